@@ -1,0 +1,151 @@
+#include "FileSys.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace zfs {
+namespace {
+
+namespace fs = std::filesystem;
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    return true;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The first directory entry, in byte order, that equals name under ASCII folding.
+std::string FindFolded(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    std::vector<std::string> hits;
+    for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (EqualFolded(entry, name)) hits.push_back(std::move(entry));
+    }
+    if (hits.empty()) return {};
+    return *std::min_element(hits.begin(), hits.end());
+}
+
+} // namespace
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = UpperChar(c);
+    return out;
+}
+
+std::string ResolvePath(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.empty() || Exists(p)) return p;
+
+    std::string out;
+    std::size_t pos = 0;
+    if (p[0] == '/') {
+        out = "/";
+        pos = 1;
+    }
+    bool resolving = true; // once a component is missing, the rest is kept as written
+    while (pos <= p.size()) {
+        std::size_t next = p.find('/', pos);
+        if (next == std::string::npos) next = p.size();
+        std::string comp = p.substr(pos, next - pos);
+        bool last = next == p.size();
+        if (!comp.empty()) {
+            std::string candidate = out + comp;
+            if (resolving && !Exists(candidate) && comp != "." && comp != "..") {
+                std::string hit = FindFolded(out, comp);
+                if (!hit.empty())
+                    candidate = out + hit;
+                else
+                    resolving = false;
+            }
+            out = candidate;
+            if (!last) out += '/';
+        } else if (!last && !out.empty() && out.back() != '/') {
+            out += '/';
+        }
+        pos = next + 1;
+    }
+    return out;
+}
+
+bool FileExists(std::string_view path) {
+    std::string p = ResolvePath(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::access(p.c_str(), R_OK) == 0;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+    std::string pa = ResolvePath(a), pb = ResolvePath(b);
+    struct stat sa {}, sb {};
+    if (::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    std::string ca = fs::weakly_canonical(fs::absolute(pa, ec), ec).string();
+    std::string cb = fs::weakly_canonical(fs::absolute(pb, ec), ec).string();
+    return EqualFolded(ca, cb);
+}
+
+bool ReadWholeFile(std::string_view path, std::string& out) {
+    std::string p = ResolvePath(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
+    std::string target = ResolvePath(path);
+    fs::path dir = fs::path(target).parent_path();
+    std::string tmpl = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    std::string tmp(name.data());
+    bool ok = true;
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n <= 0) {
+            ok = false;
+        } else {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (ok) {
+        // Keep the permissions an ordinary new file would have.
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace zfs

@@ -1,0 +1,2 @@
+// Run driver and statement dispatcher.
+namespace engine {}

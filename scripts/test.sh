@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up and builds, then runs the whole test suite twice: a normal build and an
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/setup.sh" "$root/build"
+echo "=== tests: normal build ==="
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+"$root/scripts/setup.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZELTO_SANITIZE=ON
+echo "=== tests: address and undefined-behaviour sanitizers ==="
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
