@@ -1,2 +1,562 @@
-// Run driver and statement dispatcher.
-namespace engine {}
+#include "asmMain.h"
+
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+
+#include "DiskCmd.h"
+#include "Engine.h"
+#include "FileSys.h"
+#include "asmAlias.h"
+#include "asmDisp.h"
+#include "asmEqu.h"
+#include "asmError.h"
+#include "asmFunc.h"
+#include "asmIdent.h"
+#include "asmMem.h"
+#include "asmParse.h"
+#include "asmPending.h"
+#include "asmSrc.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+// Directives whose modules are not built yet: reported as the fallback reports a word it
+// does not know.
+void PendingDirective(Engine& e) {
+    ReportAsmError(e, "Unknown identifier [" + e.Main.FirstWord + "]!");
+}
+
+void HandleEnd(Engine& e) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (!name.empty()) {
+        const std::int64_t idx = LookupIdent(e, name);
+        if (idx < 0) {
+            ReportAsmError(e, "Identifier not found [" + name + "]!");
+            return;
+        }
+        if (Ident(e, idx).type != IdentType::LABEL) {
+            ReportAsmError(e, "Identifier is not a label [" + name + "]!");
+            return;
+        }
+    }
+    e.Main.EndFileFlag = true;
+}
+
+void HandleTerminate(Engine& e) {
+    e.Main.TerminateFlag = true;
+    const std::string word = LineGetName(e);
+    if (word.empty() || Failed(e)) return;
+    if (word == "NOBUILD")
+        e.Host.BuildStopFlag().store(true);
+    else
+        ReportAsmError(e, "Invalid Name [" + word + "]!");
+}
+
+void HandleExit(Engine& e) {
+    TSource& src = CurrentSource(e.Src);
+    if (src.kind != SOURCE_EXPANSION) {
+        ReportAsmError(e, "You must use [EXITM]/[EXITO] inside a [MACRO] or [OBJECT]!");
+        return;
+    }
+    e.Main.ExitSourceFlag = true;
+    src.openBlockCount = 0;
+    src.skippedBlockCount = 0;
+}
+
+void HandleEcho(Engine& e) {
+    const std::string text = EvalString(e);
+    if (!Failed(e)) DisplayMessage(e, text);
+}
+
+void HandleError(Engine& e) {
+    const std::string text = EvalString(e);
+    if (!Failed(e)) ReportAsmError(e, text);
+}
+
+void HandleWarning(Engine& e) {
+    const std::string text = EvalString(e);
+    if (!Failed(e)) ReportAsmWarning(e, text);
+}
+
+using DirectiveMap = std::unordered_map<std::string_view, DirectiveHandler>;
+
+const DirectiveMap& DirectiveTable() {
+    static const DirectiveMap table = [] {
+        struct Row {
+            std::string_view word;
+            DirectiveHandler handler;
+        };
+        // In the language's comparison order; every word is distinct.
+        const Row rows[] = {
+            {"ENDP", PendingDirective},
+            {"ENDS", PendingDirective},
+            {"END", HandleEnd},
+            {"TERMINATE", HandleTerminate},
+            {"EXITM", HandleExit},
+            {"EXITO", HandleExit},
+            {"ECHO", HandleEcho},
+            {"@ECHO", HandleEcho},
+            {"ERROR", HandleError},
+            {"@ERROR", HandleError},
+            {"WARNING", HandleWarning},
+            {"@WARNING", HandleWarning},
+            {"INSTR", PendingDirective},
+            {".INSTR", PendingDirective},
+            {".FIXINSTRPREFIXES", PendingDirective},
+            {".REMOVEINSTRPREFIXES", PendingDirective},
+            {".DUMPINSTR", PendingDirective},
+            {".RUNINSTR", PendingDirective},
+            {"INCLUDEBIN", PendingDirective},
+            {".INCLUDEBIN", PendingDirective},
+            {"INCLUDE", HandleInclude},
+            {".INCLUDE", HandleInclude},
+            {"DELETE", HandleDelete},
+            {".DELETE", HandleDelete},
+            {"MACRO", PendingDirective},
+            {"OBJECT", PendingDirective},
+            {"PROC", PendingDirective},
+            {"SECTION", PendingDirective},
+            {"ALIAS", HandleAlias},
+            {".ALIAS", HandleAlias},
+            {"ALIASCHAR", HandleAliasChar},
+            {".ALIASCHAR", HandleAliasChar},
+            {".REG", PendingDirective},
+            {".SEGREG", PendingDirective},
+            {".REGTABLE", PendingDirective},
+            {".MODRMTBL", PendingDirective},
+            {".MODRMDATA", PendingDirective},
+            {"SEGMENT", PendingDirective},
+            {".SEGMENT", PendingDirective},
+            {".LIMIT", PendingDirective},
+            {".ROUND", PendingDirective},
+            {".FILL", PendingDirective},
+            {".ROUNDSEG", PendingDirective},
+            {".FILLSEG", PendingDirective},
+            {".RESETFILLPATTERNPOS", PendingDirective},
+            {".ADDRELOC", PendingDirective},
+            {".HEADER", PendingDirective},
+            {".HEADERITEM", PendingDirective},
+            {".OUTPUT", PendingDirective},
+            {".OUTLIMIT", PendingDirective},
+            {".OUTROUND", PendingDirective},
+            {".OUTFILL", PendingDirective},
+            {".EXT", PendingDirective},
+            {".BLOCKSIZE", PendingDirective},
+            {".PROCESSOR", PendingDirective},
+            {".ADDMODEL", PendingDirective},
+            {".MODEL", PendingDirective},
+            {"MODEL", PendingDirective},
+            {".ORG", PendingDirective},
+            {"ORG", PendingDirective},
+            {".STACK", PendingDirective},
+            {"STACK", PendingDirective},
+            {".DEFINE", PendingDirective},
+            {"DB", PendingDirective},
+            {"DW", PendingDirective},
+            {"DD", PendingDirective},
+            {"DQ", PendingDirective},
+            {"DF", PendingDirective},
+            {"DP", PendingDirective},
+            {"DT", PendingDirective},
+            {"ARRAY", PendingDirective},
+            {".GET", PendingDirective},
+            {".GEN", PendingDirective},
+            {".PARSER", PendingDirective},
+            {".FILE", PendingDirective},
+            {".DYNARRAY", PendingDirective},
+            {".DISK", PendingDirective},
+            {".STRING", PendingDirective},
+            {".MODRM", PendingDirective},
+        };
+        DirectiveMap m;
+        for (const Row& r : rows) m.emplace(r.word, r.handler);
+        return m;
+    }();
+    return table;
+}
+
+// Step 8 of the fallback: no form matched.
+void ReportUnmatched(Engine& e) {
+    const std::string& first = e.Main.FirstWord;
+    const std::string& second = e.Main.SecondWord;
+    if (LookupIdent(e, first) >= 0) {
+        ReportAsmError(e, "Illegal use of identifier [" + first + "]!");
+    } else if (second.empty()) {
+        ReportAsmError(e, "Unknown identifier [" + first + "]!");
+    } else if (LookupIdent(e, second) >= 0) {
+        ReportAsmError(e, "Illegal use of identifier [" + second + "]!");
+    } else {
+        ReportAsmError(e, "Unknown identifiers [" + first + "] [" + second + "]!");
+    }
+}
+
+// Second-word forms whose modules are not built yet.
+void PendingSecondWord(Engine& e) {
+    ReportUnmatched(e);
+}
+
+const DirectiveMap& SecondWordTable() {
+    static const DirectiveMap table = {
+        {"MACRO", PendingSecondWord},   {"OBJECT", PendingSecondWord}, {"PROC", PendingSecondWord},
+        {"SECTION", PendingSecondWord}, {"ENDP", PendingSecondWord},   {"ENDS", PendingSecondWord},
+        {"DB", PendingSecondWord},      {"DW", PendingSecondWord},     {"DD", PendingSecondWord},
+        {"DQ", PendingSecondWord},      {"DF", PendingSecondWord},     {"DP", PendingSecondWord},
+        {"DT", PendingSecondWord},      {"ARRAY", PendingSecondWord},  {"EQU", DefineEquate},
+        {"EQUS", DefineStringEquate},
+    };
+    return table;
+}
+
+// "=": the first word becomes (or stays) an INTEGER equate.
+void AssignEquate(Engine& e) {
+    const std::string& name = e.Main.FirstWord;
+    std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        DefineIntegerEquate(e, name, 0);
+        idx = LookupIdent(e, name);
+    }
+    const std::int64_t value = EvalSized(e, SIZE_NONE);
+    if (Failed(e) || idx < 0) return;
+    TIdent& id = Ident(e, idx);
+    if (id.type == IdentType::EQUATE)
+        MakeIntegerEquate(id, value);
+    else
+        ReportAsmError(e, "Identifier is not an Equate [" + name + "]!");
+}
+
+void Fallback(Engine& e) {
+    MainState& m = e.Main;
+    if (m.FirstWord.empty()) {
+        LineSkipBlanks(e);
+        if (!AtEndOfLine(e) && LineChar(e) != ';') ReportAsmError(e, "Syntax Error!");
+        return;
+    }
+    const std::int64_t idx = LookupIdent(e, m.FirstWord);
+    if (idx < 0) {
+        if (SelectSegmentByName(e, m.FirstWord) || SelectProcessorByName(e, m.FirstWord) ||
+            SelectOutputByName(e, m.FirstWord) || EncodeInstr(e))
+            return;
+        if (Failed(e)) return;
+    } else {
+        const IdentType type = Ident(e, idx).type;
+        if (type == IdentType::MACRO) {
+            CallMacro(e, idx);
+            return;
+        }
+        if (type == IdentType::OBJECT) {
+            CallObject(e, idx);
+            return;
+        }
+    }
+    if (LineChar(e) == ':') {
+        LineNextChar(e);
+        DefineLabel(e, m.FirstWord, LocationCounter(e));
+        return;
+    }
+    LineSkipBlanks(e);
+    if (LineChar(e) == '=') {
+        LineNextChar(e);
+        AssignEquate(e);
+        return;
+    }
+    LineGetNameInto(e, m.SecondWord);
+    if (Failed(e)) return;
+    if (!m.SecondWord.empty()) {
+        const DirectiveMap& forms = SecondWordTable();
+        auto it = forms.find(m.SecondWord);
+        if (it != forms.end()) {
+            it->second(e);
+            return;
+        }
+    }
+    ReportUnmatched(e);
+}
+
+// Stage 2: ENDM and ENDO, seen on every line.
+bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
+    MainState& m = e.Main;
+    const int kind = OpenDefinitionKind(e);
+    auto endMacro = [&](bool named) {
+        if (named && kind != DEF_NONE && OpenDefinitionName(e) != m.FirstWord)
+            ReportAsmError(e, "[" + m.FirstWord + "] does not match macro name!");
+        else if (kind == DEF_MACRO)
+            CloseDefinition(e);
+        else if (kind == DEF_OBJECT)
+            ReportAsmError(e, "[ENDO] expected, but [ENDM] found!");
+        else
+            ReportAsmError(e, "[ENDM] without [MACRO]!");
+    };
+    auto endObject = [&](bool named) {
+        if (named && kind != DEF_NONE && OpenDefinitionName(e) != m.FirstWord)
+            ReportAsmError(e, "[" + m.FirstWord + "] does not match object name!");
+        else if (kind == DEF_OBJECT)
+            CloseDefinition(e);
+        else if (kind == DEF_MACRO)
+            ReportAsmError(e, "[ENDM] expected, but [ENDO] found!");
+        else
+            ReportAsmError(e, "[ENDO] without [OBJECT]!");
+    };
+    if (m.FirstWord == "ENDM") {
+        endMacro(false);
+        return true;
+    }
+    LineGetNameInto(e, m.SecondWord);
+    if (m.SecondWord == "ENDM") {
+        endMacro(true);
+        return true;
+    }
+    LineSetPosition(e, afterFirst);
+    if (m.FirstWord == "ENDO") {
+        endObject(false);
+        return true;
+    }
+    LineGetNameInto(e, m.SecondWord);
+    if (m.SecondWord == "ENDO") {
+        endObject(true);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DirectiveHandler FindDirective(const std::string& word) {
+    const DirectiveMap& table = DirectiveTable();
+    auto it = table.find(word);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void DispatchLine(Engine& e) {
+    MainState& m = e.Main;
+    LineGetNameInto(e, m.FirstWord);
+    m.SecondWord.clear();
+    const std::int64_t afterFirst = LinePosition(e);
+
+    bool handled = DefinitionEnd(e, afterFirst);
+    if (!handled && OpenDefinitionKind(e) != DEF_NONE) {
+        AddDefinitionLine(e);
+        TSource& src = CurrentSource(e.Src);
+        src.position = src.length + 1;
+        handled = true;
+    }
+    if (handled) {
+        if (!Failed(e)) ExpectEndOfLine(e);
+        return;
+    }
+
+    LineSetPosition(e, afterFirst);
+    m.SecondWord.clear();
+    const bool block = HandleBlockDirective(e);
+    if (Failed(e)) return;
+    if (block) {
+        ExpectEndOfLine(e);
+        return;
+    }
+    {
+        const TSource& src = CurrentSource(e.Src);
+        const auto state = static_cast<std::size_t>(src.openBlockCount);
+        if (state < src.blockStates.size() && !src.blockStates[state].active) return;
+    }
+
+    if (DirectiveHandler handler = FindDirective(m.FirstWord))
+        handler(e);
+    else
+        Fallback(e);
+    if (!Failed(e)) ExpectEndOfLine(e);
+}
+
+void ResetEngine(Engine& e) {
+    e.Main.CaseSensitiveNames = false;
+    ResetValuePool(e);
+    ResetErrorState(e);
+    ResetAliases(e);
+    ResetIdents(e);
+    ResetSources(e);
+    ResetMessages(e);
+    e.Main.FirstWord.clear();
+    e.Main.SecondWord.clear();
+    e.Parse.LastOperator = 0;
+    e.Main.TerminateFlag = false;
+    e.Main.EndFileFlag = false;
+    e.Main.ExitSourceFlag = false;
+}
+
+namespace {
+
+std::string WithoutBrackets(const std::string& caption) {
+    return caption.size() < 2 ? std::string() : caption.substr(1, caption.size() - 2);
+}
+
+void OpenTopLevel(Engine& e, const std::string& name) {
+    SourceModule& s = e.Src;
+    ++s.ScopeCounter;
+    s.SourceStack.resize(1);
+    s.CurrentSourceIndex = 0;
+    s.OuterSourceIndex = 0;
+    SetupSource(e, name, SOURCE_FILE, s.ScopeCounter, 0);
+    LoadSourceFile(e, 0);
+    ClearMacroArgStack(e);
+    const TSource& src = s.SourceStack[0];
+    AddSourceTreeEntry(e, TREE_FILE, FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
+                       src.firstLine, 0);
+}
+
+void ShowSourceInfo(Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    const std::string_view text = src.LineText();
+    std::string caption = "[" + src.name + "]";
+    e.Host.SetInfoLabel(InfoLabel::CurrentSource, caption, src.name);
+    caption.assign("[").append(text).append("]");
+    e.Host.SetInfoLabel(InfoLabel::CurrentLine, caption, text);
+    const std::int64_t n = src.currentLine > src.lineCount ? src.lineCount : src.currentLine;
+    caption = std::to_string(n) + " of " + std::to_string(src.lineCount);
+    e.Host.SetInfoLabel(InfoLabel::LineCount, caption, caption);
+    e.Host.RepaintInfoLabels();
+}
+
+// Ends the sources above the nearest file: END inside an expansion.
+void EndOuterFile(Engine& e) {
+    SourceModule& s = e.Src;
+    if (s.CurrentSourceIndex > s.OuterSourceIndex) {
+        // The argument level the dropped expansions would have restored when popped.
+        SetMacroArgLevel(
+            e, s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex) + 1].savedArgLevel);
+        s.CurrentSourceIndex = s.OuterSourceIndex;
+        s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
+    }
+    TSource& src = CurrentSource(s);
+    src.currentLine = src.lineCount + 1;
+}
+
+void RunPass(Engine& e) {
+    MainState& m = e.Main;
+    std::atomic<bool>& stop = e.Host.BuildStopFlag();
+    bool mainPending = false;
+    bool endPending = !m.EndSourceName.empty();
+    if (!m.InitSourceName.empty()) {
+        mainPending = true;
+        OpenTopLevel(e, m.InitSourceName);
+    } else {
+        OpenTopLevel(e, m.MainSourceName);
+    }
+    for (;;) {
+        if (m.DisplayLine) ShowSourceInfo(e);
+        if (stop.load(std::memory_order_relaxed) || m.TerminateFlag) break;
+        if (m.EndFileFlag) {
+            EndOuterFile(e);
+            m.EndFileFlag = false;
+        }
+        if (m.ExitSourceFlag) {
+            TSource& src = CurrentSource(e.Src);
+            src.currentLine = src.lineCount + 1;
+            m.ExitSourceFlag = false;
+        }
+        TSource& src = CurrentSource(e.Src);
+        if (src.currentLine <= src.lineCount) {
+            m.EndFileFlag = false;
+            m.ExitSourceFlag = false;
+            e.Errors.StatementErrorFlag = false;
+            FetchSourceLine(e);
+            if (src.kind == SOURCE_EXPANSION) {
+                src.ownText = SubstituteLine(e, src.LineText());
+                src.usesOwnText = true;
+                src.length = static_cast<std::int64_t>(src.ownText.size());
+            }
+            ResolvePendingEquates(e);
+            DispatchLine(e);
+            ++CurrentSource(e.Src).currentLine;
+            continue;
+        }
+        if (e.Src.CurrentSourceIndex > 0) {
+            ResolveCodeListNames(e);
+            CheckOpenBlocks(e);
+            PopSource(e);
+        } else if (mainPending || endPending) {
+            ResolveCodeListNames(e);
+            CheckOpenBlocks(e);
+            ReportOpenBlocks(e);
+            if (mainPending) {
+                mainPending = false;
+                OpenTopLevel(e, m.MainSourceName);
+            } else {
+                endPending = false;
+                OpenTopLevel(e, m.EndSourceName);
+            }
+        } else {
+            CheckOpenBlocks(e);
+            ReportOpenBlocks(e);
+            break;
+        }
+    }
+}
+
+// The setup checks; false when one failed.
+bool CheckSetup(Engine& e) {
+    MainState& m = e.Main;
+    if (m.MainSourceName.empty()) {
+        ReportSetupError(e, "Input file expected!");
+        return false;
+    }
+    if (!zfs::FileExists(RunPath(e, m.MainSourceName))) {
+        if (zfs::FileExists(RunPath(e, m.MainSourceName + ".asm"))) {
+            m.MainSourceName += ".asm";
+        } else {
+            ReportSetupError(e, "[" + m.MainSourceName + "] not found!");
+            return false;
+        }
+    }
+    const std::string folded = FoldCase(m.MainSourceName, m.CaseSensitiveNames);
+    if (folded == FoldCase(m.InitSourceName, m.CaseSensitiveNames)) {
+        ReportSetupError(e, "Input filename and Initial Data filename is matching!");
+        return false;
+    }
+    if (folded == FoldCase(m.EndSourceName, m.CaseSensitiveNames)) {
+        ReportSetupError(e, "Input filename and End Data filename is matching!");
+        return false;
+    }
+    if (m.OutputFileName.empty()) m.OutputFileName = RemoveFileExt(m.MainSourceName);
+    return true;
+}
+
+} // namespace
+
+void AssembleAndBuild(Engine& e) {
+    ResetEngine(e);
+    EngineHost& host = e.Host;
+    host.ClearMessageList();
+    MainState& m = e.Main;
+    m.MainSourceName = WithoutBrackets(host.PathCaption(PathLabel::MainSource));
+    m.InitSourceName = WithoutBrackets(host.PathCaption(PathLabel::InitSource));
+    m.EndSourceName = WithoutBrackets(host.PathCaption(PathLabel::EndSource));
+    m.OutputFileName = WithoutBrackets(host.PathCaption(PathLabel::OutputFile));
+    m.DisplayLine = host.DisplayLine();
+    std::error_code ec;
+    m.WorkDir = std::filesystem::current_path(ec).string();
+
+    DisplayMessage(e, "--- START ASSEMBLING [" + TimeStampText(true) + "] ---");
+    if (CheckSetup(e)) RunPass(e);
+
+    ResolveCodeListNames(e);
+    CloseAllFileObjects(e);
+    if (m.DisplayLine) {
+        const TSource& src = CurrentSource(e.Src);
+        host.SetInfoLabel(InfoLabel::CurrentSource, "[" + src.name + "]", src.name);
+        const std::string text(src.LineText());
+        host.SetInfoLabel(InfoLabel::CurrentLine, "[" + text + "]", text);
+    }
+    DisplayMessage(e, "--- END ASSEMBLING [" + TimeStampText(true) + "] ---");
+
+    if (!e.Errors.SetupErrorFlag && !host.BuildStopFlag().load() && e.Errors.ErrorCount == 0) {
+        DisplayMessage(e, "--- START BUILDING [" + TimeStampText(true) + "] ---");
+        BuildOutput(e);
+        DisplayMessage(e, "--- END BUILDING [" + TimeStampText(true) + "] ---");
+    }
+}
+
+} // namespace engine

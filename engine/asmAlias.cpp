@@ -1,0 +1,69 @@
+#include "asmAlias.h"
+
+#include "Engine.h"
+#include "asmError.h"
+#include "asmParse.h"
+
+namespace engine {
+
+void ResetAliases(Engine& e) {
+    e.Aliases = AliasModule{};
+}
+
+void DefineAlias(Engine& e, std::string_view alias, std::string_view target) {
+    AliasModule& a = e.Aliases;
+    a.AliasTable.push_back(TAlias{std::string(alias), std::string(target)});
+    // Only the first entry of an alias ever takes effect.
+    a.AliasIndex.try_emplace(std::string(alias), a.AliasTable.size() - 1);
+}
+
+void DefineCharAlias(Engine& e, std::uint8_t alias, std::uint8_t target) {
+    AliasModule& a = e.Aliases;
+    a.CharAliasTable.push_back(CharAliasPair{alias, target});
+    if (a.CharMap[alias] < 0) a.CharMap[alias] = target;
+}
+
+const std::string* FindAlias(const Engine& e, const std::string& name) {
+    const AliasModule& a = e.Aliases;
+    if (a.AliasTable.empty()) return nullptr;
+    auto it = a.AliasIndex.find(name);
+    return it == a.AliasIndex.end() ? nullptr : &a.AliasTable[it->second].target;
+}
+
+void HandleAlias(Engine& e) {
+    std::string alias = LineGetName(e);
+    if (alias.empty()) {
+        ReportAsmError(e, "Name expected [ALIAS]!");
+        return;
+    }
+    std::string target = LineGetName(e);
+    if (e.Errors.StatementErrorFlag) return;
+    if (target.empty()) {
+        ReportAsmError(e, "Target name expected [ALIAS]!");
+        return;
+    }
+    DefineAlias(e, alias, target);
+}
+
+void HandleAliasChar(Engine& e) {
+    std::string from = EvalString(e);
+    if (e.Errors.StatementErrorFlag) return;
+    std::string to = EvalString(e);
+    if (e.Errors.StatementErrorFlag) return;
+    if (from.size() == 1) {
+        if (to.size() == 1)
+            DefineCharAlias(e, static_cast<std::uint8_t>(from[0]),
+                            static_cast<std::uint8_t>(to[0]));
+        else if (to.size() > 1)
+            ReportAsmError(e,
+                           "Only one character allowed in string (Target Character) [ALIASCHAR]!");
+        else
+            ReportAsmError(e, "Character expected in string (Target Character) [ALIASCHAR]!");
+    } else if (from.size() > 1) {
+        ReportAsmError(e, "Only one character allowed in string (Alias Character) [ALIASCHAR]!");
+    } else {
+        ReportAsmError(e, "Character expected in string (Alias Character) [ALIASCHAR]!");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#include "asmEqu.h"
+
+#include "Engine.h"
+#include "asmError.h"
+#include "asmEval.h"
+#include "asmMem.h"
+#include "asmParse.h"
+#include "asmScan.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+// The tail of a forward OFFSET/SIZE equate, read so that the pending value equals what the
+// same expression gives once the name is known: an additive tail folds into one "+"
+// constant; any other operator takes one operand, and a further operator is refused.
+bool ReadForwardTail(Engine& e, std::uint8_t& op, std::int64_t& constant) {
+    op = OP_NONE;
+    constant = 0;
+    LineSkipBlanks(e);
+    const char c = LineChar(e);
+    if (c == '+' || c == '-') {
+        LineNextChar(e);
+        std::int64_t sum = EvalTerm(e);
+        if (c == '-') sum = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(sum));
+        while (!Failed(e)) {
+            LineSkipBlanks(e);
+            const char d = LineChar(e);
+            if (d != '+' && d != '-') break;
+            LineNextChar(e);
+            const std::int64_t t = EvalTerm(e);
+            if (Failed(e)) break;
+            sum = ApplyOperator(e, d == '+' ? OP_ADD : OP_SUB, sum, t);
+        }
+        op = OP_ADD;
+        constant = sum;
+        return !Failed(e);
+    }
+    std::int32_t code = OP_NONE;
+    if (c == '*' || c == '/' || c == '^') {
+        code = c == '*' ? OP_MUL : c == '/' ? OP_DIV : OP_POW;
+        LineNextChar(e);
+    } else if (IsNameStart(c)) {
+        const std::int64_t pos = LinePosition(e);
+        code = WordOperatorCode(LineGetName(e));
+        if (code == OP_NONE) LineSetPosition(e, pos);
+    }
+    if (code == OP_NONE) return !Failed(e);
+    constant = code == OP_POW ? EvalUnary(e) : EvalPower(e);
+    if (Failed(e)) return false;
+    op = static_cast<std::uint8_t>(code);
+    LineSkipBlanks(e);
+    const char next = LineChar(e);
+    bool more = next == '+' || next == '-' || next == '*' || next == '/' || next == '^';
+    if (!more && IsNameStart(next)) {
+        const std::int64_t pos = LinePosition(e);
+        more = WordOperatorCode(LineGetName(e)) != OP_NONE;
+        LineSetPosition(e, pos);
+    }
+    if (more) {
+        ReportAsmError(e, "Incompatible equate type [" + e.Main.FirstWord + "]!");
+        return false;
+    }
+    return true;
+}
+
+void AppendText(Engine& e, std::string_view text, std::int64_t& length) {
+    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+    length += static_cast<std::int64_t>(text.size());
+}
+
+} // namespace
+
+void DefineEquate(Engine& e) {
+    const std::string& name = e.Main.FirstWord;
+    LineSkipBlanks(e);
+    const std::int64_t pos = LinePosition(e);
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return;
+    if (word == "OFFSET" || word == "SIZE") {
+        const std::string ref = LineGetName(e);
+        if (Failed(e)) return;
+        if (ref.empty()) {
+            ReportAsmError(e, "Name expected after [" + word + "]!");
+            return;
+        }
+        if (LookupIdent(e, ref) < 0) {
+            std::uint8_t op;
+            std::int64_t constant;
+            if (!ReadForwardTail(e, op, constant)) return;
+            if (word == "OFFSET")
+                DefineOffsetEquate(e, name, ref, op, constant);
+            else
+                DefineSizeEquate(e, name, ref, op, constant);
+            return;
+        }
+    }
+    LineSetPosition(e, pos);
+    const std::int64_t value = EvalSized(e, SIZE_NONE);
+    if (!Failed(e)) DefineIntegerEquate(e, name, value);
+}
+
+void DefineStringEquate(Engine& e) {
+    e.Pool.PoolWritePos = -1;
+    const std::int64_t start = e.Pool.ValuePoolCount();
+    std::int64_t length = 0;
+    std::string name;
+    for (;;) {
+        LineSkipBlanks(e);
+        const char c = LineChar(e);
+        if (IsNameStart(c)) {
+            LineGetNameInto(e, name);
+            if (Failed(e)) return;
+            if (name == "OFFSET" || name == "SIZE") {
+                const std::string ref = LineGetName(e);
+                if (Failed(e)) return;
+                if (ref.empty()) {
+                    ReportAsmError(e, "Name expected after [" + name + "]!");
+                    return;
+                }
+                const std::int64_t ri = LookupIdent(e, ref);
+                if (ri < 0) {
+                    ReportAsmError(e, "Identifier not found [" + ref + "]!");
+                    return;
+                }
+                const TIdent& r = Ident(e, ri);
+                AppendText(e, std::to_string(name == "OFFSET" ? r.offset : r.size), length);
+            } else {
+                const std::int64_t idx = LookupIdent(e, name);
+                if (idx < 0) {
+                    ReportAsmError(e, "Identifier not found [" + name + "]!");
+                    return;
+                }
+                const TIdent& id = Ident(e, idx);
+                if (id.type != IdentType::EQUATE) {
+                    ReportAsmError(e, "Identifier is not an equate [" + name + "]!");
+                    return;
+                }
+                if (id.equateType == EquateType::STRING) {
+                    // Copy by index: the pool may grow while its own run is copied.
+                    const std::int64_t from = id.poolStart, n = id.length;
+                    for (std::int64_t i = 0; i < n; ++i) {
+                        const std::int64_t at = from + i;
+                        if (at < 0 || at >= e.Pool.ValuePoolCount()) break;
+                        PutPoolValue(e, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
+                        ++length;
+                    }
+                } else if (id.equateType == EquateType::INTEGER) {
+                    AppendText(e, std::to_string(id.value), length);
+                } else {
+                    ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+                    return;
+                }
+            }
+        } else if (c == '"' || c == '\'') {
+            const std::string text = LineGetQuoted(e);
+            if (Failed(e)) return;
+            AppendText(e, text, length);
+        } else if (c == '#') {
+            LineNextChar(e);
+            const std::int64_t code = EvalFactor(e);
+            if (Failed(e)) return;
+            if (code < 0 || code > 255) {
+                ReportAsmError(e, "ASCII out of range (0-255)!");
+                return;
+            }
+            PutPoolValue(e, code);
+            ++length;
+        } else {
+            const std::int64_t v = EvalFactor(e);
+            if (Failed(e)) return;
+            AppendText(e, std::to_string(v), length);
+        }
+        LineSkipBlanks(e);
+        const char sep = LineChar(e);
+        if (sep != ',' && sep != '+') break;
+        LineNextChar(e);
+    }
+    if (!Failed(e)) DefineStringEquateIdent(e, e.Main.FirstWord, length, start);
+}
+
+void HandleDelete(Engine& e) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (!DeleteIdents(e, name)) ReportAsmError(e, "Identifier not found [" + name + "]!");
+}
+
+namespace {
+
+// The equate to assign: found, or defined as INTEGER 0; -1 after an error.
+std::int64_t AssignTarget(Engine& e, std::string_view name) {
+    std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        DefineIntegerEquate(e, name, 0);
+        if (Failed(e)) return -1;
+        idx = LookupIdent(e, name);
+        if (idx < 0) return -1;
+    }
+    if (Ident(e, idx).type != IdentType::EQUATE) {
+        ReportAsmError(e, "Identifier is not an Equate [" + std::string(name) + "]!");
+        return -1;
+    }
+    return idx;
+}
+
+} // namespace
+
+void SetIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
+    const std::int64_t idx = AssignTarget(e, name);
+    if (idx >= 0) MakeIntegerEquate(Ident(e, idx), value);
+}
+
+void SetStringEquate(Engine& e, std::string_view name, bool /*newRun*/, std::int64_t length,
+                     std::int64_t start) {
+    e.Pool.PoolWritePos = -1;
+    const std::int64_t idx = AssignTarget(e, name);
+    if (idx < 0) return;
+    TIdent& id = Ident(e, idx);
+    MakeIntegerEquate(id, 0);
+    id.equateType = EquateType::STRING;
+    id.poolStart = start;
+    id.length = length;
+    id.size = length;
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+// Equates: EQU, EQUS, DELETE, and assignments made by other directives.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+struct Engine;
+
+void DefineEquate(Engine& e);       // name EQU value
+void DefineStringEquate(Engine& e); // name EQUS items
+void HandleDelete(Engine& e);       // DELETE name
+
+// Stores a number in an equate, defining it when unknown.
+void SetIntegerEquate(Engine& e, std::string_view name, std::int64_t value);
+// Makes name a STRING equate of the run (start, length); the caller then writes the
+// characters with PutPoolValue. Every assignment takes the run it is given, so a run another
+// equate shares is never overwritten; newRun is kept for callers' symmetry.
+void SetStringEquate(Engine& e, std::string_view name, bool newRun, std::int64_t length,
+                     std::int64_t start);
+
+} // namespace engine

@@ -1,0 +1,322 @@
+#include "asmIdent.h"
+
+#include "Engine.h"
+#include "asmError.h"
+#include "asmParse.h"
+#include "asmPending.h"
+
+namespace engine {
+namespace {
+
+std::int64_t CurrentScope(const Engine& e) {
+    return CurrentSource(e.Src).scope;
+}
+std::int64_t OuterScope(const Engine& e) {
+    return OuterSource(e.Src).scope;
+}
+
+std::string_view StripView(std::string_view name) {
+    // Names read by the scanner hold "~" only in front.
+    std::size_t i = 0;
+    while (i < name.size() && name[i] == '~') ++i;
+    return name.substr(i);
+}
+
+std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
+    switch (ScopePrefixCount(name)) {
+    case 2:
+        return 0;
+    case 1:
+        return OuterScope(e);
+    default:
+        return CurrentScope(e);
+    }
+}
+
+void IndexNew(IdentModule& m, std::int64_t index) {
+    const TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
+    m.NextSameKey.push_back(-1);
+    auto it = m.Index.find(IdentKeyView{id.scope, id.name});
+    if (it == m.Index.end()) {
+        m.Index.emplace(IdentKey{id.scope, id.name}, IdentModule::Chain{index, index});
+    } else {
+        m.NextSameKey[static_cast<std::size_t>(it->second.last)] = index;
+        it->second.last = index;
+    }
+}
+
+} // namespace
+
+void ResetIdents(Engine& e) {
+    e.Idents = IdentModule{};
+}
+
+TIdent& Ident(Engine& e, std::int64_t index) {
+    return e.Idents.IdentTable[static_cast<std::size_t>(index)];
+}
+const TIdent& Ident(const Engine& e, std::int64_t index) {
+    return e.Idents.IdentTable[static_cast<std::size_t>(index)];
+}
+
+int ScopePrefixCount(std::string_view name) {
+    if (name.size() < 2 || name[0] != '~') return 0;
+    return name[1] == '~' ? 2 : 1;
+}
+
+std::string StripScopePrefix(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name)
+        if (c != '~') out += c;
+    return out;
+}
+
+std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped) {
+    const IdentModule& m = e.Idents;
+    auto it = m.Index.find(IdentKeyView{scope, stripped});
+    if (it == m.Index.end()) return -1;
+    for (std::int64_t i = it->second.first; i >= 0; i = m.NextSameKey[static_cast<std::size_t>(i)])
+        if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) return i;
+    return -1;
+}
+
+std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped) {
+    return FindIdentInScope(e, CurrentScope(e), stripped);
+}
+std::int64_t FindOuterIdent(const Engine& e, std::string_view stripped) {
+    return FindIdentInScope(e, OuterScope(e), stripped);
+}
+std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped) {
+    return FindIdentInScope(e, 0, stripped);
+}
+
+std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
+                             std::int64_t outerScope) {
+    const int prefix = ScopePrefixCount(name);
+    const std::string_view s = prefix == 0 ? name : StripView(name);
+    if (prefix == 2) return FindIdentInScope(e, 0, s);
+    if (prefix == 1) return FindIdentInScope(e, outerScope, s);
+    std::int64_t i = FindIdentInScope(e, scope, s);
+    if (i < 0) i = FindIdentInScope(e, outerScope, s);
+    if (i < 0) i = FindIdentInScope(e, 0, s);
+    return i;
+}
+
+std::int64_t LookupIdent(const Engine& e, std::string_view name) {
+    return LookupIdentFrom(e, name, CurrentScope(e), OuterScope(e));
+}
+
+std::int64_t DefineIdent(Engine& e, std::string_view name) {
+    if (LookupIdent(e, name) >= 0) {
+        ReportAsmError(e, "Identifier already exists [" + std::string(name) + "]!");
+        return -1;
+    }
+    IdentModule& m = e.Idents;
+    TIdent id;
+    id.name = StripScopePrefix(name);
+    id.scope = ScopeForDefinition(e, name);
+    m.IdentTable.push_back(std::move(id));
+    const std::int64_t index = m.IdentCount() - 1;
+    IndexNew(m, index);
+    return index;
+}
+
+namespace {
+
+// DefineIdent, then the slot to fill when the statement still has no error.
+TIdent* DefineTyped(Engine& e, std::string_view name, IdentType type, std::int64_t& index) {
+    index = DefineIdent(e, name);
+    if (index < 0 || e.Errors.StatementErrorFlag) return nullptr;
+    TIdent& id = Ident(e, index);
+    id.type = type;
+    return &id;
+}
+
+std::int64_t DefinePending(Engine& e, std::string_view name, EquateType kind,
+                           std::string_view refName, std::uint8_t op, std::int64_t constant) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+        id->equateType = kind;
+        id->refName.assign(refName);
+        id->refIndex = -1;
+        id->op = op;
+        id->value = constant;
+        e.Idents.Pending.push_back(PendingEquate{index, CurrentScope(e), OuterScope(e)});
+    }
+    return index;
+}
+
+} // namespace
+
+std::int64_t DefineLabel(Engine& e, std::string_view name, std::int64_t offset) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::LABEL, index)) id->offset = offset;
+    return index;
+}
+
+std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t memoryType,
+                               std::int64_t size, std::int64_t offset) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::MEMORY, index)) {
+        id->memoryType = memoryType;
+        id->size = size;
+        id->offset = offset;
+    }
+    return index;
+}
+
+std::int64_t DefineIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+        id->equateType = EquateType::INTEGER;
+        id->value = value;
+    }
+    return index;
+}
+
+std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int64_t length,
+                                     std::int64_t poolStart) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+        id->equateType = EquateType::STRING;
+        id->length = length;
+        id->size = length;
+        id->poolStart = poolStart;
+    }
+    return index;
+}
+
+std::int64_t DefineOffsetEquate(Engine& e, std::string_view name, std::string_view refName,
+                                std::uint8_t op, std::int64_t constant) {
+    return DefinePending(e, name, EquateType::OFFSET, refName, op, constant);
+}
+
+std::int64_t DefineSizeEquate(Engine& e, std::string_view name, std::string_view refName,
+                              std::uint8_t op, std::int64_t constant) {
+    return DefinePending(e, name, EquateType::SIZE, refName, op, constant);
+}
+
+namespace {
+
+std::int64_t DefineBody(Engine& e, std::string_view name, IdentType type,
+                        std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+                        std::int64_t paramBase, std::int64_t paramCount) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, type, index)) {
+        id->bodyFirstLine = bodyFirstLine;
+        id->bodyLineCount = bodyLineCount;
+        id->paramBase = paramBase;
+        id->paramCount = paramCount;
+    }
+    return index;
+}
+
+} // namespace
+
+std::int64_t DefineMacroIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                              std::int64_t bodyLineCount, std::int64_t paramBase,
+                              std::int64_t paramCount) {
+    // Macros are always global.
+    const std::string global = "~~" + StripScopePrefix(name);
+    return DefineBody(e, global, IdentType::MACRO, bodyFirstLine, bodyLineCount, paramBase,
+                      paramCount);
+}
+
+std::int64_t DefineObjectIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                               std::int64_t bodyLineCount, std::int64_t paramBase,
+                               std::int64_t paramCount) {
+    return DefineBody(e, name, IdentType::OBJECT, bodyFirstLine, bodyLineCount, paramBase,
+                      paramCount);
+}
+
+std::int64_t DefineSectionIdent(Engine& e, std::string_view name, std::int64_t offset,
+                                std::int64_t size) {
+    std::int64_t index;
+    if (TIdent* id = DefineTyped(e, name, IdentType::SECTION, index)) {
+        id->offset = offset;
+        id->size = size;
+    }
+    return index;
+}
+
+std::int64_t DefineOtherIdent(Engine& e, std::string_view name) {
+    std::int64_t index;
+    DefineTyped(e, name, IdentType::OTHER, index);
+    return index;
+}
+
+bool DeleteIdents(Engine& e, std::string_view name) {
+    std::int64_t scope;
+    switch (ScopePrefixCount(name)) {
+    case 2:
+        scope = 0;
+        break;
+    case 1:
+        scope = OuterScope(e);
+        break;
+    default:
+        scope = CurrentScope(e);
+        break;
+    }
+    const std::string s = StripScopePrefix(name);
+    IdentModule& m = e.Idents;
+    bool any = false;
+    auto remove = [&](std::int64_t i) {
+        ResolveCodeListNames(e);
+        m.IdentTable[static_cast<std::size_t>(i)].deleted = true;
+        any = true;
+    };
+    if (!s.empty() && s.back() == '.') {
+        // Every member of an object instance: a scan, as members have distinct names.
+        for (std::int64_t i = 0; i < m.IdentCount(); ++i) {
+            const TIdent& id = m.IdentTable[static_cast<std::size_t>(i)];
+            if (!id.deleted && id.scope == scope && id.name.size() > s.size() &&
+                id.name.compare(0, s.size(), s) == 0)
+                remove(i);
+        }
+    } else {
+        auto it = m.Index.find(IdentKeyView{scope, s});
+        if (it != m.Index.end())
+            for (std::int64_t i = it->second.first; i >= 0;
+                 i = m.NextSameKey[static_cast<std::size_t>(i)])
+                if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) remove(i);
+    }
+    return any;
+}
+
+void MakeIntegerEquate(TIdent& id, std::int64_t value) {
+    id.equateType = EquateType::INTEGER;
+    id.value = value;
+    id.size = 0;
+    id.poolStart = 0;
+    id.length = 0;
+    id.refName.clear();
+    id.refIndex = -1;
+    id.op = 0;
+}
+
+void ResolvePendingEquates(Engine& e) {
+    IdentModule& m = e.Idents;
+    if (m.Pending.empty()) return;
+    std::size_t keep = 0;
+    for (std::size_t k = 0; k < m.Pending.size(); ++k) {
+        const PendingEquate p = m.Pending[k];
+        TIdent* id = &m.IdentTable[static_cast<std::size_t>(p.index)];
+        if (id->type != IdentType::EQUATE ||
+            (id->equateType != EquateType::OFFSET && id->equateType != EquateType::SIZE))
+            continue; // assigned meanwhile
+        if (id->refIndex < 0) id->refIndex = LookupIdentFrom(e, id->refName, p.scope, p.outerScope);
+        if (id->refIndex < 0) {
+            m.Pending[keep++] = p;
+            continue;
+        }
+        const TIdent& ref = m.IdentTable[static_cast<std::size_t>(id->refIndex)];
+        const std::int64_t base = id->equateType == EquateType::OFFSET ? ref.offset : ref.size;
+        const std::int64_t value = ApplyOperator(e, id->op, base, id->value);
+        id = &m.IdentTable[static_cast<std::size_t>(p.index)];
+        MakeIntegerEquate(*id, value);
+    }
+    m.Pending.resize(keep);
+}
+
+} // namespace engine

@@ -1,0 +1,140 @@
+// The identifier table with its scopes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+enum class IdentType : std::uint8_t {
+    NONE = 0,
+    LABEL = 1,
+    MEMORY = 2,
+    EQUATE = 3,
+    MACRO = 4,
+    OBJECT = 5,
+    SECTION = 6,
+    OTHER = 255
+};
+
+enum class EquateType : std::uint8_t { NONE = 0, INTEGER = 1, STRING = 2, OFFSET = 8, SIZE = 9 };
+
+struct TIdent {
+    std::string name; // without scope prefix, upper case
+    std::int64_t scope = 0;
+    bool deleted = false;
+    IdentType type = IdentType::NONE;
+    std::uint8_t memoryType = 0;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+    std::uint8_t op = 0;
+    EquateType equateType = EquateType::NONE;
+    std::string refName;
+    std::int64_t refIndex = -1;
+    std::int64_t value = 0;
+    std::int64_t poolStart = 0;
+    std::int64_t length = 0;
+    std::int64_t bodyFirstLine = 0;
+    std::int64_t bodyLineCount = 0;
+    std::int64_t paramBase = 0;
+    std::int64_t paramCount = 0;
+};
+
+// A pending OFFSET or SIZE equate, with the scopes of the source that made it.
+struct PendingEquate {
+    std::int64_t index = 0;
+    std::int64_t scope = 0;
+    std::int64_t outerScope = 0;
+};
+
+struct IdentKeyView {
+    std::int64_t scope;
+    std::string_view name;
+};
+struct IdentKey {
+    std::int64_t scope;
+    std::string name;
+};
+struct IdentKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const IdentKeyView& k) const noexcept {
+        return std::hash<std::string_view>{}(k.name) ^
+               (std::hash<std::int64_t>{}(k.scope) * 0x9E3779B97F4A7C15ull);
+    }
+    std::size_t operator()(const IdentKey& k) const noexcept {
+        return (*this)(IdentKeyView{k.scope, k.name});
+    }
+};
+struct IdentKeyEq {
+    using is_transparent = void;
+    template <class A, class B> bool operator()(const A& a, const B& b) const noexcept {
+        return a.scope == b.scope && std::string_view(a.name) == std::string_view(b.name);
+    }
+};
+
+struct IdentModule {
+    std::vector<TIdent> IdentTable;
+    // (scope, name) -> first and last entry of that key; entries of one key are chained in
+    // table order through NextSameKey, so lookups keep first-match meaning.
+    struct Chain {
+        std::int64_t first;
+        std::int64_t last;
+    };
+    std::unordered_map<IdentKey, Chain, IdentKeyHash, IdentKeyEq> Index;
+    std::vector<std::int64_t> NextSameKey;
+    std::vector<PendingEquate> Pending;
+
+    std::int64_t IdentCount() const { return static_cast<std::int64_t>(IdentTable.size()); }
+};
+
+void ResetIdents(Engine& e);
+int ScopePrefixCount(std::string_view name);
+std::string StripScopePrefix(std::string_view name);
+std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped);
+std::int64_t FindOuterIdent(const Engine& e, std::string_view stripped);
+std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped);
+// First identifier (in table order) of that exact name and scope, not deleted; -1 if none.
+std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped);
+std::int64_t LookupIdent(const Engine& e, std::string_view name);
+// LookupIdent as seen from a source of the given scopes.
+std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
+                             std::int64_t outerScope);
+TIdent& Ident(Engine& e, std::int64_t index);
+const TIdent& Ident(const Engine& e, std::int64_t index);
+
+// Appends an identifier of type NONE; -1 (and "Identifier already exists") on a clash.
+std::int64_t DefineIdent(Engine& e, std::string_view name);
+std::int64_t DefineLabel(Engine& e, std::string_view name, std::int64_t offset);
+std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t memoryType,
+                               std::int64_t size, std::int64_t offset);
+std::int64_t DefineIntegerEquate(Engine& e, std::string_view name, std::int64_t value);
+std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int64_t length,
+                                     std::int64_t poolStart);
+std::int64_t DefineOffsetEquate(Engine& e, std::string_view name, std::string_view refName,
+                                std::uint8_t op, std::int64_t constant);
+std::int64_t DefineSizeEquate(Engine& e, std::string_view name, std::string_view refName,
+                              std::uint8_t op, std::int64_t constant);
+std::int64_t DefineMacroIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                              std::int64_t bodyLineCount, std::int64_t paramBase,
+                              std::int64_t paramCount);
+std::int64_t DefineObjectIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                               std::int64_t bodyLineCount, std::int64_t paramBase,
+                               std::int64_t paramCount);
+std::int64_t DefineSectionIdent(Engine& e, std::string_view name, std::int64_t offset,
+                                std::int64_t size);
+std::int64_t DefineOtherIdent(Engine& e, std::string_view name);
+
+bool DeleteIdents(Engine& e, std::string_view name);
+void ResolvePendingEquates(Engine& e);
+
+// Turns an identifier into an INTEGER equate of that value (clearing string and pending
+// data).
+void MakeIntegerEquate(TIdent& id, std::int64_t value);
+
+} // namespace engine

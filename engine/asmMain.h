@@ -1,0 +1,38 @@
+// Run driver and statement dispatcher.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Engine;
+
+struct MainState {
+    std::string MainSourceName;
+    std::string InitSourceName;
+    std::string EndSourceName;
+    std::string OutputFileName;
+    bool CaseSensitiveNames = false;
+    bool TerminateFlag = false;
+    bool EndFileFlag = false;
+    bool ExitSourceFlag = false;
+    std::string FirstWord;
+    std::string SecondWord;
+    // Working directory taken when the run started; relative paths resolve against it.
+    std::string WorkDir;
+    // Build settings taken when the run started.
+    bool DisplayLine = false;
+};
+
+void ResetEngine(Engine& e);
+void AssembleAndBuild(Engine& e);
+void DispatchLine(Engine& e);
+
+// A directive or second-word handler: reads the rest of the current line.
+using DirectiveHandler = void (*)(Engine&);
+
+// The handler of a first word, or nullptr when the word is no directive.
+DirectiveHandler FindDirective(const std::string& word);
+
+} // namespace engine

@@ -1,0 +1,23 @@
+// The value pool: runs of 64-bit values kept by other tables, and the memo slots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+struct ValuePoolModule {
+    std::vector<std::int64_t> ValuePool;
+    std::int64_t PoolWritePos = -1; // -1 = append
+    std::array<std::int64_t, 31> MemoSlots{};
+
+    std::int64_t ValuePoolCount() const { return static_cast<std::int64_t>(ValuePool.size()); }
+};
+
+void ResetValuePool(Engine& e);
+void PutPoolValue(Engine& e, std::int64_t value);
+
+} // namespace engine

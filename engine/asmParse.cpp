@@ -1,0 +1,219 @@
+#include "asmParse.h"
+
+#include "Engine.h"
+#include "asmAlias.h"
+#include "asmError.h"
+#include "asmEval.h"
+#include "asmPending.h"
+#include "asmScan.h"
+
+namespace engine {
+
+char LineChar(const Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    // Past the end the line reads as CR, never aliased, so no loop can run past it.
+    if (src.position > src.length || src.position < 1) return '\r';
+    const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
+    const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
+    return t < 0 ? c : static_cast<char>(t);
+}
+
+void LineNextChar(Engine& e) {
+    ++CurrentSource(e.Src).position;
+}
+
+void LineSkipBlanks(Engine& e) {
+    while (IsBlank(LineChar(e))) LineNextChar(e);
+}
+
+void LineSkipChar(Engine& e, char c) {
+    LineSkipBlanks(e);
+    while (!AtEndOfLine(e) && LineChar(e) == c) LineNextChar(e);
+}
+
+std::int64_t LinePosition(const Engine& e) {
+    return CurrentSource(e.Src).position;
+}
+
+void LineSetPosition(Engine& e, std::int64_t position) {
+    CurrentSource(e.Src).position = position;
+}
+
+void LineGetNameInto(Engine& e, std::string& out) {
+    LineSkipBlanks(e);
+    out.clear();
+    if (IsNameStart(LineChar(e))) {
+        for (char c = LineChar(e); IsNameCharacter(c); c = LineChar(e)) {
+            if (c != '~')
+                out += UpperChar(c);
+            else if (out.empty() || out == "~")
+                out += '~';
+            else
+                ReportAsmError(e, "Illegal use of [ ~ ]!");
+            LineNextChar(e);
+        }
+    }
+    if (!out.empty()) {
+        if (const std::string* target = FindAlias(e, out)) out = *target;
+    }
+    if (out == "~" || out == "~~") ReportAsmError(e, "Illegal use of [ ~ ]!");
+    if (out.size() > 1 && out[0] == '@') {
+        if (out == "@PARSENAME@")
+            out = ParserLastName(e);
+        else if (out == "@ITEMNAME@")
+            out = DynArrayItemName(e);
+    }
+}
+
+std::string LineGetName(Engine& e) {
+    std::string name;
+    LineGetNameInto(e, name);
+    return name;
+}
+
+std::string LineGetQuoted(Engine& e) {
+    LineSkipBlanks(e);
+    const char mark = LineChar(e);
+    std::string text;
+    if (mark != '"' && mark != '\'') return text;
+    LineNextChar(e);
+    for (;;) {
+        if (AtEndOfLine(e)) {
+            ReportAsmError(e, std::string("Expected [ ") + mark + " ]!");
+            return text;
+        }
+        const char c = LineChar(e);
+        LineNextChar(e);
+        if (c == mark) return text;
+        text += c;
+    }
+}
+
+std::string LineGetWord(Engine& e) {
+    LineSkipBlanks(e);
+    std::string word;
+    while (!AtEndOfLine(e) && !IsBlank(LineChar(e))) {
+        word += UpperChar(LineChar(e));
+        LineNextChar(e);
+    }
+    return word;
+}
+
+void ExpectEndOfLine(Engine& e) {
+    LineSkipBlanks(e);
+    if (!AtEndOfLine(e) && LineChar(e) != ';')
+        ReportAsmError(e, "Syntax Error! [Expected end of line]!");
+}
+
+std::int64_t PackChars(std::string_view s) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < s.size() && i < 8; ++i)
+        v |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])) << (8 * i);
+    return static_cast<std::int64_t>(v);
+}
+
+std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right) {
+    const std::uint64_t l = static_cast<std::uint64_t>(left);
+    const std::uint64_t r = static_cast<std::uint64_t>(right);
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    switch (code) {
+    case OP_ADD:
+        return static_cast<std::int64_t>(l + r);
+    case OP_SUB:
+        return static_cast<std::int64_t>(l - r);
+    case OP_MUL:
+        return static_cast<std::int64_t>(l * r);
+    case OP_DIV:
+        if (right == 0) {
+            ReportAsmError(e, "Divide by 0!");
+            return left;
+        }
+        if (left == kMin && right == -1) return kMin;
+        return left / right;
+    case OP_MOD:
+        if (right == 0) {
+            ReportAsmError(e, "Modulo by 0!");
+            return left;
+        }
+        if (right == -1) return 0;
+        return left % right;
+    case OP_POW: {
+        if (right == 0) return 0;
+        if (right < 0) return left;
+        std::uint64_t result = 1, base = l;
+        for (std::uint64_t n = r; n != 0; n >>= 1) {
+            if (n & 1) result *= base;
+            base *= base;
+        }
+        return static_cast<std::int64_t>(result);
+    }
+    case OP_SHL:
+    case OP_SHR: {
+        const unsigned n = static_cast<unsigned>(r & 0xFF);
+        unsigned shift;
+        if (n < 64)
+            shift = n;
+        else if (n < 128)
+            return 0;
+        else
+            shift = n % 32;
+        return static_cast<std::int64_t>(code == OP_SHL ? l << shift : l >> shift);
+    }
+    default:
+        return left;
+    }
+}
+
+namespace {
+
+// Reads the current line of the current source.
+struct LineReader {
+    static constexpr bool HashItem = true;
+    Engine& e;
+    char Char() const { return LineChar(e); }
+    void Next() { LineNextChar(e); }
+    void SkipBlanks() { LineSkipBlanks(e); }
+    std::int64_t Pos() const { return LinePosition(e); }
+    void SetPos(std::int64_t p) { LineSetPosition(e, p); }
+    void GetName(std::string& out) { LineGetNameInto(e, out); }
+    std::string GetQuoted() { return LineGetQuoted(e); }
+    void SetLastOperator(std::int32_t op) { e.Parse.LastOperator = op; }
+};
+
+template <class F> auto WithEvaluator(Engine& e, F f) {
+    LineReader reader{e};
+    Evaluator<LineReader> ev(e, reader);
+    return f(ev);
+}
+
+} // namespace
+
+std::int64_t EvalExpr(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Expr(); });
+}
+std::int64_t EvalTerm(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Term(); });
+}
+std::int64_t EvalPower(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Power(); });
+}
+std::int64_t EvalUnary(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Unary(); });
+}
+std::int64_t EvalPrimary(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Primary(); });
+}
+std::int64_t EvalFactor(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.Factor(); });
+}
+std::int64_t EvalOperatorTail(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.OperatorTail(); });
+}
+std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
+    return WithEvaluator(e, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
+}
+std::string EvalString(Engine& e) {
+    return WithEvaluator(e, [](auto& ev) { return ev.String(); });
+}
+
+} // namespace engine

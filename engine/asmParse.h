@@ -1,0 +1,72 @@
+// The line scanner and the expression evaluator over the current line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct Engine;
+
+struct ParseModule {
+    // Operator code found by the last EvalOperatorTail; 0 = none.
+    std::int32_t LastOperator = 0;
+};
+
+// Operator codes shared by evaluators, equates, header items and code-list entries.
+enum OperatorCode : std::int32_t {
+    OP_NONE = 0,
+    OP_ADD = 1,
+    OP_SUB = 2,
+    OP_MUL = 3,
+    OP_DIV = 4,
+    OP_MOD = 5,
+    OP_POW = 6,
+    OP_SHL = 7,
+    OP_SHR = 8
+};
+
+// Size codes shared by data, header items, code-list entries and range checks.
+enum SizeCode : std::int32_t {
+    SIZE_NONE = 0,
+    SIZE_BYTE = 1,
+    SIZE_WORD = 2,
+    SIZE_DWORD = 3,
+    SIZE_QWORD = 4,
+    SIZE_FARPTR = 5,
+    SIZE_TENBYTE = 6
+};
+
+// Scanner over the current line of the current source.
+char LineChar(const Engine& e);
+void LineNextChar(Engine& e);
+void LineSkipBlanks(Engine& e);
+void LineSkipChar(Engine& e, char c);
+std::string LineGetName(Engine& e);
+// As LineGetName, into out (reuses its storage).
+void LineGetNameInto(Engine& e, std::string& out);
+std::string LineGetQuoted(Engine& e);
+std::string LineGetWord(Engine& e);
+std::int64_t LinePosition(const Engine& e);
+void LineSetPosition(Engine& e, std::int64_t position);
+
+// Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
+void ExpectEndOfLine(Engine& e);
+
+// Evaluator (main instance).
+std::int64_t EvalExpr(Engine& e);
+std::int64_t EvalTerm(Engine& e);
+std::int64_t EvalPower(Engine& e);
+std::int64_t EvalUnary(Engine& e);
+std::int64_t EvalPrimary(Engine& e);
+std::int64_t EvalFactor(Engine& e);
+std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right);
+std::int64_t EvalOperatorTail(Engine& e);
+std::int64_t EvalSized(Engine& e, std::int32_t sizeCode);
+std::string EvalString(Engine& e);
+
+// Characters packed into one value, the first in the lowest byte (at most 8 characters).
+std::int64_t PackChars(std::string_view s);
+
+} // namespace engine

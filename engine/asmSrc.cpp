@@ -1,0 +1,166 @@
+#include "asmSrc.h"
+
+#include "DiskCmd.h"
+#include "Engine.h"
+#include "FileSys.h"
+#include "asmError.h"
+#include "asmParse.h"
+#include "asmPending.h"
+
+namespace engine {
+
+void ResetSources(Engine& e) {
+    SourceModule& s = e.Src;
+    s.SourceLines.clear();
+    s.FileBuffers.clear();
+    s.SourceTree.clear();
+    s.SourceStack.clear();
+    s.SourceStack.resize(1);
+    s.ScopeCounter = 0;
+    s.CurrentSourceIndex = 0;
+    s.OuterSourceIndex = 0;
+}
+
+void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64_t scope,
+                 std::int64_t slot) {
+    TSource& src = e.Src.SourceStack[static_cast<std::size_t>(slot)];
+    src.scope = scope;
+    src.name.assign(name);
+    src.kind = kind;
+    src.firstLine = e.Src.SourceLineCount();
+    src.currentLine = 1;
+    src.lineCount = 0;
+    src.lineView = {};
+    src.ownText.clear();
+    src.usesOwnText = false;
+    src.position = 1;
+    src.length = 0;
+    src.savedArgLevel = 0;
+    src.argCount = 0;
+    src.openBlockCount = 0;
+    src.skippedBlockCount = 0;
+    src.breakFlag = false;
+    src.blockStates.assign(1, TState{});
+    src.skippedKinds.assign(1, 0);
+}
+
+void SplitLines(std::string_view text, std::vector<std::string_view>& out) {
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c != '\n' && c != '\r') continue;
+        out.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) out.push_back(text.substr(start));
+}
+
+std::string RunPath(const Engine& e, std::string_view path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || e.Main.WorkDir.empty())
+        return std::string(path);
+    std::string p = e.Main.WorkDir;
+    if (p.back() != '/') p += '/';
+    p += path;
+    return p;
+}
+
+void LoadSourceFile(Engine& e, std::int64_t slot) {
+    SourceModule& s = e.Src;
+    TSource& src = s.SourceStack[static_cast<std::size_t>(slot)];
+    std::string bytes;
+    if (!zfs::ReadWholeFile(RunPath(e, src.name), bytes)) {
+        ReportAsmError(e, "Can not access file [" + src.name + "]!");
+        return;
+    }
+    s.FileBuffers.push_back(std::move(bytes));
+    const std::int64_t before = s.SourceLineCount();
+    SplitLines(s.FileBuffers.back(), s.SourceLines);
+    src.lineCount = s.SourceLineCount() - before;
+}
+
+void AddSourceTreeEntry(Engine& e, std::int32_t kind, std::string_view name, std::int64_t lineCount,
+                        std::int64_t firstLine, std::int64_t level) {
+    e.Src.SourceTree.push_back(TSourceTree{level, kind, firstLine, lineCount, std::string(name)});
+}
+
+bool PushSource(Engine& e, std::string_view name, std::uint8_t kind) {
+    SourceModule& s = e.Src;
+    if (s.CurrentSourceIndex + 1 >= MaxOpenSources) {
+        ReportAsmFatal(e, "Too many nested sources [" + std::string(name) + "]!");
+        e.Main.TerminateFlag = true;
+        return false;
+    }
+    ++CurrentSource(s).currentLine;
+    ++s.ScopeCounter;
+    ++s.CurrentSourceIndex;
+    s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
+    SetupSource(e, name, kind, s.ScopeCounter, s.CurrentSourceIndex);
+    return true;
+}
+
+void FinishPushSource(Engine& e) {
+    TSource& src = CurrentSource(e.Src);
+    src.currentLine = 0;
+    src.lineView = {};
+    src.ownText.clear();
+    src.usesOwnText = false;
+    src.length = 0;
+    src.position = 1;
+}
+
+void PopSource(Engine& e) {
+    SourceModule& s = e.Src;
+    SetMacroArgLevel(e, CurrentSource(s).savedArgLevel);
+    --s.CurrentSourceIndex;
+    s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
+    std::int64_t outer = s.CurrentSourceIndex;
+    while (outer > 0 && s.SourceStack[static_cast<std::size_t>(outer)].kind != SOURCE_FILE) --outer;
+    s.OuterSourceIndex = outer;
+}
+
+void FetchSourceLine(Engine& e) {
+    SourceModule& s = e.Src;
+    TSource& src = CurrentSource(s);
+    const std::int64_t index = src.firstLine + src.currentLine - 1;
+    src.usesOwnText = false;
+    src.lineView = (index >= 0 && index < s.SourceLineCount())
+                       ? s.SourceLines[static_cast<std::size_t>(index)]
+                       : std::string_view();
+    src.position = 1;
+    src.length = static_cast<std::int64_t>(src.lineView.size());
+}
+
+bool AtEndOfLine(const Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    return src.position > src.length;
+}
+
+void HandleInclude(Engine& e) {
+    std::string name = EvalString(e);
+    if (e.Errors.StatementErrorFlag) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Filename expected!");
+        return;
+    }
+    name = FoldCase(name, e.Main.CaseSensitiveNames);
+    if (!zfs::FileExists(RunPath(e, name))) {
+        ReportAsmError(e, "File not found [" + name + "]!");
+        return;
+    }
+    ExpectEndOfLine(e);
+    if (e.Errors.StatementErrorFlag) return;
+    // The included file restores the argument level that held at its INCLUDE when it ends.
+    const std::int64_t argLevel = MacroArgLevel(e);
+    if (!PushSource(e, name, SOURCE_FILE)) return;
+    SourceModule& s = e.Src;
+    CurrentSource(s).savedArgLevel = argLevel;
+    s.OuterSourceIndex = s.CurrentSourceIndex;
+    LoadSourceFile(e, s.CurrentSourceIndex);
+    FinishPushSource(e);
+    const TSource& src = CurrentSource(s);
+    AddSourceTreeEntry(e, TREE_FILE, name, src.lineCount, src.firstLine, s.CurrentSourceIndex);
+}
+
+} // namespace engine

@@ -1,0 +1,115 @@
+// The line store, the stack of open sources and the INCLUDE statement.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+// One open block of a source (.IF, .FOR, .WHILE); entry 0 is the base state.
+struct TState {
+    bool active = true;
+    std::uint8_t kind = 0; // 0 base, 1 .IF, 2 .FOR, 3 .WHILE
+    std::int64_t loopStart = 0;
+    std::string variable;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    std::int64_t current = 0;
+    std::int64_t step = 0;
+};
+
+enum SourceKind : std::uint8_t { SOURCE_FILE = 0, SOURCE_EXPANSION = 1 };
+enum SourceTreeKind : std::int32_t { TREE_FILE = 0, TREE_MACRO = 1, TREE_OBJECT = 2 };
+
+// Open sources beyond this depth end the run (a file including itself, endless recursion).
+inline constexpr std::int64_t MaxOpenSources = 1000;
+
+struct TSource {
+    std::int64_t scope = 0;
+    std::string name;
+    std::uint8_t kind = SOURCE_FILE;
+    std::int64_t firstLine = 0;   // index in SourceLines of line 1
+    std::int64_t currentLine = 1; // 1-based
+    std::int64_t lineCount = 0;
+    // The current line: a view into the line store, or ownText for a substituted line.
+    std::string_view lineView;
+    std::string ownText;
+    bool usesOwnText = false;
+    std::int64_t position = 1; // 1-based index of the next character
+    std::int64_t length = 0;
+    std::int64_t savedArgLevel = 0;
+    std::int64_t argCount = 0;
+    std::int64_t openBlockCount = 0;
+    std::int64_t skippedBlockCount = 0;
+    bool breakFlag = false;
+    std::vector<TState> blockStates;
+    std::vector<std::uint8_t> skippedKinds;
+
+    std::string_view LineText() const { return usesOwnText ? std::string_view(ownText) : lineView; }
+};
+
+struct TSourceTree {
+    std::int64_t level = 0;
+    std::int32_t kind = TREE_FILE;
+    std::int64_t firstLine = 0;
+    std::int64_t lineCount = 0;
+    std::string name;
+};
+
+struct SourceModule {
+    // Every line of every file loaded in the run, in load order; each view points into one
+    // of FileBuffers, which never move.
+    std::vector<std::string_view> SourceLines;
+    std::deque<std::string> FileBuffers;
+    std::vector<TSource> SourceStack = std::vector<TSource>(1);
+    std::int64_t CurrentSourceIndex = 0;
+    std::int64_t OuterSourceIndex = 0;
+    std::int64_t ScopeCounter = 0;
+    std::vector<TSourceTree> SourceTree;
+
+    std::int64_t SourceLineCount() const { return static_cast<std::int64_t>(SourceLines.size()); }
+    std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
+};
+
+void ResetSources(Engine& e);
+void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64_t scope,
+                 std::int64_t slot);
+void LoadSourceFile(Engine& e, std::int64_t slot);
+void AddSourceTreeEntry(Engine& e, std::int32_t kind, std::string_view name, std::int64_t lineCount,
+                        std::int64_t firstLine, std::int64_t level);
+// Opens a slot above the current source, set up with name and kind. False (and a fatal
+// error that ends the run) when the stack is full; nothing is pushed then.
+bool PushSource(Engine& e, std::string_view name, std::uint8_t kind);
+// The closing settings of a push: the new source starts before its first line.
+void FinishPushSource(Engine& e);
+void PopSource(Engine& e);
+
+// Fetches line currentLine of the current source into its line text.
+void FetchSourceLine(Engine& e);
+
+inline TSource& CurrentSource(SourceModule& s) {
+    return s.SourceStack[static_cast<std::size_t>(s.CurrentSourceIndex)];
+}
+inline const TSource& CurrentSource(const SourceModule& s) {
+    return s.SourceStack[static_cast<std::size_t>(s.CurrentSourceIndex)];
+}
+inline const TSource& OuterSource(const SourceModule& s) {
+    return s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex)];
+}
+
+bool AtEndOfLine(const Engine& e);
+
+// A path of the source, resolved against the working directory taken at the run's start.
+std::string RunPath(const Engine& e, std::string_view path);
+
+// Splits bytes into lines at CR LF, LF or a lone CR; a last line without end counts.
+void SplitLines(std::string_view text, std::vector<std::string_view>& out);
+
+void HandleInclude(Engine& e);
+
+} // namespace engine

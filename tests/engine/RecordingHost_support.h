@@ -1,0 +1,88 @@
+// A host that records every call the engine makes, and helpers to run the engine on
+// sources written to a temporary folder.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Engine.h"
+
+namespace enginetest {
+
+class RecordingHost : public engine::EngineHost {
+  public:
+    std::array<std::string, 4> captions{"[]", "[]", "[]", "[]"};
+    std::vector<std::string> calls; // every call, in order, with its arguments
+    std::vector<std::string> messages;
+    std::string counter;
+    std::map<engine::InfoLabel, std::pair<std::string, std::string>> info;
+    std::atomic<bool> stop{false};
+    bool displine = false;
+    bool pmode = false;
+    std::string projectOutput;
+    std::pair<std::string, std::string> outputLabel;
+
+    std::string PathCaption(engine::PathLabel label) override;
+    void SetOutputFileLabel(std::string_view caption, std::string_view hint) override;
+    void ClearMessageList() override;
+    void AppendMessageLine(std::string_view line) override;
+    void SetCounterLabel(std::string_view text) override;
+    void SetInfoLabel(engine::InfoLabel label, std::string_view caption,
+                      std::string_view hint) override;
+    void RepaintInfoLabels() override;
+    std::atomic<bool>& BuildStopFlag() override;
+    bool DisplayLine() override;
+    bool ProjectMode() override;
+    std::string ProjectOutputName() override;
+    void SetProjectOutputName(std::string_view name) override;
+    void RefreshFileList() override;
+
+    void SetPath(engine::PathLabel label, const std::string& path) {
+        captions[static_cast<std::size_t>(label)] = "[" + path + "]";
+    }
+};
+
+// A fresh temporary folder, removed with its contents at the end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes a file (bytes as given) and returns its full path.
+    std::string Write(const std::string& name, std::string_view bytes) const;
+
+  private:
+    std::string path_;
+};
+
+// Messages with the banners' time stamps replaced by "T".
+std::vector<std::string> WithoutTimes(const std::vector<std::string>& messages);
+
+// One engine with a recording host and a folder for its sources.
+struct EngineRun {
+    RecordingHost host;
+    TempDir dir;
+    engine::Engine engine{host};
+
+    // Writes main (and the data sources when not empty) and assembles.
+    void Assemble(std::string_view main, std::string_view init = {}, std::string_view end = {});
+    // The messages without the four phase lines, times removed.
+    std::vector<std::string> Body() const;
+    bool Built() const;
+    std::string MainPath() const { return dir.path() + "/main.asm"; }
+};
+
+// Puts text as the current line of source slot 0 of a reset engine (for scanner and
+// evaluator tests); the source name is "T".
+void SetLine(engine::Engine& e, std::string_view text);
+
+} // namespace enginetest

@@ -1,0 +1,119 @@
+// Character reading, names, quoted strings and aliases.
+#include <gtest/gtest.h>
+
+#include "RecordingHost_support.h"
+#include "asmAlias.h"
+#include "asmParse.h"
+
+using enginetest::EngineRun;
+using enginetest::SetLine;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+struct Scanner : ::testing::Test {
+    enginetest::RecordingHost host;
+    engine::Engine e{host};
+    std::string FirstMessage() const {
+        return e.Messages.MessageList.empty() ? "" : e.Messages.MessageList.front();
+    }
+};
+
+} // namespace
+
+TEST_F(Scanner, NamesAndTheTildeRule) {
+    struct Case {
+        const char* line;
+        const char* name;
+        const char* error; // "" when none
+        char next;         // character after the name
+    };
+    const Case cases[] = {
+        {"  abc_1.x? rest", "ABC_1.X?", "", ' '},
+        {"~local", "~LOCAL", "", '\r'},
+        {"~~glob:", "~~GLOB", "", ':'},
+        {"~~~x", "~~X", "ERROR: T: Illegal use of [ ~ ]! Line: [1]", '\r'},
+        {"a~b", "AB", "ERROR: T: Illegal use of [ ~ ]! Line: [1]", '\r'},
+        {"~", "~", "ERROR: T: Illegal use of [ ~ ]! Line: [1]", '\r'},
+        {"~~ x", "~~", "ERROR: T: Illegal use of [ ~ ]! Line: [1]", ' '},
+        {"1abc", "", "", '1'},
+        {"", "", "", '\r'},
+        {"@x", "@X", "", '\r'},
+    };
+    for (const Case& c : cases) {
+        SetLine(e, c.line);
+        EXPECT_EQ(engine::LineGetName(e), c.name) << c.line;
+        EXPECT_EQ(FirstMessage(), c.error) << c.line;
+        EXPECT_EQ(engine::LineChar(e), c.next) << c.line;
+    }
+}
+
+TEST_F(Scanner, QuotedStringsAndWords) {
+    SetLine(e, "  \"it's\" 'say \"hi\"' \"open");
+    EXPECT_EQ(engine::LineGetQuoted(e), "it's");
+    EXPECT_EQ(engine::LineGetQuoted(e), "say \"hi\"");
+    EXPECT_EQ(engine::LineGetQuoted(e), "open");
+    EXPECT_EQ(FirstMessage(), "ERROR: T: Expected [ \" ]! Line: [1]");
+
+    SetLine(e, "x'");
+    EXPECT_EQ(engine::LineGetQuoted(e), "");
+    EXPECT_EQ(engine::LineChar(e), 'x');
+    EXPECT_TRUE(e.Messages.MessageList.empty());
+
+    SetLine(e, "  ab,c\td ");
+    EXPECT_EQ(engine::LineGetWord(e), "AB,C");
+    EXPECT_EQ(engine::LineGetWord(e), "D");
+    EXPECT_EQ(engine::LineGetWord(e), "");
+}
+
+TEST_F(Scanner, ReadingPastTheEndGivesCarriageReturnAndStops) {
+    SetLine(e, "ab");
+    for (int i = 0; i < 5; ++i) engine::LineNextChar(e);
+    EXPECT_EQ(engine::LineChar(e), '\r');
+    // Even a character alias of CR never applies past the end, so skipping ends.
+    engine::DefineCharAlias(e, '\r', ' ');
+    engine::LineSkipBlanks(e);
+    engine::LineSkipChar(e, '\r');
+    EXPECT_EQ(engine::LineChar(e), '\r');
+}
+
+TEST(Aliases, NameAliasesTakeTheFirstEntryAndAreNotFollowed) {
+    EngineRun r;
+    r.Assemble("ALIAS SAY ECHO\nSAY \"hello\"\nALIAS A B\nALIAS B C\nALIAS A D\nA EQU 1\n"
+               "ECHO A\n.ALIAS\nALIAS Q\n");
+    const std::string n = r.MainPath();
+    EXPECT_EQ(r.Body(), (Lines{"hello", "1", "ERROR: " + n + ": Name expected [ALIAS]! Line: [8]",
+                               "ERROR: " + n + ": Target name expected [ALIAS]! Line: [9]"}));
+    // A read as B, not followed on to C.
+    EXPECT_GE(engine::FindIdentInScope(r.engine, r.engine.Src.SourceStack[0].scope, "B"), 0);
+}
+
+TEST(Aliases, NameAliasAppliesToDirectivesThroughAllPhases) {
+    EngineRun r;
+    r.Assemble("SAY \"main\"\n", "ALIAS SAY ECHO\n", "SAY \"end\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"main", "end"}));
+}
+
+TEST(Aliases, CharacterAliasesApplyEverywhereIncludingStrings) {
+    EngineRun r;
+    r.Assemble("ALIASCHAR \"[\" \"(\"\nECHO \"[x]\"\nALIASCHAR #9 \" \"\nECHO\t\"tab\"\n"
+               "ALIASCHAR #13 \" \"\nECHO \"cr\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"(x]", "tab", "cr"}));
+}
+
+TEST(Aliases, AliasCharMessages) {
+    EngineRun r;
+    r.Assemble("ALIASCHAR \"ab\" \"c\"\nALIASCHAR \"\" \"c\"\nALIASCHAR \"a\" \"bc\"\n"
+               "ALIASCHAR \"a\" \"\"\nALIASCHAR 5\n");
+    const std::string n = r.MainPath();
+    auto err = [&](const std::string& m, int line) {
+        return "ERROR: " + n + ": " + m + " Line: [" + std::to_string(line) + "]";
+    };
+    EXPECT_EQ(r.Body(),
+              (Lines{err("Only one character allowed in string (Alias Character) [ALIASCHAR]!", 1),
+                     err("Character expected in string (Alias Character) [ALIASCHAR]!", 2),
+                     err("Only one character allowed in string (Target Character) [ALIASCHAR]!", 3),
+                     err("Character expected in string (Target Character) [ALIASCHAR]!", 4),
+                     err("Expected String!", 5)}));
+    EXPECT_EQ(r.engine.Aliases.CharAliasCount(), 0);
+}

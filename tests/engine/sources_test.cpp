@@ -1,0 +1,100 @@
+// The line store, INCLUDE and the source stack.
+#include <gtest/gtest.h>
+
+#include "FileSys.h"
+#include "RecordingHost_support.h"
+#include "asmSrc.h"
+
+using enginetest::EngineRun;
+using Lines = std::vector<std::string>;
+
+TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string_view> out;
+        engine::SplitLines(c.bytes, out);
+        EXPECT_EQ(Lines(out.begin(), out.end()), c.lines) << c.bytes;
+    }
+}
+
+TEST(Sources, IncludeReadsTheFileBeforeTheNextLine) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("sub/inc.asm", "ECHO \"in 1\"\r\nECHO \"in 2\"");
+    const std::string empty = r.dir.Write("empty.asm", "");
+    r.Assemble("ECHO \"a\"\nINCLUDE \"" + inc + "\"\n.INCLUDE \"" + empty + "\"\nECHO \"b\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"a", "in 1", "in 2", "b"}));
+    const auto& tree = r.engine.Src.SourceTree;
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[1].name, zfs::UpperAscii(inc));
+    EXPECT_EQ(tree[1].level, 1);
+    EXPECT_EQ(tree[1].lineCount, 2);
+    EXPECT_EQ(tree[1].firstLine, 4);
+    EXPECT_EQ(tree[2].lineCount, 0);
+    EXPECT_EQ(r.engine.Src.CurrentSourceIndex, 0);
+}
+
+TEST(Sources, IncludingTwiceStoresTheLinesTwice) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("inc.asm", "ECHO \"in\"\n");
+    r.Assemble("INCLUDE \"" + inc + "\"\nINCLUDE \"" + inc + "\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"in", "in"}));
+    EXPECT_EQ(r.engine.Src.SourceLineCount(), 4);
+    EXPECT_EQ(r.engine.Src.SourceTreeCount(), 3);
+}
+
+TEST(Sources, IncludeErrors) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("inc.asm", "ECHO \"in\"\n");
+    const std::string missing = r.dir.path() + "/nope.asm";
+    r.Assemble("INCLUDE \"\"\nINCLUDE \"" + missing + "\"\nINCLUDE \"" + inc +
+               "\" extra\nINCLUDE\n");
+    const std::string n = r.MainPath();
+    EXPECT_EQ(r.Body(), (Lines{"ERROR: " + n + ": Filename expected! Line: [1]",
+                               "ERROR: " + n + ": File not found [" + zfs::UpperAscii(missing) +
+                                   "]! Line: [2]",
+                               "ERROR: " + n + ": Syntax Error! [Expected end of line]! Line: [3]",
+                               "ERROR: " + n + ": Expected String! Line: [4]"}));
+    EXPECT_EQ(r.engine.Src.SourceTreeCount(), 1);
+}
+
+TEST(Sources, MessagesNameTheUpperCasedIncludeAndItsLine) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("Inc.asm", "\nERROR \"deep\"\n");
+    r.Assemble("INCLUDE \"" + inc + "\"\nERROR \"top\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"ERROR: " + zfs::UpperAscii(inc) + ": deep Line: [2]",
+                               "ERROR: " + r.MainPath() + ": top Line: [2]"}));
+}
+
+TEST(Sources, RelativeIncludeResolvesAgainstTheWorkingDirectory) {
+    EngineRun r;
+    r.dir.Write("rel.asm", "ECHO \"rel\"\n");
+    const std::string keep = std::filesystem::current_path().string();
+    std::filesystem::current_path(r.dir.path());
+    r.Assemble("INCLUDE \"rel.asm\"\n");
+    std::filesystem::current_path(keep);
+    EXPECT_EQ(r.Body(), (Lines{"rel"}));
+}
+
+TEST(Sources, SelfIncludeStopsAtTheDepthLimit) {
+    EngineRun r;
+    const std::string self = r.dir.path() + "/self.asm";
+    r.dir.Write("self.asm", "INCLUDE \"" + self + "\"\n");
+    r.Assemble("INCLUDE \"" + self + "\"\nECHO \"not reached\"\n");
+    const Lines body = r.Body();
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0], "FATAL ERROR: Too many nested sources [" + zfs::UpperAscii(self) + "]!");
+    EXPECT_FALSE(r.Built());
+    EXPECT_LE(static_cast<std::int64_t>(r.engine.Src.SourceStack.size()), engine::MaxOpenSources);
+}
