@@ -1,0 +1,84 @@
+// A silent host and a scratch folder for the engine benchmarks.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "asmMain.h"
+
+namespace bench {
+
+class QuietHost : public engine::EngineHost {
+  public:
+    std::string main;
+    std::size_t messages = 0;
+    std::atomic<bool> stop{false};
+
+    std::string PathCaption(engine::PathLabel label) override {
+        return label == engine::PathLabel::MainSource ? "[" + main + "]" : "[]";
+    }
+    void SetOutputFileLabel(std::string_view, std::string_view) override {}
+    void ClearMessageList() override {}
+    void AppendMessageLine(std::string_view) override { ++messages; }
+    void SetCounterLabel(std::string_view) override {}
+    void SetInfoLabel(engine::InfoLabel, std::string_view, std::string_view) override {}
+    void RepaintInfoLabels() override {}
+    std::atomic<bool>& BuildStopFlag() override { return stop; }
+    bool DisplayLine() override { return false; }
+    bool ProjectMode() override { return false; }
+    std::string ProjectOutputName() override { return {}; }
+    void SetProjectOutputName(std::string_view) override {}
+    void RefreshFileList() override {}
+};
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zelto-bench-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data()) == nullptr) std::exit(1);
+        path = buf.data();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::string full = path + "/" + name;
+        std::ofstream(full, std::ios::binary) << text;
+        return full;
+    }
+    std::string path;
+};
+
+struct Result {
+    double seconds = 0;
+    std::int64_t lines = 0;
+    std::int64_t errors = 0;
+    std::int64_t idents = 0;
+};
+
+// Assembles main (a path) once and times the whole run.
+inline Result Assemble(const std::string& main) {
+    QuietHost host;
+    host.main = main;
+    engine::Engine e(host);
+    const auto t0 = std::chrono::steady_clock::now();
+    engine::AssembleAndBuild(e);
+    const auto t1 = std::chrono::steady_clock::now();
+    Result r;
+    r.seconds = std::chrono::duration<double>(t1 - t0).count();
+    r.lines = e.Src.SourceLineCount();
+    r.errors = e.Errors.ErrorCount;
+    r.idents = e.Idents.IdentCount();
+    return r;
+}
+
+} // namespace bench

@@ -1,0 +1,45 @@
+// Identifier table scaling: a source that defines and uses many distinct identifiers.
+#include <cstdio>
+#include <string>
+
+#include "BenchHost.h"
+
+namespace {
+
+std::string Generate(const bench::ScratchDir& dir, std::int64_t count) {
+    std::string main;
+    main.reserve(static_cast<std::size_t>(count) * 64);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        main += "SYM" + n + " EQU " + n + "\n";
+        main += "LBL" + n + ":\n";
+        main += "FWD" + n + " EQU OFFSET LATE" + n + " + 4\n";
+        main += "LATE" + n + ":\n";
+        main += "USE = SYM" + n + " + FWD" + n + " + OFFSET LBL" + n + "\n";
+    }
+    return dir.Write("idents.asm", main);
+}
+
+} // namespace
+
+int main() {
+    const std::int64_t sizes[] = {50000, 200000};
+    double perIdent[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        bench::ScratchDir dir;
+        const std::string main = Generate(dir, sizes[k]);
+        bench::Result best;
+        for (int run = 0; run < 3; ++run) {
+            bench::Result r = bench::Assemble(main);
+            if (run == 0 || r.seconds < best.seconds) best = r;
+        }
+        perIdent[k] = best.seconds / static_cast<double>(best.idents);
+        std::printf(
+            "%7lld names: %lld identifiers, %lld lines, %.3f s, %.0f lines/s, %lld errors\n",
+            static_cast<long long>(sizes[k]), static_cast<long long>(best.idents),
+            static_cast<long long>(best.lines), best.seconds, best.lines / best.seconds,
+            static_cast<long long>(best.errors));
+    }
+    std::printf("time per identifier 200k/50k: %.2f (1.00 = linear)\n", perIdent[1] / perIdent[0]);
+    return 0;
+}
