@@ -1,0 +1,434 @@
+// ZeltoCon: the whole state of one assembler run lives in one Assembler object. Each module
+// (driver, diagnostics, sources, identifiers, expressions, code store, line processor, data)
+// keeps its records here and implements its operations in a source unit of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "conFiles.h"
+#include "conTerminal.h"
+
+namespace con {
+
+// Console colours used by the assembler.
+enum Colour : std::uint8_t {
+    kGreen = 2,
+    kRed = 4,
+    kLightGrey = 7,
+    kLightGreen = 10,
+    kLightCyan = 11,
+    kLightRed = 12,
+    kYellow = 14,
+    kWhite = 15,
+};
+
+// ---------------------------------------------------------------- driver (run settings)
+
+struct RunSettings {
+    std::string InputFile;
+    std::string OutputFile;
+    std::string DatabasePath = "80x86.zif";
+    std::uint8_t OutputKind = 0;
+    std::string OutputKindName = "BINARY";
+    std::uint8_t HeaderKind = 0;
+    std::uint32_t OutputFillSize = 0;
+    std::uint32_t OutputSizeLimit = 0;
+    std::string OutputExtension;
+    std::uint8_t ProcessorLevel = 0;
+    bool IdentDumpEnabled = false;
+    bool KeyWaitEnabled = false;
+    std::uint32_t StackSize = 0;
+    bool EchoUsed = false;
+    std::string ZxfString;
+    std::string ZxfStub = "This program must be run in Window mode!";
+};
+
+inline constexpr std::string_view kProgramName = "ZELTO";
+inline constexpr std::string_view kProgramVersion = "0.14";
+
+// ---------------------------------------------------------------- sources
+
+struct TSourceFrame {
+    // The file of a file frame, read whole when the frame opens; readPos is the next line.
+    std::string file;
+    std::size_t readPos = 0;
+    std::uint32_t lineNumber = 0;
+    std::string name;
+    bool isMacro = false;
+    std::uint32_t lineCount = 0;
+    std::uint32_t macroStart = 0;
+    std::uint32_t position = 0;
+    std::uint32_t length = 0;
+    std::string line;
+    bool ifActive = true;
+    std::uint32_t ifDepth = 0;
+    std::uint32_t skippedIfDepth = 0;
+    std::array<bool, 65> ifStates{};
+    std::array<std::string, 16> parameters;
+};
+
+struct TAlias {
+    std::string replacement;
+    std::string name;
+};
+
+struct TAliasChar {
+    char replacement = 0;
+    char alias = 0;
+};
+
+inline constexpr std::uint32_t kMaxFrameLevel = 32;
+
+// ---------------------------------------------------------------- identifiers
+
+enum IdentKind : std::uint8_t {
+    kDefinedName = 0,
+    kLabelName = 1,
+    kMemoryName = 2,
+    kValueEquate = 3,
+    kStringEquate = 4,
+    kMacroName = 5,
+    kSegmentName = 6,
+};
+
+struct TIdent {
+    std::string name; // empty = free slot
+    std::int32_t dataIndex = 0;
+};
+
+struct TIdentData {
+    std::uint8_t kind = 0;
+    std::uint32_t value1 = 0;
+    std::uint32_t value2 = 0;
+    std::string text;
+    std::uint8_t textLength = 0;
+    std::uint32_t bodyStart = 0;
+    std::uint32_t bodyLines = 0;
+};
+
+// ---------------------------------------------------------------- code store
+
+struct TSegState {
+    std::uint32_t Location = 0; // label space; restarts at RESETSEG
+    std::uint32_t Origin = 0;
+    std::uint32_t Limit = 0;
+    bool Use32 = false;
+    bool WriteOut = false;
+    std::uint32_t FillSize = 0;
+    std::uint32_t RoundSize = 0;
+    std::uint32_t ContentSize = 0;
+    // Bytes the segment really holds, padding included; never reset.
+    std::uint32_t ByteCount = 0;
+};
+
+enum CodeKind : std::uint32_t {
+    kCodeByte = 1,
+    kCodeWord = 2,
+    kCodeDword = 3,
+    kRel8Name = 4,
+    kRel32Name = 6,
+    kRel8 = 7,
+    kRel32 = 9,
+    kMem8Name = 10,
+    kMem16Name = 11,
+    kMem32Name = 12,
+    kMem8 = 13,
+    kMem32 = 15,
+    kBase16 = 16,
+    kBase32 = 22,
+    kResetMark = 28,
+};
+
+struct TCode {
+    std::uint8_t Segment = 0;
+    std::uint8_t Op = 0;
+    std::uint32_t Kind = 0;
+    // Index into CodeNames of the name of a reference; 0 = no name. A resolved reference
+    // keeps it for its messages; its kind tells that it is resolved.
+    std::uint32_t Name = 0;
+    std::uint32_t Value = 0;
+    std::uint32_t Value2 = 0;
+    // Location counter (without origin) where the item began; relative items measure from it.
+    std::uint32_t Location = 0;
+    // The item stands for this many equal items in a row (repeats and padding).
+    std::uint32_t Repeat = 1;
+};
+
+struct TReloc {
+    std::uint8_t Segment = 0;
+    std::uint32_t Location = 0; // byte position within the segment
+};
+
+inline constexpr std::uint8_t kCurrentSegment = 10;
+
+// ---------------------------------------------------------------- the assembler
+
+class Assembler {
+  public:
+    explicit Assembler(Terminal& terminal) : term_(terminal) { ResetAssembler(); }
+
+    // ---- driver
+    // The program: returns the exit status (0 only when the output was written without
+    // errors).
+    int ConsoleMain(const std::vector<std::string>& args);
+    void ResetAssembler();
+    void AssembleSource();
+    std::string ReadSourceLine(std::string_view stored) const;
+    // Makes the line the current frame's line with the cursor at its start.
+    void BeginLine(std::string_view line);
+    // Resolves, converts and writes the output; true when the file was written.
+    bool WriteOutput();
+
+    // ---- console output and diagnostics
+    void SetTextColour(std::uint8_t colour) { term_.SetTextColour(colour); }
+    void WriteText(std::string_view text);
+    void WriteTextLine(std::string_view text);
+    void WriteRuleLine();
+    void WriteSummaryLine(std::string_view label, std::string_view value, std::uint8_t colour);
+    void WriteSummaryPair(std::string_view label, std::string_view value1, std::string_view value2,
+                          std::uint8_t colour1, std::uint8_t colour2);
+    void ReportCommandError(std::string_view message);
+    void ReportError(std::string_view message);
+    void ReportWarning(std::string_view message);
+    void ReportFatalError(std::string_view message);
+    void ReportFatalWarning(std::string_view message);
+    void AppendErrorLog(std::string_view line);
+    void ResetDiagnostics();
+
+    // ---- sources, scanner and aliases
+    void ResetSourceFrames();
+    void PushFileFrame(const std::string& name);
+    void PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
+                        const std::array<std::string, 16>& parameters);
+    void PopFrame();
+    bool IsAlreadyIncluded(std::string_view name) const;
+    TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
+    const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
+    bool AtLineEnd() const;
+    char CurChar() const;
+    void AdvanceChar() { ++Frame().position; }
+    void SkipBlanks();
+    std::string GetToken();
+    std::string GetWord();
+    void AddAlias(const std::string& name, const std::string& replacement);
+    void AddAliasChar(char alias, char replacement);
+
+    // ---- identifiers
+    std::int32_t FindIdent(std::string_view name) const;
+    void AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
+                  std::uint32_t value2, const std::string& text, std::uint8_t textLength,
+                  std::uint32_t bodyStart, std::uint32_t bodyLines);
+    void AddDefinedName(const std::string& name, std::uint32_t value1);
+    void AddLabelName(const std::string& name, std::uint32_t value1);
+    void AddMemoryName(const std::string& name, std::uint32_t value1);
+    void AddValueEquate(const std::string& name, std::uint32_t value1, std::uint32_t value2);
+    void AddStringEquate(const std::string& name, std::uint32_t value1, const std::string& text,
+                         std::uint8_t textLength);
+    void AddMacroName(const std::string& name, std::uint32_t value1, std::uint32_t bodyStart,
+                      std::uint32_t bodyLines);
+    void AddSegmentName(const std::string& name, std::uint32_t value1);
+    void RemoveIdent(const std::string& name);
+    void DumpIdents(const std::string& fileName);
+    void ResetIdents();
+    // The data record of a name, or null.
+    const TIdentData* FindIdentData(std::string_view name) const;
+
+    // ---- expressions
+    std::uint32_t ParseRangedValue(std::uint8_t rangeKind);
+    std::uint32_t ParseExpression();
+    std::string ParseStringExpr();
+    void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
+    std::uint32_t ParsePrimary();
+    std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
+    std::uint32_t ParseSum();
+    std::uint32_t ParseTerm();
+    std::uint32_t ParsePower();
+    std::uint32_t ParseUnary();
+    std::uint32_t ParseFactor();
+
+    // ---- code store
+    void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
+                  std::uint32_t value, std::uint32_t value2, std::uint8_t op,
+                  std::uint32_t repeat = 1);
+    void AdvanceLocation(std::uint32_t n);
+    std::uint8_t CurrentSegment() const;
+    std::uint32_t CurrentLocation(bool withOrigin) const;
+    bool AlignSegment(std::uint8_t segment, std::uint32_t n);
+    bool AlignParagraph(std::uint8_t segment) { return AlignSegment(segment, 16); }
+    bool FillSegmentTo(std::uint8_t segment, std::uint32_t target);
+    void AddRelocEntry(std::uint8_t segment, std::uint32_t location);
+    void ResolveCodeNames();
+    void ResetCodeStore();
+    // False (and "Size limit exceeded!") when n more bytes would take the segment beyond the
+    // size limit.
+    bool CheckGrowth(std::uint8_t segment, std::uint64_t n);
+    std::string_view CodeName(const TCode& item) const { return CodeNames[item.Name]; }
+
+    // ---- line processor
+    void ProcessLine();
+    void ExpectEndOfLine();
+
+    // ---- data definitions
+    void ParseDataList(std::uint8_t sizeClass);
+    void EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat = 1);
+    void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
+                     std::uint8_t op, std::uint32_t repeat = 1);
+
+    // ---- statements of modules still to come (conditions, directives, headers, INSTR
+    // lines, instructions): they recognise nothing yet.
+    bool HandleConditional();
+    bool ParseHeaderDirective();
+    bool ProcessDirective();
+    bool DefineInstr();
+    void AssembleInstr(const std::string& mnemonic);
+    void ClearInstrs();
+
+    // ================================================================ state
+
+    RunSettings Settings;
+
+    // Diagnostics.
+    bool LineErrorFlag = false;
+    std::uint32_t ErrorCount = 0;
+    std::uint32_t WarningCount = 0;
+    bool ErrorLogEnabled = false;
+    std::string ErrorLogName;
+    bool ErrorLogPending = true;
+    std::uint32_t StatusColumn = 60;
+
+    // Per-line flags of the source loop.
+    bool InstructionDone = false;
+    bool EndOfSourceFlag = false;
+    bool StopFlag = false;
+    std::string LineWord1;
+    std::string LineWord2;
+
+    // Sources.
+    std::array<TSourceFrame, kMaxFrameLevel + 1> SourceFrames;
+    std::uint32_t FrameLevel = 0;
+    std::uint32_t FileFrameLevel = 0;
+    std::vector<std::string> MacroLineStore;
+    std::uint32_t MacroLineCount = 0;
+    std::vector<TAlias> Aliases;
+    std::vector<TAliasChar> AliasChars;
+
+    // Identifiers: name slots and data records, each with one spare entry at the end.
+    std::vector<TIdent> Idents;
+    std::vector<TIdentData> IdentData;
+    std::uint32_t IdentCount = 0;
+    std::uint32_t IdentDataCount = 0;
+
+    // Expressions.
+    std::uint8_t OperatorCode = 0;
+
+    // Code store.
+    std::array<TSegState, 6> SegStates;
+    std::uint8_t SelectedSegment = 0;
+    std::string CustomSegName;
+    std::uint8_t CustomSegTarget = 0;
+    std::uint32_t CustomLocation = 0;
+    std::uint32_t CustomOrigin = 0;
+    bool CustomUse32 = false;
+    std::vector<TCode> CodeItems;
+    std::vector<std::string> CodeNames; // entry 0 is the empty name
+    std::vector<TReloc> RelocTable;
+    std::array<std::uint32_t, 26> HeaderMemos{};
+
+    // Line processor.
+    std::string MacroDefName; // empty = no definition open
+    std::uint32_t MacroDefStart = 0;
+    std::uint32_t MacroDefLines = 0;
+    std::array<std::uint32_t, 256> Counters{};
+    std::uint32_t CounterIndex = 0;
+    std::string ProcName; // empty = no PROC open
+
+  private:
+    void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
+    bool ReadOptions(const std::vector<std::string>& args);
+    void CheckFiles();
+    bool ReadFrameLine(TSourceFrame& frame, std::string& out);
+    void ProcessMacroDefinitionLine();
+    bool ProcessOneWordStatement();
+    void ProcessNameFirstStatement();
+    void ProcessInclude();
+    void ProcessMacroCall(const std::string& name, const TIdentData& macro);
+    void ProcessSegment();
+    void DefineEquate(std::uint8_t kind, const std::string& text, std::uint32_t value);
+    void ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range);
+    void EmitDataString(std::uint8_t sizeClass, std::string_view text, std::uint32_t repeat);
+    void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
+    std::uint32_t NameIndexOf(std::string_view name);
+    std::uint32_t ParseNumber();
+
+    Terminal& term_;
+
+    // Lookup indexes; they keep the meaning of a first match in table order.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> identIndex_; // sorted slots
+    std::set<std::string> identNames_; // sorted, for the dotted names of RemoveIdent
+    std::set<std::uint32_t> freeSlots_;
+    std::unordered_map<std::string, std::uint32_t> aliasIndex_;
+    std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
+    // Unresolved references by name: indexes of their code items.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> pendingRefs_;
+    std::unordered_map<std::string, std::uint32_t> codeNameIndex_;
+};
+
+// Quotes a name for a message.
+inline std::string Quoted(std::string_view name) {
+    std::string q;
+    q.reserve(name.size() + 2);
+    q.push_back('"');
+    q.append(name);
+    q.push_back('"');
+    return q;
+}
+
+// Character classes.
+inline bool IsSeparatorChar(char c) {
+    return c == '\t' || c == ' ' || c == '[' || c == ']';
+}
+inline bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsHexLetter(char c) {
+    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+inline bool IsHexDigit(char c) {
+    return IsDigit(c) || IsHexLetter(c);
+}
+inline bool IsOctDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+inline bool IsBinDigit(char c) {
+    return c == '0' || c == '1';
+}
+inline bool IsNameStartChar(char c) {
+    return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
+           c == '@';
+}
+inline bool IsNameChar(char c) {
+    return IsNameStartChar(c) || IsDigit(c);
+}
+inline bool IsPrefixMark(char c) {
+    return c == '%' || c == '~';
+}
+inline bool IsAddOp(char c) {
+    return c == '+' || c == '-';
+}
+inline bool IsMulOp(char c) {
+    return c == '*' || c == '/';
+}
+inline char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+} // namespace con

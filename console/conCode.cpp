@@ -1,0 +1,133 @@
+// The code store: code items tagged with their segment, the six fixed segments with their
+// location counters, the custom segment and the relocation table.
+#include "conAssembler.h"
+
+namespace con {
+
+void Assembler::ResetCodeStore() {
+    SelectedSegment = 0;
+    HeaderMemos.fill(0);
+    SegStates.fill(TSegState{});
+    SegStates[0].WriteOut = true;
+    Settings.OutputFillSize = 0;
+    Settings.OutputSizeLimit = 0;
+    Settings.HeaderKind = 0;
+    CodeItems.clear();
+    CodeNames.assign(1, std::string());
+    codeNameIndex_.clear();
+    pendingRefs_.clear();
+    RelocTable.clear();
+}
+
+std::uint8_t Assembler::CurrentSegment() const {
+    return CustomSegName.empty() ? SelectedSegment : CustomSegTarget;
+}
+
+std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
+    if (!CustomSegName.empty()) return CustomLocation + (withOrigin ? CustomOrigin : 0u);
+    const TSegState& s = SegStates[SelectedSegment];
+    return s.Location + (withOrigin ? s.Origin : 0u);
+}
+
+std::uint32_t Assembler::NameIndexOf(std::string_view name) {
+    if (name.empty()) return 0;
+    std::string key(name.substr(0, kMaxShort));
+    auto [it, added] = codeNameIndex_.emplace(key, static_cast<std::uint32_t>(CodeNames.size()));
+    if (added) CodeNames.push_back(std::move(key));
+    return it->second;
+}
+
+void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
+                         std::uint32_t value, std::uint32_t value2, std::uint8_t op,
+                         std::uint32_t repeat) {
+    if (segment == kCurrentSegment) segment = CurrentSegment();
+    TCode item;
+    item.Segment = segment;
+    item.Kind = kind;
+    item.Name = NameIndexOf(name);
+    item.Value = value;
+    item.Value2 = value2;
+    item.Op = op;
+    item.Location =
+        (segment == CurrentSegment()) ? CurrentLocation(false) : SegStates[segment % 6].Location;
+    item.Repeat = repeat;
+    const bool unresolved =
+        (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);
+    if (unresolved && item.Name != 0) {
+        pendingRefs_[CodeNames[item.Name]].push_back(static_cast<std::uint32_t>(CodeItems.size()));
+    }
+    CodeItems.push_back(item);
+}
+
+bool Assembler::CheckGrowth(std::uint8_t segment, std::uint64_t n) {
+    if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n > kSizeLimit) {
+        ReportError("Size limit exceeded!");
+        return false;
+    }
+    return true;
+}
+
+void Assembler::AdvanceLocation(std::uint32_t n) {
+    TSegState& s = SegStates[CurrentSegment()];
+    if (!CustomSegName.empty()) CustomLocation += n;
+    s.Location += n;
+    s.ContentSize += n;
+    s.ByteCount += n;
+}
+
+bool Assembler::AlignSegment(std::uint8_t segment, std::uint32_t n) {
+    if (n <= 1) return true; // ROUND 0 and ROUND 1 place nothing
+    // Inside a custom segment the alignment is that of its own location counter.
+    const bool custom = !CustomSegName.empty() && segment == CustomSegTarget;
+    const std::uint32_t location = custom ? CustomLocation : SegStates[segment].Location;
+    const std::uint32_t r = location % n;
+    if (r == 0) return true;
+    return FillSegmentTo(segment, location + (n - r));
+}
+
+bool Assembler::FillSegmentTo(std::uint8_t segment, std::uint32_t target) {
+    const bool custom = !CustomSegName.empty() && segment == CustomSegTarget;
+    TSegState& s = SegStates[segment];
+    const std::uint32_t location = custom ? CustomLocation : s.Location;
+    if (location >= target) return true;
+    const std::uint32_t n = target - location;
+    if (!CheckGrowth(segment, n)) return false;
+    EmitCode(segment, kCodeByte, {}, 0, 0, 0, n);
+    if (custom) CustomLocation += n;
+    s.Location += n;
+    s.ByteCount += n;
+    return true;
+}
+
+void Assembler::AddRelocEntry(std::uint8_t segment, std::uint32_t location) {
+    RelocTable.push_back(TReloc{segment, location});
+}
+
+void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {
+    auto it = pendingRefs_.find(name);
+    if (it == pendingRefs_.end()) return;
+    for (std::uint32_t index : it->second) {
+        TCode& item = CodeItems[index];
+        item.Value2 = static_cast<std::uint32_t>(dataIndex);
+        item.Kind += 3;
+    }
+    pendingRefs_.erase(it);
+}
+
+void Assembler::ResolveCodeNames() {
+    for (auto it = pendingRefs_.begin(); it != pendingRefs_.end();) {
+        const std::int32_t index = FindIdent(it->first);
+        if (index < 0) {
+            ++it;
+            continue;
+        }
+        for (std::uint32_t item : it->second) {
+            TCode& code = CodeItems[item];
+            code.Value2 = static_cast<std::uint32_t>(index);
+            code.Kind += 3;
+        }
+        it = pendingRefs_.erase(it);
+    }
+}
+
+} // namespace con

@@ -1,0 +1,179 @@
+// Data lists of DB, DW, DD, DQ, DF, DP and DT.
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+constexpr std::uint32_t kClassBytes[7] = {1, 2, 4, 8, 6, 6, 10};
+
+// The items one value becomes: the first carries the value, the others are zero fillers.
+struct ClassRow {
+    std::uint32_t first; // kind of a constant; a reference uses the MEM kind of that size
+    std::uint32_t fillers[2];
+    std::uint32_t fillerCount;
+};
+constexpr ClassRow kRows[7] = {
+    {kCodeByte, {0, 0}, 0},
+    {kCodeWord, {0, 0}, 0},
+    {kCodeDword, {0, 0}, 0},
+    {kCodeDword, {kCodeDword, 0}, 1},
+    {kCodeDword, {kCodeWord, 0}, 1},
+    {kCodeDword, {kCodeWord, 0}, 1},
+    {kCodeDword, {kCodeDword, kCodeWord}, 2},
+};
+
+std::uint8_t RangeOf(std::uint8_t sizeClass) {
+    return sizeClass == 0 ? 1 : sizeClass == 1 ? 2 : 0;
+}
+
+} // namespace
+
+void Assembler::EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat) {
+    if (repeat == 0) return;
+    const std::uint32_t size = kClassBytes[sizeClass];
+    if (!CheckGrowth(CurrentSegment(), static_cast<std::uint64_t>(size) * repeat)) return;
+    const ClassRow& row = kRows[sizeClass];
+    if (row.fillerCount == 0 || repeat == 1 || value == 0) {
+        if (row.fillerCount == 0) {
+            EmitCode(kCurrentSegment, row.first, {}, value, 0, 0, repeat);
+        } else if (value == 0 && repeat > 1) {
+            // Zeros of any width are zero bytes.
+            EmitCode(kCurrentSegment, kCodeByte, {}, 0, 0, 0, size * repeat);
+        } else {
+            EmitCode(kCurrentSegment, row.first, {}, value, 0, 0);
+            for (std::uint32_t i = 0; i < row.fillerCount; ++i) {
+                EmitCode(kCurrentSegment, row.fillers[i], {}, 0, 0, 0);
+            }
+        }
+        AdvanceLocation(size * repeat);
+        return;
+    }
+    for (std::uint32_t r = 0; r < repeat; ++r) {
+        EmitCode(kCurrentSegment, row.first, {}, value, 0, 0);
+        for (std::uint32_t i = 0; i < row.fillerCount; ++i) {
+            EmitCode(kCurrentSegment, row.fillers[i], {}, 0, 0, 0);
+        }
+        AdvanceLocation(size);
+    }
+}
+
+void Assembler::EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
+                            std::uint8_t op, std::uint32_t repeat) {
+    if (repeat == 0) return;
+    const std::uint32_t size = kClassBytes[sizeClass];
+    if (!CheckGrowth(CurrentSegment(), static_cast<std::uint64_t>(size) * repeat)) return;
+    const ClassRow& row = kRows[sizeClass];
+    // MEM8, MEM16 or MEM32 by the width of the first item.
+    const std::uint32_t kind = kMem8Name + (row.first - kCodeByte);
+    if (row.fillerCount == 0) {
+        EmitCode(kCurrentSegment, kind, name, operand, 0, op, repeat);
+        AdvanceLocation(size * repeat);
+        return;
+    }
+    for (std::uint32_t r = 0; r < repeat; ++r) {
+        EmitCode(kCurrentSegment, kind, name, operand, 0, op);
+        for (std::uint32_t i = 0; i < row.fillerCount; ++i) {
+            EmitCode(kCurrentSegment, row.fillers[i], {}, 0, 0, 0);
+        }
+        AdvanceLocation(size);
+    }
+}
+
+void Assembler::EmitDataString(std::uint8_t sizeClass, std::string_view text,
+                               std::uint32_t repeat) {
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(kClassBytes[sizeClass]) * text.size() * repeat;
+    if (!CheckGrowth(CurrentSegment(), bytes)) return;
+    if (text.size() == 1) {
+        EmitDataValue(sizeClass, static_cast<unsigned char>(text[0]), repeat);
+        return;
+    }
+    for (std::uint32_t r = 0; r < repeat && !LineErrorFlag; ++r) {
+        for (char c : text) EmitDataValue(sizeClass, static_cast<unsigned char>(c));
+    }
+}
+
+void Assembler::ParseDataList(std::uint8_t sizeClass) {
+    const std::uint8_t range = RangeOf(sizeClass);
+    for (;;) {
+        SkipBlanks();
+        const std::uint32_t start = Frame().position;
+        const std::string token = GetToken();
+        if (token == "?") {
+            EmitDataValue(sizeClass, 0);
+        } else if (token == "DUP") {
+            ParseRepeatedItem(sizeClass, range);
+        } else {
+            const bool named = !token.empty() && token != "OFFSET" && token != "VALUE";
+            const TIdentData* d = named ? FindIdentData(token) : nullptr;
+            if (named && d != nullptr && d->kind == kStringEquate) {
+                EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
+            } else if (named && (d == nullptr || d->kind != kValueEquate)) {
+                const std::uint32_t operand = ParseExpression();
+                if (LineErrorFlag) return;
+                EmitDataRef(sizeClass, token, operand, OperatorCode);
+            } else {
+                Frame().position = start;
+                SkipBlanks();
+                if (!AtLineEnd() && CurChar() == '\'') {
+                    const std::string text = ParseStringExpr();
+                    if (LineErrorFlag) return;
+                    EmitDataString(sizeClass, text, 1);
+                } else {
+                    const std::uint32_t value = ParseRangedValue(range);
+                    if (LineErrorFlag) return;
+                    EmitDataValue(sizeClass, value);
+                }
+            }
+        }
+        if (LineErrorFlag) return;
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != ',') return;
+        AdvanceChar();
+    }
+}
+
+void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
+    auto readCount = [&](std::uint32_t& count) {
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != ':') {
+            ReportError("\":\" expected!");
+            return false;
+        }
+        AdvanceChar();
+        count = ParseRangedValue(0);
+        if (LineErrorFlag) return false;
+        if (count > kSizeLimit) {
+            ReportError("Size limit exceeded!");
+            return false;
+        }
+        return true;
+    };
+    SkipBlanks();
+    std::uint32_t count = 0;
+    const char c = CurChar();
+    if (!AtLineEnd() && (c == '\'' || c == '"')) {
+        const std::string text = ParseStringExpr();
+        if (LineErrorFlag || !readCount(count)) return;
+        EmitDataString(sizeClass, text, count);
+        return;
+    }
+    const std::uint32_t start = Frame().position;
+    const std::string token = GetToken();
+    const bool named = !token.empty() && token != "OFFSET" && token != "VALUE";
+    const TIdentData* d = named ? FindIdentData(token) : nullptr;
+    if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
+        const std::uint32_t operand = ParseExpression();
+        const std::uint8_t op = OperatorCode;
+        if (LineErrorFlag || !readCount(count)) return;
+        EmitDataRef(sizeClass, token, operand, op, count);
+        return;
+    }
+    Frame().position = start;
+    const std::uint32_t value = ParseRangedValue(range);
+    if (LineErrorFlag || !readCount(count)) return;
+    EmitDataValue(sizeClass, value, count);
+}
+
+} // namespace con

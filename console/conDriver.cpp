@@ -1,0 +1,302 @@
+// The program: banner, command line, file checks, the run set-up and the source loop.
+#include "FileSys.h"
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+constexpr const char* kUsage[] = {
+    "usage: zelto [options] input-file [output-file]",
+    "",
+    "  -e        Generate error log",
+    "  -o:type   Set Output Format",
+    "            -o:bin     -o:boot    -o:com     -o:exe",
+    "            -o:zxf",
+    "  -p:type   Set Processor Compability",
+    "            -p:086     -p:186     -p:286     -p:386",
+    "            -p:486     -p:586     -p:586+",
+    "  -i:path   Set instruction database (*.zif)",
+    "  -id       Identifier dump",
+    "  -key      Wait for keypress before closing window (DOS-prompt)",
+};
+
+struct FormatOption {
+    std::string_view word;
+    std::uint8_t headerKind;
+    std::uint8_t outputKind;
+    std::uint32_t size; // limit and fill
+    std::string_view name;
+};
+constexpr FormatOption kFormats[] = {
+    {"O:BIN", 0, 0, 0, "BINARY"},   {"O:COM", 0, 1, 0, "COM"},
+    {"O:EXE", 1, 3, 0, "DOS EXE"},  {"O:BOOT", 0, 2, 512, "BOOT SECTOR"},
+    {"O:ZXF", 5, 7, 0, "ZXF 0.01"},
+};
+constexpr std::string_view kProcessors[] = {"P:086", "P:186", "P:286", "P:386",
+                                            "P:486", "P:586", "P:586+"};
+
+} // namespace
+
+int Assembler::ConsoleMain(const std::vector<std::string>& args) {
+    bool written = false;
+    try {
+        StatusColumn = 60;
+        SetTextColour(kLightGrey);
+        WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
+        WriteTextLine(" - Console Assembler for x86");
+        WriteTextLine("Compiled: 2003-04-04");
+        SetTextColour(kLightGrey);
+        WriteRuleLine();
+        Settings.KeyWaitEnabled = false;
+        ResetAssembler();
+        if (args.empty()) {
+            for (const char* line : kUsage) WriteTextLine(line);
+            WriteRuleLine();
+            term_.Flush();
+            return 1;
+        }
+        ReadOptions(args);
+        CheckFiles();
+        if (!LineErrorFlag) {
+            StatusColumn = 50;
+            WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
+            WriteSummaryLine("Error log", ErrorLogEnabled ? "YES" : "NO",
+                             ErrorLogEnabled ? kLightGreen : kGreen);
+            WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
+                             Settings.IdentDumpEnabled ? kLightGreen : kGreen);
+            WriteTextLine("");
+            AssembleSource();
+            written = WriteOutput();
+        }
+        if (Settings.KeyWaitEnabled) {
+            SetTextColour(kLightGrey);
+            WriteTextLine("");
+            WriteText("Press any key... ");
+            term_.Flush();
+            term_.WaitKey();
+            WriteTextLine("");
+        }
+        SetTextColour(kLightGrey);
+        WriteRuleLine();
+    } catch (const IoFailure& failure) {
+        SetTextColour(kLightRed);
+        WriteTextLine(std::string(kProgramName) + ": Input/output error " + Quoted(failure.path) +
+                      "!");
+        SetTextColour(kLightGrey);
+        term_.Flush();
+        return 1;
+    }
+    term_.Flush();
+    return written && ErrorCount == 0 ? 0 : 1;
+}
+
+bool Assembler::ReadOptions(const std::vector<std::string>& args) {
+    int names = 0;
+    for (const std::string& arg : args) {
+        const char prefix = arg.empty() ? '\0' : arg[0];
+        if (prefix == '-' || prefix == '/' || prefix == '\\') {
+            bool matched = false;
+            const std::string rest = zfs::UpperAscii(std::string_view(arg).substr(1));
+            if (rest == "KEY") matched = Settings.KeyWaitEnabled = true;
+            if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
+            if (rest.starts_with("I:")) {
+                Settings.DatabasePath = arg.substr(3);
+                matched = true;
+            }
+            if (rest == "E") matched = ErrorLogEnabled = true;
+            for (const FormatOption& f : kFormats) {
+                if (rest != f.word) continue;
+                Settings.HeaderKind = f.headerKind;
+                Settings.OutputKind = f.outputKind;
+                Settings.OutputSizeLimit = f.size;
+                Settings.OutputFillSize = f.size;
+                Settings.OutputKindName = std::string(f.name);
+                matched = true;
+            }
+            for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
+                if (rest != kProcessors[level]) continue;
+                Settings.ProcessorLevel = level;
+                matched = true;
+            }
+            // "/" also begins absolute paths: it is an option only when a word matched.
+            if (matched) continue;
+            if (prefix != '/') {
+                ReportCommandError(arg.size() == 1 ? std::string("Parameter expected!")
+                                                   : "Invalid parameter " + Quoted(arg) + "!");
+                continue;
+            }
+        }
+        if (names == 0) {
+            Settings.InputFile = arg;
+            CutShort(Settings.InputFile);
+        } else if (names == 1) {
+            Settings.OutputFile = arg;
+            CutShort(Settings.OutputFile);
+        } else {
+            ReportCommandError("Input- and Output-file already set!");
+        }
+        ++names;
+    }
+    return !LineErrorFlag;
+}
+
+void Assembler::CheckFiles() {
+    RunSettings& s = Settings;
+    if (s.InputFile.empty()) {
+        ReportCommandError("Input-file missing!");
+    } else if (!FileExists(s.InputFile)) {
+        if (FileExists(s.InputFile + ".asm")) {
+            s.InputFile += ".asm";
+        } else {
+            ReportCommandError("File not found " + Quoted(s.InputFile) + "!");
+        }
+    }
+    if (!LineErrorFlag && s.OutputFile.empty()) {
+        s.OutputFile = StripExtension(s.InputFile);
+        switch (s.OutputKind) {
+        case 0:
+        case 2:
+            s.OutputFile += ".bin";
+            break;
+        case 1:
+            s.OutputFile += ".com";
+            break;
+        case 3:
+            s.OutputFile += ".exe";
+            break;
+        default:
+            break;
+        }
+    }
+    s.DatabasePath = FoldNameCase(s.DatabasePath);
+    if (!LineErrorFlag && (zfs::SameFile(s.InputFile, s.OutputFile) ||
+                           FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
+        ReportCommandError("The Input- and Output-filename is the same!");
+    }
+    if (!LineErrorFlag && !FileExists(s.DatabasePath)) {
+        ReportCommandError(s.DatabasePath.empty()
+                               ? std::string("Database file is missing!")
+                               : "Can not find database file " + Quoted(s.DatabasePath) + "!");
+    }
+    if (!LineErrorFlag && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
+        ReportCommandError("The Input- and Output-filename is the same!");
+    }
+    // The error log and the identifier dump never replace a file the run reads or writes.
+    auto refuse = [&](bool enabled, const std::string& name) {
+        if (!enabled || LineErrorFlag) return;
+        if (zfs::SameFile(name, s.InputFile) || zfs::SameFile(name, s.DatabasePath) ||
+            zfs::SameFile(name, s.OutputFile)) {
+            ReportCommandError("File " + Quoted(name) + " is an input file!");
+        }
+    };
+    refuse(ErrorLogEnabled, StripExtension(s.InputFile) + ".err");
+    refuse(s.IdentDumpEnabled, StripExtension(FoldNameCase(s.InputFile)) + ".id");
+}
+
+void Assembler::ResetAssembler() {
+    RunSettings& s = Settings;
+    s.InputFile.clear();
+    s.OutputFile.clear();
+    s.OutputExtension.clear();
+    s.OutputKindName = "BINARY";
+    s.DatabasePath = "80x86.zif";
+    s.IdentDumpEnabled = false;
+    s.OutputKind = 0;
+    s.ProcessorLevel = 0;
+    s.StackSize = 0;
+    ResetIdents();
+    ClearInstrs();
+    ResetCodeStore();
+    ResetSourceFrames();
+    ResetDiagnostics();
+    ProcName.clear();
+    CustomSegName.clear();
+    CustomSegTarget = 0;
+    CustomLocation = 0;
+    CustomOrigin = 0;
+    CustomUse32 = false;
+    CounterIndex = 0;
+    Counters.fill(0);
+    s.EchoUsed = false;
+    s.ZxfString.clear();
+    s.ZxfStub = "This program must be run in Window mode!";
+}
+
+std::string Assembler::ReadSourceLine(std::string_view stored) const {
+    const TSourceFrame& f = Frame();
+    std::string out;
+    out.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '>' && i + 1 < stored.size() && IsHexDigit(stored[i + 1])) {
+            out += f.parameters[HexDigitValue(stored[i + 1])];
+            ++i;
+        } else {
+            out.push_back(stored[i]);
+        }
+    }
+    CutShort(out);
+    return out;
+}
+
+void Assembler::AssembleSource() {
+    ErrorLogName = StripExtension(Settings.InputFile) + ".err";
+    TSourceFrame& main = SourceFrames[0];
+    main.name = FoldNameCase(Settings.InputFile);
+    main.isMacro = false;
+    main.lineNumber = 0;
+    if (!zfs::ReadWholeFile(Settings.InputFile, main.file)) throw IoFailure{Settings.InputFile};
+    main.lineCount = CountLines(main.file);
+    main.readPos = 0;
+
+    auto startLine = [&](std::string_view text) {
+        LineWord1.clear();
+        LineWord2.clear();
+        LineErrorFlag = false;
+        InstructionDone = false;
+        EndOfSourceFlag = false;
+        BeginLine(text);
+    };
+
+    // The instruction database is included before the first line of the source.
+    std::string first = "include '" + Settings.DatabasePath;
+    CutShort(first);
+    if (first.size() < kMaxShort) first += "'";
+    startLine(first);
+    ProcessLine();
+
+    std::string line;
+    while (!StopFlag) {
+        if (EndOfSourceFlag) Frame().lineNumber = Frame().lineCount;
+        TSourceFrame& f = Frame();
+        ++f.lineNumber;
+        if (f.lineNumber > f.lineCount) {
+            if (FrameLevel == 0) break;
+            if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
+            PopFrame();
+            EndOfSourceFlag = false;
+            continue;
+        }
+        if (f.isMacro) {
+            const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
+            line = index < MacroLineStore.size() ? ReadSourceLine(MacroLineStore[index])
+                                                 : std::string();
+        } else {
+            ReadFrameLine(f, line);
+        }
+        startLine(line);
+        ProcessLine();
+    }
+
+    main.file.clear();
+    main.file.shrink_to_fit();
+    ResolveCodeNames();
+    if (!CustomSegName.empty()) ReportFatalError("SEGMENT without ENDS!");
+    if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");
+    if (!MacroDefName.empty()) ReportFatalError("MACRO without ENDM!");
+    if (Settings.IdentDumpEnabled) {
+        DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
+    }
+}
+
+} // namespace con

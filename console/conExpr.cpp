@@ -1,0 +1,372 @@
+// Expressions: unsigned 32-bit values that wrap, string expressions and range checks.
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+std::uint8_t WordOperator(std::string_view token) {
+    if (token == "DIV") return 2;
+    if (token == "MOD") return 3;
+    if (token == "SHL") return 4;
+    if (token == "SHR") return 5;
+    return 0;
+}
+
+std::uint32_t Power(std::uint32_t base, std::uint32_t exponent) {
+    if (exponent == 0) return 0; // the language's rule, not 1
+    std::uint32_t result = 1;
+    while (exponent != 0) {
+        if ((exponent & 1u) != 0) result *= base;
+        base *= base;
+        exponent >>= 1;
+    }
+    return result;
+}
+
+} // namespace
+
+std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right) {
+    switch (op) {
+    case 1:
+        return left * right;
+    case 2:
+        if (right == 0) {
+            ReportError("Divide by 0!");
+            return left;
+        }
+        return left / right;
+    case 3:
+        if (right == 0) {
+            ReportError("Divide by 0!");
+            return left;
+        }
+        return left % right;
+    case 4:
+        return left << (right % 32);
+    case 5:
+        return left >> (right % 32);
+    case 6:
+        return left + right;
+    case 7:
+        return left - right;
+    case 8:
+        return Power(left, right);
+    default:
+        return left;
+    }
+}
+
+std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
+    SkipBlanks();
+    const std::uint32_t value = ParseSum();
+    if (LineErrorFlag) return value;
+    if (rangeKind == 1 && !(value <= 255 || value >= 4294967168u)) {
+        ReportError("BYTE value expected (-128 to 255)!");
+    } else if (rangeKind == 2 && !(value <= 65535 || value >= 4294934528u)) {
+        ReportError("WORD value expected (-32768 to 65535)!");
+    }
+    return value;
+}
+
+std::uint32_t Assembler::ParseExpression() {
+    OperatorCode = 0;
+    SkipBlanks();
+    std::uint8_t op = 0;
+    switch (CurChar()) {
+    case '+':
+        op = 6;
+        break;
+    case '-':
+        op = 7;
+        break;
+    case '*':
+        op = 1;
+        break;
+    case '/':
+        op = 2;
+        break;
+    case '^':
+        op = 8;
+        break;
+    default:
+        break;
+    }
+    if (AtLineEnd()) op = 0;
+    if (op == 0) {
+        const std::uint32_t saved = Frame().position;
+        op = WordOperator(GetToken());
+        if (op == 0) {
+            Frame().position = saved;
+            return 0;
+        }
+    }
+    OperatorCode = op;
+    AdvanceChar(); // the operator character, or the one after an operator word
+    SkipBlanks();
+    return ParseSum();
+}
+
+std::uint32_t Assembler::ParseSum() {
+    std::uint32_t value = ParseTerm();
+    while (!LineErrorFlag) {
+        SkipBlanks();
+        const char c = CurChar();
+        if (AtLineEnd() || !IsAddOp(c)) break;
+        AdvanceChar();
+        const std::uint32_t right = ParseTerm();
+        value = ApplyOperator(value, c == '+' ? 6 : 7, right);
+    }
+    return value;
+}
+
+std::uint32_t Assembler::ParseTerm() {
+    std::uint32_t value = ParsePower();
+    while (!LineErrorFlag) {
+        SkipBlanks();
+        const char c = CurChar();
+        if (!AtLineEnd() && IsMulOp(c)) {
+            AdvanceChar();
+            const std::uint32_t right = ParsePower();
+            value = ApplyOperator(value, c == '*' ? 1 : 2, right);
+            continue;
+        }
+        const std::uint32_t saved = Frame().position;
+        const std::uint8_t op = WordOperator(GetToken());
+        if (op == 0) {
+            Frame().position = saved;
+            break;
+        }
+        const std::uint32_t right = ParsePower();
+        value = ApplyOperator(value, op, right);
+    }
+    return value;
+}
+
+std::uint32_t Assembler::ParsePower() {
+    std::uint32_t value = ParseUnary();
+    while (!LineErrorFlag) {
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != '^') break;
+        AdvanceChar();
+        const std::uint32_t right = ParseFactor();
+        value = ApplyOperator(value, 8, right);
+    }
+    return value;
+}
+
+std::uint32_t Assembler::ParseUnary() {
+    if (LineErrorFlag) return 0;
+    SkipBlanks();
+    if (!AtLineEnd() && CurChar() == '+') {
+        AdvanceChar();
+        SkipBlanks();
+    }
+    if (!AtLineEnd() && CurChar() == '-') {
+        AdvanceChar();
+        return 0u - ParseFactor();
+    }
+    return ParseFactor();
+}
+
+std::uint32_t Assembler::ParseFactor() {
+    if (LineErrorFlag) return 0;
+    SkipBlanks();
+    if (!AtLineEnd() && CurChar() == '(') {
+        AdvanceChar();
+        const std::uint32_t value = ParseSum();
+        if (LineErrorFlag) return value;
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != ')') {
+            ReportError(") expected!");
+            return value;
+        }
+        AdvanceChar();
+        return value;
+    }
+    return ParsePrimary();
+}
+
+std::uint32_t Assembler::ParsePrimary() {
+    SkipBlanks();
+    if (AtLineEnd()) {
+        ReportError("Value expected!");
+        return 0;
+    }
+    const char first = CurChar();
+    if (first == '$') {
+        AdvanceChar();
+        if (!AtLineEnd() && CurChar() == '$') {
+            AdvanceChar();
+            return 0;
+        }
+        return CurrentLocation(false);
+    }
+    if (first == '\'' || first == '"') {
+        const std::string text = ParseStringExpr();
+        if (LineErrorFlag) return 0;
+        if (text.size() > 4) {
+            ReportError("String value too long!");
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        return value;
+    }
+    if (first == '%' || first == '~') {
+        AdvanceChar();
+        const bool binary = first == '%';
+        std::string digits;
+        while (!AtLineEnd() && (binary ? IsBinDigit(CurChar()) : IsOctDigit(CurChar()))) {
+            digits.push_back(CurChar());
+            AdvanceChar();
+        }
+        if (digits.empty()) {
+            ReportError(binary ? "Binary value expected!" : "Octal value expected!");
+            return 0;
+        }
+        return binary ? BinToNumber(digits) : OctToNumber(digits);
+    }
+    if (IsNameStartChar(first)) {
+        const std::string token = GetToken();
+        if (LineErrorFlag) return 0;
+        if (token == "OFFSET" || token == "VALUE") {
+            const std::string name = GetToken();
+            if (name.empty()) {
+                ReportError("Identifier expected after " + token + "!");
+                return 0;
+            }
+            const TIdentData* d = FindIdentData(name);
+            if (d == nullptr) {
+                ReportError("Identifier " + Quoted(name) + " does not exists!");
+                return 0;
+            }
+            return token == "OFFSET" ? d->value1 : d->value2;
+        }
+        const TIdentData* d = FindIdentData(token);
+        if (d == nullptr) {
+            ReportError("Identifier " + Quoted(token) + " does not exists!");
+            return 0;
+        }
+        if (d->kind == kValueEquate) return d->value2;
+        if (d->kind == kStringEquate) {
+            if (d->textLength > 4) {
+                ReportError("String equate too long " + Quoted(token) + "!");
+                return 0;
+            }
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < d->textLength && i < d->text.size(); ++i) {
+                value = (value << 8) | static_cast<unsigned char>(d->text[i]);
+            }
+            return value;
+        }
+        ReportError("Identifier is not an equate " + Quoted(token) + "!");
+        return 0;
+    }
+    return ParseNumber();
+}
+
+std::uint32_t Assembler::ParseNumber() {
+    std::string digits;
+    bool hex = false;
+    bool suffix = false;
+    while (!AtLineEnd()) {
+        const char c = UpperChar(CurChar());
+        if (c == 'X' && digits == "0") {
+            // The 0x prefix: hexadecimal digits follow, no suffix.
+            AdvanceChar();
+            digits.clear();
+            while (!AtLineEnd() && IsHexDigit(CurChar())) {
+                digits.push_back(CurChar());
+                AdvanceChar();
+            }
+            if (digits.empty()) {
+                ReportError("Hexadecimal value expected!");
+                return 0;
+            }
+            return HexToNumber(digits);
+        }
+        if (IsDigit(c)) {
+            digits.push_back(c);
+        } else if (c >= 'A' && c <= 'F') {
+            digits.push_back(c);
+            hex = true;
+        } else if (c == 'H') {
+            hex = true;
+            suffix = true;
+            AdvanceChar();
+            break;
+        } else {
+            break;
+        }
+        AdvanceChar();
+    }
+    if (digits.empty()) {
+        ReportError(hex ? "Hexadecimal value expected!" : "Value expected!");
+        return 0;
+    }
+    if (hex && !suffix) {
+        ReportError("\"h\" not found in hexadecimal number!");
+        return 0;
+    }
+    if (hex) return HexToNumber(digits);
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 2147483647u) {
+            ReportError("Value expected!");
+            return 0;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::string Assembler::ParseStringExpr() {
+    std::string result;
+    for (;;) {
+        SkipBlanks();
+        const char c = CurChar();
+        if (!AtLineEnd() && (c == '\'' || c == '"')) {
+            AdvanceChar();
+            std::string piece;
+            while (!AtLineEnd() && CurChar() != c) {
+                piece.push_back(CurChar());
+                AdvanceChar();
+            }
+            if (AtLineEnd()) {
+                ReportError(std::string("Right \"") + c + "\" expected!");
+                return result;
+            }
+            AdvanceChar();
+            result += piece;
+        } else {
+            const std::string token = GetToken();
+            if (token.empty()) {
+                ReportError("String is expected!");
+                return result;
+            }
+            const TIdentData* d = FindIdentData(token);
+            if (d == nullptr) {
+                ReportError("Identifier does not exists " + Quoted(token) + "!");
+                return result;
+            }
+            if (d->kind == kStringEquate) {
+                result += d->text;
+            } else if (d->kind == kValueEquate) {
+                result += std::to_string(d->value2);
+            } else {
+                ReportError("Identifier is not an equate " + Quoted(token) + "!");
+                return result;
+            }
+        }
+        CutShort(result);
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != '+') break;
+        AdvanceChar();
+    }
+    return result;
+}
+
+} // namespace con

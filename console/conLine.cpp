@@ -1,0 +1,405 @@
+// The line processor: macro bodies, the one-word statements, labels, named data, SEGMENT,
+// PROC, the EQU family, INCLUDE and macro calls.
+#include <ctime>
+#include <filesystem>
+
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+// DB .. DT and their size classes; -1 for any other word.
+int DataSizeClass(std::string_view word) {
+    static constexpr std::string_view kWords[] = {"DB", "DW", "DD", "DQ", "DF", "DP", "DT"};
+    for (int i = 0; i < 7; ++i) {
+        if (word == kWords[i]) return i;
+    }
+    return -1;
+}
+
+std::string FormatNow(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[256];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
+    return std::string(buffer, n);
+}
+
+bool EndsWithSeparator(std::string_view s) {
+    return !s.empty() && (s.back() == '/' || s.back() == '\\');
+}
+
+void TrimParameter(std::string& p) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t b = 0;
+    while (b < p.size() && blank(p[b])) ++b;
+    std::size_t e = p.size();
+    while (e > b && blank(p[e - 1])) --e;
+    p = p.substr(b, e - b);
+}
+
+} // namespace
+
+void Assembler::ExpectEndOfLine() {
+    SkipBlanks();
+    if (!AtLineEnd() && CurChar() != ';') ReportError("Expected end of line!");
+}
+
+void Assembler::ProcessLine() {
+    if (!MacroDefName.empty()) {
+        ProcessMacroDefinitionLine();
+        return;
+    }
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() == ';') return;
+    LineWord1 = GetToken();
+    if (HandleConditional()) {
+        ExpectEndOfLine();
+        return;
+    }
+    if (LineErrorFlag || !Frame().ifActive) return;
+    if (LineWord1.empty()) {
+        ReportError("Syntax error!");
+        return;
+    }
+    if (ProcessOneWordStatement() || LineErrorFlag) return;
+    if (ParseHeaderDirective() || ProcessDirective()) {
+        ExpectEndOfLine();
+        return;
+    }
+    if (LineErrorFlag) return;
+    if (const int sizeClass = DataSizeClass(LineWord1); sizeClass >= 0) {
+        ParseDataList(static_cast<std::uint8_t>(sizeClass));
+        ExpectEndOfLine();
+        return;
+    }
+    if (const TIdentData* d = FindIdentData(LineWord1); d != nullptr && d->kind == kMacroName) {
+        ProcessMacroCall(LineWord1, *d);
+        return;
+    }
+    if (LineWord1 == "INSTR" && DefineInstr()) {
+        ExpectEndOfLine();
+        return;
+    }
+    if (LineErrorFlag) return;
+    AssembleInstr(LineWord1);
+    if (LineErrorFlag) return;
+    if (InstructionDone) {
+        ExpectEndOfLine();
+        return;
+    }
+    if (!AtLineEnd() && CurChar() == ':') {
+        AdvanceChar();
+        if (FindIdent(LineWord1) < 0) {
+            AddLabelName(LineWord1, CurrentLocation(false));
+            ExpectEndOfLine();
+        } else {
+            ReportError("Identifier already exists " + Quoted(LineWord1) + "!");
+        }
+        return;
+    }
+    ProcessNameFirstStatement();
+}
+
+void Assembler::ProcessMacroDefinitionLine() {
+    LineWord1 = GetToken();
+    bool close = LineWord1 == "ENDM";
+    if (!close) {
+        LineWord2 = GetToken();
+        if (LineWord2 == "ENDM") {
+            if (LineWord1 != MacroDefName) {
+                ReportError("Name does not match Macro name! " + Quoted(LineWord1) + "!");
+                return;
+            }
+            close = true;
+        }
+    }
+    if (!close) {
+        MacroLineStore.back() = Frame().line; // the entry at the count
+        MacroLineStore.emplace_back();        // a new spare entry
+        ++MacroLineCount;
+        ++MacroDefLines;
+        return;
+    }
+    AddMacroName(MacroDefName, CurrentLocation(false), MacroDefStart, MacroDefLines);
+    MacroDefStart += MacroDefLines;
+    MacroDefLines = 0;
+    MacroDefName.clear();
+    ExpectEndOfLine();
+}
+
+bool Assembler::ProcessOneWordStatement() {
+    const std::string& w = LineWord1;
+    std::uint32_t& counter = Counters[CounterIndex & 0xFF];
+    if (w == "ENDM") {
+        ReportError("ENDM without MACRO!");
+    } else if (w == "COUNTER.RESET") {
+        counter = 0;
+    } else if (w == "COUNTER.INC") {
+        ++counter;
+    } else if (w == "COUNTER.DEC") {
+        --counter;
+    } else if (w == "COUNTER.SET") {
+        const std::uint32_t value = ParseRangedValue(0);
+        if (LineErrorFlag) return true;
+        counter = value;
+    } else if (w == "COUNTER.INDEX") {
+        const std::uint32_t value = ParseRangedValue(1);
+        if (LineErrorFlag) return true;
+        CounterIndex = value & 0xFF;
+    } else if (w == "COUNTER.RESETALL") {
+        Counters.fill(0);
+        CounterIndex = 0;
+    } else if (w == "ENDS") {
+        if (CustomSegName.empty()) {
+            ReportError("ENDS without SEGMENT!");
+        } else {
+            CustomSegName.clear();
+        }
+    } else if (w == "ENDP") {
+        if (ProcName.empty()) {
+            ReportError("ENDP without PROC!");
+        } else {
+            ProcName.clear();
+        }
+    } else if (w == "END") {
+        EndOfSourceFlag = true;
+    } else if (w == "TERMINATE") {
+        StopFlag = true;
+    } else if (w == "CLEARINSTRS") {
+        ClearInstrs();
+    } else if (w == "INCLUDE" || w == ".INCLUDE") {
+        ProcessInclude();
+        return true;
+    } else if (w == "DELETE" || w == "DESTROY") {
+        const std::string name = GetToken();
+        if (name.empty()) {
+            ReportError("Name expected!");
+        } else {
+            RemoveIdent(name);
+        }
+    } else {
+        return false;
+    }
+    ExpectEndOfLine();
+    return true;
+}
+
+void Assembler::ProcessInclude() {
+    std::string name;
+    ParseStringValue(name);
+    if (LineErrorFlag) return;
+    name = FoldNameCase(name);
+    if (name.empty()) {
+        ReportError("Filename expected!");
+        return;
+    }
+    SkipBlanks();
+    if (!AtLineEnd() && CurChar() != ';') {
+        ReportError("Expected end of line!");
+        return;
+    }
+    PushFileFrame(name);
+}
+
+void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macro) {
+    if (FrameLevel >= kMaxFrameLevel) {
+        ReportError("Too many file/macro levels!");
+        return;
+    }
+    if (IsAlreadyIncluded(name)) {
+        ReportError("Macro " + Quoted(name) + " is already running!");
+        return;
+    }
+    std::array<std::string, 16> parameters;
+    std::uint32_t closed = 0;
+    bool quoted = false;
+    std::string current;
+    SkipBlanks();
+    while (!AtLineEnd()) {
+        const char c = CurChar();
+        if (c == ';' && !quoted) break;
+        if (c == ',' && !quoted) {
+            TrimParameter(current);
+            parameters[closed] = current;
+            CutShort(parameters[closed]);
+            current.clear();
+            ++closed;
+            if (closed >= 16) {
+                ReportError("Only 16 parameters allowed!");
+                return;
+            }
+            AdvanceChar();
+            SkipBlanks();
+            continue;
+        }
+        if (c == '\'') quoted = !quoted;
+        current.push_back(c == '\t' ? ' ' : c);
+        AdvanceChar();
+    }
+    TrimParameter(current);
+    parameters[closed] = current;
+    CutShort(parameters[closed]);
+    SkipBlanks();
+    if (!AtLineEnd() && CurChar() != ';') {
+        ReportError("Expected end of line!");
+        return;
+    }
+    PushMacroFrame(name, macro.bodyStart, macro.bodyLines, parameters);
+}
+
+void Assembler::ProcessSegment() {
+    const std::string& name = LineWord1;
+    if (!CustomSegName.empty()) {
+        ReportError("Segments can not be nested!");
+        return;
+    }
+    if (FindIdent(name) >= 0) {
+        ReportError("Identifier already exists " + Quoted(name) + "!");
+        return;
+    }
+    const std::string reg = GetToken();
+    std::uint8_t segment = SelectedSegment;
+    if (!reg.empty()) {
+        static constexpr std::string_view kRegs[] = {"CS", "DS", "SS", "ES", "FS", "GS"};
+        int found = -1;
+        for (int i = 0; i < 6; ++i) {
+            if (reg == kRegs[i]) found = i;
+        }
+        if (found < 0) {
+            ReportError("Segment register expected!");
+            return;
+        }
+        if (found >= 4 && Settings.ProcessorLevel < 3) {
+            ReportError("This segment is only available in 386-mode and higher!");
+            return;
+        }
+        segment = static_cast<std::uint8_t>(found);
+    }
+    CustomSegTarget = segment;
+    CustomOrigin = SegStates[segment].Origin;
+    const std::string mode = GetToken();
+    const bool para = mode == "PARA";
+    if (!para && !mode.empty() && mode != "NOPARA") {
+        ReportError("PARA or NOPARA expected!");
+        return;
+    }
+    std::uint32_t value;
+    if (para) {
+        if (!AlignParagraph(segment)) return;
+        value = (SegStates[segment].Location + SegStates[segment].Origin) >> 4;
+    } else {
+        value = SegStates[segment].Location + SegStates[segment].Origin;
+    }
+    AddSegmentName(name, value);
+    CustomSegName = name;
+    CustomLocation = 0;
+    CustomUse32 = false;
+    ExpectEndOfLine();
+}
+
+void Assembler::DefineEquate(std::uint8_t kind, const std::string& text, std::uint32_t value) {
+    if (FindIdent(LineWord1) >= 0) {
+        ReportError("Identifier already exists " + Quoted(LineWord1) + "!");
+        return;
+    }
+    if (kind == kValueEquate) {
+        AddValueEquate(LineWord1, CurrentLocation(false), value);
+    } else {
+        std::string s = text;
+        CutShort(s);
+        AddStringEquate(LineWord1, CurrentLocation(false), s, static_cast<std::uint8_t>(s.size()));
+    }
+    ExpectEndOfLine();
+}
+
+void Assembler::ProcessNameFirstStatement() {
+    const std::string& name = LineWord1;
+    LineWord2 = GetToken();
+    const std::string& w = LineWord2;
+    if (w.empty()) {
+        if (FindIdent(name) < 0) {
+            ReportError("Invalid instruction " + Quoted(name) + "!");
+        } else {
+            ReportError("Illegal use of identifier " + Quoted(name) + "!");
+        }
+        return;
+    }
+    auto exists = [&] {
+        if (FindIdent(name) < 0) return false;
+        ReportError("Identifier already exists " + Quoted(name) + "!");
+        return true;
+    };
+    if (w == "ENDM") {
+        ReportError("ENDM without MACRO!");
+    } else if (w == "MACRO") {
+        if (exists()) return;
+        MacroDefName = name;
+        MacroDefStart = MacroLineCount;
+        MacroDefLines = 0;
+        ExpectEndOfLine();
+    } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
+        if (exists()) return;
+        AddMemoryName(name, CurrentLocation(true));
+        ParseDataList(static_cast<std::uint8_t>(sizeClass));
+        ExpectEndOfLine();
+    } else if (w == "SEGMENT") {
+        ProcessSegment();
+    } else if (w == "ENDS") {
+        if (CustomSegName.empty()) {
+            ReportError("ENDS without SEGMENT!");
+        } else if (CustomSegName == name) {
+            CustomSegName.clear();
+            ExpectEndOfLine();
+        } else {
+            ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
+        }
+    } else if (w == "PROC") {
+        if (!ProcName.empty()) {
+            ReportError("Procedures can not be nested!");
+            return;
+        }
+        if (exists()) return;
+        AddLabelName(name, CurrentLocation(false));
+        ProcName = name;
+        ExpectEndOfLine();
+    } else if (w == "ENDP") {
+        if (ProcName.empty()) {
+            ReportError("ENDP without PROC!");
+        } else if (ProcName == name) {
+            ProcName.clear();
+            ExpectEndOfLine();
+        } else {
+            ReportError("Name does not match PROC name " + Quoted(name) + "!");
+        }
+    } else if (w == "EQU") {
+        const std::uint32_t value = ParseRangedValue(0);
+        if (LineErrorFlag) return;
+        DefineEquate(kValueEquate, {}, value);
+    } else if (w == "EQUS") {
+        const std::string text = ParseStringExpr();
+        if (LineErrorFlag) return;
+        DefineEquate(kStringEquate, text, 0);
+    } else if (w == "EQUF") {
+        DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
+    } else if (w == "EQUD") {
+        DefineEquate(kStringEquate, FormatNow("%x"), 0);
+    } else if (w == "EQUT") {
+        DefineEquate(kStringEquate, FormatNow("%X"), 0);
+    } else if (w == "EQUDIR") {
+        std::error_code ec;
+        std::string dir = std::filesystem::current_path(ec).string();
+        if (!EndsWithSeparator(dir)) dir += '/';
+        DefineEquate(kStringEquate, dir, 0);
+    } else if (w == "EQUFILEDIR") {
+        std::string dir = DirectoryPart(SourceFrames[FileFrameLevel].name);
+        if (!dir.empty() && !EndsWithSeparator(dir)) dir += '/';
+        DefineEquate(kStringEquate, dir, 0);
+    } else {
+        ReportError("Invalid instructions " + Quoted(name) + " and/or " + Quoted(w) + "!");
+    }
+}
+
+} // namespace con

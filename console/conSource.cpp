@@ -1,0 +1,186 @@
+// Source frames, the line cursor, the token readers and the two alias tables.
+#include "FileSys.h"
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+void ClearFrame(TSourceFrame& f) {
+    f.file.clear();
+    f.file.shrink_to_fit();
+    f.readPos = 0;
+    f.lineNumber = 0;
+    f.name.clear();
+    f.isMacro = false;
+    f.lineCount = 0;
+    f.macroStart = 0;
+    f.position = 0;
+    f.length = 0;
+    f.line.clear();
+    f.ifActive = true;
+    f.ifDepth = 0;
+    f.skippedIfDepth = 0;
+    f.ifStates.fill(true);
+    for (std::string& p : f.parameters) p.clear();
+}
+} // namespace
+
+void Assembler::ResetSourceFrames() {
+    FrameLevel = 0;
+    FileFrameLevel = 0;
+    for (TSourceFrame& f : SourceFrames) ClearFrame(f);
+    MacroLineStore.assign(1, std::string());
+    MacroLineCount = 0;
+    MacroDefName.clear();
+    MacroDefStart = 0;
+    MacroDefLines = 0;
+    Aliases.clear();
+    AliasChars.clear();
+    aliasIndex_.clear();
+    charAlias_.fill(0);
+    EndOfSourceFlag = false;
+    StopFlag = false;
+}
+
+bool Assembler::IsAlreadyIncluded(std::string_view name) const {
+    const std::string folded = FoldNameCase(name);
+    for (std::uint32_t level = 0; level <= FrameLevel; ++level) {
+        if (FoldNameCase(SourceFrames[level].name) == folded) return true;
+    }
+    return false;
+}
+
+void Assembler::PushFileFrame(const std::string& name) {
+    if (!FileExists(name)) {
+        ReportError("File not found " + Quoted(name) + "!");
+        return;
+    }
+    if (FrameLevel >= kMaxFrameLevel) {
+        ReportError("Too many file/macro levels!");
+        return;
+    }
+    if (IsAlreadyIncluded(name)) {
+        ReportError("File " + Quoted(name) + " is already included!");
+        return;
+    }
+    std::string text;
+    if (!zfs::ReadWholeFile(name, text)) {
+        // It passed the existence test but cannot be read now.
+        ReportError("File not found " + Quoted(name) + "!");
+        return;
+    }
+    ++FrameLevel;
+    TSourceFrame& f = SourceFrames[FrameLevel];
+    ClearFrame(f);
+    f.name = name;
+    CutShort(f.name);
+    f.lineCount = CountLines(text);
+    f.file = std::move(text);
+    FileFrameLevel = FrameLevel;
+}
+
+void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
+                               const std::array<std::string, 16>& parameters) {
+    ++FrameLevel;
+    TSourceFrame& f = SourceFrames[FrameLevel];
+    ClearFrame(f);
+    f.name = name;
+    f.isMacro = true;
+    f.lineCount = count;
+    f.macroStart = start;
+    f.parameters = parameters;
+}
+
+void Assembler::PopFrame() {
+    ClearFrame(SourceFrames[FrameLevel]);
+    if (FrameLevel > 0) --FrameLevel;
+    FileFrameLevel = 0;
+    for (std::uint32_t level = FrameLevel + 1; level > 0; --level) {
+        if (!SourceFrames[level - 1].isMacro) {
+            FileFrameLevel = level - 1;
+            break;
+        }
+    }
+}
+
+bool Assembler::ReadFrameLine(TSourceFrame& frame, std::string& out) {
+    std::string_view line;
+    if (!NextLine(frame.file, frame.readPos, line)) {
+        out.clear(); // fewer lines than counted read as empty lines
+        return false;
+    }
+    out.assign(line.substr(0, kMaxShort));
+    return true;
+}
+
+void Assembler::BeginLine(std::string_view line) {
+    TSourceFrame& f = Frame();
+    f.line.assign(line.substr(0, kMaxShort));
+    f.position = 1;
+    f.length = static_cast<std::uint32_t>(f.line.size());
+}
+
+bool Assembler::AtLineEnd() const {
+    const TSourceFrame& f = Frame();
+    return f.position > f.length || f.position == 0;
+}
+
+char Assembler::CurChar() const {
+    if (AtLineEnd()) return '\r';
+    const TSourceFrame& f = Frame();
+    const char c = f.line[f.position - 1];
+    const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
+    return mapped != 0 ? static_cast<char>(mapped - 1) : c;
+}
+
+void Assembler::SkipBlanks() {
+    while (!AtLineEnd() && IsSeparatorChar(CurChar())) AdvanceChar();
+}
+
+std::string Assembler::GetToken() {
+    SkipBlanks();
+    std::string result;
+    if (!AtLineEnd() && IsNameStartChar(CurChar())) {
+        while (!AtLineEnd()) {
+            const char c = CurChar();
+            if (c == '#') {
+                result += std::to_string(Counters[CounterIndex & 0xFF]);
+            } else if (IsNameChar(c)) {
+                result.push_back(UpperChar(c));
+            } else {
+                break;
+            }
+            AdvanceChar();
+        }
+    }
+    if (!aliasIndex_.empty()) {
+        auto it = aliasIndex_.find(result);
+        if (it != aliasIndex_.end()) result = Aliases[it->second].replacement;
+    }
+    CutShort(result);
+    return result;
+}
+
+std::string Assembler::GetWord() {
+    SkipBlanks();
+    std::string result;
+    while (!AtLineEnd() && !IsSeparatorChar(CurChar())) {
+        result.push_back(UpperChar(CurChar()));
+        AdvanceChar();
+    }
+    CutShort(result);
+    return result;
+}
+
+void Assembler::AddAlias(const std::string& name, const std::string& replacement) {
+    Aliases.push_back(TAlias{replacement, name});
+    aliasIndex_.emplace(name, static_cast<std::uint32_t>(Aliases.size() - 1));
+}
+
+void Assembler::AddAliasChar(char alias, char replacement) {
+    AliasChars.push_back(TAliasChar{replacement, alias});
+    std::int16_t& slot = charAlias_[static_cast<unsigned char>(alias)];
+    if (slot == 0) slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
+}
+
+} // namespace con

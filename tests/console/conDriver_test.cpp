@@ -1,0 +1,187 @@
+// zeltocon as a program: banner, options, file checks, the source loop, the error log, the
+// identifier dump and the exit status.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+using contest::RunProgram;
+using contest::ScratchDir;
+
+const std::string kRule(79, '-');
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ConDriver : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef ZELTOCON_PATH
+        GTEST_SKIP() << "zeltocon is not built";
+#endif
+        dir.Write("80x86.zif", "; database\n");
+    }
+    ScratchDir dir;
+};
+
+TEST_F(ConDriver, NoArgumentsShowsUsage) {
+    const auto r = RunProgram(dir.path(), {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.text.starts_with("ZELTO 0.14"));
+    EXPECT_TRUE(Has(r.text, "\nCompiled: 2003-04-04\n" + kRule + "\n"));
+    EXPECT_TRUE(Has(r.text, "usage: zelto [options] input-file [output-file]\n\n  -e  "));
+    EXPECT_TRUE(r.text.ends_with(
+        "  -key      Wait for keypress before closing window (DOS-prompt)\n" + kRule + "\n"));
+}
+
+TEST_F(ConDriver, StartUpErrors) {
+    dir.Write("prog.asm", "DB 1\n");
+    dir.Write("noext", "DB 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"-"}, "ZELTO: Parameter expected!"},
+        {{"\\"}, "ZELTO: Parameter expected!"},
+        {{"-x", "prog.asm"}, "ZELTO: Invalid parameter \"-x\"!"},
+        {{"prog.asm", "-O:Exe2"}, "ZELTO: Invalid parameter \"-O:Exe2\"!"},
+        {{"a", "b", "c"}, "ZELTO: Input- and Output-file already set!"},
+        {{"-e"}, "ZELTO: Input-file missing!"},
+        {{"nothing"}, "ZELTO: File not found \"nothing\"!"},
+        {{"prog.asm", "PROG.ASM"}, "ZELTO: The Input- and Output-filename is the same!"},
+        {{"prog.asm", "./prog.asm"}, "ZELTO: The Input- and Output-filename is the same!"},
+        {{"noext", "-o:zxf"}, "ZELTO: The Input- and Output-filename is the same!"},
+        {{"prog.asm", "-i:"}, "ZELTO: Database file is missing!"},
+        {{"prog.asm", "-i:nodb.zif"}, "ZELTO: Can not find database file \"NODB.ZIF\"!"},
+        {{"prog.asm", "80x86.zif"}, "ZELTO: The Input- and Output-filename is the same!"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunProgram(dir.path(), c.args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_TRUE(Has(r.text, "\n" + c.message + "\n" + kRule + "\n")) << r.text;
+        EXPECT_FALSE(Has(r.text, "Assembling file")) << c.message;
+    }
+    // Only the first start-up error is printed.
+    const auto r = RunProgram(dir.path(), {"-q", "-", "a", "b", "c"});
+    EXPECT_TRUE(Has(r.text, "Invalid parameter \"-q\"!"));
+    EXPECT_FALSE(Has(r.text, "Parameter expected"));
+    EXPECT_FALSE(Has(r.text, "already set"));
+}
+
+TEST_F(ConDriver, LogAndDumpNeverReplaceAnotherFile) {
+    dir.Write("prog.err", "DB 1\n");
+    dir.Write("x.id", "DB 1\n");
+    dir.Write("b.asm", "DB 1\n");
+    auto r = RunProgram(dir.path(), {"-e", "prog.err"});
+    EXPECT_TRUE(Has(r.text, "ZELTO: File \"prog.err\" is an input file!")) << r.text;
+    EXPECT_EQ(dir.Read("prog.err"), "DB 1\n");
+    r = RunProgram(dir.path(), {"-id", "x.id"});
+    EXPECT_TRUE(Has(r.text, "ZELTO: File \"X.id\" is an input file!")) << r.text;
+    r = RunProgram(dir.path(), {"-e", "b.asm", "b.err"});
+    EXPECT_TRUE(Has(r.text, "ZELTO: File \"b.err\" is an input file!")) << r.text;
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(ConDriver, OptionsPrefixesAndDerivedNames) {
+    dir.Write("prog.asm", "DB 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"prog"}, "prog.bin"},
+        {{"/O:EXE", "prog.asm"}, "prog.exe"},
+        {{"-o:com", "prog.asm"}, "prog.com"},
+        {{"\\o:boot", "prog.asm"}, "prog.bin"},
+        {{"-o:com", "-o:bin", "-O:Com", "prog.asm"}, "prog.com"},
+        {{"prog.asm", "-o:zxf"}, "prog"},
+        {{"prog.asm", "out.dat", "-p:586+", "-KEY"}, "out.dat"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.path() / c.output);
+        const auto r = RunProgram(dir.path(), c.args);
+        EXPECT_EQ(r.status, 0) << r.text;
+        EXPECT_TRUE(
+            Has(r.text, "Output File                                      [" + c.output + "]"))
+            << r.text;
+        EXPECT_EQ(dir.Read(c.output), std::string(1, '\x01')) << c.output;
+    }
+    // An absolute path is a file name, not an option.
+    const auto r = RunProgram(dir.path(), {dir / "prog.asm", dir / "abs.bin"});
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_TRUE(dir.Exists("abs.bin"));
+}
+
+TEST_F(ConDriver, StatusLinesAndCountsOfACleanRun) {
+    dir.Write("prog.asm", "DB 1\n");
+    const auto r = RunProgram(dir.path(), {"prog.asm", "-e"});
+    EXPECT_EQ(r.status, 0);
+    const std::string pad = std::string(34, ' ');
+    EXPECT_TRUE(Has(r.text, kRule + "\nAssembling file" + pad +
+                                "[prog.asm]\n"
+                                "Error log" +
+                                std::string(40, ' ') +
+                                "[YES]\n"
+                                "Identifier dump" +
+                                pad +
+                                "[NO]\n\n"
+                                "0 errors, and 0 warnings.\n" +
+                                kRule + "\n"))
+        << r.text;
+    EXPECT_FALSE(dir.Exists("prog.err")); // no message, no log
+}
+
+TEST_F(ConDriver, ErrorsLogAndExitStatus) {
+    dir.Write("prog.asm", "DB 300\nDB 1 2\n");
+    dir.Write("prog.bin", "old");
+    dir.Write("prog.err", "older log");
+    const auto r = RunProgram(dir.path(), {"prog.asm", "-e"});
+    EXPECT_EQ(r.status, 1);
+    const std::string first = "ERROR: PROG.ASM: BYTE value expected (-128 to 255)! LINE: [1]";
+    const std::string second = "ERROR: PROG.ASM: Expected end of line! LINE: [2]";
+    EXPECT_TRUE(Has(r.text, first + "\n" + second + "\n\n2 errors, and 0 warnings.\n" + kRule))
+        << r.text;
+    EXPECT_EQ(dir.Read("prog.err"), first + "\n" + second + "\n");
+    EXPECT_EQ(dir.Read("prog.bin"), "old"); // not touched after errors
+}
+
+TEST_F(ConDriver, IdentifierDump) {
+    dir.Write("prog.asm", "START:\nN EQU 1\nM MACRO\nENDM\n");
+    const auto r = RunProgram(dir.path(), {"prog.asm", "-id"});
+    EXPECT_EQ(r.status, 0) << r.text;
+    const std::string dump = dir.Read("PROG.id");
+    EXPECT_TRUE(Has(dump, "START" + std::string(35, ' ') + " LABEL/PROCEDURE\n"));
+    EXPECT_TRUE(Has(dump, "N" + std::string(39, ' ') + " EQUATE (VALUE)\n"));
+    EXPECT_TRUE(Has(dump, "M" + std::string(39, ' ') + " MACRO\n"));
+}
+
+TEST_F(ConDriver, KeyWait) {
+    dir.Write("prog.asm", "DB 1\n");
+    auto r = RunProgram(dir.path(), {"-key", "prog.asm"}, "k");
+    EXPECT_TRUE(Has(r.text, "\n\nPress any key... \n" + kRule + "\n")) << r.text;
+    // Also after a start-up error, and with no input at all.
+    r = RunProgram(dir.path(), {"-key", "-x"});
+    EXPECT_TRUE(Has(r.text, "Press any key... \n" + kRule)) << r.text;
+}
+
+TEST_F(ConDriver, UnreadableLogEndsTheRun) {
+    dir.Write("prog.asm", "DB 300\n");
+    std::filesystem::create_directory(dir.path() / "prog.err");
+    const auto r = RunProgram(dir.path(), {"prog.asm", "-e"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.text, "ZELTO: Input/output error \"")) << r.text;
+}
+
+TEST_F(ConDriver, DatabaseComesFirstAndIncludesNest) {
+    dir.Write("80x86.zif", "DB 0DBh\nDBNAME EQU 7\n");
+    dir.Write("Inc.asm", "DB DBNAME\nEND\nDB 0EEh\n");
+    dir.Write("prog.asm", "DB 1\ninclude 'inc.asm'\nDB 2\nEND\nDB 3\n");
+    const auto r = RunProgram(dir.path(), {"prog.asm"});
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(dir.Read("prog.bin"), std::string("\xDB\x01\x07\x02", 4));
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "conFiles.h"
+
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+using namespace con;
+
+TEST(ConFiles, NameHelpers) {
+    struct Case {
+        const char* name;
+        const char* stripped;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {"C:\\SRC.V2\\PROG", "C:\\SRC.V2\\PROG", "C:\\SRC.V2"},
+        {"A.B.C", "A.B", ""},
+        {"PROG", "PROG", ""},
+        {"C:\\SRC\\PROG.ASM", "C:\\SRC\\PROG", "C:\\SRC"},
+        {"C:PROG.ASM", "C:PROG", "C"},
+        {"src.d/prog", "src.d/prog", "src.d"},
+        {"/prog.asm", "/prog", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StripExtension(c.name), c.stripped) << c.name;
+        EXPECT_EQ(DirectoryPart(c.name), c.directory) << c.name;
+    }
+    EXPECT_EQ(FoldNameCase("ab\xE4z.Asm"), "AB\xE4Z.ASM");
+}
+
+TEST(ConFiles, DigitConversionsWrap) {
+    EXPECT_EQ(HexToNumber("FFFFFFFFF"), 4294967295u);
+    EXPECT_EQ(HexToNumber("1a"), 26u);
+    EXPECT_EQ(HexToNumber(""), 0u);
+    EXPECT_EQ(BinToNumber("101"), 5u);
+    EXPECT_EQ(OctToNumber("17"), 15u);
+    EXPECT_EQ(HexDigitValue('g'), 0u);
+    EXPECT_EQ(MakeLong(0x78, 0x56, 0x34, 0x12), 0x12345678u);
+    const auto bytes = SplitLongBytes(0x12345678u);
+    EXPECT_EQ(bytes[0], 0x78);
+    EXPECT_EQ(bytes[3], 0x12);
+}
+
+TEST(ConFiles, PadRight) {
+    EXPECT_EQ(PadRight("NAME", 40), "NAME" + std::string(36, ' '));
+    EXPECT_EQ(PadRight(std::string(50, 'x'), 40), std::string(40, 'x'));
+}
+
+TEST(ConFiles, LineSplitter) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
+        {"\r\n\r", {"", ""}},
+        {std::string("x\0y\x1a", 4), {std::string("x\0y\x1a", 4)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        std::size_t pos = 0;
+        std::string_view line;
+        while (NextLine(c.text, pos, line)) got.emplace_back(line);
+        EXPECT_EQ(got, c.lines);
+        EXPECT_EQ(CountLines(c.text), c.lines.size());
+    }
+}
+
+TEST(ConFiles, FileExistsAndCountFileLines) {
+    contest::ScratchDir dir;
+    dir.Write("Three.asm", "1\n2\r\n3");
+    dir.Write("empty.asm", "");
+    EXPECT_TRUE(FileExists(dir / "three.ASM"));
+    EXPECT_FALSE(FileExists(dir.path().string()));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_EQ(CountFileLines(dir / "THREE.ASM"), 3u);
+    EXPECT_EQ(CountFileLines(dir / "empty.asm"), 0u);
+    EXPECT_EQ(CountFileLines(dir / "missing.asm"), 0u);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// The identifier table and its dump.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+TEST(ConIdent, FindAddAndSlotReuse) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    EXPECT_EQ(a.FindIdent(""), -1);
+    a.AddLabelName("A", 1);
+    a.AddLabelName("B", 2);
+    a.AddValueEquate("C", 3, 30);
+    EXPECT_EQ(a.FindIdent("B"), 1);
+    EXPECT_EQ(a.FindIdent("b"), -1); // exact, byte for byte
+    f.Line("");
+    a.RemoveIdent("A");
+    EXPECT_EQ(a.FindIdent("A"), -1);
+    EXPECT_EQ(a.FindIdent(""), -1); // a free slot never matches
+    a.AddLabelName("A", 9);
+    // The freed first slot is taken again, with a new data record.
+    EXPECT_EQ(a.Idents[0].name, "A");
+    EXPECT_EQ(a.FindIdent("A"), 3);
+    EXPECT_EQ(a.IdentData[3].value1, 9u);
+    EXPECT_EQ(a.IdentCount, 3u);
+    EXPECT_EQ(a.Idents.size(), 4u); // one spare entry
+}
+
+TEST(ConIdent, RemoveTakesDottedNames) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    for (const char* name : {"PROC1", "PROC1.LOOP", "PROC10", "PROC1.", "PROC1X.Y", "PROC1.A.B"}) {
+        a.AddLabelName(name, 0);
+    }
+    f.Line("");
+    a.RemoveIdent("PROC1");
+    EXPECT_EQ(a.FindIdent("PROC1"), -1);
+    EXPECT_EQ(a.FindIdent("PROC1.LOOP"), -1);
+    EXPECT_EQ(a.FindIdent("PROC1.A.B"), -1);
+    EXPECT_GE(a.FindIdent("PROC10"), 0);
+    EXPECT_GE(a.FindIdent("PROC1."), 0); // a bare dot is no continuation
+    EXPECT_GE(a.FindIdent("PROC1X.Y"), 0);
+
+    f.Line("");
+    a.RemoveIdent("NOTHING");
+    EXPECT_NE(f.Text().find("Identifier \"NOTHING\" does not exists!"), std::string::npos);
+}
+
+TEST(ConIdent, DumpListsSlotsInOrder) {
+    contest::ScratchDir dir;
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    a.DumpIdents(dir / "empty.id");
+    EXPECT_EQ(dir.Read("empty.id"), std::string("NAME") + std::string(36, ' ') + " TYPE\n" +
+                                        "--------" + std::string(32, ' ') + " --------\n");
+    a.AddDefinedName("D", 0);
+    a.AddLabelName("L", 0);
+    a.AddMemoryName(std::string(50, 'M'), 0);
+    a.AddValueEquate("V", 0, 0);
+    a.AddStringEquate("S", 0, "", 0);
+    a.AddMacroName("MAC", 0, 0, 0);
+    a.AddSegmentName("SEG", 0);
+    a.DumpIdents(dir / "all.id");
+    const std::string dump = dir.Read("all.id");
+    const std::string pad(39, ' ');
+    EXPECT_NE(dump.find("D" + pad + " DEFINED NAME\n"), std::string::npos);
+    EXPECT_NE(dump.find("L" + pad + " LABEL/PROCEDURE\n"), std::string::npos);
+    EXPECT_NE(dump.find(std::string(40, 'M') + " MEMORY LOCATION\n"), std::string::npos);
+    EXPECT_NE(dump.find("V" + pad + " EQUATE (VALUE)\n"), std::string::npos);
+    EXPECT_NE(dump.find("S" + pad + " EQUATE (STRING)\n"), std::string::npos);
+    EXPECT_NE(dump.find("MAC" + std::string(37, ' ') + " MACRO\n"), std::string::npos);
+    EXPECT_NE(dump.find("SEG" + std::string(37, ' ') + " SEGMENT\n"), std::string::npos);
+    EXPECT_LT(dump.find("D "), dump.find("L "));
+}
+
+} // namespace

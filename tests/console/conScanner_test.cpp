@@ -1,0 +1,109 @@
+// The cursor, character classes, token readers, aliases and source frames.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+using contest::LineFixture;
+
+TEST(ConScanner, TokensAreUpperCasedNamesAndBracketsSeparate) {
+    LineFixture f;
+    auto& a = f.Line("  [bx] mov.x ?q_1 @a 12 ab,cd ef");
+    EXPECT_EQ(a.GetToken(), "BX");
+    EXPECT_EQ(a.GetToken(), "MOV.X");
+    EXPECT_EQ(a.GetToken(), "?Q_1");
+    EXPECT_EQ(a.GetToken(), "@A");
+    EXPECT_EQ(a.GetToken(), ""); // a digit cannot start a name
+    EXPECT_EQ(a.CurChar(), '1');
+    a.Frame().position += 2;
+    EXPECT_EQ(a.GetWord(), "AB,CD");
+    EXPECT_EQ(a.CurChar(), ' ');
+    EXPECT_EQ(a.GetWord(), "EF");
+    EXPECT_TRUE(a.AtLineEnd());
+    EXPECT_EQ(a.CurChar(), '\r');
+    a.AdvanceChar();
+    EXPECT_EQ(a.CurChar(), '\r'); // never indexed beyond the line
+}
+
+TEST(ConScanner, CountersInNames) {
+    LineFixture f;
+    f.assembler.CounterIndex = 3;
+    f.assembler.Counters[3] = 12;
+    auto& a = f.Line("LBL# #X");
+    EXPECT_EQ(a.GetToken(), "LBL12");
+    EXPECT_EQ(a.GetToken(), "12X");
+}
+
+TEST(ConScanner, NameAliasesApplyOnceInTableOrder) {
+    LineFixture f;
+    f.assembler.AddAlias("MOVE", "MOV");
+    f.assembler.AddAlias("MOV", "XCHG");
+    f.assembler.AddAlias("MOVE", "LATER"); // a later entry of the same name is never used
+    auto& a = f.Line("move mov");
+    EXPECT_EQ(a.GetToken(), "MOV");
+    EXPECT_EQ(a.GetToken(), "XCHG");
+}
+
+TEST(ConScanner, CharacterAliases) {
+    LineFixture f;
+    f.assembler.AddAliasChar(':', '=');
+    f.assembler.AddAliasChar(':', '+'); // first entry wins
+    auto& a = f.Line("a:");
+    a.AdvanceChar();
+    EXPECT_EQ(a.CurChar(), '=');
+    a.AdvanceChar();
+    EXPECT_EQ(a.CurChar(), '\r');
+}
+
+TEST(ConScanner, FramePushesAndLimits) {
+    contest::ScratchDir dir;
+    dir.Write("inc.asm", "a\nb\n");
+    LineFixture f;
+    auto& a = f.assembler;
+    a.SourceFrames[0].name = "MAIN.ASM";
+    a.PushFileFrame(dir / "missing.asm");
+    EXPECT_NE(f.Text().find("File not found \"" + (dir / "missing.asm") + "\"!"),
+              std::string::npos);
+    EXPECT_EQ(a.FrameLevel, 0u);
+
+    a.LineErrorFlag = false;
+    a.PushFileFrame(dir / "inc.asm");
+    ASSERT_EQ(a.FrameLevel, 1u);
+    EXPECT_EQ(a.SourceFrames[1].lineCount, 2u);
+    EXPECT_EQ(a.FileFrameLevel, 1u);
+    EXPECT_TRUE(a.IsAlreadyIncluded(dir / "INC.ASM"));
+
+    a.LineErrorFlag = false;
+    f.terminal.text.clear();
+    a.PushFileFrame(dir / "inc.asm");
+    EXPECT_NE(f.Text().find("is already included!"), std::string::npos);
+
+    std::array<std::string, 16> params;
+    while (a.FrameLevel < con::kMaxFrameLevel) {
+        a.PushMacroFrame("M" + std::to_string(a.FrameLevel), 0, 0, params);
+    }
+    EXPECT_EQ(a.FileFrameLevel, 1u); // macro frames leave it
+    a.LineErrorFlag = false;
+    f.terminal.text.clear();
+    dir.Write("other.asm", "x\n");
+    a.PushFileFrame(dir / "other.asm");
+    EXPECT_NE(f.Text().find("Too many file/macro levels!"), std::string::npos);
+    while (a.FrameLevel > 0) a.PopFrame();
+    EXPECT_EQ(a.FileFrameLevel, 0u);
+}
+
+TEST(ConScanner, MacroLineExpansion) {
+    LineFixture f;
+    auto& a = f.assembler;
+    std::array<std::string, 16> params;
+    params[1] = "7";
+    params[0] = "5";
+    params[15] = "last";
+    a.PushMacroFrame("M", 0, 1, params);
+    EXPECT_EQ(a.ReadSourceLine(" DB >1,>0,>F >x >"), " DB 7,5,last >x >");
+    a.SourceFrames[a.FrameLevel].parameters[2] = std::string(100, 'p');
+    EXPECT_EQ(a.ReadSourceLine(std::string(200, 'a') + ">2").size(), 255u);
+}
+
+} // namespace

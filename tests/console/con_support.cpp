@@ -1,0 +1,114 @@
+#include "con_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace contest {
+
+ScratchDir::ScratchDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "zcon-" + std::to_string(::getpid()) + "-";
+    if (info != nullptr) name += std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    dir_ = fs::temp_directory_path() / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ScratchDir::Exists(const std::string& name) const {
+    return fs::exists(dir_ / name);
+}
+
+RunResult Assemble(const std::string& source, const std::string& database,
+                   const std::vector<std::string>& extraArgs) {
+    ScratchDir dir;
+    dir.Write("prog.asm", source);
+    dir.Write("db.zif", database);
+    WorkingDir cwd(dir.path());
+    std::vector<std::string> args = {"prog.asm", "-i:db.zif"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    con::TextTerminal terminal;
+    con::Assembler assembler(terminal);
+    RunResult r;
+    r.status = assembler.ConsoleMain(args);
+    r.text = terminal.text;
+    r.errors = assembler.ErrorCount;
+    r.warnings = assembler.WarningCount;
+    r.written = dir.Exists("prog.bin");
+    if (r.written) r.output = dir.Read("prog.bin");
+    return r;
+}
+
+RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
+                     const std::string& input) {
+    RunResult r;
+#ifdef ZELTOCON_PATH
+    const fs::path inFile = dir / ".stdin";
+    const fs::path outFile = dir / ".stdout";
+    std::ofstream(inFile, std::ios::binary) << input;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::FILE* in = std::freopen(inFile.c_str(), "rb", stdin);
+        std::FILE* out = std::freopen(outFile.c_str(), "wb", stdout);
+        if (in == nullptr || out == nullptr) ::_exit(127);
+        std::vector<char*> argv;
+        std::string program = ZELTOCON_PATH;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(outFile, std::ios::binary);
+    std::ostringstream s;
+    s << out.rdbuf();
+    r.text = s.str();
+    std::error_code ec;
+    fs::remove(inFile, ec);
+    fs::remove(outFile, ec);
+#else
+    (void)dir;
+    (void)args;
+    (void)input;
+    r.status = -1;
+#endif
+    return r;
+}
+
+con::Assembler& LineFixture::Line(const std::string& text) {
+    terminal.text.clear();
+    assembler.LineErrorFlag = false;
+    assembler.BeginLine(text);
+    return assembler;
+}
+
+} // namespace contest
