@@ -127,12 +127,11 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
                 continue;
             }
         }
+        // File names are kept whole: a cut path could name another file.
         if (names == 0) {
             Settings.InputFile = arg;
-            CutShort(Settings.InputFile);
         } else if (names == 1) {
             Settings.OutputFile = arg;
-            CutShort(Settings.OutputFile);
         } else {
             ReportCommandError("Input- and Output-file already set!");
         }

@@ -148,6 +148,13 @@ TEST_F(ConDriver, ErrorsLogAndExitStatus) {
     EXPECT_EQ(dir.Read("prog.bin"), "old"); // not touched after errors
 }
 
+TEST_F(ConDriver, OutputThatCannotBeCreated) {
+    dir.Write("prog.asm", "DB 1\n");
+    const auto r = RunProgram(dir.path(), {"prog.asm", "nodir/x.bin"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.text, "FATAL ERROR: Can not create output file \"nodir/x.bin\"!")) << r.text;
+}
+
 TEST_F(ConDriver, IdentifierDump) {
     dir.Write("prog.asm", "START:\nN EQU 1\nM MACRO\nENDM\n");
     const auto r = RunProgram(dir.path(), {"prog.asm", "-id"});

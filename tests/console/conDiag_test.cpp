@@ -1,0 +1,71 @@
+// Console lines, message forms, counters and the first-error-per-line rule.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+TEST(ConDiag, SummaryLinesAlignAtTheStatusColumn) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    a.StatusColumn = 50;
+    a.WriteSummaryLine("Output File", "x.bin", con::kWhite);
+    a.WriteSummaryLine(std::string(55, 'L'), "v", con::kWhite);
+    a.WriteSummaryLine(std::string(50, 'E'), "w", con::kWhite);
+    a.WriteSummaryPair("SEGMENT", con::PadRight("SIZE", 10), con::PadRight("TOTAL SIZE", 10),
+                       con::kLightGrey, con::kLightGrey);
+    EXPECT_EQ(f.Text(), "Output File" + std::string(38, ' ') + "[x.bin]\n" + std::string(55, 'L') +
+                            "\n" + std::string(49, ' ') + "[v]\n" + std::string(50, 'E') + "[w]\n" +
+                            "SEGMENT" + std::string(42, ' ') + "[SIZE       : TOTAL SIZE]\n");
+}
+
+TEST(ConDiag, MessageForms) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    a.SourceFrames[0].name = "PROG.ASM";
+    a.SourceFrames[0].lineNumber = 12;
+    f.Line("");
+    a.ReportWarning("w1");
+    a.ReportError("e1");
+    a.ReportError("e2");        // suppressed: not printed, not counted
+    a.ReportFatalError("f1");   // suppressed too
+    a.ReportFatalWarning("fw"); // warnings always print
+    a.ReportCommandError("c1"); // suppressed
+    EXPECT_EQ(f.Text(), "WARNING: PROG.ASM: w1 LINE: [12]\n"
+                        "ERROR: PROG.ASM: e1 LINE: [12]\n"
+                        "FATAL WARNING: fw\n");
+    EXPECT_EQ(a.ErrorCount, 1u);
+    EXPECT_EQ(a.WarningCount, 2u);
+
+    f.Line("");
+    a.ReportFatalError(std::string(300, 'x'));
+    EXPECT_EQ(f.Text(), "FATAL ERROR: " + std::string(255 - 13, 'x') + "\n");
+    f.Line("");
+    a.ReportCommandError("Input-file missing!");
+    EXPECT_EQ(f.Text(), "ZELTO: Input-file missing!\n");
+    EXPECT_EQ(a.ErrorCount, 2u); // start-up errors are not counted
+
+    a.ResetDiagnostics();
+    EXPECT_EQ(a.ErrorCount, 0u);
+    EXPECT_EQ(a.WarningCount, 0u);
+    EXPECT_FALSE(a.LineErrorFlag);
+    EXPECT_FALSE(a.ErrorLogEnabled);
+    EXPECT_TRUE(a.ErrorLogPending);
+}
+
+TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
+    contest::ScratchDir dir;
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    a.ErrorLogEnabled = true;
+    a.ErrorLogName = dir / "run.err";
+    dir.Write("run.err", "stale\n");
+    a.SourceFrames[0].name = "P";
+    f.Line("");
+    a.ReportError("one");
+    f.Line("");
+    a.ReportWarning("two");
+    EXPECT_EQ(dir.Read("run.err"), "ERROR: P: one LINE: [0]\nWARNING: P: two LINE: [0]\n");
+}
+
+} // namespace
