@@ -351,7 +351,6 @@ void DispatchLine(Engine& e) {
     }
 
     LineSetPosition(e, afterFirst);
-    m.SecondWord.clear();
     const bool block = HandleBlockDirective(e);
     if (Failed(e)) return;
     if (block) {
@@ -381,6 +380,8 @@ void ResetEngine(Engine& e) {
     ResetMessages(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
+    e.Main.ShownSourceCaption.clear();
+    e.Main.ShownLineCaption.clear();
     e.Parse.LastOperator = 0;
     e.Main.TerminateFlag = false;
     e.Main.EndFileFlag = false;
@@ -410,13 +411,14 @@ void OpenTopLevel(Engine& e, const std::string& name) {
 void ShowSourceInfo(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
     const std::string_view text = src.LineText();
-    std::string caption = "[" + src.name + "]";
-    e.Host.SetInfoLabel(InfoLabel::CurrentSource, caption, src.name);
-    caption.assign("[").append(text).append("]");
-    e.Host.SetInfoLabel(InfoLabel::CurrentLine, caption, text);
+    MainState& m = e.Main;
+    m.ShownSourceCaption.assign("[").append(src.name).append("]");
+    e.Host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption, src.name);
+    m.ShownLineCaption.assign("[").append(text).append("]");
+    e.Host.SetInfoLabel(InfoLabel::CurrentLine, m.ShownLineCaption, text);
     const std::int64_t n = src.currentLine > src.lineCount ? src.lineCount : src.currentLine;
-    caption = std::to_string(n) + " of " + std::to_string(src.lineCount);
-    e.Host.SetInfoLabel(InfoLabel::LineCount, caption, caption);
+    const std::string count = std::to_string(n) + " of " + std::to_string(src.lineCount);
+    e.Host.SetInfoLabel(InfoLabel::LineCount, count, count);
     e.Host.RepaintInfoLabels();
 }
 
@@ -544,11 +546,11 @@ void AssembleAndBuild(Engine& e) {
 
     ResolveCodeListNames(e);
     CloseAllFileObjects(e);
-    if (m.DisplayLine) {
-        const TSource& src = CurrentSource(e.Src);
-        host.SetInfoLabel(InfoLabel::CurrentSource, "[" + src.name + "]", src.name);
-        const std::string text(src.LineText());
-        host.SetInfoLabel(InfoLabel::CurrentLine, "[" + text + "]", text);
+    if (m.DisplayLine && !m.ShownSourceCaption.empty()) {
+        host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption,
+                          WithoutBrackets(m.ShownSourceCaption));
+        host.SetInfoLabel(InfoLabel::CurrentLine, m.ShownLineCaption,
+                          WithoutBrackets(m.ShownLineCaption));
     }
     DisplayMessage(e, "--- END ASSEMBLING [" + TimeStampText(true) + "] ---");
 

@@ -23,6 +23,9 @@ struct MainState {
     std::string WorkDir;
     // Build settings taken when the run started.
     bool DisplayLine = false;
+    // Captions last shown in the current-source and current-line labels during this run.
+    std::string ShownSourceCaption;
+    std::string ShownLineCaption;
 };
 
 void ResetEngine(Engine& e);

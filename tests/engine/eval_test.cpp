@@ -117,6 +117,7 @@ TEST_F(Eval, IntegerExpressions) {
         {"NOPE", 0, "Identifier not found [NOPE]"},
         {"OFFSET", 0, "Identifier expected after [OFFSET]!"},
         {"SIZE NOPE", 0, "Identifier not found [NOPE]!"},
+        {"SIZE ;", 0, "Identifier expected after [SIZE]!"},
         {"ABC + 1", 0, "Identifier not found [ABC]"},
     };
     for (const ExprCase& c : cases) {

@@ -19,7 +19,11 @@ TEST(RunDriver, PhaseLinesFrameAnEmptyRunThatBuilds) {
     EXPECT_EQ(WithoutTimes(r.host.messages),
               (Lines{"--- START ASSEMBLING [T] ---", "--- END ASSEMBLING [T] ---",
                      "--- START BUILDING [T] ---", "--- END BUILDING [T] ---"}));
-    EXPECT_EQ(r.host.calls.front(), "SetCounterLabel 0 / 0");
+    // The reset sets the counter label; then the four captions are read once.
+    EXPECT_EQ(
+        std::vector<std::string>(r.host.calls.begin(), r.host.calls.begin() + 6),
+        (Lines{"SetCounterLabel 0 / 0", "ClearMessageList", "PathCaption [" + r.MainPath() + "]",
+               "PathCaption []", "PathCaption []", "PathCaption []"}));
     EXPECT_EQ(r.engine.Messages.MessageList, r.host.messages);
 }
 
