@@ -119,6 +119,24 @@ TEST(ConLine, Messages) {
     for (const MessageCase& c : cases) ExpectMessage(c);
 }
 
+TEST(ConLine, CounterAssignmentsStoreNothingAfterAnError) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    for (const char* line : {"COUNTER.INDEX 5", "COUNTER.SET 9", "COUNTER.INDEX 300",
+                             "COUNTER.SET 'ABCDE'", "COUNTER.SET 1/0"}) {
+        f.Line(line);
+        a.ProcessLine();
+    }
+    EXPECT_EQ(a.CounterIndex, 5u);
+    EXPECT_EQ(a.Counters[5], 9u);
+    EXPECT_EQ(a.ErrorCount, 3u);
+}
+
+TEST(ConLine, ProcessorOptionOpensTheFsAndGsSegments) {
+    const auto r = Assemble("S SEGMENT FS\nDB 1\nENDS\nT SEGMENT GS PARA\nENDS\n", "", {"-p:386"});
+    EXPECT_EQ(r.errors, 0u) << r.text;
+}
+
 TEST(ConLine, OnlyOneEndOfRunMessageAndNoneAfterAnErrorOnTheLastLine) {
     auto r = Assemble("S SEGMENT\nP PROC\n");
     EXPECT_NE(r.text.find("FATAL ERROR: SEGMENT without ENDS!"), std::string::npos);
