@@ -1,5 +1,6 @@
 // Identifier table scaling: a source that defines and uses many distinct identifiers.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "BenchHost.h"
@@ -22,8 +23,13 @@ std::string Generate(const bench::ScratchDir& dir, std::int64_t count) {
 
 } // namespace
 
-int main() {
-    const std::int64_t sizes[] = {50000, 200000};
+int main(int argc, char** argv) {
+    // Optional: two other name counts to compare.
+    std::int64_t sizes[] = {50000, 200000};
+    if (argc == 3) {
+        sizes[0] = std::atoll(argv[1]);
+        sizes[1] = std::atoll(argv[2]);
+    }
     double perIdent[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         bench::ScratchDir dir;
@@ -40,6 +46,7 @@ int main() {
             static_cast<long long>(best.lines), best.seconds, best.lines / best.seconds,
             static_cast<long long>(best.errors));
     }
-    std::printf("time per identifier 200k/50k: %.2f (1.00 = linear)\n", perIdent[1] / perIdent[0]);
+    std::printf("time per identifier, larger/smaller: %.2f (1.00 = linear)\n",
+                perIdent[1] / perIdent[0]);
     return 0;
 }

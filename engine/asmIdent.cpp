@@ -33,16 +33,67 @@ std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
     }
 }
 
-void IndexNew(IdentModule& m, std::int64_t index) {
-    const TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
-    m.NextSameKey.push_back(-1);
-    auto it = m.Index.find(IdentKeyView{id.scope, id.name});
-    if (it == m.Index.end()) {
-        m.Index.emplace(IdentKey{id.scope, id.name}, IdentModule::Chain{index, index});
-    } else {
-        m.NextSameKey[static_cast<std::size_t>(it->second.last)] = index;
-        it->second.last = index;
+std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(scope);
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
     }
+    // Final mix, so the low bits that pick a slot depend on every byte.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+// The slot holding the chain of (scope, name), or the empty slot where it would go.
+std::size_t FindSlot(const IdentModule& m, std::uint64_t h, std::int64_t scope,
+                     std::string_view name) {
+    const std::size_t mask = m.Slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const IdentModule::Slot& slot = m.Slots[i];
+        if (slot.head < 0) return i;
+        if (slot.hash != h) continue;
+        const TIdent& id = m.IdentTable[static_cast<std::size_t>(slot.head)];
+        if (id.scope == scope && id.name == name) return i;
+    }
+}
+
+void GrowSlots(IdentModule& m) {
+    std::vector<IdentModule::Slot> old = std::move(m.Slots);
+    m.Slots.assign(old.empty() ? 1024 : old.size() * 2, IdentModule::Slot{});
+    const std::size_t mask = m.Slots.size() - 1;
+    for (const IdentModule::Slot& slot : old) {
+        if (slot.head < 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (m.Slots[i].head >= 0) i = (i + 1) & mask;
+        m.Slots[i] = slot;
+    }
+}
+
+void IndexNew(IdentModule& m, std::int64_t index) {
+    const auto at = static_cast<std::size_t>(index);
+    const TIdent& id = m.IdentTable[at];
+    const std::uint64_t h = KeyHashOf(id.scope, id.name);
+    m.NextSameKey.push_back(-1);
+    m.ChainLast.push_back(index);
+    if ((m.SlotsUsed + 1) * 2 > static_cast<std::int64_t>(m.Slots.size())) GrowSlots(m);
+    const std::size_t slot = FindSlot(m, h, id.scope, id.name);
+    const std::int64_t head = m.Slots[slot].head;
+    if (head < 0) {
+        m.Slots[slot] = IdentModule::Slot{index, h};
+        ++m.SlotsUsed;
+        return;
+    }
+    const auto h0 = static_cast<std::size_t>(head);
+    m.NextSameKey[static_cast<std::size_t>(m.ChainLast[h0])] = index;
+    m.ChainLast[h0] = index;
+}
+
+// The first entry of the chain of (scope, name), deleted or not; -1 when none.
+std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name) {
+    if (m.Slots.empty()) return -1;
+    return m.Slots[FindSlot(m, KeyHashOf(scope, name), scope, name)].head;
 }
 
 } // namespace
@@ -73,9 +124,8 @@ std::string StripScopePrefix(std::string_view name) {
 
 std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped) {
     const IdentModule& m = e.Idents;
-    auto it = m.Index.find(IdentKeyView{scope, stripped});
-    if (it == m.Index.end()) return -1;
-    for (std::int64_t i = it->second.first; i >= 0; i = m.NextSameKey[static_cast<std::size_t>(i)])
+    for (std::int64_t i = ChainHead(m, scope, stripped); i >= 0;
+         i = m.NextSameKey[static_cast<std::size_t>(i)])
         if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) return i;
     return -1;
 }
@@ -97,7 +147,7 @@ std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_
     if (prefix == 2) return FindIdentInScope(e, 0, s);
     if (prefix == 1) return FindIdentInScope(e, outerScope, s);
     std::int64_t i = FindIdentInScope(e, scope, s);
-    if (i < 0) i = FindIdentInScope(e, outerScope, s);
+    if (i < 0 && outerScope != scope) i = FindIdentInScope(e, outerScope, s);
     if (i < 0) i = FindIdentInScope(e, 0, s);
     return i;
 }
@@ -275,11 +325,9 @@ bool DeleteIdents(Engine& e, std::string_view name) {
                 remove(i);
         }
     } else {
-        auto it = m.Index.find(IdentKeyView{scope, s});
-        if (it != m.Index.end())
-            for (std::int64_t i = it->second.first; i >= 0;
-                 i = m.NextSameKey[static_cast<std::size_t>(i)])
-                if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) remove(i);
+        for (std::int64_t i = ChainHead(m, scope, s); i >= 0;
+             i = m.NextSameKey[static_cast<std::size_t>(i)])
+            if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) remove(i);
     }
     return any;
 }

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -53,42 +51,21 @@ struct PendingEquate {
     std::int64_t outerScope = 0;
 };
 
-struct IdentKeyView {
-    std::int64_t scope;
-    std::string_view name;
-};
-struct IdentKey {
-    std::int64_t scope;
-    std::string name;
-};
-struct IdentKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const IdentKeyView& k) const noexcept {
-        return std::hash<std::string_view>{}(k.name) ^
-               (std::hash<std::int64_t>{}(k.scope) * 0x9E3779B97F4A7C15ull);
-    }
-    std::size_t operator()(const IdentKey& k) const noexcept {
-        return (*this)(IdentKeyView{k.scope, k.name});
-    }
-};
-struct IdentKeyEq {
-    using is_transparent = void;
-    template <class A, class B> bool operator()(const A& a, const B& b) const noexcept {
-        return a.scope == b.scope && std::string_view(a.name) == std::string_view(b.name);
-    }
-};
-
 struct IdentModule {
     std::vector<TIdent> IdentTable;
-    // (scope, name) -> first and last entry of that key; entries of one key are chained in
-    // table order through NextSameKey, so lookups keep first-match meaning.
-    struct Chain {
-        std::int64_t first;
-        std::int64_t last;
-    };
-    std::unordered_map<IdentKey, Chain, IdentKeyHash, IdentKeyEq> Index;
-    std::vector<std::int64_t> NextSameKey;
     std::vector<PendingEquate> Pending;
+
+    // Index by (scope, name): an open-addressing table of the first entry of each key; the
+    // entries of one key are chained in table order through NextSameKey, so lookups keep
+    // first-match meaning. NextSameKey and ChainLast run parallel to IdentTable.
+    struct Slot {
+        std::int64_t head = -1; // -1 = empty
+        std::uint64_t hash = 0;
+    };
+    std::vector<Slot> Slots; // size is a power of two
+    std::int64_t SlotsUsed = 0;
+    std::vector<std::int64_t> NextSameKey;
+    std::vector<std::int64_t> ChainLast; // for a chain's first entry: its last entry
 
     std::int64_t IdentCount() const { return static_cast<std::int64_t>(IdentTable.size()); }
 };

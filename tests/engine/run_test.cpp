@@ -247,4 +247,11 @@ TEST(RunDriver, DisplayLineShowsSourceLineAndCount) {
     for (const std::string& c : r.host.calls)
         if (c == "SetInfoLabel 2 1 of 2 | 1 of 2") sawFirst = true;
     EXPECT_TRUE(sawFirst);
+
+    EngineRun empty;
+    empty.host.displine = true;
+    empty.Assemble("");
+    EXPECT_EQ(empty.host.info[engine::InfoLabel::LineCount].first, "0 of 0");
+    EXPECT_EQ(empty.host.info[engine::InfoLabel::CurrentLine],
+              std::make_pair(std::string("[]"), std::string()));
 }

@@ -43,6 +43,8 @@ TEST(Sources, IncludeReadsTheFileBeforeTheNextLine) {
     EXPECT_EQ(tree[1].firstLine, 4);
     EXPECT_EQ(tree[2].lineCount, 0);
     EXPECT_EQ(r.engine.Src.CurrentSourceIndex, 0);
+    EXPECT_EQ(r.engine.Src.OuterSourceIndex, 0);
+    EXPECT_EQ(r.engine.Src.SourceStack.size(), 1u);
 }
 
 TEST(Sources, IncludingTwiceStoresTheLinesTwice) {
