@@ -370,6 +370,24 @@ void DispatchLine(Engine& e) {
     if (!Failed(e)) ExpectEndOfLine(e);
 }
 
+void AddRunInput(Engine& e, std::string_view path) {
+    e.Main.OtherInputs.emplace_back(path);
+}
+
+bool IsRunInput(const Engine& e, std::string_view path) {
+    const std::string target = RunPath(e, path);
+    auto same = [&](std::string_view name) {
+        return !name.empty() && zfs::SameFile(target, RunPath(e, name));
+    };
+    const MainState& m = e.Main;
+    if (same(m.MainSourceName) || same(m.InitSourceName) || same(m.EndSourceName)) return true;
+    for (const TSourceTree& t : e.Src.SourceTree)
+        if (t.kind == TREE_FILE && same(t.name)) return true;
+    for (const std::string& name : m.OtherInputs)
+        if (same(name)) return true;
+    return false;
+}
+
 void ResetEngine(Engine& e) {
     e.Main.CaseSensitiveNames = false;
     ResetValuePool(e);
@@ -382,6 +400,7 @@ void ResetEngine(Engine& e) {
     e.Main.SecondWord.clear();
     e.Main.ShownSourceCaption.clear();
     e.Main.ShownLineCaption.clear();
+    e.Main.OtherInputs.clear();
     e.Parse.LastOperator = 0;
     e.Main.TerminateFlag = false;
     e.Main.EndFileFlag = false;

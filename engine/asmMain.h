@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,11 +28,19 @@ struct MainState {
     // Captions last shown in the current-source and current-line labels during this run.
     std::string ShownSourceCaption;
     std::string ShownLineCaption;
+    // Files read in the run besides its sources (INCLUDEBIN), for the output check.
+    std::vector<std::string> OtherInputs;
 };
 
 void ResetEngine(Engine& e);
 void AssembleAndBuild(Engine& e);
 void DispatchLine(Engine& e);
+
+// Records a file the run read that is not a source (INCLUDEBIN).
+void AddRunInput(Engine& e, std::string_view path);
+// True when path names a file the run read: the three top-level sources, every included
+// file, every recorded input. The output writer refuses such a name.
+bool IsRunInput(const Engine& e, std::string_view path);
 
 // A directive or second-word handler: reads the rest of the current line.
 using DirectiveHandler = void (*)(Engine&);

@@ -3,6 +3,7 @@
 
 #include "FileSys.h"
 #include "RecordingHost_support.h"
+#include "asmMain.h"
 #include "asmSrc.h"
 
 using enginetest::EngineRun;
@@ -99,4 +100,19 @@ TEST(Sources, SelfIncludeStopsAtTheDepthLimit) {
     EXPECT_EQ(body[0], "FATAL ERROR: Too many nested sources [" + zfs::UpperAscii(self) + "]!");
     EXPECT_FALSE(r.Built());
     EXPECT_LE(static_cast<std::int64_t>(r.engine.Src.SourceStack.size()), engine::MaxOpenSources);
+}
+
+TEST(Sources, EveryFileTheRunReadCountsAsAnInput) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("inc.asm", "");
+    const std::string bin = r.dir.Write("data.bin", "x");
+    r.Assemble("INCLUDE \"" + inc + "\"\n", "; init\n");
+    engine::AddRunInput(r.engine, bin);
+    EXPECT_TRUE(engine::IsRunInput(r.engine, r.MainPath()));
+    EXPECT_TRUE(engine::IsRunInput(r.engine, r.dir.path() + "/MAIN.ASM"));
+    EXPECT_TRUE(engine::IsRunInput(r.engine, r.dir.path() + "/init.zds"));
+    EXPECT_TRUE(engine::IsRunInput(r.engine, r.dir.path() + "/./inc.asm"));
+    EXPECT_TRUE(engine::IsRunInput(r.engine, bin));
+    EXPECT_FALSE(engine::IsRunInput(r.engine, r.dir.path() + "/main"));
+    EXPECT_FALSE(engine::IsRunInput(r.engine, r.dir.path() + "/out.bin"));
 }
