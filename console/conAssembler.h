@@ -167,6 +167,39 @@ struct TReloc {
 
 inline constexpr std::uint8_t kCurrentSegment = 10;
 
+// ---------------------------------------------------------------- registers and instructions
+
+// Register number 0-7 of a register name; 8 for any other text.
+std::uint8_t RegNameToCode(std::string_view name);
+bool IsReg8Name(std::string_view name);
+bool IsReg16Name(std::string_view name);
+bool IsReg32Name(std::string_view name);
+bool IsSegRegName(std::string_view name);
+bool IsCtrlRegName(std::string_view name);
+bool IsTestRegName(std::string_view name);
+bool IsDebugRegName(std::string_view name);
+bool IsStdRegName(std::string_view name);
+bool IsAnyRegName(std::string_view name);
+
+struct TInstr {
+    std::string mnemonic;
+    std::uint32_t type1 = 0;
+    std::uint32_t type2 = 0;
+    std::string data; // always 31 characters
+};
+
+inline constexpr std::size_t kInstrDataLength = 31;
+
+struct OperandSlot {
+    std::string name;
+    std::uint32_t value = 0;
+    std::uint8_t typeCode = 0;
+    std::uint8_t regCode = 0;
+    std::uint8_t op = 0;
+};
+
+inline constexpr std::uint8_t kFarAddress = 255;
+
 // ---------------------------------------------------------------- the assembler
 
 class Assembler {
@@ -280,14 +313,23 @@ class Assembler {
     void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
                      std::uint8_t op, std::uint32_t repeat = 1);
 
-    // ---- statements of modules still to come (conditions, directives, headers, INSTR
-    // lines, instructions): they recognise nothing yet.
+    // ---- conditional assembly
     bool HandleConditional();
+    void PushIf(bool state);
+
+    // ---- directives and the header language
     bool ParseHeaderDirective();
     bool ProcessDirective();
+
+    // ---- instruction table, operand parser and encoder
     bool DefineInstr();
-    void AssembleInstr(const std::string& mnemonic);
     void ClearInstrs();
+    void AssembleInstr(const std::string& mnemonic);
+    void ParseInstrOperand(int k);
+    std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
+    std::uint8_t RegRegModRM(std::string_view name1, std::string_view name2, bool use32) {
+        return BuildModRM(name1, RegNameToCode(name2), use32);
+    }
 
     // ================================================================ state
 
@@ -348,6 +390,11 @@ class Assembler {
     std::uint32_t CounterIndex = 0;
     std::string ProcName; // empty = no PROC open
 
+    // Instruction table (one spare entry beyond the count) and the operand slots 1 and 2.
+    std::vector<TInstr> InstrEntries;
+    std::uint32_t InstrEntryCount = 0;
+    std::array<OperandSlot, 3> Slots;
+
   private:
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     bool ReadOptions(const std::vector<std::string>& args);
@@ -365,6 +412,12 @@ class Assembler {
     void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
     std::uint32_t NameIndexOf(std::string_view name);
     std::uint32_t ParseNumber();
+    bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
+    bool EmitHexPair(char c1, char c2);
+    bool EmitInstrByte(std::uint8_t byte);
+    bool EncodeInstr(const TInstr& entry);
+    bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow);
+    void ParseOperatorTail(OperandSlot& slot);
 
     Terminal& term_;
 
@@ -377,6 +430,8 @@ class Assembler {
     // Unresolved references by name: indexes of their code items.
     std::unordered_map<std::string, std::vector<std::uint32_t>> pendingRefs_;
     std::unordered_map<std::string, std::uint32_t> codeNameIndex_;
+    // Instruction entries by mnemonic, in table order.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> instrIndex_;
 };
 
 // Quotes a name for a message.

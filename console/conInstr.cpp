@@ -1,0 +1,605 @@
+// The fixed registers, the instruction table filled by INSTR lines, the operand parser and the
+// table-driven instruction encoder.
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+// Register classes as operand type codes.
+enum RegClass : std::uint8_t {
+    kReg8 = 1,
+    kReg16 = 2,
+    kReg32 = 3,
+    kSegReg = 4,
+    kCtrlReg = 5,
+    kDebugReg = 6,
+    kTestReg = 7,
+};
+
+struct RegInfo {
+    std::string_view name;
+    std::uint8_t regClass;
+    std::uint8_t number;
+    std::uint8_t typeCode; // the register's own operand code
+};
+
+constexpr RegInfo kRegs[] = {
+    {"AL", kReg8, 0, 8},        {"CL", kReg8, 1, 11},       {"DL", kReg8, 2, 124},
+    {"BL", kReg8, 3, 125},      {"AH", kReg8, 4, 126},      {"CH", kReg8, 5, 127},
+    {"DH", kReg8, 6, 128},      {"BH", kReg8, 7, 129},      {"AX", kReg16, 0, 9},
+    {"CX", kReg16, 1, 130},     {"DX", kReg16, 2, 12},      {"BX", kReg16, 3, 15},
+    {"SP", kReg16, 4, 131},     {"BP", kReg16, 5, 132},     {"SI", kReg16, 6, 13},
+    {"DI", kReg16, 7, 14},      {"EAX", kReg32, 0, 10},     {"ECX", kReg32, 1, 133},
+    {"EDX", kReg32, 2, 134},    {"EBX", kReg32, 3, 135},    {"ESP", kReg32, 4, 136},
+    {"EBP", kReg32, 5, 137},    {"ESI", kReg32, 6, 138},    {"EDI", kReg32, 7, 139},
+    {"ES", kSegReg, 0, 25},     {"CS", kSegReg, 1, 26},     {"SS", kSegReg, 2, 27},
+    {"DS", kSegReg, 3, 28},     {"FS", kSegReg, 4, 29},     {"GS", kSegReg, 5, 30},
+    {"CR0", kCtrlReg, 0, 140},  {"CR2", kCtrlReg, 2, 141},  {"CR3", kCtrlReg, 3, 142},
+    {"CR4", kCtrlReg, 4, 143},  {"DR0", kDebugReg, 0, 144}, {"DR1", kDebugReg, 1, 145},
+    {"DR2", kDebugReg, 2, 146}, {"DR3", kDebugReg, 3, 147}, {"DR6", kDebugReg, 6, 148},
+    {"DR7", kDebugReg, 7, 149}, {"TR3", kTestReg, 3, 150},  {"TR4", kTestReg, 4, 151},
+    {"TR5", kTestReg, 5, 152},  {"TR6", kTestReg, 6, 153},  {"TR7", kTestReg, 7, 154},
+};
+
+const RegInfo* FindReg(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3) return nullptr;
+    for (const RegInfo& r : kRegs) {
+        if (r.name == name) return &r;
+    }
+    return nullptr;
+}
+
+bool IsRegOfClass(std::string_view name, std::uint8_t regClass) {
+    const RegInfo* r = FindReg(name);
+    return r != nullptr && r->regClass == regClass;
+}
+
+// Operand words with a type code of their own (segment-base words and string instructions).
+constexpr std::string_view kOperandWords[] = {
+    "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
+    "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
+    "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
+    "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
+};
+constexpr std::uint8_t kFirstOperandWordCode = 70;
+
+int OperandWordCode(std::string_view word) {
+    if (word.size() < 3 || word.size() > 5) return -1;
+    for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
+        if (kOperandWords[i] == word) return kFirstOperandWordCode + static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool IsHexChar(char c) {
+    return IsHexDigit(c);
+}
+
+} // namespace
+
+std::uint8_t RegNameToCode(std::string_view name) {
+    const RegInfo* r = FindReg(name);
+    return r == nullptr ? 8 : r->number;
+}
+bool IsReg8Name(std::string_view name) {
+    return IsRegOfClass(name, kReg8);
+}
+bool IsReg16Name(std::string_view name) {
+    return IsRegOfClass(name, kReg16);
+}
+bool IsReg32Name(std::string_view name) {
+    return IsRegOfClass(name, kReg32);
+}
+bool IsSegRegName(std::string_view name) {
+    return IsRegOfClass(name, kSegReg);
+}
+bool IsCtrlRegName(std::string_view name) {
+    return IsRegOfClass(name, kCtrlReg);
+}
+bool IsTestRegName(std::string_view name) {
+    return IsRegOfClass(name, kTestReg);
+}
+bool IsDebugRegName(std::string_view name) {
+    return IsRegOfClass(name, kDebugReg);
+}
+bool IsStdRegName(std::string_view name) {
+    const RegInfo* r = FindReg(name);
+    return r != nullptr && r->regClass <= kReg32;
+}
+bool IsAnyRegName(std::string_view name) {
+    return FindReg(name) != nullptr;
+}
+
+// ---------------------------------------------------------------- the table
+
+void Assembler::ClearInstrs() {
+    InstrEntries.assign(1, TInstr{});
+    InstrEntryCount = 0;
+    instrIndex_.clear();
+}
+
+bool Assembler::DefineInstr() {
+    const std::string mnemonic = GetToken();
+    if (mnemonic.empty()) {
+        ReportError("Name expected!");
+        return false;
+    }
+    const std::uint32_t type1 = ParsePrimary();
+    if (LineErrorFlag) return false;
+    const std::uint32_t type2 = ParsePrimary();
+    if (LineErrorFlag) return false;
+    std::string data = GetWord();
+    if (data.empty()) {
+        ReportError("Instruction data expected!");
+        return false;
+    }
+    if (data.size() != kInstrDataLength) {
+        ReportError("Invalid length of instruction data!");
+        return false;
+    }
+    TInstr& entry = InstrEntries[InstrEntryCount];
+    entry.mnemonic = mnemonic;
+    entry.type1 = type1;
+    entry.type2 = type2;
+    entry.data = std::move(data);
+    instrIndex_[mnemonic].push_back(InstrEntryCount);
+    ++InstrEntryCount;
+    InstrEntries.emplace_back();
+    return true;
+}
+
+// ---------------------------------------------------------------- operands
+
+void Assembler::ParseOperatorTail(OperandSlot& slot) {
+    slot.value = ParseExpression();
+    slot.op = OperatorCode;
+}
+
+void Assembler::ParseInstrOperand(int k) {
+    OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
+    slot = OperandSlot{};
+    SkipBlanks();
+    if (AtLineEnd()) return;
+    const std::uint32_t start = Frame().position;
+    const std::string w = GetToken();
+
+    // A value equate's value combined with an operator tail that may follow it.
+    auto equateValue = [&](const TIdentData& d) {
+        const std::uint32_t operand = ParseExpression();
+        slot.op = OperatorCode;
+        slot.value = OperatorCode != 0 ? ApplyOperator(d.value2, OperatorCode, operand) : d.value2;
+    };
+    auto isValueEquate = [&](const std::string& name) -> const TIdentData* {
+        const TIdentData* d = FindIdentData(name);
+        return d != nullptr && d->kind == kValueEquate ? d : nullptr;
+    };
+
+    bool valueForm = w.empty() || w == "OFFSET";
+    if (!valueForm) {
+        const TIdentData* d = FindIdentData(w);
+        valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
+    }
+    if (valueForm) {
+        Frame().position = start;
+        SkipBlanks();
+        const char c = CurChar();
+        if (AtLineEnd() || !(c == '-' || c == '%' || c == '~' || IsHexDigit(c) || c == '\'' ||
+                             IsNameStartChar(c) || c == '$' || c == '(')) {
+            return;
+        }
+        slot.value = ParseRangedValue(0);
+        if (LineErrorFlag) return;
+        slot.typeCode = 65;
+        slot.regCode = slot.value == 1 ? 69 : 0;
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != ':') return;
+        if (k == 2) {
+            ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
+            slot = OperandSlot{};
+            return;
+        }
+        AdvanceChar();
+        const std::uint32_t segment = slot.value;
+        const std::uint32_t offset = ParseRangedValue(0);
+        if (LineErrorFlag) return;
+        slot = OperandSlot{};
+        slot.value = offset;
+        slot.typeCode = kFarAddress;
+        Slots[2] = OperandSlot{};
+        Slots[2].value = segment;
+        return;
+    }
+
+    if (w == "VALUE") {
+        const std::string m = GetToken();
+        if (m.empty()) {
+            ReportError("Name expected!");
+            return;
+        }
+        const TIdentData* d = FindIdentData(m);
+        if (d == nullptr) {
+            ReportError("Identifier does not exists " + Quoted(m) + "!");
+            return;
+        }
+        slot.value = d->value2;
+        slot.typeCode = 65;
+        slot.regCode = slot.value == 1 ? 69 : 0;
+        slot.name = m;
+        return;
+    }
+    if (const int code = OperandWordCode(w); code >= 0) {
+        slot.typeCode = static_cast<std::uint8_t>(code);
+        return;
+    }
+    if (w == "BYTE" || w == "WORD" || w == "DWORD") {
+        const std::uint8_t size = w == "BYTE" ? 0 : w == "WORD" ? 1 : 2;
+        std::string x = GetToken();
+        if (x.empty()) {
+            slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
+            if (LineErrorFlag) return;
+            slot.typeCode = static_cast<std::uint8_t>(66 + size);
+            slot.regCode = slot.value == 1 ? 69 : 0;
+            return;
+        }
+        const bool ptr = x == "PTR";
+        if (ptr) x = GetToken();
+        const int index = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
+        if (index >= 0) {
+            slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
+            slot.name = x;
+            return;
+        }
+        if (ptr) {
+            ReportError("SI, DI or BX expected!");
+            return;
+        }
+        slot.typeCode = static_cast<std::uint8_t>(62 + size);
+        slot.name = x;
+        ParseOperatorTail(slot);
+        return;
+    }
+
+    const RegInfo* reg = FindReg(w);
+    if (reg != nullptr && reg->regClass == kSegReg) {
+        const std::uint8_t seg = reg->number;
+        slot.typeCode = kSegReg;
+        slot.regCode = reg->typeCode;
+        slot.name = w;
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != ':') return;
+        AdvanceChar();
+        SkipBlanks();
+        const std::string x = GetToken();
+        if (x.empty()) {
+            const std::uint32_t value = ParseRangedValue(0);
+            if (LineErrorFlag) return; // stays the segment register
+            slot.regCode = 0;
+            slot.name.clear();
+            slot.value = value;
+            slot.typeCode = static_cast<std::uint8_t>(55 + seg);
+            return;
+        }
+        slot.regCode = 0;
+        slot.name.clear();
+        const int index = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
+        if (index >= 0) {
+            slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
+            return;
+        }
+        slot.name = x;
+        if (const TIdentData* d = isValueEquate(x)) {
+            slot.typeCode = static_cast<std::uint8_t>(55 + seg);
+            equateValue(*d);
+            return;
+        }
+        slot.typeCode = static_cast<std::uint8_t>(49 + seg);
+        ParseOperatorTail(slot);
+        return;
+    }
+    if (reg != nullptr && reg->regClass != kReg16) {
+        slot.typeCode = reg->regClass;
+        slot.regCode = reg->typeCode;
+        slot.name = w;
+        return;
+    }
+    if (reg != nullptr) {
+        slot.typeCode = kReg16;
+        slot.regCode = reg->typeCode;
+        slot.name = w;
+        const bool si = w == "SI";
+        const bool di = w == "DI";
+        const bool bp = w == "BP";
+        const bool bx = w == "BX";
+        if (!(si || di || bp || bx)) return;
+        SkipBlanks();
+        if (AtLineEnd() || CurChar() != '+') return;
+        AdvanceChar();
+        slot.regCode = 0;
+        const std::string y = GetToken();
+        if (si || di) {
+            const std::uint8_t valueCode = si ? 120 : 121;
+            if (y.empty()) {
+                slot.value = ParseRangedValue(0);
+                slot.typeCode = valueCode;
+            } else if (const TIdentData* d = isValueEquate(y)) {
+                slot.typeCode = valueCode;
+                equateValue(*d);
+            } else {
+                slot.typeCode = si ? 112 : 113;
+                slot.name = y;
+                ParseOperatorTail(slot);
+            }
+            return;
+        }
+        // BP or BX
+        if (y.empty()) {
+            slot.value = ParseRangedValue(0);
+            slot.typeCode = bp ? 122 : 123;
+            return;
+        }
+        if (y == "SI" || y == "DI") {
+            const std::uint8_t pair = y == "SI" ? 0 : 1;
+            slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
+            SkipBlanks();
+            if (AtLineEnd() || CurChar() != '+') return;
+            AdvanceChar();
+            const std::string z = GetToken();
+            if (z.empty()) {
+                slot.value = ParseRangedValue(0);
+                slot.typeCode = static_cast<std::uint8_t>((bp ? 118 : 116) + pair);
+            } else if (const TIdentData* d = isValueEquate(z)) {
+                slot.typeCode = static_cast<std::uint8_t>((bp ? 118 : 116) + pair);
+                equateValue(*d);
+            } else {
+                slot.typeCode = static_cast<std::uint8_t>((bp ? 110 : 108) + pair);
+                slot.name = z;
+                ParseOperatorTail(slot);
+            }
+            return;
+        }
+        if (const TIdentData* d = isValueEquate(y)) {
+            slot.typeCode = bp ? 122 : 123;
+            equateValue(*d);
+            return;
+        }
+        slot.typeCode = bp ? 114 : 115;
+        slot.name = y;
+        ParseOperatorTail(slot);
+        return;
+    }
+
+    slot.typeCode = 61;
+    slot.name = w;
+    ParseOperatorTail(slot);
+}
+
+// ---------------------------------------------------------------- encoder
+
+bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+    present = true;
+    if (IsHexChar(c1) && IsHexChar(c2)) {
+        byte = static_cast<std::uint8_t>(HexDigitValue(c1) * 16 + HexDigitValue(c2));
+        return true;
+    }
+    if (c1 == '-' && c2 == '-') {
+        present = false;
+        byte = 0;
+        return true;
+    }
+    if (IsHexChar(c1) && c2 == '-') {
+        byte = static_cast<std::uint8_t>(HexDigitValue(c1));
+        return true;
+    }
+    if (c1 == '-' && IsHexChar(c2)) {
+        byte = static_cast<std::uint8_t>(HexDigitValue(c2));
+        return true;
+    }
+    present = false;
+    byte = 0;
+    ReportError("Invalid instruction data!");
+    return false;
+}
+
+bool Assembler::EmitInstrByte(std::uint8_t byte) {
+    if (!CheckGrowth(CurrentSegment(), 1)) return false;
+    EmitCode(kCurrentSegment, kCodeByte, {}, byte, 0, 0);
+    AdvanceLocation(1);
+    return true;
+}
+
+bool Assembler::EmitHexPair(char c1, char c2) {
+    std::uint8_t byte;
+    bool present;
+    if (!ReadHexPair(c1, c2, byte, present)) return false;
+    return !present || EmitInstrByte(byte);
+}
+
+std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool use32) {
+    const std::uint32_t r = RegNameToCode(name);
+    // Direct memory: rm 5 with 32-bit addressing, rm 6 with 16-bit addressing.
+    const std::uint32_t direct = use32 ? 5 : 6;
+    if (n == 8) {
+        if (r == 8) {
+            ReportError("Invalid ModR/M combination (memory-to-memory)!");
+            return 0;
+        }
+        return static_cast<std::uint8_t>(8 * r + direct);
+    }
+    if (r == 8) return static_cast<std::uint8_t>(8 * n + direct);
+    if (IsSegRegName(name)) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    return static_cast<std::uint8_t>(192 + 8 * n + r);
+}
+
+bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow) {
+    // Field size in bytes by the size digit and the segment width; 0 = no field.
+    std::uint32_t size = 0;
+    switch (sizeDigit) {
+    case '0':
+        size = field == 1 ? 2 : 1; // an 8-bit operand's displacement is a 16-bit address
+        break;
+    case '1':
+        size = use32 ? 4 : 2;
+        break;
+    case '2':
+        size = use32 && narrow ? 2 : 4;
+        break;
+    default:
+        return true;
+    }
+    const std::uint8_t segment = CurrentSegment();
+    if (!CheckGrowth(segment, size)) return false;
+    const OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
+    const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
+    if (field == 2) {
+        EmitCode(kCurrentSegment, kCodeByte + width, {}, slot.value, 0, 0);
+    } else {
+        const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
+        const std::int32_t index = FindIdent(slot.name);
+        if (index >= 0) {
+            EmitCode(kCurrentSegment, byName + 3, slot.name, slot.value,
+                     static_cast<std::uint32_t>(index), slot.op);
+        } else {
+            EmitCode(kCurrentSegment, byName, slot.name, slot.value, 0, slot.op);
+        }
+    }
+    AdvanceLocation(size);
+    return true;
+}
+
+bool Assembler::EncodeInstr(const TInstr& entry) {
+    const std::string& d = entry.data;
+    auto at = [&](std::size_t position) { return d[position - 1]; };
+    auto flag = [&](std::size_t position) { return at(position) == '1'; };
+    const std::uint8_t segment = CurrentSegment();
+    const bool use32 = SegStates[segment].Use32;
+    // Addressing follows the segment width unless an address-size prefix turns it round.
+    const bool addr32 = use32 ? !flag(8) : flag(6);
+
+    if (!EmitHexPair(at(1), at(2))) return false;
+    if (!use32) {
+        if (flag(6) && !EmitInstrByte(0x67)) return false;
+        if (flag(7) && !EmitInstrByte(0x66)) return false;
+    } else {
+        if (flag(8) && !EmitInstrByte(0x67)) return false;
+        if (flag(9) && !EmitInstrByte(0x66)) return false;
+    }
+    if (!EmitHexPair(at(10), at(11))) return false;
+
+    std::uint8_t op1, op2;
+    bool has1, has2;
+    if (!ReadHexPair(at(12), at(13), op1, has1) || !ReadHexPair(at(14), at(15), op2, has2)) {
+        return false;
+    }
+    std::uint32_t add = 0;
+    if (flag(30)) add += RegNameToCode(Slots[1].name);
+    if (flag(31)) add += RegNameToCode(Slots[2].name);
+    if (has2) {
+        op2 = static_cast<std::uint8_t>(op2 + add);
+    } else if (has1) {
+        op1 = static_cast<std::uint8_t>(op1 + add);
+    }
+    if (has1 && !EmitInstrByte(op1)) return false;
+    if (has2 && !EmitInstrByte(op2)) return false;
+
+    const char modrm = at(16);
+    if (modrm >= '1' && modrm <= '5') {
+        std::uint8_t digit;
+        bool present;
+        if (!ReadHexPair(at(17), at(18), digit, present)) return false;
+        std::uint8_t byte = 0;
+        const std::string_view other = modrm == '1' ? std::string_view(Slots[2].name) : "";
+        const std::string_view own = Slots[modrm == '3' || modrm == '5' ? 2 : 1].name;
+        if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
+            ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
+            ReportError("Invalid ModR/M combination (memory-to-memory)!");
+            return false;
+        }
+        switch (modrm) {
+        case '1':
+            byte = RegRegModRM(Slots[1].name, Slots[2].name, addr32);
+            break;
+        case '2':
+        case '3':
+            byte = BuildModRM(Slots[modrm == '2' ? 1 : 2].name, digit, addr32);
+            break;
+        default:
+            byte = static_cast<std::uint8_t>(digit +
+                                             8 * RegNameToCode(Slots[modrm == '4' ? 1 : 2].name));
+            break;
+        }
+        if (!EmitInstrByte(byte)) return false;
+    }
+    if (!EmitHexPair(at(19), at(20))) return false;
+    if (flag(21)) AddRelocEntry(segment, SegStates[segment].ByteCount);
+
+    const bool narrow = flag(9);
+    for (int field = 0; field < 3; ++field) {
+        for (int k = 1; k <= 2; ++k) {
+            if (!flag(static_cast<std::size_t>(22 + 2 * field + (k - 1)))) continue;
+            if (!EmitOperandField(k, field, at(static_cast<std::size_t>(3 + k)), use32, narrow)) {
+                return false;
+            }
+        }
+    }
+
+    for (int wide = 0; wide < 2; ++wide) {
+        const char code = at(static_cast<std::size_t>(28 + wide));
+        if (code < '1' || code > '6') continue;
+        const std::uint32_t size = wide ? 4 : 2;
+        if (!CheckGrowth(segment, size)) return false;
+        AddRelocEntry(segment, SegStates[segment].ByteCount);
+        EmitCode(kCurrentSegment,
+                 (wide ? kBase32 : kBase16) + static_cast<std::uint32_t>(code - '1'), {}, 0, 0, 0);
+        AdvanceLocation(size);
+    }
+    return true;
+}
+
+void Assembler::AssembleInstr(const std::string& mnemonic) {
+    if (InstrEntryCount == 0) return;
+    const auto it = instrIndex_.find(mnemonic);
+    if (it == instrIndex_.end()) return;
+    Slots[1] = OperandSlot{};
+    Slots[2] = OperandSlot{};
+    ParseInstrOperand(1);
+    if (LineErrorFlag) return;
+    if (Slots[1].typeCode != 0 && Slots[1].typeCode != kFarAddress) {
+        SkipBlanks();
+        if (!AtLineEnd() && CurChar() == ',') {
+            AdvanceChar();
+            SkipBlanks();
+            ParseInstrOperand(2);
+        }
+    }
+    if (LineErrorFlag) return;
+
+    const OperandSlot& s1 = Slots[1];
+    const OperandSlot& s2 = Slots[2];
+    bool fitted = false;
+    for (const std::uint32_t index : it->second) {
+        const TInstr& entry = InstrEntries[index];
+        const std::uint8_t t1 = static_cast<std::uint8_t>(entry.type1);
+        const std::uint8_t t2 = static_cast<std::uint8_t>(entry.type2);
+        if ((t1 != s1.typeCode && t1 != s1.regCode) || (t2 != s2.typeCode && t2 != s2.regCode)) {
+            continue;
+        }
+        fitted = true;
+        const char level = entry.data[2];
+        if (!IsHexDigit(level)) {
+            ReportError("Invalid processor code!");
+            continue;
+        }
+        const std::uint32_t needed = HexDigitValue(level);
+        if (needed > Settings.ProcessorLevel) {
+            ReportError("This instruction is only available in " + std::to_string(needed) +
+                        "86-mode and higher!");
+            return;
+        }
+        if (EncodeInstr(entry)) InstructionDone = true;
+        return;
+    }
+    if (!fitted) ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+}
+
+} // namespace con

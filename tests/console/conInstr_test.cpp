@@ -1,0 +1,435 @@
+// Registers, INSTR lines, the operand parser and the encoder, from instruction text and a small
+// instruction table to exact bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "con_support.h"
+
+namespace {
+
+using con::Assembler;
+
+// A 31-character data string: "-" everywhere, level "0" at position 3, then "pos=text" parts.
+std::string D(const std::string& parts) {
+    std::string d(31, '-');
+    d[2] = '0';
+    std::size_t i = 0;
+    while (i < parts.size()) {
+        const std::size_t end = std::min(parts.find(' ', i), parts.size());
+        const std::string part = parts.substr(i, end - i);
+        const std::size_t eq = part.find('=');
+        if (eq != std::string::npos) {
+            const std::size_t pos = std::stoul(part.substr(0, eq));
+            const std::string text = part.substr(eq + 1);
+            d.replace(pos - 1, text.size(), text);
+        }
+        i = end + 1;
+    }
+    return d;
+}
+
+// The test table: a few entries in the order in which they must be tried.
+std::vector<std::string> Table() {
+    return {
+        "INSTR MOV 2 2 " + D("12=89 16=1"),                // r16, r16
+        "INSTR MOV 2 61 " + D("12=8B 16=1 25=1 5=1"),      // r16, memory
+        "INSTR MOV 61 2 " + D("12=89 16=1 24=1 4=1"),      // memory, r16
+        "INSTR MOV 2 65 " + D("12=B8 30=1 5=1 27=1"),      // r16, imm (register in the opcode)
+        "INSTR MOV 3 65 " + D("12=B8 30=1 5=2 27=1"),      // r32, imm
+        "INSTR MOV 3 3 " + D("12=89 16=1"),                // r32, r32
+        "INSTR MOV 4 2 " + D("12=8E 16=1"),                // sreg, r16
+        "INSTR MOVW 2 65 " + D("9=1 12=B8 30=1 5=2 27=1"), // r16, imm in 32-bit segments
+        "INSTR MOVM 61 61 " + D("12=89 16=1"),             // refused memory-to-memory
+        "INSTR MOVD 61 65 " + D("12=C7 16=2 17=-0 24=1 4=1 27=1 5=1"), // mem, imm
+        "INSTR MOVM8 61 8 " + D("12=88 16=2 17=08"),                   // digit 8 with memory
+        "INSTR SHL 2 69 " + D("12=D1 16=2 17=04"),                     // shift by the value 1
+        "INSTR SHL 2 65 " + D("3=1 12=C1 16=2 17=04 5=0 27=1"),        // 186 and higher
+        "INSTR PUSH 4 0 " + D("16=4 17=06"), // the value + 8 * register as the only byte
+        "INSTR INT 65 0 " + D("12=CD 4=0 26=1"),
+        "INSTR JMP 61 0 " + D("12=E9 4=1 22=1"),
+        "INSTR JMPS 61 0 " + D("12=EB 4=0 22=1"),
+        "INSTR CALLF 255 0 " + D("12=9A 4=1 26=1 5=1 27=1"),
+        "INSTR MOVSEG 2 71 " + D("12=B8 30=1 28=2"), // r16, @DATA: base with relocation
+        "INSTR MOVSEG32 3 71 " + D("12=B8 30=1 29=2"),
+        "INSTR RELOC 65 0 " + D("12=B8 21=1 4=1 26=1"),
+        "INSTR LOCK 0 0 " + D("1=F0 10=26 12=90 19=5-"), // prefix, override, reserved byte
+        "INSTR TWO 2 0 " + D("12=0F 14=C8 31=- 30=1"),   // register added to the last byte
+        "INSTR BAD 0 0 " + D("12=ZZ"),
+        "INSTR NOLEVEL 0 0 " + D("3=X 12=90"),
+        "INSTR NOLEVEL 0 0 " + D("12=91"),
+        "INSTR P386 0 0 " + D("3=3 12=90"),
+        "INSTR P386 0 0 " + D("12=91"),   // never tried: the line failed on the level
+        "INSTR WIDE 256 0 " + D("12=90"), // matches like 0
+        "INSTR ADDR16 2 61 " + D("6=1 12=8B 16=1 5=1 25=1"),
+        "INSTR ADDR32 3 61 " + D("8=1 12=8B 16=1 5=1 25=1"),
+    };
+}
+
+// Renders the items of the code store: constant bytes in hex, other items as {kind:name}.
+std::string Render(const Assembler& a) {
+    std::string out;
+    char buf[32];
+    for (const con::TCode& item : a.CodeItems) {
+        if (!out.empty()) out += ' ';
+        if (item.Kind >= 1 && item.Kind <= 3) {
+            const int bytes = item.Kind == 3 ? 4 : static_cast<int>(item.Kind);
+            for (int i = 0; i < bytes; ++i) {
+                std::snprintf(buf, sizeof buf, "%s%02X", i == 0 ? "" : " ",
+                              (item.Value >> (8 * i)) & 0xFF);
+                out += buf;
+            }
+        } else {
+            std::snprintf(buf, sizeof buf, "{%u", item.Kind);
+            out += buf;
+            out += ':';
+            out += std::string(a.CodeName(item));
+            std::snprintf(buf, sizeof buf, ":%u:%u}", item.Value, static_cast<unsigned>(item.Op));
+            out += buf;
+        }
+    }
+    return out;
+}
+
+struct Encoded {
+    std::string bytes;
+    std::string text;
+    std::uint32_t errors = 0;
+    std::string relocs;
+};
+
+// Runs the table lines, a few set-up lines and the instruction in one assembler.
+Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t level = 6,
+               const std::vector<std::string>& setup = {}) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    auto run = [&](const std::string& line) {
+        f.Line(line);
+        a.InstructionDone = false;
+        a.ProcessLine();
+    };
+    for (const std::string& line : Table()) {
+        run(line);
+        EXPECT_EQ(a.ErrorCount, 0u) << line << f.Text();
+    }
+    for (const std::string& line : setup) run(line);
+    a.CodeItems.clear();
+    a.Settings.ProcessorLevel = level;
+    a.SegStates[0].Use32 = use32;
+    run(instruction);
+    Encoded e;
+    e.bytes = Render(a);
+    e.text = f.Text();
+    e.errors = a.ErrorCount;
+    for (const con::TReloc& r : a.RelocTable) e.relocs += std::to_string(r.Location) + " ";
+    return e;
+}
+
+TEST(ConInstr, RegisterNumbersAndClasses) {
+    const std::pair<const char*, int> codes[] = {
+        {"AL", 0},  {"BH", 7},  {"CX", 1},  {"DI", 7},  {"EBP", 5},  {"ES", 0},  {"GS", 5},
+        {"CR0", 0}, {"CR4", 4}, {"TR3", 3}, {"TR7", 7}, {"DR6", 6},  {"DR7", 7}, {"al", 8},
+        {"", 8},    {"CR1", 8}, {"DR4", 8}, {"TR2", 8}, {"EAXX", 8}, {"FOO", 8},
+    };
+    for (const auto& [name, code] : codes) EXPECT_EQ(con::RegNameToCode(name), code) << name;
+    EXPECT_TRUE(con::IsReg8Name("AH"));
+    EXPECT_FALSE(con::IsReg8Name("AX"));
+    EXPECT_TRUE(con::IsReg16Name("SP"));
+    EXPECT_TRUE(con::IsReg32Name("ESI"));
+    EXPECT_TRUE(con::IsSegRegName("FS"));
+    EXPECT_TRUE(con::IsCtrlRegName("CR3"));
+    EXPECT_TRUE(con::IsTestRegName("TR5"));
+    EXPECT_TRUE(con::IsDebugRegName("DR1"));
+    EXPECT_TRUE(con::IsStdRegName("EDX"));
+    EXPECT_FALSE(con::IsStdRegName("DS"));
+    EXPECT_TRUE(con::IsAnyRegName("DR0"));
+    EXPECT_FALSE(con::IsAnyRegName("ax"));
+}
+
+TEST(ConInstr, InstrLines) {
+    struct Case {
+        std::string line;
+        std::string message; // "" = defined
+    };
+    const std::string ok = D("12=90");
+    const Case cases[] = {
+        {"INSTR NOP 0 0 " + ok, ""},
+        {"instr nop 0 0 " + ok, ""},
+        {"INSTR NOP 0 0 [" + ok + "]", ""},
+        {"INSTR", "Name expected!"},
+        {"INSTR NOP", "Value expected!"},
+        {"INSTR NOP 0", "Value expected!"},
+        {"INSTR NOP 0 0", "Instruction data expected!"},
+        {"INSTR NOP 0 0 " + ok + "-", "Invalid length of instruction data!"},
+        {"INSTR NOP 0 0 " + ok.substr(0, 10) + "[" + ok.substr(11),
+         "Invalid length of instruction data!"},
+        {"INSTR NOP 0 FOO " + ok, "Identifier \"FOO\" does not exists!"},
+        {"INSTR NOP 0 0 " + ok + " X", "Expected end of line!"},
+    };
+    for (const Case& c : cases) {
+        contest::LineFixture f;
+        Assembler& a = f.assembler;
+        f.Line(c.line);
+        a.ProcessLine();
+        if (c.message.empty()) {
+            EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
+            ASSERT_EQ(a.InstrEntryCount, 1u) << c.line;
+            EXPECT_EQ(a.InstrEntries[0].mnemonic, "NOP");
+            EXPECT_EQ(a.InstrEntries[0].data, ok);
+            EXPECT_EQ(a.InstrEntries.size(), 2u); // one spare entry
+        } else {
+            EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.line << f.Text();
+            if (c.message != "Expected end of line!") {
+                EXPECT_EQ(a.InstrEntryCount, 0u) << c.line;
+            }
+        }
+    }
+    // Type codes keep all 32 bits; a quoted text and an equate are values too.
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    f.Line("T EQU 61");
+    a.ProcessLine();
+    f.Line("INSTR X 256 T " + ok);
+    a.ProcessLine();
+    f.Line("INSTR X 'A' 0x10 " + ok);
+    a.ProcessLine();
+    ASSERT_EQ(a.InstrEntryCount, 2u) << f.Text();
+    EXPECT_EQ(a.InstrEntries[0].type1, 256u);
+    EXPECT_EQ(a.InstrEntries[0].type2, 61u);
+    EXPECT_EQ(a.InstrEntries[1].type1, 65u);
+    EXPECT_EQ(a.InstrEntries[1].type2, 16u);
+}
+
+TEST(ConInstr, OperandForms) {
+    struct Case {
+        std::string text;
+        int type;
+        int reg;
+        std::uint32_t value;
+        int op;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0, 0, ""},
+        {"SI", 2, 13, 0, 0, "SI"},
+        {"[SI]", 2, 13, 0, 0, "SI"},
+        {"AL", 1, 8, 0, 0, "AL"},
+        {"BH", 1, 129, 0, 0, "BH"},
+        {"SP", 2, 131, 0, 0, "SP"},
+        {"EDI", 3, 139, 0, 0, "EDI"},
+        {"CS", 4, 26, 0, 0, "CS"},
+        {"CR0", 5, 140, 0, 0, "CR0"},
+        {"DR7", 6, 149, 0, 0, "DR7"},
+        {"TR3", 7, 150, 0, 0, "TR3"},
+        {"5", 65, 0, 5, 0, ""},
+        {"1", 65, 69, 1, 0, ""},
+        {"TEN*2", 65, 0, 20, 0, ""},
+        {"STR", 65, 0, 0x4142, 0, ""},
+        {"-1", 65, 0, 0xFFFFFFFF, 0, ""},
+        {"OFFSET LAB", 65, 0, 7, 0, ""},
+        {"VALUE TEN", 65, 0, 10, 0, "TEN"},
+        {"VALUE ONE", 65, 69, 1, 0, "ONE"},
+        {"@DATA", 71, 0, 0, 0, ""},
+        {"@GSEG", 75, 0, 0, 0, ""},
+        {"INS", 76, 0, 0, 0, ""},
+        {"MOVSB", 81, 0, 0, 0, ""},
+        {"SCASD", 103, 0, 0, 0, ""},
+        {"BYTE 5", 66, 0, 5, 0, ""},
+        {"WORD 1", 67, 69, 1, 0, ""},
+        {"DWORD -1", 68, 0, 0xFFFFFFFF, 0, ""},
+        {"BYTE PTR SI", 16, 0, 0, 0, "SI"},
+        {"WORD PTR BX", 21, 0, 0, 0, "BX"},
+        {"DWORD PTR DI", 23, 0, 0, 0, "DI"},
+        {"DWORD SI", 22, 0, 0, 0, "SI"},
+        {"BYTE TABLE+3", 62, 0, 3, 6, "TABLE"},
+        {"WORD TABLE", 63, 0, 0, 0, "TABLE"},
+        {"ES:SI", 31, 0, 0, 0, ""},
+        {"DS:BX", 42, 0, 0, 0, ""},
+        {"GS:DI", 47, 0, 0, 0, ""},
+        {"ES:TABLE", 49, 0, 0, 0, "TABLE"},
+        {"SS:TABLE-2", 51, 0, 2, 7, "TABLE"},
+        {"ES:5", 55, 0, 5, 0, ""},
+        {"FS:TEN", 59, 0, 10, 0, "TEN"},
+        {"FS:TEN+2", 59, 0, 12, 6, "TEN"},
+        {"TABLE", 61, 0, 0, 0, "TABLE"},
+        {"TABLE*4", 61, 0, 4, 1, "TABLE"},
+        {"LAB", 61, 0, 0, 0, "LAB"},
+        {"BX+SI", 104, 0, 0, 0, "BX"},
+        {"BP+DI", 107, 0, 0, 0, "BP"},
+        {"BX+SI+TABLE", 108, 0, 0, 0, "TABLE"},
+        {"BP+DI+TABLE+1", 111, 0, 1, 6, "TABLE"},
+        {"SI+TABLE", 112, 0, 0, 0, "TABLE"},
+        {"DI+STR", 113, 0, 0, 0, "STR"}, // a string equate counts as memory
+        {"BP+TABLE", 114, 0, 0, 0, "TABLE"},
+        {"BX+TABLE", 115, 0, 0, 0, "TABLE"},
+        {"BX+SI+4", 116, 0, 4, 0, "BX"},
+        {"BP+DI+TEN", 119, 0, 10, 0, "BP"},
+        {"SI+TEN", 120, 0, 10, 0, "SI"},
+        {"SI+TEN+2", 120, 0, 12, 6, "SI"},
+        {"DI+8", 121, 0, 8, 0, "DI"},
+        {"BP+2*3", 122, 0, 6, 0, "BP"},
+        {"BX+TEN", 123, 0, 10, 0, "BX"},
+        {"SI +1", 120, 0, 1, 0, "SI"},
+    };
+    for (const Case& c : cases) {
+        contest::LineFixture f;
+        Assembler& a = f.assembler;
+        for (const char* line :
+             {"TEN EQU 10", "ONE EQU 1", "STR EQUS 'AB'", "DB 0,0,0,0,0,0,0", "LAB:"}) {
+            f.Line(line);
+            a.ProcessLine();
+        }
+        ASSERT_EQ(a.ErrorCount, 0u) << f.Text();
+        f.Line(c.text);
+        a.ParseInstrOperand(1);
+        EXPECT_EQ(a.ErrorCount, 0u) << c.text << f.Text();
+        const con::OperandSlot& s = a.Slots[1];
+        EXPECT_EQ(s.typeCode, c.type) << c.text;
+        EXPECT_EQ(s.regCode, c.reg) << c.text;
+        EXPECT_EQ(s.value, c.value) << c.text;
+        EXPECT_EQ(s.op, c.op) << c.text;
+        EXPECT_EQ(s.name, c.name) << c.text;
+        EXPECT_TRUE(a.AtLineEnd()) << c.text;
+    }
+}
+
+TEST(ConInstr, FarAddressTakesBothSlots) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    f.Line("1234h:10h");
+    a.ParseInstrOperand(1);
+    EXPECT_EQ(a.Slots[1].typeCode, con::kFarAddress);
+    EXPECT_EQ(a.Slots[1].value, 0x10u);
+    EXPECT_EQ(a.Slots[2].typeCode, 0);
+    EXPECT_EQ(a.Slots[2].value, 0x1234u);
+    f.Line("1234h:10h");
+    a.ParseInstrOperand(2);
+    EXPECT_NE(f.Text().find("\"seg:offset\" can NOT be used with another parameter!"),
+              std::string::npos);
+    EXPECT_EQ(a.Slots[2].typeCode, 0);
+    EXPECT_EQ(a.Slots[2].value, 0u);
+}
+
+TEST(ConInstr, Encodings) {
+    struct Case {
+        std::string line;
+        bool use32;
+        std::string bytes;
+    };
+    const std::vector<std::string> setup = {"TEN EQU 10", "DB 0,0,0,0", "VAR DW 0", "LAB:"};
+    const Case cases[] = {
+        {"MOV AX, BX", false, "89 D8"},
+        {"mov ax,bx", false, "89 D8"},
+        {"MOV [SI], [DI]", false, "89 FE"},
+        {"MOV EAX, EBX", true, "89 D8"},
+        {"MOV CX, 1234h", false, "B9 34 12"},
+        {"MOV CX, 1234h", true, "B9 34 12 00 00"},
+        {"MOV ECX, 1", false, "B9 01 00 00 00"},
+        {"MOVW CX, 1234h", true, "66 B9 34 12"},
+        {"MOVW CX, 1234h", false, "B9 34 12 00 00"},
+        {"MOV DS, AX", false, "8E D8"},
+        // Direct memory: rm 6 with 16-bit and rm 5 with 32-bit addressing, in both orders.
+        {"MOV AX, VAR", false, "8B 06 {14::0:0}"},
+        {"MOV AX, VAR", true, "8B 05 {15::0:0}"},
+        {"MOV VAR+2, DX", false, "89 16 {14::2:6}"},
+        {"MOV VAR, DX", true, "89 15 {15::0:0}"},
+        {"ADDR16 AX, VAR", false, "67 8B 05 {14::0:0}"},
+        {"ADDR32 EAX, VAR", true, "67 8B 06 {15::0:0}"},
+        {"MOVD LATER, 5", false, "C7 06 {11:LATER:0:0} 05 00"},
+        {"SHL AX, 1", false, "D1 E0"},
+        {"SHL BX, 3", false, "C1 E3 03"},
+        {"PUSH ES", false, "06"},
+        {"PUSH DS", false, "1E"},
+        {"INT 21h", false, "CD 21"},
+        {"INT TEN", false, "CD 0A"},
+        {"JMP LAB", false, "E9 {8::0:0}"},
+        {"JMP LAB", true, "E9 {9::0:0}"},
+        {"JMPS LATER+1", false, "EB {4:LATER:1:6}"},
+        {"CALLF 1234h:10h", false, "9A 10 00 34 12"},
+        {"MOVSEG AX, @DATA", false, "B8 {17::0:0}"},
+        {"MOVSEG32 EAX, @DATA", false, "B8 {23::0:0}"},
+        {"LOCK", false, "F0 26 90 05"},
+        {"TWO CX", false, "0F C9"},
+        {"NOLEVEL", false, "91"},
+        {"WIDE", false, "90"},
+    };
+    for (const Case& c : cases) {
+        const Encoded e = Encode(c.line, c.use32, 6, setup);
+        const std::string& expected = c.bytes;
+        EXPECT_EQ(e.errors, c.line == "NOLEVEL" ? 1u : 0u) << c.line << e.text;
+        std::string got = e.bytes;
+        // Drop the resolved items' names for the comparison above.
+        for (const char* n : {"VAR", "LAB"}) {
+            for (std::size_t p; (p = got.find(std::string(":") + n + ":")) != std::string::npos;) {
+                got.erase(p + 1, std::strlen(n));
+            }
+        }
+        EXPECT_EQ(got, expected) << c.line << e.text;
+    }
+}
+
+TEST(ConInstr, RelocationsAtTheirBytePosition) {
+    const Encoded e = Encode("RELOC 5", false, 6, {"DB 1,2,3"});
+    EXPECT_EQ(e.bytes, "B8 05 00");
+    EXPECT_EQ(e.relocs, "4 ");
+    const Encoded base = Encode("MOVSEG AX, @DATA", false, 6, {"DB 1"});
+    EXPECT_EQ(base.relocs, "2 ");
+}
+
+TEST(ConInstr, Messages) {
+    struct Case {
+        std::string line;
+        std::uint8_t level;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"MOV AX", 6, "Illegal use of \"MOV\"!"},
+        {"MOV AX, BX, CX", 6, "Expected end of line!"},
+        {"MOVM VAR, VAR", 6, "Invalid ModR/M combination (memory-to-memory)!"},
+        {"MOVM8 VAR, AL", 6, "Invalid ModR/M combination (memory-to-memory)!"},
+        {"BAD", 6, "Invalid instruction data!"},
+        {"NOLEVEL", 6, "Invalid processor code!"},
+        {"SHL BX, 3", 0, "This instruction is only available in 186-mode and higher!"},
+        {"P386", 2, "This instruction is only available in 386-mode and higher!"},
+        {"MOV AX, VALUE", 6, "Name expected!"},
+        {"MOV AX, VALUE NOPE", 6, "Identifier does not exists \"NOPE\"!"},
+        {"MOV AX, BYTE PTR TABLE", 6, "SI, DI or BX expected!"},
+        {"MOV AX, 1234h:5", 6, "\"seg:offset\" can NOT be used with another parameter!"},
+        {"MOV AX, (1", 6, ") expected!"},
+        {"INT 300 SHR", 6, "Value expected!"},
+    };
+    for (const Case& c : cases) {
+        const Encoded e = Encode(c.line, false, c.level, {"VAR DW 0"});
+        EXPECT_NE(e.text.find(c.message), std::string::npos) << c.line << e.text;
+        EXPECT_EQ(e.errors, 1u) << c.line << e.text;
+    }
+    // A failed level check ends the line: no later entry is encoded.
+    EXPECT_EQ(Encode("P386", false, 2).bytes, "");
+    EXPECT_EQ(Encode("P386", false, 3).bytes, "90");
+}
+
+TEST(ConInstr, TableOrderAndClearing) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    auto run = [&](const std::string& line) {
+        f.Line(line);
+        a.InstructionDone = false;
+        a.ProcessLine();
+    };
+    run("INSTR NOP 0 0 " + D("12=90"));
+    run("INSTR NOP 0 0 " + D("12=91"));
+    run("NOP");
+    EXPECT_EQ(Render(a), "90");
+    run("CLEARINSTRS");
+    EXPECT_EQ(a.InstrEntryCount, 0u);
+    EXPECT_EQ(a.InstrEntries.size(), 1u);
+    run("NOP");
+    EXPECT_NE(f.Text().find("Invalid instruction \"NOP\"!"), std::string::npos) << f.Text();
+    run("INSTR NOP 0 0 " + D("12=92"));
+    a.CodeItems.clear();
+    run("NOP");
+    EXPECT_EQ(Render(a), "92");
+}
+
+} // namespace
