@@ -200,6 +200,18 @@ struct OperandSlot {
 
 inline constexpr std::uint8_t kFarAddress = 255;
 
+// ---------------------------------------------------------------- headers
+
+struct THeader {
+    std::uint32_t Kind = 0;
+    std::uint32_t Value = 0; // the number, or the letter number 1-26 of a mark
+    std::uint32_t Arg = 0;   // size code 1-3, or the second mark of HDR_MEMOOFFS
+    std::string Text;        // HDR_TEXT; the operand of HDR_OFFWRITE in decimal
+    std::uint8_t Op = 0;
+    std::uint32_t Operand = 0; // the operand of HDR_OFFWRITE as a number
+    std::uint32_t Repeat = 1;  // an expanded item standing for this many equal ones
+};
+
 // ---------------------------------------------------------------- the assembler
 
 class Assembler {
@@ -320,6 +332,20 @@ class Assembler {
     // ---- directives and the header language
     bool ParseHeaderDirective();
     bool ProcessDirective();
+    void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                       const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
+    void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                               std::uint32_t repeat = 1);
+    // Adds the built-in description when the source wrote none and expands it; false (with a
+    // fatal error) when the header would grow beyond the size limit.
+    bool BuildFormatHeader();
+    // The bytes of the expanded header.
+    std::string WriteHeader();
+
+    // ---- output writers
+    void FinishSegments();
+    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
+    std::uint32_t ImageSize() const;
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
@@ -381,6 +407,11 @@ class Assembler {
     std::vector<std::string> CodeNames; // entry 0 is the empty name
     std::vector<TReloc> RelocTable;
     std::array<std::uint32_t, 26> HeaderMemos{};
+    std::vector<THeader> HeaderItems;
+    std::vector<THeader> ExpandedHeader;
+    std::uint32_t HeaderSize = 0;
+    // Output bytes of each fixed segment, made by FinishSegments.
+    std::array<std::string, 6> CodeData;
 
     // Line processor.
     std::string MacroDefName; // empty = no definition open
@@ -418,6 +449,11 @@ class Assembler {
     bool EncodeInstr(const TInstr& entry);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow);
     void ParseOperatorTail(OperandSlot& slot);
+    bool ReadDirectiveName(std::string& name);
+    bool DefineStorage(std::uint32_t kind, std::uint32_t count);
+    bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
+    bool ReadHeaderLetter(std::uint32_t& letter);
+    void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     Terminal& term_;
 

@@ -17,6 +17,10 @@ void Assembler::ResetCodeStore() {
     codeNameIndex_.clear();
     pendingRefs_.clear();
     RelocTable.clear();
+    HeaderItems.clear();
+    ExpandedHeader.clear();
+    HeaderSize = 0;
+    for (std::string& data : CodeData) data.clear();
 }
 
 std::uint8_t Assembler::CurrentSegment() const {

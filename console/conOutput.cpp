@@ -1,9 +1,5 @@
-// Writing the output file.
-//
-// Seam: this is the small flat writer that stands until the output writers with their
-// formats, headers, fill, rounding, limits and the segment summary are built. It resolves
-// the code store, turns every item into bytes, prints the counts line and writes the bytes of
-// the segments marked for writing, in segment order, through a temporary file.
+// The output step: finishing the segments, turning code items into bytes, the counts line,
+// the summary and the output file with its header and fill.
 #include "FileSys.h"
 #include "conAssembler.h"
 
@@ -16,137 +12,177 @@ void AppendLow(std::string& out, std::uint32_t value, std::uint32_t bytes) {
 }
 
 std::uint32_t ItemSize(std::uint32_t kind) {
-    switch (kind) {
-    case 1:
-    case 4:
-    case 7:
-    case 10:
-    case 13:
-        return 1;
-    case 2:
-    case 5:
-    case 8:
-    case 11:
-    case 14:
-        return 2;
-    case 3:
-    case 6:
-    case 9:
-    case 12:
-    case 15:
-        return 4;
-    default:
-        if (kind >= kBase16 && kind < kBase32) return 2;
-        if (kind >= kBase32 && kind < kResetMark) return 4;
-        return 0;
-    }
+    if (kind >= kBase16 && kind < kBase32) return 2;
+    if (kind >= kBase32 && kind < kResetMark) return 4;
+    if (kind == 0 || kind > kMem32) return 0;
+    const std::uint32_t width = (kind - 1) % 3;
+    return width == 0 ? 1 : width == 1 ? 2 : 4;
 }
+
+constexpr std::string_view kLimitRegisters[6] = {"CS", "DS", "SS", "ES", "FS", "GS"};
+
+struct SummaryRow {
+    std::string_view label;
+    std::size_t segment;
+};
+constexpr SummaryRow kSummaryRows[6] = {
+    {"Code Segment", 0}, {"Data Segment", 1}, {"BSS  Segment", 3},
+    {"SS   Segment", 2}, {"FS   Segment", 4}, {"GS   Segment", 5},
+};
 
 } // namespace
 
-bool Assembler::WriteOutput() {
-    ResolveCodeNames();
-
-    // Segment bases: the segments follow each other in index order.
+std::array<std::uint32_t, 6> Assembler::SegmentBases(bool paragraphs) const {
+    // The segments follow each other in index order; the stack takes StackSize when set.
+    const auto& s = SegStates;
+    const std::uint32_t stack = Settings.StackSize > 0 ? Settings.StackSize : s[2].ByteCount;
     std::array<std::uint32_t, 6> bases{};
-    {
-        const auto& s = SegStates;
-        const std::uint32_t stack = Settings.StackSize > 0 ? Settings.StackSize : s[2].ByteCount;
-        bases[1] = s[0].ByteCount;
-        bases[2] = bases[1] + s[1].ByteCount;
-        bases[3] = bases[2] + stack;
-        bases[4] = bases[3] + s[3].ByteCount;
-        bases[5] = bases[4] + s[4].ByteCount;
-        if (Settings.OutputKind != 7) {
-            for (std::uint32_t& b : bases) b >>= 4;
+    bases[1] = s[0].ByteCount;
+    bases[2] = bases[1] + s[1].ByteCount;
+    bases[3] = bases[2] + stack;
+    bases[4] = bases[3] + s[3].ByteCount;
+    bases[5] = bases[4] + s[4].ByteCount;
+    if (paragraphs) {
+        for (std::uint32_t& b : bases) b >>= 4;
+    }
+    return bases;
+}
+
+std::uint32_t Assembler::ImageSize() const {
+    std::uint32_t sum = 0;
+    for (const TSegState& s : SegStates) {
+        if (s.WriteOut) sum += s.ByteCount;
+    }
+    // The fill pads the whole file, header included.
+    const std::uint32_t fill = Settings.OutputFillSize;
+    if (fill > HeaderSize && fill - HeaderSize > sum) return fill - HeaderSize;
+    return sum;
+}
+
+void Assembler::FinishSegments() {
+    for (std::uint8_t s = 0; s < 6; ++s) {
+        TSegState& seg = SegStates[s];
+        std::uint32_t pad = 0;
+        if (seg.FillSize > seg.ByteCount) pad = seg.FillSize - seg.ByteCount;
+        if (seg.RoundSize > 1) {
+            const std::uint64_t filled = static_cast<std::uint64_t>(seg.ByteCount) + pad;
+            const std::uint64_t r = filled % seg.RoundSize;
+            if (r != 0) pad += static_cast<std::uint32_t>(seg.RoundSize - r);
+        }
+        if (pad > 0) {
+            if (static_cast<std::uint64_t>(seg.ByteCount) + pad > kSizeLimit) {
+                ReportFatalError("Size limit exceeded!");
+            } else {
+                EmitCode(s, kCodeByte, {}, 0, 0, 0, pad);
+                seg.ByteCount += pad;
+                seg.Location += pad;
+            }
+        }
+        if (seg.Limit > 0 && seg.ByteCount > seg.Limit) {
+            ReportFatalError("The " + std::string(kLimitRegisters[s]) +
+                             " Segment is larger than the limited size!");
         }
     }
+    ResolveCodeNames();
+    const std::array<std::uint32_t, 6> bases = SegmentBases(Settings.OutputKind != 7);
+    for (std::string& data : CodeData) data.clear();
+    for (std::uint8_t s = 0; s < 6; ++s) CodeData[s].reserve(SegStates[s].ByteCount);
+    for (const TCode& item : CodeItems) ApplyFixups(item, bases);
+}
 
-    std::array<std::string, 6> data;
-    for (const TCode& item : CodeItems) {
-        const std::uint32_t kind = item.Kind;
-        const std::uint32_t size = ItemSize(kind);
-        std::string& out = data[item.Segment % 6];
-        if (kind >= kCodeByte && kind <= kCodeDword) {
-            if (item.Repeat > 1 && kind == kCodeByte) {
-                out.append(item.Repeat, static_cast<char>(item.Value));
-            } else {
-                for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, item.Value, size);
-            }
-            continue;
-        }
-        if (kind >= kBase16 && kind < kResetMark) {
-            const std::uint32_t base = bases[(kind - kBase16) % 6];
-            for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, base, size);
-            continue;
-        }
-        if (kind < kRel8Name || kind > kMem32) continue;
-
-        LineErrorFlag = false; // every failing item reports its own error
-        const std::string name(CodeName(item));
-        const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
-        const TIdentData* d = nullptr;
-        if (resolved) {
-            d = &IdentData[item.Value2];
+void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
+    LineErrorFlag = false; // every failing item reports its own error
+    const std::uint32_t kind = item.Kind;
+    const std::uint32_t size = ItemSize(kind);
+    std::string& out = CodeData[item.Segment % 6];
+    if (kind >= kCodeByte && kind <= kCodeDword) {
+        if (size == 1) {
+            out.append(item.Repeat, static_cast<char>(item.Value));
         } else {
-            d = FindIdentData(name);
+            for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, item.Value, size);
         }
-        if (d == nullptr) {
-            ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
+        return;
+    }
+    if (kind >= kBase16 && kind < kResetMark) {
+        const std::uint32_t base = bases[(kind - kBase16) % 6];
+        for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, base, size);
+        return;
+    }
+    if (kind < kRel8Name || kind > kMem32) return;
+
+    const std::string name(CodeName(item));
+    const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
+    const TIdentData* d = resolved ? &IdentData[item.Value2] : FindIdentData(name);
+    if (d == nullptr) {
+        ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
+        return;
+    }
+    std::uint32_t identValue = d->value1;
+    if (d->kind == kValueEquate) {
+        identValue = d->value2; // a constant: its value, not its place
+    } else if (d->kind == kStringEquate || d->kind == kMacroName) {
+        ReportFatalError("Identifier has no address " + Quoted(name) + "!");
+        return;
+    }
+    const std::uint32_t target = ApplyOperator(identValue, item.Op, item.Value);
+    const bool relative = kind <= kRel32;
+    for (std::uint32_t r = 0; r < item.Repeat; ++r) {
+        if (!relative) {
+            AppendLow(out, target, size);
             continue;
         }
-        std::uint32_t identValue = d->value1;
-        if (d->kind == kValueEquate) {
-            identValue = d->value2; // a constant defined later: its value, not its place
-        } else if (d->kind == kStringEquate || d->kind == kMacroName) {
-            ReportFatalError("Identifier has no address " + Quoted(name) + "!");
-            continue;
-        }
-        const std::uint32_t target = ApplyOperator(identValue, item.Op, item.Value);
-        const bool relative = kind <= kRel32;
-        for (std::uint32_t r = 0; r < item.Repeat; ++r) {
-            if (!relative) {
-                AppendLow(out, target, size);
-                continue;
+        // A relative item measures from its own place in the labels' space.
+        const std::uint32_t here = item.Location + r * size;
+        if (size == 1) {
+            const std::uint32_t d8 = target - (here + 1);
+            if (d8 + 128u > 255u) {
+                ReportFatalError("REL8 address out of range!");
+                return;
             }
-            // A relative item measures from its own place in the labels' space.
-            const std::uint32_t here = item.Location + r * size;
-            if (size == 1) {
-                const std::uint32_t d8 = target - (here + 1);
-                if (d8 + 128u > 255u) {
-                    ReportFatalError("REL8 address out of range!");
-                    break;
+            AppendLow(out, d8, 1);
+        } else if (size == 2) {
+            std::uint32_t word;
+            if (target < here) {
+                const std::uint32_t back = here - target;
+                if (back > 0xFFFE) {
+                    ReportFatalError("REL16 address out of range!");
+                    return;
                 }
-                AppendLow(out, d8, 1);
-            } else if (size == 2) {
-                std::uint32_t word;
-                if (target < here) {
-                    const std::uint32_t back = here - target;
-                    if (back > 0xFFFE) {
-                        ReportFatalError("REL16 address out of range!");
-                        break;
-                    }
-                    word = 0xFFFE - back;
-                } else {
-                    word = target - (here + 2);
-                    if (word > 0xFFFF) {
-                        ReportFatalError("REL16 address out of range!");
-                        break;
-                    }
-                }
-                AppendLow(out, word, 2);
+                word = 0xFFFE - back;
             } else {
-                AppendLow(out, target - (here + 4), 4);
+                word = target - (here + 2);
+                if (word > 0xFFFF) {
+                    ReportFatalError("REL16 address out of range!");
+                    return;
+                }
             }
+            AppendLow(out, word, 2);
+        } else {
+            AppendLow(out, target - (here + 4), 4);
         }
     }
+}
 
+bool Assembler::WriteOutput() {
+    FinishSegments();
+    // Every failure of the output step is counted before the counts line.
+    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && RelocTable.size() > 65535) ||
+        Settings.OutputFillSize > kSizeLimit) {
+        LineErrorFlag = false;
+        ReportFatalError("Size limit exceeded!");
+    }
+    if (ErrorCount == 0) {
+        LineErrorFlag = false;
+        BuildFormatHeader();
+    }
     std::string name = Settings.OutputFile;
     if (!Settings.OutputExtension.empty()) {
         name = StripExtension(name) + "." + Settings.OutputExtension;
     }
     if (ErrorCount == 0 &&
-        (zfs::SameFile(name, Settings.InputFile) || zfs::SameFile(name, Settings.DatabasePath))) {
+        (zfs::SameFile(name, Settings.InputFile) || zfs::SameFile(name, Settings.DatabasePath) ||
+         FoldNameCase(name) == FoldNameCase(Settings.InputFile) ||
+         FoldNameCase(name) == FoldNameCase(Settings.DatabasePath))) {
         LineErrorFlag = false;
         ReportFatalError("The Input- and Output-filename is the same!");
     }
@@ -163,12 +199,38 @@ bool Assembler::WriteOutput() {
     WriteRuleLine();
     WriteSummaryLine("Output File", name, kWhite);
     WriteTextLine("");
+    if (!Settings.OutputKindName.empty()) {
+        WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
+        WriteTextLine("");
+    }
+    if (HeaderSize > 0) {
+        WriteSummaryLine("Header size", std::to_string(HeaderSize), kLightCyan);
+        WriteTextLine("");
+    }
+    WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
+                     kLightGrey);
+    for (const SummaryRow& row : kSummaryRows) {
+        const TSegState& s = SegStates[row.segment];
+        WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
+                         PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
+    }
+    WriteTextLine("");
+
     std::string bytes;
-    for (std::size_t s = 0; s < 6; ++s) {
-        if (SegStates[s].WriteOut) bytes += data[s];
+    if (HeaderSize > 0) {
+        SetTextColour(kLightGrey);
+        WriteTextLine("[Writing Header]");
+        bytes = WriteHeader();
     }
     SetTextColour(kLightGrey);
     WriteTextLine("[Writing segments]");
+    for (std::size_t s = 0; s < 6; ++s) {
+        if (SegStates[s].WriteOut) bytes += CodeData[s]; // an empty segment adds nothing
+    }
+    if (Settings.OutputFillSize > bytes.size()) bytes.resize(Settings.OutputFillSize, '\0');
+    if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
+        ReportFatalWarning("Output file is larger than the limited size!");
+    }
     if (!zfs::AtomicWriteFile(name, bytes)) {
         LineErrorFlag = false;
         ReportFatalError("Can not create output file " + Quoted(name) + "!");

@@ -90,14 +90,16 @@ TEST_F(ConDriver, OptionsPrefixesAndDerivedNames) {
     struct Case {
         std::vector<std::string> args;
         std::string output;
+        std::size_t size = 1; // of the file, whose byte "at" is the code byte
+        std::size_t at = 0;
     };
     const Case cases[] = {
         {{"prog"}, "prog.bin"},
-        {{"/O:EXE", "prog.asm"}, "prog.exe"},
+        {{"/O:EXE", "prog.asm"}, "prog.exe", 513, 512},
         {{"-o:com", "prog.asm"}, "prog.com"},
-        {{"\\o:boot", "prog.asm"}, "prog.bin"},
+        {{"\\o:boot", "prog.asm"}, "prog.bin", 512, 0},
         {{"-o:com", "-o:bin", "-O:Com", "prog.asm"}, "prog.com"},
-        {{"prog.asm", "-o:zxf"}, "prog"},
+        {{"prog.asm", "-o:zxf"}, "prog", 369, 368},
         {{"prog.asm", "out.dat", "-p:586+", "-KEY"}, "out.dat"},
     };
     for (const Case& c : cases) {
@@ -107,7 +109,9 @@ TEST_F(ConDriver, OptionsPrefixesAndDerivedNames) {
         EXPECT_TRUE(
             Has(r.text, "Output File                                      [" + c.output + "]"))
             << r.text;
-        EXPECT_EQ(dir.Read(c.output), std::string(1, '\x01')) << c.output;
+        const std::string bytes = dir.Read(c.output);
+        ASSERT_EQ(bytes.size(), c.size) << c.output;
+        EXPECT_EQ(bytes[c.at], '\x01') << c.output;
     }
     // An absolute path is a file name, not an option.
     const auto r = RunProgram(dir.path(), {dir / "prog.asm", dir / "abs.bin"});

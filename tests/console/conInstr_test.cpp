@@ -59,8 +59,8 @@ std::vector<std::string> Table() {
         "INSTR BAD 0 0 " + D("12=ZZ"),
         "INSTR NOLEVEL 0 0 " + D("3=X 12=90"),
         "INSTR NOLEVEL 0 0 " + D("12=91"),
-        "INSTR P386 0 0 " + D("3=3 12=90"),
-        "INSTR P386 0 0 " + D("12=91"),   // never tried: the line failed on the level
+        "INSTR LEVEL3 0 0 " + D("3=3 12=90"),
+        "INSTR LEVEL3 0 0 " + D("12=91"), // never tried: the line failed on the level
         "INSTR WIDE 256 0 " + D("12=90"), // matches like 0
         "INSTR ADDR16 2 61 " + D("6=1 12=8B 16=1 5=1 25=1"),
         "INSTR ADDR32 3 61 " + D("8=1 12=8B 16=1 5=1 25=1"),
@@ -391,7 +391,7 @@ TEST(ConInstr, Messages) {
         {"BAD", 6, "Invalid instruction data!"},
         {"NOLEVEL", 6, "Invalid processor code!"},
         {"SHL BX, 3", 0, "This instruction is only available in 186-mode and higher!"},
-        {"P386", 2, "This instruction is only available in 386-mode and higher!"},
+        {"LEVEL3", 2, "This instruction is only available in 386-mode and higher!"},
         {"MOV AX, VALUE", 6, "Name expected!"},
         {"MOV AX, VALUE NOPE", 6, "Identifier does not exists \"NOPE\"!"},
         {"MOV AX, BYTE PTR TABLE", 6, "SI, DI or BX expected!"},
@@ -405,8 +405,8 @@ TEST(ConInstr, Messages) {
         EXPECT_EQ(e.errors, 1u) << c.line << e.text;
     }
     // A failed level check ends the line: no later entry is encoded.
-    EXPECT_EQ(Encode("P386", false, 2).bytes, "");
-    EXPECT_EQ(Encode("P386", false, 3).bytes, "90");
+    EXPECT_EQ(Encode("LEVEL3", false, 2).bytes, "");
+    EXPECT_EQ(Encode("LEVEL3", false, 3).bytes, "90");
 }
 
 TEST(ConInstr, TableOrderAndClearing) {

@@ -44,7 +44,7 @@ bool ScratchDir::Exists(const std::string& name) const {
 }
 
 RunResult Assemble(const std::string& source, const std::string& database,
-                   const std::vector<std::string>& extraArgs) {
+                   const std::vector<std::string>& extraArgs, const std::string& output) {
     ScratchDir dir;
     dir.Write("prog.asm", source);
     dir.Write("db.zif", database);
@@ -58,8 +58,8 @@ RunResult Assemble(const std::string& source, const std::string& database,
     r.text = terminal.text;
     r.errors = assembler.ErrorCount;
     r.warnings = assembler.WarningCount;
-    r.written = dir.Exists("prog.bin");
-    if (r.written) r.output = dir.Read("prog.bin");
+    r.written = dir.Exists(output);
+    if (r.written) r.output = dir.Read(output);
     return r;
 }
 

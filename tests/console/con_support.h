@@ -55,8 +55,10 @@ struct RunResult {
 
 // Assembles "prog.asm" (with a small database "db.zif") in-process, in a scratch folder as
 // working directory; the output is "prog.bin".
+// The output read back is "output" (directives may change its extension).
 RunResult Assemble(const std::string& source, const std::string& database = "",
-                   const std::vector<std::string>& extraArgs = {});
+                   const std::vector<std::string>& extraArgs = {},
+                   const std::string& output = "prog.bin");
 
 // Runs zeltocon as a process in a folder, with the given standard input.
 RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,

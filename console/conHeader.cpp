@@ -1,0 +1,349 @@
+// The header description language, the built-in DOS EXE and ZXF headers, the expansion of a
+// description into items and the header's bytes.
+#include <unordered_map>
+
+#include "conAssembler.h"
+
+namespace con {
+
+namespace {
+
+enum HeaderKind : std::uint32_t {
+    kHdrByte = 1,
+    kHdrWord = 2,
+    kHdrDword = 3,
+    kHdrText = 4,
+    kHdrRelocTable = 5,
+    kHdrRound = 6,
+    kHdrFillTo = 7,
+    kHdrMemo = 8,
+    kHdrMemoOffs = 9,
+    kHdrOffWrite = 10,
+    kHdrSign = 11,
+    kHdrBlocks = 12,
+    kHdrBlockSize = 13,
+    kHdrRelocCount = 14,
+    kHdrSize = 15,
+    kHdrMinStack = 16,
+    kHdrInitSS = 17,
+    kHdrInitSP = 18,
+    kHdrSizePara = 19,
+    kHdrCSSize = 20, // up to kHdrGSSize = 25, segments 0 to 5
+};
+
+struct HeaderWord {
+    std::uint32_t kind;
+    std::uint32_t arg; // size code of the ending 8, 16, 32
+};
+
+using HeaderTable = std::unordered_map<std::string, HeaderWord>;
+
+HeaderTable MakeHeaderTable() {
+    HeaderTable t = {
+        {"HDR_BYTE", {kHdrByte, 0}},           {"HDR_WORD", {kHdrWord, 0}},
+        {"HDR_DWORD", {kHdrDword, 0}},         {"HDR_TEXT", {kHdrText, 0}},
+        {"HDR_RELOCTBL", {kHdrRelocTable, 0}}, {"HDR_ROUND", {kHdrRound, 0}},
+        {"HDR_FILLTO", {kHdrFillTo, 0}},       {"HDR_MEMO", {kHdrMemo, 0}},
+        {"HDR_MEMOOFFS", {kHdrMemoOffs, 0}},   {"HDR_OFFWRITE8", {kHdrOffWrite, 1}},
+        {"HDR_OFFWRITE16", {kHdrOffWrite, 2}}, {"HDR_OFFWRITE32", {kHdrOffWrite, 3}},
+        {"HDR_SIGN", {kHdrSign, 0}},
+    };
+    static constexpr const char* kVariables[] = {
+        "BLOCKS",   "BLOCKSIZE", "RELOCCNT", "SIZE",   "MINSTACK", "INITSS", "INITSP",
+        "SIZEPARA", "CSSIZE",    "DSSIZE",   "SSSIZE", "ESSIZE",   "FSSIZE", "GSSIZE",
+    };
+    static constexpr const char* kEndings[] = {"8", "16", "32"};
+    for (std::uint32_t v = 0; v < std::size(kVariables); ++v) {
+        for (std::uint32_t e = 0; e < 3; ++e) {
+            t.emplace(std::string("HDR_") + kVariables[v] + kEndings[e],
+                      HeaderWord{kHdrBlocks + v, e + 1});
+        }
+    }
+    return t;
+}
+
+std::uint32_t SizeOfCode(std::uint32_t code) {
+    return code == 1 ? 1 : code == 2 ? 2 : 4;
+}
+
+constexpr std::string_view kZxfSegmentNames[6] = {".CODE", ".DATA", ".STACK",
+                                                  ".BSS",  ".FSEG", ".GSEG"};
+
+} // namespace
+
+void Assembler::AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                              const std::string& text, std::uint8_t op, std::uint32_t operand) {
+    THeader item;
+    item.Kind = kind;
+    item.Value = value;
+    item.Arg = arg;
+    item.Text = text;
+    CutShort(item.Text);
+    item.Op = op;
+    item.Operand = operand;
+    HeaderItems.push_back(std::move(item));
+    HeaderSize = 1;
+}
+
+void Assembler::AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                                      std::uint32_t repeat) {
+    THeader item;
+    item.Kind = kind;
+    item.Value = value;
+    item.Arg = arg;
+    item.Repeat = repeat;
+    ExpandedHeader.push_back(std::move(item));
+}
+
+bool Assembler::ReadHeaderLetter(std::uint32_t& letter) {
+    SkipBlanks();
+    if (AtLineEnd()) {
+        ReportError("System variable expected!");
+        return false;
+    }
+    const char c = UpperChar(CurChar());
+    AdvanceChar();
+    if (c < 'A' || c > 'Z') {
+        ReportError(Quoted(std::string(1, c)) + " is not a valid System variable!");
+        return false;
+    }
+    letter = static_cast<std::uint32_t>(c - 'A' + 1);
+    return true;
+}
+
+bool Assembler::ParseHeaderDirective() {
+    if (LineWord1.size() < 5 || LineWord1.compare(0, 4, "HDR_") != 0) return false;
+    static const HeaderTable kWords = MakeHeaderTable();
+    const auto it = kWords.find(LineWord1);
+    if (it == kWords.end()) return false;
+    const HeaderWord hw = it->second;
+    std::uint32_t value = 0;
+    std::uint32_t arg = hw.arg;
+    switch (hw.kind) {
+    case kHdrByte:
+    case kHdrWord:
+    case kHdrDword:
+    case kHdrRound:
+    case kHdrFillTo:
+        value = ParseRangedValue(hw.kind == kHdrByte ? 1 : hw.kind == kHdrWord ? 2 : 0);
+        if (LineErrorFlag) return false;
+        break;
+    case kHdrText: {
+        const std::string text = ParseStringExpr();
+        if (LineErrorFlag) return false;
+        AddHeaderItem(hw.kind, 0, 0, text, 0);
+        return true;
+    }
+    case kHdrMemo:
+        if (!ReadHeaderLetter(value)) return false;
+        break;
+    case kHdrMemoOffs:
+        if (!ReadHeaderLetter(value) || !ReadHeaderLetter(arg)) return false;
+        break;
+    case kHdrOffWrite: {
+        if (!ReadHeaderLetter(value)) return false;
+        const std::uint32_t operand = ParseExpression();
+        if (LineErrorFlag) return false;
+        // A division by zero would only show when the header is written.
+        if ((OperatorCode == 2 || OperatorCode == 3) && operand == 0) {
+            ReportError("Divide by 0!");
+            return false;
+        }
+        AddHeaderItem(hw.kind, value, arg, operand == 0 ? std::string() : std::to_string(operand),
+                      OperatorCode, operand);
+        return true;
+    }
+    default:
+        break;
+    }
+    AddHeaderItem(hw.kind, value, arg, {}, 0);
+    return true;
+}
+
+bool Assembler::BuildFormatHeader() {
+    const std::uint8_t kind = Settings.HeaderKind;
+    if (HeaderSize == 0 && kind == 1) {
+        AddHeaderItem(kHdrSign, 0, 0, {}, 0);
+        for (std::uint32_t k :
+             {kHdrBlockSize, kHdrBlocks, kHdrRelocCount, kHdrSizePara, kHdrMinStack}) {
+            AddHeaderItem(k, 0, 2, {}, 0);
+        }
+        AddHeaderItem(kHdrWord, 0xFFFF, 0, {}, 0);
+        AddHeaderItem(kHdrInitSS, 0, 2, {}, 0);
+        AddHeaderItem(kHdrInitSP, 0, 2, {}, 0);
+        AddHeaderItem(kHdrWord, 0, 0, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrWord, 0x3E, 0, {}, 0);
+        AddHeaderItem(kHdrFillTo, 0x3E, 0, {}, 0);
+        AddHeaderItem(kHdrRelocTable, 0, 0, {}, 0);
+        AddHeaderItem(kHdrFillTo, 0x200, 0, {}, 0);
+        AddHeaderItem(kHdrRound, 16, 0, {}, 0);
+    } else if (HeaderSize == 0 && kind == 5) {
+        const std::uint32_t markA = 1;
+        AddHeaderItem(kHdrText, 0, 0, "ZXF_0.01", 0);
+        AddHeaderItem(kHdrText, 0, 0, Settings.ZxfString, 0);
+        AddHeaderItem(kHdrFillTo, 16, 0, {}, 0);
+        AddHeaderItem(kHdrOffWrite, markA, 3, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrInitSP, 0, 3, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        const std::uint32_t level = Settings.ProcessorLevel;
+        AddHeaderItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
+        for (int i = 0; i < 3; ++i) AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrText, 0, 0, Settings.ZxfStub, 0);
+        AddHeaderItem(kHdrFillTo, 112, 0, {}, 0);
+        for (std::uint32_t v : {0u, 0u, 6u, 0u}) AddHeaderItem(kHdrDword, v, 0, {}, 0);
+        std::uint32_t fileOffset = 0;
+        std::uint32_t memoryOffset = 0;
+        for (std::uint32_t i = 0; i < 6; ++i) {
+            const TSegState& seg = SegStates[i];
+            AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
+            AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
+            AddHeaderItem(kHdrOffWrite, markA, 3,
+                          fileOffset == 0 ? std::string() : std::to_string(fileOffset),
+                          fileOffset == 0 ? 0 : 6, fileOffset);
+            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+            AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
+            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+            AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
+            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+            AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
+            AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
+            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+            AddHeaderItem(kHdrWord, 0, 0, {}, 0);
+            if (seg.WriteOut) fileOffset += seg.ByteCount;
+            memoryOffset += seg.ByteCount;
+        }
+        AddHeaderItem(kHdrRound, 16, 0, {}, 0);
+        AddHeaderItem(kHdrMemo, markA, 0, {}, 0);
+    }
+    if (HeaderSize == 0) return true;
+
+    const std::array<std::uint32_t, 6> bases = SegmentBases(false);
+    std::uint64_t size = 0;
+    auto grow = [&](std::uint64_t n) {
+        size += n;
+        if (size <= kSizeLimit) return true;
+        ReportFatalError("Size limit exceeded!");
+        return false;
+    };
+    auto zeros = [&](std::uint64_t n) {
+        if (n == 0) return true;
+        if (!grow(n)) return false;
+        AddExpandedHeaderItem(kHdrByte, 0, 0, static_cast<std::uint32_t>(n));
+        return true;
+    };
+    for (const THeader& item : HeaderItems) {
+        switch (item.Kind) {
+        case kHdrByte:
+        case kHdrWord:
+        case kHdrDword:
+            if (!grow(SizeOfCode(item.Kind))) return false;
+            ExpandedHeader.push_back(item);
+            break;
+        case kHdrText:
+            if (!grow(item.Text.size())) return false;
+            for (const char c : item.Text) {
+                AddExpandedHeaderItem(kHdrByte, static_cast<unsigned char>(c), 0);
+            }
+            break;
+        case kHdrRelocTable:
+            if (!grow(4 * static_cast<std::uint64_t>(RelocTable.size()))) return false;
+            for (const TReloc& r : RelocTable) {
+                // Offset in the low word, paragraph of the 64 KiB block in the high word.
+                const std::uint32_t linear = bases[r.Segment % 6] + r.Location;
+                AddExpandedHeaderItem(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
+            }
+            break;
+        case kHdrRound:
+            if (item.Value > 1 && size % item.Value != 0) {
+                if (!zeros(item.Value - size % item.Value)) return false;
+            }
+            break;
+        case kHdrFillTo:
+            if (size < item.Value && !zeros(item.Value - size)) return false;
+            break;
+        case kHdrMemo:
+            HeaderMemos[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
+            break;
+        case kHdrMemoOffs:
+            HeaderMemos[(item.Value - 1) % 26] =
+                static_cast<std::uint32_t>(size) - HeaderMemos[(item.Arg - 1) % 26];
+            break;
+        case kHdrSign:
+            if (!grow(2)) return false;
+            AddExpandedHeaderItem(kHdrByte, 0x4D, 0);
+            AddExpandedHeaderItem(kHdrByte, 0x5A, 0);
+            break;
+        default: // marks written later and the system variables
+            if (!grow(SizeOfCode(item.Arg))) return false;
+            ExpandedHeader.push_back(item);
+            break;
+        }
+    }
+    HeaderSize = static_cast<std::uint32_t>(size);
+    return true;
+}
+
+std::string Assembler::WriteHeader() {
+    const std::uint32_t image = ImageSize();
+    const std::uint32_t total = HeaderSize + image;
+    const auto& seg = SegStates;
+    std::string out;
+    out.reserve(HeaderSize);
+    for (const THeader& item : ExpandedHeader) {
+        std::uint32_t value = item.Value;
+        std::uint32_t size = SizeOfCode(item.Kind);
+        switch (item.Kind) {
+        case kHdrByte:
+        case kHdrWord:
+        case kHdrDword:
+            break;
+        case kHdrOffWrite:
+            value = HeaderMemos[(item.Value - 1) % 26];
+            if (item.Op != 0) value = ApplyOperator(value, item.Op, item.Operand);
+            size = SizeOfCode(item.Arg);
+            break;
+        default: {
+            size = SizeOfCode(item.Arg);
+            switch (item.Kind) {
+            case kHdrBlocks:
+                value = total / 512 + 1;
+                break;
+            case kHdrBlockSize:
+                value = total % 512;
+                break;
+            case kHdrRelocCount:
+                value = static_cast<std::uint32_t>(RelocTable.size());
+                break;
+            case kHdrSize:
+                value = HeaderSize;
+                break;
+            case kHdrMinStack:
+                value = Settings.StackSize / 16;
+                break;
+            case kHdrInitSS:
+                value = (seg[0].ByteCount + seg[1].ByteCount) / 16 + 1;
+                break;
+            case kHdrInitSP:
+                value = Settings.StackSize;
+                break;
+            case kHdrSizePara:
+                value = HeaderSize / 16;
+                break;
+            default:
+                value = seg[(item.Kind - kHdrCSSize) % 6].ByteCount;
+                break;
+            }
+            break;
+        }
+        }
+        for (std::uint32_t r = 0; r < item.Repeat; ++r) {
+            for (std::uint32_t i = 0; i < size; ++i)
+                out.push_back(static_cast<char>(value >> (8 * i)));
+        }
+    }
+    return out;
+}
+
+} // namespace con
