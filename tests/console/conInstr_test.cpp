@@ -11,23 +11,8 @@ namespace {
 
 using con::Assembler;
 
-// A 31-character data string: "-" everywhere, level "0" at position 3, then "pos=text" parts.
 std::string D(const std::string& parts) {
-    std::string d(31, '-');
-    d[2] = '0';
-    std::size_t i = 0;
-    while (i < parts.size()) {
-        const std::size_t end = std::min(parts.find(' ', i), parts.size());
-        const std::string part = parts.substr(i, end - i);
-        const std::size_t eq = part.find('=');
-        if (eq != std::string::npos) {
-            const std::size_t pos = std::stoul(part.substr(0, eq));
-            const std::string text = part.substr(eq + 1);
-            d.replace(pos - 1, text.size(), text);
-        }
-        i = end + 1;
-    }
-    return d;
+    return contest::InstrData(parts);
 }
 
 // The test table: a few entries in the order in which they must be tried.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -61,6 +62,24 @@ RunResult Assemble(const std::string& source, const std::string& database,
     r.written = dir.Exists(output);
     if (r.written) r.output = dir.Read(output);
     return r;
+}
+
+std::string InstrData(const std::string& parts) {
+    std::string d(31, '-');
+    d[2] = '0';
+    std::size_t i = 0;
+    while (i < parts.size()) {
+        const std::size_t end = std::min(parts.find(' ', i), parts.size());
+        const std::string part = parts.substr(i, end - i);
+        const std::size_t eq = part.find('=');
+        if (eq != std::string::npos) {
+            const std::size_t pos = std::stoul(part.substr(0, eq));
+            const std::string text = part.substr(eq + 1);
+            d.replace(pos - 1, text.size(), text);
+        }
+        i = end + 1;
+    }
+    return d;
 }
 
 RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,

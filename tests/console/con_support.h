@@ -60,6 +60,10 @@ RunResult Assemble(const std::string& source, const std::string& database = "",
                    const std::vector<std::string>& extraArgs = {},
                    const std::string& output = "prog.bin");
 
+// A 31-character instruction data string: "-" everywhere and level "0" at position 3, then
+// the "position=text" parts, blank-separated ("12=89 16=1").
+std::string InstrData(const std::string& parts);
+
 // Runs zeltocon as a process in a folder, with the given standard input.
 RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
                      const std::string& input = "");
