@@ -62,20 +62,20 @@ std::uint32_t Assembler::ImageSize() const {
 void Assembler::FinishSegments() {
     for (std::uint8_t s = 0; s < 6; ++s) {
         TSegState& seg = SegStates[s];
-        std::uint32_t pad = 0;
+        std::uint64_t pad = 0;
         if (seg.FillSize > seg.ByteCount) pad = seg.FillSize - seg.ByteCount;
         if (seg.RoundSize > 1) {
-            const std::uint64_t filled = static_cast<std::uint64_t>(seg.ByteCount) + pad;
-            const std::uint64_t r = filled % seg.RoundSize;
-            if (r != 0) pad += static_cast<std::uint32_t>(seg.RoundSize - r);
+            const std::uint64_t r = (seg.ByteCount + pad) % seg.RoundSize;
+            if (r != 0) pad += seg.RoundSize - r;
         }
         if (pad > 0) {
-            if (static_cast<std::uint64_t>(seg.ByteCount) + pad > kSizeLimit) {
+            if (seg.ByteCount + pad > kSizeLimit) {
                 ReportFatalError("Size limit exceeded!");
             } else {
-                EmitCode(s, kCodeByte, {}, 0, 0, 0, pad);
-                seg.ByteCount += pad;
-                seg.Location += pad;
+                const auto n = static_cast<std::uint32_t>(pad);
+                EmitCode(s, kCodeByte, {}, 0, 0, 0, n);
+                seg.ByteCount += n;
+                seg.Location += n;
             }
         }
         if (seg.Limit > 0 && seg.ByteCount > seg.Limit) {

@@ -114,6 +114,8 @@ TEST(ConDirective, Messages) {
         {"ZXFSTRING 'x'\n", "Invalid instruction \"ZXFSTRING\"!"},
         {"DB 1\nROUND 20000000\n", "Size limit exceeded!"},
         {"OUTFILL 20000000\n", "Size limit exceeded!"},
+        {"ROUNDSEG 0FFFFFFFFh\nDB 1\n", "FATAL ERROR: Size limit exceeded!"},
+        {"FILLSEG 20000000\n", "FATAL ERROR: Size limit exceeded!"},
     };
     for (const Case& c : cases) {
         const auto r = contest::Assemble(c.source, "", c.args);

@@ -147,6 +147,12 @@ TEST(ConOutput, DosExe) {
     r = contest::Assemble(many, "", {}, "prog.exe");
     ASSERT_EQ(r.output.size(), 528u) << r.text;
     EXPECT_EQ(r.output.substr(6, 4), Le(113, 2) + Le(33, 2));
+    // The built-in header counts relocations in a word.
+    std::string tooMany = ".EXE\n";
+    for (int i = 0; i < 65536; ++i) tooMany += "ADDRELOC\n";
+    r = contest::Assemble(tooMany, "", {}, "prog.exe");
+    EXPECT_TRUE(Has(r.text, "FATAL ERROR: Size limit exceeded!")) << r.text;
+    EXPECT_FALSE(r.written);
 }
 
 TEST(ConOutput, SegmentBasesByKind) {
