@@ -6,6 +6,7 @@
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmIdent.h"
+#include "asmMacro.h"
 #include "asmMain.h"
 #include "asmMem.h"
 #include "asmParse.h"
@@ -27,6 +28,7 @@ struct Engine {
     ParseModule Parse;
     ValuePoolModule Pool;
     IdentModule Idents;
+    MacroModule Macros;
 };
 
 } // namespace engine

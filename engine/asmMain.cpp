@@ -13,10 +13,12 @@
 #include "asmError.h"
 #include "asmFunc.h"
 #include "asmIdent.h"
+#include "asmMacro.h"
 #include "asmMem.h"
 #include "asmParse.h"
 #include "asmPending.h"
 #include "asmSrc.h"
+#include "asmState.h"
 
 namespace engine {
 namespace {
@@ -118,8 +120,8 @@ const DirectiveMap& DirectiveTable() {
             {".INCLUDE", HandleInclude},
             {"DELETE", HandleDelete},
             {".DELETE", HandleDelete},
-            {"MACRO", PendingDirective},
-            {"OBJECT", PendingDirective},
+            {"MACRO", HandleMacroDirective},
+            {"OBJECT", HandleObjectDirective},
             {"PROC", PendingDirective},
             {"SECTION", PendingDirective},
             {"ALIAS", HandleAlias},
@@ -203,7 +205,7 @@ void PendingSecondWord(Engine& e) {
 
 const DirectiveMap& SecondWordTable() {
     static const DirectiveMap table = {
-        {"MACRO", PendingSecondWord},   {"OBJECT", PendingSecondWord}, {"PROC", PendingSecondWord},
+        {"MACRO", HandleNamedMacro},    {"OBJECT", HandleNamedObject}, {"PROC", PendingSecondWord},
         {"SECTION", PendingSecondWord}, {"ENDP", PendingSecondWord},   {"ENDS", PendingSecondWord},
         {"DB", PendingSecondWord},      {"DW", PendingSecondWord},     {"DD", PendingSecondWord},
         {"DQ", PendingSecondWord},      {"DF", PendingSecondWord},     {"DP", PendingSecondWord},
@@ -395,6 +397,7 @@ void ResetEngine(Engine& e) {
     ResetAliases(e);
     ResetIdents(e);
     ResetSources(e);
+    ResetMacros(e);
     ResetMessages(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
@@ -485,7 +488,7 @@ void RunPass(Engine& e) {
             e.Errors.StatementErrorFlag = false;
             FetchSourceLine(e);
             if (src.kind == SOURCE_EXPANSION) {
-                src.ownText = SubstituteLine(e, src.LineText());
+                SubstituteLineInto(e, src.lineView, src.ownText);
                 src.usesOwnText = true;
                 src.length = static_cast<std::int64_t>(src.ownText.size());
             }

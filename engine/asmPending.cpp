@@ -4,31 +4,6 @@
 
 namespace engine {
 
-bool HandleBlockDirective(Engine&) {
-    return false;
-}
-void CheckOpenBlocks(Engine&) {}
-
-int OpenDefinitionKind(const Engine&) {
-    return DEF_NONE;
-}
-std::string_view OpenDefinitionName(const Engine&) {
-    return {};
-}
-void CloseDefinition(Engine&) {}
-void AddDefinitionLine(Engine&) {}
-void CallMacro(Engine&, std::int64_t) {}
-void CallObject(Engine&, std::int64_t) {}
-std::string SubstituteLine(Engine&, std::string_view text) {
-    return std::string(text);
-}
-void ReportOpenBlocks(Engine&) {}
-std::int64_t MacroArgLevel(const Engine&) {
-    return 0;
-}
-void SetMacroArgLevel(Engine&, std::int64_t) {}
-void ClearMacroArgStack(Engine&) {}
-
 std::int64_t LocationCounter(Engine&) {
     return 0;
 }
@@ -37,6 +12,35 @@ std::int64_t SectionOffset(Engine&) {
 }
 bool SelectSegmentByName(Engine&, std::string_view) {
     return false;
+}
+std::string OpenProcName(const Engine&) {
+    return {};
+}
+std::string OpenSectionName(const Engine&) {
+    return {};
+}
+void ReportOpenProcAndSection(Engine&) {}
+
+std::int64_t FindSegment(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindRegister(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindRegTable(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindProcessor(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindModel(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindHeader(const Engine&, std::string_view) {
+    return -1;
+}
+std::int64_t FindOutput(const Engine&, std::string_view) {
+    return -1;
 }
 
 bool SelectProcessorByName(Engine&, std::string_view) {

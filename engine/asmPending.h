@@ -11,28 +11,25 @@ namespace engine {
 
 struct Engine;
 
-// Conditional assembly and loops.
-bool HandleBlockDirective(Engine& e); // true when it handled the line without error
-void CheckOpenBlocks(Engine& e);
-
-// Macros and objects.
-enum DefinitionKind : int { DEF_NONE = 0, DEF_MACRO = 1, DEF_OBJECT = 2 };
-int OpenDefinitionKind(const Engine& e);
-std::string_view OpenDefinitionName(const Engine& e);
-void CloseDefinition(Engine& e);
-void AddDefinitionLine(Engine& e);
-void CallMacro(Engine& e, std::int64_t identIndex);
-void CallObject(Engine& e, std::int64_t identIndex);
-std::string SubstituteLine(Engine& e, std::string_view text);
-void ReportOpenBlocks(Engine& e);
-std::int64_t MacroArgLevel(const Engine& e);
-void SetMacroArgLevel(Engine& e, std::int64_t level);
-void ClearMacroArgStack(Engine& e);
-
 // Segments, sections and the location counter.
 std::int64_t LocationCounter(Engine& e);
 std::int64_t SectionOffset(Engine& e);
 bool SelectSegmentByName(Engine& e, std::string_view name);
+// The open procedure and section; empty when none is open.
+std::string OpenProcName(const Engine& e);
+std::string OpenSectionName(const Engine& e);
+// End of a top-level source: an open procedure, then an open section, reported fatal and
+// closed without defining their identifiers.
+void ReportOpenProcAndSection(Engine& e);
+
+// Table lookups by exact name for the block conditions: index, or -1 when none.
+std::int64_t FindSegment(const Engine& e, std::string_view name);
+std::int64_t FindRegister(const Engine& e, std::string_view name);
+std::int64_t FindRegTable(const Engine& e, std::string_view name);
+std::int64_t FindProcessor(const Engine& e, std::string_view name);
+std::int64_t FindModel(const Engine& e, std::string_view name);
+std::int64_t FindHeader(const Engine& e, std::string_view name);
+std::int64_t FindOutput(const Engine& e, std::string_view name);
 
 // Processors, outputs, instructions.
 bool SelectProcessorByName(Engine& e, std::string_view name);

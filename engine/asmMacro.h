@@ -1,0 +1,91 @@
+// Macros and objects: definitions, parameter and argument lists, calls and substitution.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+// The one open definition; an empty name means none is open.
+struct DefinitionState {
+    std::string name;
+    bool object = false;
+    std::int64_t bodyStart = 0; // index in SourceLines of the first body line
+    std::int64_t bodyLineCount = 0;
+    std::int64_t paramBase = 0;
+    std::int64_t paramCount = 0;
+    // Scope number of the source holding the defining line: the definition may not outlive it.
+    std::int64_t sourceScope = 0;
+};
+
+// Parameter names an expansion substitutes, fixed when it was called.
+struct ExpansionParams {
+    std::int64_t paramBase = 0;
+    std::int64_t paramCount = 0;
+};
+
+struct MacroModule {
+    DefinitionState Definition;
+    std::vector<std::string> MacroParams;
+    // Used as a stack up to MacroArgLevel; entries above it keep their storage for reuse.
+    std::vector<std::string> MacroArgs;
+    std::int64_t MacroArgLevel = 0;
+    // Per source slot: the parameters of the expansion in that slot.
+    std::vector<ExpansionParams> SlotParams;
+    // Scratch word of the substitution, kept to avoid an allocation per line.
+    std::string Word;
+
+    std::int64_t MacroParamCount() const { return static_cast<std::int64_t>(MacroParams.size()); }
+};
+
+enum DefinitionKind : int { DEF_NONE = 0, DEF_MACRO = 1, DEF_OBJECT = 2 };
+
+void ResetMacros(Engine& e);
+void AddMacroParam(Engine& e, std::string_view name);
+void AddMacroArg(Engine& e, std::string_view text);
+std::int64_t MacroArgLevel(const Engine& e);
+void SetMacroArgLevel(Engine& e, std::int64_t level);
+void ClearMacroArgStack(Engine& e);
+
+// MACRO name [params] and OBJECT name instance ( [params] ); the second-word forms pass the
+// first word as the name.
+void HandleMacroDirective(Engine& e);
+void HandleObjectDirective(Engine& e);
+void HandleNamedMacro(Engine& e);
+void HandleNamedObject(Engine& e);
+void DefineMacro(Engine& e, std::string_view name);
+void DefineObject(Engine& e, std::string_view name);
+
+int OpenDefinitionKind(const Engine& e);
+std::string_view OpenDefinitionName(const Engine& e);
+// ENDM/ENDO of the open definition: defines its identifier and closes it.
+void CloseDefinition(Engine& e);
+void AddDefinitionLine(Engine& e);
+
+void CallMacro(Engine& e, std::int64_t identIndex);
+void CallObject(Engine& e, std::int64_t identIndex);
+std::int64_t ParseMacroArgs(Engine& e);
+std::int64_t ParseObjectArgs(Engine& e);
+
+// The substitution of one word of an expansion line.
+std::string LookupMacroParam(const Engine& e, std::string_view word, std::int64_t argCount,
+                             std::int64_t argBase, std::int64_t paramCount, std::int64_t paramBase);
+// The parameter index that word (upper case) names for the current expansion, or -1.
+std::int64_t FindExpansionParam(const Engine& e, std::string_view word);
+// Argument i of the current expansion; empty when the call gave fewer.
+std::string_view ExpansionArg(const Engine& e, std::int64_t i);
+
+std::string SubstituteLine(Engine& e, std::string_view text);
+// As SubstituteLine, into out (reuses its storage); text must not alias out.
+void SubstituteLineInto(Engine& e, std::string_view text, std::string& out);
+
+// End of a top-level source: open definition, procedure and section.
+void ReportOpenBlocks(Engine& e);
+// End of any source: a definition begun in it is reported and dropped.
+void DropDefinitionOfEndingSource(Engine& e);
+
+} // namespace engine

@@ -1,0 +1,362 @@
+// Conditional assembly and loops: the .IF family, .ELSE/.ENDIF, .FOR/.NEXT, .WHILE/.WEND,
+// .BREAK and .CONTINUE, seen through whole runs.
+#include <gtest/gtest.h>
+
+#include "FileSys.h"
+#include "RecordingHost_support.h"
+#include "asmMain.h"
+
+using enginetest::EngineRun;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The run's message lines with the main source's path shown as "M".
+Lines Out(const std::string& source) {
+    EngineRun r;
+    r.Assemble(source);
+    Lines out;
+    for (std::string m : r.Body()) {
+        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
+            m.replace(at, r.MainPath().size(), "M");
+        out.push_back(m);
+    }
+    return out;
+}
+
+std::string Err(const std::string& text, int line) {
+    return "ERROR: M: " + text + " Line: [" + std::to_string(line) + "]";
+}
+
+} // namespace
+
+TEST(BlockIf, EachFormOpensItsBlockByItsTest) {
+    struct Case {
+        const char* setup;
+        const char* condition;
+        bool active;
+    };
+    const Case cases[] = {
+        {"X EQU 1", ".IFDEF X", true},
+        {"", ".IFDEF X", false},
+        {"", ".IFNDEF X", true},
+        {"X EQU 1", ".IFNDEF X", false},
+        {"", ".IFIDN ab, AB", true},
+        {"", ".IFIDNI ab, AC", false},
+        {"", ".IFIDN ab,", false},
+        {"", ".IFIDN , ab junk", false},
+        {"", ".IFDIF ab, AC", true},
+        {"", ".IFDIFI ab, Ab", false},
+        {"", ".IFDIF ab, \"x\" junk", true},
+        {"", ".IFTRUE 2 - 1", true},
+        {"", ".IFTRUE 0", false},
+        {"", ".IFFALSE 0", true},
+        {"", ".IFFALSE 7", false},
+        {"", ".IFNAME  abc 1 2 ;", true},
+        {"", ".IFNAME 12 xyz", false},
+        {"", ".IFVALUE  12 what ever", true},
+        {"", ".IFVALUE x12", false},
+        {"", ".IFSTRING 'x", true},
+        {"", ".IFSTRING x\"", false},
+        {"", ".IFBYTE 255", true},
+        {"", ".IFBYTE -128", true},
+        {"", ".IFBYTE 256", false},
+        {"", ".IFBYTE -129", false},
+        {"", ".IFWORD 65535", true},
+        {"", ".IFWORD -32769", false},
+        {"", ".IFDWORD 0FFFFFFFFh", true},
+        {"", ".IFDWORD -2147483647 - 1", true},
+        {"", ".IFDWORD 100000000h", false},
+        {"", ".IFFARPTR 0FFFFFFFFFFFFh", true},
+        {"", ".IFFARPTR 1000000000000h", false},
+        {"", ".IFFARPTR -800000000000h", true},
+        {"", ".IFFARPTR -800000000001h", false},
+        {"X EQU 1", ".IFEQU X", true},
+        {"L:", ".IFEQU L", false},
+        {"", ".IFEQU X", false},
+        {"X EQU 1", ".IFEQUVALUE X", true},
+        {"S EQUS \"ab\"", ".IFEQUVALUE S", false},
+        {"S EQUS \"ab\"", ".IFEQUSTR S", true},
+        {"X EQU 1", ".IFEQUSTR X", false},
+        {"", ".IFNAMEEQUSTR abc \"AB\" + 'C'", true},
+        {"", ".IFNAMEEQUSTR abc \"abc\"", false},
+        {"", ".IFNAMES b a, B, c", true},
+        {"", ".IFNAMES b a, c", false},
+        {"", ".IFS \"ab\" 'a' + 'b'", true},
+        {"", ".IFS \"ab\" \"AB\"", false},
+        {"", ".IF 1 EQ 1", true},
+        {"", ".IF 1 NE 1", false},
+        {"", ".IF -1 LT 1", true},
+        {"", ".IF 2 GT 1", true},
+        {"", ".IF 2 LE 1", false},
+        {"", ".IF 1 GE 1", true},
+        {"", ".IF 3 == 3", true},
+        {"", ".IF 3 != 3", false},
+        {"", ".IF 0FFFFFFFFFFFFFFFFh < 0", true},
+        {"", ".IF 1 <= 0", false},
+        {"", ".IF 1 > 0", true},
+        {"", ".IF 1 >= 2", false},
+        {"", ".IF 1 eq 1", true},
+        // Tables that are still empty, and no .PARSER name yet.
+        {"", ".IFPARSENAME X", false},
+        {"", ".IFPARSENAMESTR \"X\"", false},
+        {"", ".IFPARSENAMES X, Y", false},
+        {"", ".IFSEGMENT CODE", false},
+        {"", ".IFOUTPUT COM", false},
+        {"", ".IFREG AX", false},
+        {"", ".IFREGTABLE R16", false},
+        {"", ".IFHEADER MZ", false},
+        {"", ".IFMODEL SMALL", false},
+        {"", ".IFPROCESSOR P386", false},
+    };
+    for (const Case& c : cases) {
+        const std::string src = std::string(c.setup) + "\n" + c.condition +
+                                "\nECHO \"T\"\n.ELSE\nECHO \"F\"\n.ENDIF\nECHO \"end\"\n";
+        EXPECT_EQ(Out(src), (Lines{c.active ? "T" : "F", "end"})) << c.condition;
+    }
+}
+
+TEST(BlockIf, MissingNamesAndBadOperators) {
+    const char* named[] = {".IFPARSENAME",  ".IFPARSENAMES", ".IFNAMES",    ".IFDEF",
+                           ".IFNDEF",       ".IFEQU",        ".IFEQUVALUE", ".IFEQUSTR",
+                           ".IFNAMEEQUSTR", ".IFOUTPUT",     ".IFREG",      ".IFREGTABLE",
+                           ".IFSEGMENT",    ".IFHEADER",     ".IFMODEL",    ".IFPROCESSOR"};
+    for (const char* word : named)
+        EXPECT_EQ(Out(std::string(word) + " ; nothing\n.ENDIF\n"),
+                  (Lines{Err("Name expected [" + std::string(word) + "]!", 1),
+                         Err(".ENDIF without .IF!", 2)}))
+            << word;
+
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {".IFIDN a b", "[ , ] expected [.IFIDN]!"},
+        {".IFDIFI a b", "[ , ] expected [.IFDIFI]!"},
+        {".IFNAMES a b,", "Name expected [.IFNAMES]!"},
+        {".IF 1 XX 2", "Invalid operator [XX]!"},
+        {".IF 1 = 2", "Another [ = ] expected!"},
+        {".IF 1 ! 2", "[ = ] expected!"},
+        {".IF 1 # 2", "Invalid operator [ # ]!"},
+        {".IF 1", "Invalid operator [  ]!"},
+        {".WHILE 1 XX 2", "Invalid operator [XX]!"},
+        {".IFTRUE Y", "Identifier not found [Y]"},
+        {".IFB X", "[.IFB] must be used inside a Macro/Object!"},
+        {".IFNB X", "[.IFNB] must be used inside a Macro/Object!"},
+    };
+    // A failed condition in an active region opens no block, so the .ENDIF finds none.
+    for (const Case& c : cases)
+        EXPECT_EQ(Out(std::string(c.line) + "\n.ENDIF\n"),
+                  (Lines{Err(c.message, 1), Err(".ENDIF without .IF!", 2)}))
+            << c.line;
+
+    // The range forms open their block even after an error in the expression.
+    EXPECT_EQ(Out(".IFBYTE Y\nECHO \"in\"\n.ENDIF\n"),
+              (Lines{Err("Identifier not found [Y]", 1), "in"}));
+}
+
+TEST(BlockIf, NestingWithSkippedBlocks) {
+    // Conditions inside a false block are still read; the blocks are matched by kind.
+    EXPECT_EQ(Out(".IF 0 EQ 1\n"
+                  ".IF UNDEFINED EQ 1\n"
+                  "ECHO \"no\"\n"
+                  ".ELSE\n"
+                  "ECHO \"no\"\n"
+                  ".ENDIF\n"
+                  ".FOR I = UNDEFINED TO 2\n"
+                  ".NEXT\n"
+                  ".WHILE 1 EQ 1\n"
+                  ".WEND\n"
+                  ".ELSE\n"
+                  "ECHO \"else\"\n"
+                  ".ENDIF\n"
+                  "ECHO \"end\"\n"),
+              (Lines{Err("Identifier not found [UNDEFINED]", 2), "else", "end"}));
+
+    EXPECT_EQ(Out(".IF 1 EQ 1\n"
+                  ".IF 2 EQ 2\n"
+                  "ECHO \"a\"\n"
+                  ".ELSE\n"
+                  "ECHO \"b\"\n"
+                  ".ELSE\n"
+                  "ECHO \"c\"\n"
+                  ".ENDIF\n"
+                  ".ENDIF\n"),
+              (Lines{"a", "c"}));
+
+    // Wrong closers, in an open block and in a skipped one.
+    struct Case {
+        const char* source;
+        Lines messages;
+    };
+    const Case cases[] = {
+        {".IF 1 EQ 1\n.NEXT\n.WEND\n.ENDIF\n",
+         {Err("[.ENDIF] expected, but [.NEXT] found!", 2),
+          Err("[.ENDIF] expected, but [.WEND] found!", 3)}},
+        {".FOR I = 1 TO 1\n.ENDIF\n.WEND\n.NEXT\n",
+         {Err("[.NEXT] expected, but [.ENDIF] found!", 2),
+          Err("[.NEXT] expected, but [.WEND] found!", 3)}},
+        {".WHILE 1 EQ 0\n.ENDIF\n.NEXT\n.WEND\n",
+         {Err("[.WEND] expected, but [.ENDIF] found!", 2),
+          Err("[.WEND] expected, but [.NEXT] found!", 3)}},
+        {".IF 0 EQ 1\n.IF 1 EQ 1\n.NEXT\n.WEND\n.ENDIF\n.ENDIF\n",
+         {Err("[.ENDIF] expected, but [.NEXT] found!", 3),
+          Err("[.ENDIF] expected, but [.WEND] found!", 4)}},
+        {".IF 0 EQ 1\n.FOR I = 1 TO 1\n.ENDIF\n.WEND\n.ELSE\n.NEXT\n.ENDIF\n",
+         {Err("[.NEXT] expected, but [.ENDIF] found!", 3),
+          Err("[.NEXT] expected, but [.WEND] found!", 4), Err(".ELSE without .IF!", 5)}},
+        {".IF 0 EQ 1\n.WHILE 1 EQ 1\n.ENDIF\n.NEXT\n.WEND\n.ENDIF\n",
+         {Err("[.WEND] expected, but [.ENDIF] found!", 3),
+          Err("[.WEND] expected, but [.NEXT] found!", 4)}},
+        {".ELSE\n.ENDIF\n.NEXT\n.WEND\n.FOR I = 1 TO 1\n.ELSE\n.NEXT\n",
+         {Err(".ELSE without .IF!", 1), Err(".ENDIF without .IF!", 2),
+          Err(".NEXT without .FOR!", 3), Err(".WEND without .WHILE!", 4),
+          Err(".ELSE without .IF!", 6)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.messages) << c.source;
+}
+
+TEST(BlockIf, OpenBlocksAreReportedWhenTheirSourceEnds) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("inc.asm", ".IF 1 EQ 1\n");
+    r.Assemble("INCLUDE \"" + inc +
+               "\"\nECHO \"back\"\n.IF 1 EQ 1\n.FOR I = 1 TO 2\n.IF 0 EQ 1\n.WHILE 1 EQ 1\n");
+    const std::string m = r.MainPath();
+    EXPECT_EQ(r.Body(),
+              (Lines{"FATAL ERROR: [.IF] without [.ENDIF] [" + zfs::UpperAscii(inc) + "]!", "back",
+                     "FATAL ERROR: [.WHILE] without [.WEND] [" + m + "]!",
+                     "FATAL ERROR: [.IF] without [.ENDIF] [" + m + "]!",
+                     "FATAL ERROR: [.FOR] without [.NEXT] [" + m + "]!",
+                     "FATAL ERROR: [.IF] without [.ENDIF] [" + m + "]!"}));
+    EXPECT_EQ(r.engine.Errors.ErrorCount, 5);
+    EXPECT_FALSE(r.Built());
+}
+
+TEST(BlockLoops, CountsAndTheVariableAfterwards) {
+    struct Case {
+        const char* head;
+        Lines body;
+        const char* after;
+    };
+    const Case cases[] = {
+        {".FOR I = 1 TO 3", {"1", "2", "3"}, "4"},
+        {".FOR I = 3 TO 1 STEP -1", {"3", "2", "1"}, "0"},
+        {".FOR I = 1 TO 0", {}, "1"},
+        {".FOR I = 1 TO 5 STEP 0", {}, "1"},
+        {".FOR I = 5 TO 1 STEP 0", {}, "5"},
+        {".FOR I = 0 TO 10 STEP 4", {"0", "4", "8"}, "12"},
+        {".FOR i = -2 TO -1", {"-2", "-1"}, "0"},
+        // Near the 64-bit limits the loop still ends; the variable wraps.
+        {".FOR I = 7FFFFFFFFFFFFFFEh TO 7FFFFFFFFFFFFFFFh",
+         {"9223372036854775806", "9223372036854775807"},
+         "-9223372036854775808"},
+        {".FOR I = 0-7FFFFFFFFFFFFFFFh TO 0-7FFFFFFFFFFFFFFFh-1 STEP -1",
+         {"-9223372036854775807", "-9223372036854775808"},
+         "9223372036854775807"},
+        {".FOR I = 7FFFFFFFFFFFFFF0h TO 7FFFFFFFFFFFFFFFh STEP 7FFFFFFFFFFFFFFFh",
+         {"9223372036854775792"},
+         "-17"},
+    };
+    for (const Case& c : cases) {
+        Lines expected = c.body;
+        expected.push_back(c.after);
+        EXPECT_EQ(Out(std::string(c.head) + "\nECHO I\n.NEXT\nECHO I\n"), expected) << c.head;
+    }
+
+    // The state counts, not the variable: resetting it does not prolong the loop.
+    EXPECT_EQ(Out("I = 9\n.FOR I = 1 TO 3\nECHO I\nI = 1\n.NEXT\n"), (Lines{"1", "2", "3"}));
+    EXPECT_EQ(Out("N = 0\n.WHILE N LT 3\nECHO N\nN = N + 1\n.WEND\nECHO \"done\"\n"),
+              (Lines{"0", "1", "2", "done"}));
+    EXPECT_EQ(Out("N = 5\n.WHILE N LT 3\nECHO N\n.WEND\nECHO \"done\"\n"), (Lines{"done"}));
+    // Nested loops each run their own count.
+    EXPECT_EQ(Out("T = 0\n.FOR I = 1 TO 3\n.FOR J = 1 TO I\nT = T + 1\n.NEXT\n.NEXT\nECHO T\n"),
+              (Lines{"6"}));
+}
+
+TEST(BlockLoops, ForVariableMessages) {
+    struct Case {
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {".FOR = 1 TO 2", "Equate expected!"},
+        {".FOR I 1 TO 2", "[ = ] expected!"},
+        {".FOR I = 1 UPTO 2", "[TO] expected, but [UPTO] found!"},
+        {".FOR I = 1", "[TO] expected!"},
+        {".FOR I = 1 TO 2 BY 1", "[STEP] expected, but [BY] found!"},
+        {"S EQUS \"a\"\n.FOR S = 1 TO 2", "Identifier is not a valid Equate [S]!"},
+        {"L:\n.FOR L = 1 TO 2", "Identifier is not an Equate [L]!"},
+    };
+    for (const Case& c : cases) {
+        const std::string src = std::string(c.source) + "\n.NEXT\n";
+        const int line = std::string(c.source).find('\n') == std::string::npos ? 1 : 2;
+        EXPECT_EQ(Out(src), (Lines{Err(c.message, line), Err(".NEXT without .FOR!", line + 1)}))
+            << c.source;
+    }
+}
+
+TEST(BlockLoops, BreakAndContinueInsideNestedBlocks) {
+    struct Case {
+        const char* what;
+        const char* source;
+        Lines out;
+    };
+    const Case cases[] = {
+        {"break in .IF in .FOR skips the rest, also after .ENDIF",
+         ".FOR I = 1 TO 5\n.IF I EQ 3\n.BREAK\nECHO \"no\"\n.ENDIF\nECHO I\n.NEXT\nECHO \"after\"\n"
+         "ECHO I\n",
+         {"1", "2", "after", "3"}},
+        {"an .ELSE cannot reactivate a block left by .BREAK",
+         ".FOR I = 1 TO 3\n.IF 1 EQ 1\n.IF I EQ 2\n.BREAK\n.ELSE\nECHO \"else\"\n.ENDIF\n"
+         "ECHO \"in\"\n.ENDIF\n.NEXT\nECHO \"after\"\n",
+         {"else", "in", "after"}},
+        {"break leaves the inner loop only",
+         ".FOR I = 1 TO 2\n.FOR J = 1 TO 9\n.IF J EQ 2\n.BREAK\n.ENDIF\nECHO J\n.NEXT\nECHO I\n"
+         ".NEXT\n",
+         {"1", "1", "1", "2"}},
+        {"break in a .WHILE",
+         "N = 0\n.WHILE 1 EQ 1\nN = N + 1\n.IF N EQ 3\n.BREAK\n.ENDIF\n.WEND\nECHO N\n",
+         {"3"}},
+        {"continue inside two nested .IF blocks of a .WHILE",
+         "N = 0\n.WHILE N LT 4\nN = N + 1\n.IF 1 EQ 1\n.IF N EQ 2\n.CONTINUE\n.ENDIF\n.ENDIF\n"
+         "ECHO N\n.WEND\nECHO \"end\"\n",
+         {"1", "3", "4", "end"}},
+        {"continue in a .FOR",
+         ".FOR I = 1 TO 4\n.IF I EQ 2\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\n",
+         {"1", "3", "4"}},
+        {"continue on the last pass ends the loop",
+         ".FOR I = 1 TO 3\n.IF I EQ 3\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\nECHO I\n",
+         {"1", "2", "4"}},
+        {"continue on the last pass straight in the body",
+         ".FOR I = 1 TO 2\nECHO I\n.CONTINUE\nECHO \"no\"\n.NEXT\nECHO \"end\"\n",
+         {"1", "2", "end"}},
+        {"break and continue in a false block do nothing",
+         ".FOR I = 1 TO 2\n.IF 0 EQ 1\n.BREAK\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\n",
+         {"1", "2"}},
+        {"break and continue need a loop",
+         ".IF 1 EQ 1\n.BREAK\n.CONTINUE\n.ENDIF\n",
+         {Err(".BREAK without loop!", 2), Err(".CONTINUE without loop!", 3)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
+}
+
+TEST(BlockLoops, EndlessWhileIsStoppedByTheHostBetweenLines) {
+    // Sets the stop flag once the run has shown a number of lines.
+    struct StoppingHost : enginetest::RecordingHost {
+        int left = 1000;
+        void AppendMessageLine(std::string_view line) override {
+            RecordingHost::AppendMessageLine(line);
+            if (line == "x" && --left == 0) stop = true;
+        }
+    };
+    StoppingHost host;
+    enginetest::TempDir dir;
+    engine::Engine e(host);
+    host.SetPath(engine::PathLabel::MainSource,
+                 dir.Write("main.asm", ".WHILE 1 EQ 1\nECHO \"x\"\n.WEND\n"));
+    engine::AssembleAndBuild(e);
+    EXPECT_EQ(host.messages.size(), 1002u);
+    EXPECT_EQ(host.messages.back().rfind("--- END ASSEMBLING", 0), 0u);
+    EXPECT_EQ(e.Errors.ErrorCount, 0);
+}
