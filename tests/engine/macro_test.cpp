@@ -219,6 +219,16 @@ TEST(MacroCalls, ExpansionKeepsItsParametersAndArguments) {
     EXPECT_EQ(r.Body(), (Lines{"inner", "outer", "second"}));
 }
 
+TEST(MacroCalls, IncludeInsideAnExpansionKeepsItsArguments) {
+    // After the included file ends, a call made by the expansion must not overwrite the
+    // expansion's own arguments.
+    EngineRun r;
+    const std::string empty = r.dir.Write("empty.asm", "");
+    r.Assemble("MACRO N X\nECHO X\nENDM\nMACRO M A\nINCLUDE \"" + empty +
+               "\"\nN \"n\"\nECHO A\nENDM\nM \"m\"\n");
+    EXPECT_EQ(r.Body(), (Lines{"n", "m"}));
+}
+
 TEST(MacroDefinitions, Messages) {
     struct Case {
         const char* source;

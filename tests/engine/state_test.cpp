@@ -2,6 +2,9 @@
 // .BREAK and .CONTINUE, seen through whole runs.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "FileSys.h"
 #include "RecordingHost_support.h"
 #include "asmMain.h"
@@ -359,4 +362,66 @@ TEST(BlockLoops, EndlessWhileIsStoppedByTheHostBetweenLines) {
     EXPECT_EQ(host.messages.size(), 1002u);
     EXPECT_EQ(host.messages.back().rfind("--- END ASSEMBLING", 0), 0u);
     EXPECT_EQ(e.Errors.ErrorCount, 0);
+}
+
+TEST(BlockLoops, RandomBlockAndMacroLinesNeverFault) {
+    // Stops every run after a bounded number of lines, as endless loops are allowed.
+    struct BoundedHost : enginetest::RecordingHost {
+        int left = 5000;
+        void RepaintInfoLabels() override {
+            if (--left == 0) stop = true;
+        }
+    };
+    const char* pieces[] = {
+        ".IF N LT 3",
+        ".ELSE",
+        ".ENDIF",
+        ".FOR I = 1 TO 3",
+        ".NEXT",
+        ".WHILE N LT 5",
+        ".WEND",
+        ".BREAK",
+        ".CONTINUE",
+        "N = N + 1",
+        "MACRO M A, B",
+        "ENDM",
+        "M 1, 'x'",
+        "M \"y",
+        "OBJECT O I (A)",
+        "ENDO",
+        "O X (1, (2))",
+        "EXITM",
+        "EXITO",
+        "ECHO {A",
+        ".IFB {A}",
+        ".IFNB A&B",
+        ".IFIDN A, B",
+        ".IFDEF ~X",
+        "END",
+        "M",
+        "O",
+        ".FOR N = 5 TO 1 STEP -2",
+        "X ENDM",
+        "O ENDO",
+        "~I&.V = A",
+        ".IFS A B",
+        ".IF 1",
+        "",
+        "; c",
+    };
+    std::mt19937 rng(6789);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> len(0, 60);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = "N = 0\n";
+        for (int i = len(rng); i > 0; --i) text += std::string(pieces[pick(rng)]) + "\n";
+        BoundedHost host;
+        host.displine = true;
+        enginetest::TempDir dir;
+        engine::Engine e(host);
+        host.SetPath(engine::PathLabel::MainSource, dir.Write("main.asm", text));
+        engine::AssembleAndBuild(e);
+        EXPECT_GE(e.Src.CurrentSourceIndex, 0) << text;
+        EXPECT_EQ(host.messages.back().rfind("--- END", 0), 0u) << text;
+    }
 }
