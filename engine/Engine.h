@@ -3,6 +3,7 @@
 
 #include "EngineHost.h"
 #include "asmAlias.h"
+#include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmIdent.h"
@@ -10,6 +11,9 @@
 #include "asmMain.h"
 #include "asmMem.h"
 #include "asmParse.h"
+#include "asmProc.h"
+#include "asmSec.h"
+#include "asmSeg.h"
 #include "asmSrc.h"
 
 namespace engine {
@@ -28,6 +32,10 @@ struct Engine {
     ParseModule Parse;
     ValuePoolModule Pool;
     IdentModule Idents;
+    CodeListModule Code;
+    ProcState Proc;
+    SectionState Section;
+    SegmentModule Segs;
     MacroModule Macros;
 };
 

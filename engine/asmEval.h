@@ -18,6 +18,7 @@
 #include "asmParse.h"
 #include "asmPending.h"
 #include "asmScan.h"
+#include "asmSeg.h"
 
 namespace engine {
 
@@ -140,7 +141,7 @@ template <class Reader> class Evaluator {
                 r_.Next();
                 return SectionOffset(e_);
             }
-            return LocationCounter(e_);
+            return CurrentSegmentSize(e_);
         }
         if (IsRadixPrefix(c)) {
             const bool binary = c == '%';

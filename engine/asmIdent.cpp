@@ -1,6 +1,7 @@
 #include "asmIdent.h"
 
 #include "Engine.h"
+#include "asmCode.h"
 #include "asmError.h"
 #include "asmParse.h"
 #include "asmPending.h"

@@ -8,6 +8,8 @@
 #include "Engine.h"
 #include "FileSys.h"
 #include "asmAlias.h"
+#include "asmCode.h"
+#include "asmDX.h"
 #include "asmDisp.h"
 #include "asmEqu.h"
 #include "asmError.h"
@@ -17,6 +19,9 @@
 #include "asmMem.h"
 #include "asmParse.h"
 #include "asmPending.h"
+#include "asmProc.h"
+#include "asmSec.h"
+#include "asmSeg.h"
 #include "asmSrc.h"
 #include "asmState.h"
 
@@ -96,8 +101,8 @@ const DirectiveMap& DirectiveTable() {
         };
         // In the language's comparison order; every word is distinct.
         const Row rows[] = {
-            {"ENDP", PendingDirective},
-            {"ENDS", PendingDirective},
+            {"ENDP", HandleEndp},
+            {"ENDS", HandleEnds},
             {"END", HandleEnd},
             {"TERMINATE", HandleTerminate},
             {"EXITM", HandleExit},
@@ -114,16 +119,16 @@ const DirectiveMap& DirectiveTable() {
             {".REMOVEINSTRPREFIXES", PendingDirective},
             {".DUMPINSTR", PendingDirective},
             {".RUNINSTR", PendingDirective},
-            {"INCLUDEBIN", PendingDirective},
-            {".INCLUDEBIN", PendingDirective},
+            {"INCLUDEBIN", HandleIncludeBin},
+            {".INCLUDEBIN", HandleIncludeBin},
             {"INCLUDE", HandleInclude},
             {".INCLUDE", HandleInclude},
             {"DELETE", HandleDelete},
             {".DELETE", HandleDelete},
             {"MACRO", HandleMacroDirective},
             {"OBJECT", HandleObjectDirective},
-            {"PROC", PendingDirective},
-            {"SECTION", PendingDirective},
+            {"PROC", HandleProc},
+            {"SECTION", HandleSection},
             {"ALIAS", HandleAlias},
             {".ALIAS", HandleAlias},
             {"ALIASCHAR", HandleAliasChar},
@@ -133,14 +138,14 @@ const DirectiveMap& DirectiveTable() {
             {".REGTABLE", PendingDirective},
             {".MODRMTBL", PendingDirective},
             {".MODRMDATA", PendingDirective},
-            {"SEGMENT", PendingDirective},
-            {".SEGMENT", PendingDirective},
-            {".LIMIT", PendingDirective},
-            {".ROUND", PendingDirective},
-            {".FILL", PendingDirective},
-            {".ROUNDSEG", PendingDirective},
-            {".FILLSEG", PendingDirective},
-            {".RESETFILLPATTERNPOS", PendingDirective},
+            {"SEGMENT", HandleSegment},
+            {".SEGMENT", HandleSegment},
+            {".LIMIT", HandleSegmentSetting},
+            {".ROUND", HandleRoundOrFill},
+            {".FILL", HandleRoundOrFill},
+            {".ROUNDSEG", HandleSegmentSetting},
+            {".FILLSEG", HandleSegmentSetting},
+            {".RESETFILLPATTERNPOS", HandleResetFillPatternPos},
             {".ADDRELOC", PendingDirective},
             {".HEADER", PendingDirective},
             {".HEADERITEM", PendingDirective},
@@ -154,19 +159,19 @@ const DirectiveMap& DirectiveTable() {
             {".ADDMODEL", PendingDirective},
             {".MODEL", PendingDirective},
             {"MODEL", PendingDirective},
-            {".ORG", PendingDirective},
-            {"ORG", PendingDirective},
-            {".STACK", PendingDirective},
-            {"STACK", PendingDirective},
-            {".DEFINE", PendingDirective},
-            {"DB", PendingDirective},
-            {"DW", PendingDirective},
-            {"DD", PendingDirective},
-            {"DQ", PendingDirective},
-            {"DF", PendingDirective},
-            {"DP", PendingDirective},
-            {"DT", PendingDirective},
-            {"ARRAY", PendingDirective},
+            {".ORG", HandleOrg},
+            {"ORG", HandleOrg},
+            {".STACK", HandleStack},
+            {"STACK", HandleStack},
+            {".DEFINE", HandleDefine},
+            {"DB", HandleData},
+            {"DW", HandleData},
+            {"DD", HandleData},
+            {"DQ", HandleData},
+            {"DF", HandleData},
+            {"DP", HandleData},
+            {"DT", HandleData},
+            {"ARRAY", HandleArray},
             {".GET", PendingDirective},
             {".GEN", PendingDirective},
             {".PARSER", PendingDirective},
@@ -198,18 +203,13 @@ void ReportUnmatched(Engine& e) {
     }
 }
 
-// Second-word forms whose modules are not built yet.
-void PendingSecondWord(Engine& e) {
-    ReportUnmatched(e);
-}
-
 const DirectiveMap& SecondWordTable() {
     static const DirectiveMap table = {
-        {"MACRO", HandleNamedMacro},    {"OBJECT", HandleNamedObject}, {"PROC", PendingSecondWord},
-        {"SECTION", PendingSecondWord}, {"ENDP", PendingSecondWord},   {"ENDS", PendingSecondWord},
-        {"DB", PendingSecondWord},      {"DW", PendingSecondWord},     {"DD", PendingSecondWord},
-        {"DQ", PendingSecondWord},      {"DF", PendingSecondWord},     {"DP", PendingSecondWord},
-        {"DT", PendingSecondWord},      {"ARRAY", PendingSecondWord},  {"EQU", DefineEquate},
+        {"MACRO", HandleNamedMacro},     {"OBJECT", HandleNamedObject}, {"PROC", HandleNamedProc},
+        {"SECTION", HandleNamedSection}, {"ENDP", HandleNamedEndp},     {"ENDS", HandleNamedEnds},
+        {"DB", HandleNamedData},         {"DW", HandleNamedData},       {"DD", HandleNamedData},
+        {"DQ", HandleNamedData},         {"DF", HandleNamedData},       {"DP", HandleNamedData},
+        {"DT", HandleNamedData},         {"ARRAY", HandleNamedArray},   {"EQU", DefineEquate},
         {"EQUS", DefineStringEquate},
     };
     return table;
@@ -258,7 +258,7 @@ void Fallback(Engine& e) {
     }
     if (LineChar(e) == ':') {
         LineNextChar(e);
-        DefineLabel(e, m.FirstWord, LocationCounter(e));
+        DefineLabel(e, m.FirstWord, LocationCounter(e, false));
         return;
     }
     LineSkipBlanks(e);
@@ -396,8 +396,12 @@ void ResetEngine(Engine& e) {
     ResetErrorState(e);
     ResetAliases(e);
     ResetIdents(e);
+    ResetCodeList(e);
     ResetSources(e);
+    ResetProc(e);
     ResetMacros(e);
+    ResetSection(e);
+    ResetSegments(e);
     ResetMessages(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();

@@ -4,26 +4,6 @@
 
 namespace engine {
 
-std::int64_t LocationCounter(Engine&) {
-    return 0;
-}
-std::int64_t SectionOffset(Engine&) {
-    return 0;
-}
-bool SelectSegmentByName(Engine&, std::string_view) {
-    return false;
-}
-std::string OpenProcName(const Engine&) {
-    return {};
-}
-std::string OpenSectionName(const Engine&) {
-    return {};
-}
-void ReportOpenProcAndSection(Engine&) {}
-
-std::int64_t FindSegment(const Engine&, std::string_view) {
-    return -1;
-}
 std::int64_t FindRegister(const Engine&, std::string_view) {
     return -1;
 }
@@ -53,9 +33,10 @@ bool EncodeInstr(Engine&) {
     return false;
 }
 
-void ResolveCodeListNames(Engine&) {}
 void CloseAllFileObjects(Engine&) {}
-void BuildOutput(Engine&) {}
+void BuildOutput(Engine& e) {
+    MakeSegmentData(e);
+}
 
 std::string ParserLastName(const Engine&) {
     return {};

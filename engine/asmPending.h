@@ -7,23 +7,17 @@
 #include <string>
 #include <string_view>
 
+// Modules that have landed, for the units that still include this header.
+#include "asmCode.h"
+#include "asmProc.h"
+#include "asmSec.h"
+#include "asmSeg.h"
+
 namespace engine {
 
 struct Engine;
 
-// Segments, sections and the location counter.
-std::int64_t LocationCounter(Engine& e);
-std::int64_t SectionOffset(Engine& e);
-bool SelectSegmentByName(Engine& e, std::string_view name);
-// The open procedure and section; empty when none is open.
-std::string OpenProcName(const Engine& e);
-std::string OpenSectionName(const Engine& e);
-// End of a top-level source: an open procedure, then an open section, reported fatal and
-// closed without defining their identifiers.
-void ReportOpenProcAndSection(Engine& e);
-
 // Table lookups by exact name for the block conditions: index, or -1 when none.
-std::int64_t FindSegment(const Engine& e, std::string_view name);
 std::int64_t FindRegister(const Engine& e, std::string_view name);
 std::int64_t FindRegTable(const Engine& e, std::string_view name);
 std::int64_t FindProcessor(const Engine& e, std::string_view name);
@@ -37,8 +31,7 @@ bool SelectOutputByName(Engine& e, std::string_view name);
 // True when the word is a mnemonic or the encoder reported an error.
 bool EncodeInstr(Engine& e);
 
-// Code list, file objects and the build step.
-void ResolveCodeListNames(Engine& e);
+// File objects and the build step.
 void CloseAllFileObjects(Engine& e);
 void BuildOutput(Engine& e);
 

@@ -216,7 +216,7 @@ TEST(RunDriver, FallbackMessagesForUnknownWords) {
         (Lines{err("Unknown identifier [FOO]!", 1), err("Unknown identifiers [FOO] [BAR]!", 2),
                err("Illegal use of identifier [X]!", 4), err("Illegal use of identifier [X]!", 5),
                err("Illegal use of identifier [X]!", 6), err("Unknown identifier [FOO]!", 7),
-               err("Unknown identifier [SEGMENT]!", 8)}));
+               err("Expected String!", 8)}));
 }
 
 TEST(RunDriver, LabelsAndAssignments) {

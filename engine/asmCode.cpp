@@ -1,0 +1,452 @@
+#include "asmCode.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Engine.h"
+#include "asmConv.h"
+#include "asmDisp.h"
+#include "asmError.h"
+#include "asmFunc.h"
+#include "asmIdent.h"
+#include "asmParse.h"
+#include "asmSeg.h"
+
+namespace engine {
+namespace {
+
+// Entries and refs are indexed by 32 bits; a list this long is far beyond any segment limit.
+constexpr std::int64_t MaxEntries = std::numeric_limits<std::int32_t>::max();
+
+std::int64_t SegmentOfEntry(const CodeListModule& c, std::int64_t entry) {
+    auto it =
+        std::upper_bound(c.Runs.begin(), c.Runs.end(), entry,
+                         [](std::int64_t v, const SegmentRun& r) { return v < r.firstEntry; });
+    return it == c.Runs.begin() ? -1 : std::prev(it)->segment;
+}
+
+// An operator applied while resolving or building: a zero divisor is fatal there.
+std::int64_t ApplyLate(Engine& e, std::int32_t op, std::int64_t left, std::int64_t right) {
+    if (right == 0 && (op == OP_DIV || op == OP_MOD)) {
+        ReportAsmFatal(e, op == OP_DIV ? "Divide by 0!" : "Modulo by 0!");
+        return left;
+    }
+    return ApplyOperator(e, op, left, right);
+}
+
+// The address an identifier stands for; an INTEGER equate stands for its value.
+std::int64_t TargetOf(const TIdent& id) {
+    if (id.type == IdentType::EQUATE && id.equateType == EquateType::INTEGER) return id.value;
+    return id.offset;
+}
+
+void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
+    CodeItem& item = e.Code.CodeList[static_cast<std::size_t>(ref.entry)];
+    ref.index = identIndex;
+    const TIdent& id = Ident(e, identIndex);
+    switch (item.kind) {
+    case CODE_RELATIVE:
+        item.kind = CODE_RELATIVE_ID;
+        break;
+    case CODE_MEMORY:
+        item.kind = CODE_MEMORY_ID;
+        break;
+    case CODE_EQU_OFFSET:
+    case CODE_EQU_SIZE: {
+        const std::int64_t base = item.kind == CODE_EQU_OFFSET ? id.offset : id.size;
+        item.value = ApplyLate(e, item.op, base, item.value);
+        item.kind = CODE_VALUE;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
+    static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
+    return sizeCode >= 1 && sizeCode <= 6 ? bytes[sizeCode] : 0;
+}
+
+void ResetCodeList(Engine& e) {
+    e.Code = CodeListModule{};
+}
+
+std::string_view CodeKindLabel(std::int64_t kind) {
+    switch (kind) {
+    case CODE_VALUE:
+        return "VALUE";
+    case CODE_RELATIVE:
+        return "RELATIVE";
+    case CODE_RELATIVE_ID:
+        return "RELATIVE [ID]";
+    case CODE_MEMORY:
+        return "MEMORY";
+    case CODE_MEMORY_ID:
+        return "MEMORY [ID]";
+    case CODE_EQU_OFFSET:
+        return "EQU. OFFSET";
+    case CODE_EQU_SIZE:
+        return "EQU. SIZE";
+    case CODE_SEG_OFFSET:
+        return "GET SEG. OFFSET";
+    case CODE_END:
+        return "END";
+    case CODE_RESET_SEG:
+        return "RESET SEG";
+    default:
+        return {};
+    }
+}
+
+TCodeList CodeEntry(const Engine& e, std::int64_t index) {
+    const CodeListModule& c = e.Code;
+    const CodeItem& item = c.CodeList[static_cast<std::size_t>(index)];
+    TCodeList out;
+    out.segment = SegmentOfEntry(c, index);
+    out.dataTypeId = item.kind;
+    out.sizeCode = item.size;
+    out.value = item.value;
+    out.op = item.op;
+    if (item.ref >= 0) {
+        const CodeRef& ref = c.Refs[static_cast<std::size_t>(item.ref)];
+        out.identName = ref.name;
+        out.identIndex = ref.index;
+    }
+    return out;
+}
+
+bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
+                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
+    const std::int64_t a = ActiveSegment(e);
+    SegmentModule& segs = e.Segs;
+    if (a < 0 || a >= segs.SegmentCount()) {
+        ReportAsmError(e, "Undefined segment [Can not write data]!");
+        return false;
+    }
+    CodeListModule& c = e.Code;
+    const std::int64_t bytes = SizeCodeBytes(sizeCode);
+    const TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(a)];
+    if (seg.size > SizeLimit - bytes || c.CodeListCount() >= MaxEntries) {
+        ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
+        return false;
+    }
+    if (c.Runs.empty() || c.Runs.back().segment != a) c.Runs.push_back({c.CodeListCount(), a});
+    CodeItem item;
+    item.value = constant;
+    item.kind = static_cast<std::uint8_t>(kind);
+    item.size = static_cast<std::uint8_t>(sizeCode);
+    item.op = static_cast<std::uint8_t>(op);
+    if (kind != CODE_VALUE) {
+        CodeRef ref;
+        ref.name.assign(name);
+        ref.index = identIndex;
+        ref.scope = CurrentSource(e.Src).scope;
+        ref.outerScope = OuterSource(e.Src).scope;
+        ref.location = LocationCounter(e, false);
+        ref.entry = c.CodeListCount();
+        item.ref = static_cast<std::int32_t>(c.Refs.size());
+        c.Refs.push_back(std::move(ref));
+        const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
+                           kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
+        if (named && identIndex < 0) c.Fresh.push_back(item.ref);
+    }
+    c.CodeList.push_back(item);
+    AdvanceLocationBy(e, bytes);
+    return true;
+}
+
+bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
+    return AddCodeItem(e, {}, sizeCode, OP_NONE, value, -1, CODE_VALUE);
+}
+bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                      std::int64_t constant) {
+    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_RELATIVE);
+}
+bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                        std::int64_t identIndex) {
+    return AddCodeItem(e, {}, sizeCode, op, constant, identIndex, CODE_RELATIVE_ID);
+}
+bool EmitMemoryItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                    std::int64_t constant) {
+    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_MEMORY);
+}
+bool EmitMemoryIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                      std::int64_t identIndex) {
+    return AddCodeItem(e, {}, sizeCode, op, constant, identIndex, CODE_MEMORY_ID);
+}
+bool EmitEquOffsetItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                       std::int64_t constant) {
+    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_EQU_OFFSET);
+}
+bool EmitEquSizeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                     std::int64_t constant) {
+    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_EQU_SIZE);
+}
+bool EmitSegOffsetItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                       std::int64_t segmentIndex) {
+    return AddCodeItem(e, {}, sizeCode, op, constant, segmentIndex, CODE_SEG_OFFSET);
+}
+bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                     std::int64_t segmentIndex) {
+    return AddCodeItem(e, {}, sizeCode, op, constant, segmentIndex, CODE_SEG_SIZE);
+}
+
+void ResolveCodeListNames(Engine& e) {
+    ResolvePendingEquates(e);
+    CodeListModule& c = e.Code;
+    const std::int64_t idents = e.Idents.IdentCount();
+    if (c.Fresh.empty() && c.IdentsSeen == idents) return;
+    // Candidates: refs never tried, and refs waiting for a name that has been defined since.
+    std::vector<std::int32_t> tries = std::move(c.Fresh);
+    c.Fresh.clear();
+    if (!c.Waiting.empty()) {
+        for (std::int64_t i = c.IdentsSeen; i < idents; ++i) {
+            auto it = c.Waiting.find(Ident(e, i).name);
+            if (it == c.Waiting.end()) continue;
+            tries.insert(tries.end(), it->second.begin(), it->second.end());
+            c.Waiting.erase(it);
+        }
+    }
+    c.IdentsSeen = idents;
+    // In list order, as refs are made in entry order.
+    std::sort(tries.begin(), tries.end());
+    tries.erase(std::unique(tries.begin(), tries.end()), tries.end());
+    for (const std::int32_t r : tries) {
+        CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
+        if (ref.index >= 0) continue;
+        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
+        if (idx >= 0)
+            Bind(e, c.Refs[static_cast<std::size_t>(r)], idx);
+        else
+            c.Waiting[StripScopePrefix(ref.name)].push_back(r);
+    }
+}
+
+namespace {
+
+struct SegmentWriter {
+    Engine& e;
+    std::vector<std::uint8_t>& out;
+
+    void Write(std::int64_t value, std::int64_t n) {
+        const ConvBuffer b = SplitInt64(value);
+        out.insert(out.end(), b.begin(), b.begin() + n);
+    }
+
+    // The relative field of n bytes at loc for target t; false after its message.
+    bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, const std::string& name,
+                  std::int64_t& value) {
+        const int w = n == 1 ? 0 : n == 2 ? 1 : 2;
+        static constexpr std::uint64_t K[] = {255, 65534, 4294967292ull};
+        static constexpr std::uint64_t Low[] = {128, 32768, 2147483648ull};
+        static constexpr std::uint64_t High[] = {127, 32767, 2147483647ull};
+        static const char* const Messages[] = {"8-bit Relative Address out of range [",
+                                               "16-bit Relative Address out of range [",
+                                               "32-bit Relative Address out of range ["};
+        bool ok;
+        if (loc > t) {
+            const std::uint64_t back =
+                static_cast<std::uint64_t>(loc) - static_cast<std::uint64_t>(t);
+            ok = back <= K[w] && K[w] - back >= Low[w];
+            value = static_cast<std::int64_t>(K[w] - back);
+        } else {
+            const std::uint64_t ahead =
+                static_cast<std::uint64_t>(t) - static_cast<std::uint64_t>(loc);
+            const std::uint64_t un = static_cast<std::uint64_t>(n);
+            ok = ahead < un || ahead - un <= High[w];
+            value = static_cast<std::int64_t>(ahead - un);
+        }
+        if (!ok) ReportAsmFatal(e, Messages[w] + name + "]!");
+        return ok;
+    }
+
+    bool WidthOk(std::int64_t n) {
+        if (n <= 4) return true;
+        ReportAsmFatal(e, "Only 8-, 16- or 32-bit Relative addresses allowed!");
+        return false;
+    }
+
+    // The identifier an entry names: its stored index, or found by name now.
+    std::int64_t Lookup(const CodeRef& ref) {
+        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
+        if (idx < 0) ReportAsmFatal(e, "Identifier not found [" + ref.name + "]!");
+        return idx;
+    }
+
+    std::int64_t Combine(const CodeItem& item, std::int64_t base) {
+        return item.op == OP_NONE ? base : ApplyLate(e, item.op, base, item.value);
+    }
+
+    bool SegmentIndexOk(const CodeRef& ref) {
+        if (ref.index >= 0 && ref.index < e.Segs.SegmentCount()) return true;
+        const std::string name = ref.name.empty() ? std::to_string(ref.index) : ref.name;
+        ReportAsmFatal(e, "Segment not found [" + name + "]!");
+        return false;
+    }
+
+    // Writes one entry; false when it ends the segment's entries.
+    bool Entry(const CodeItem& item, const std::vector<std::int64_t>& offsets) {
+        const std::int64_t n = SizeCodeBytes(item.size);
+        if (item.kind == CODE_VALUE) {
+            Write(item.value, n);
+            return true;
+        }
+        const CodeRef* ref =
+            item.ref >= 0 ? &e.Code.Refs[static_cast<std::size_t>(item.ref)] : nullptr;
+        switch (item.kind) {
+        case CODE_RELATIVE:
+        case CODE_RELATIVE_ID: {
+            if (ref == nullptr) return true;
+            const bool byIndex = item.kind == CODE_RELATIVE_ID;
+            if (byIndex && (ref->index < 0 || ref->index >= e.Idents.IdentCount())) {
+                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                return true;
+            }
+            if (byIndex && !WidthOk(n)) return true;
+            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref);
+            if (idx < 0) return true;
+            const TIdent& id = Ident(e, idx);
+            const std::int64_t t = Combine(item, TargetOf(id));
+            if (StatementFailed(e.Errors)) return true;
+            std::int64_t value = 0;
+            if (!Relative(t, ref->location, n, byIndex ? id.name : ref->name, value)) return true;
+            if (!byIndex && !WidthOk(n)) return true;
+            Write(value, n);
+            return true;
+        }
+        case CODE_MEMORY:
+        case CODE_MEMORY_ID: {
+            if (ref == nullptr) return true;
+            std::int64_t idx = ref->index;
+            if (item.kind == CODE_MEMORY) {
+                idx = Lookup(*ref);
+            } else if (idx < 0 || idx >= e.Idents.IdentCount()) {
+                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                return true;
+            }
+            if (idx < 0) return true;
+            const std::int64_t t = Combine(item, TargetOf(Ident(e, idx)));
+            if (!StatementFailed(e.Errors)) Write(t, n);
+            return true;
+        }
+        case CODE_EQU_OFFSET:
+        case CODE_EQU_SIZE:
+            ReportAsmFatal(e, "Identifier not found [" + (ref ? ref->name : std::string()) + "]!");
+            return true;
+        case CODE_SEG_OFFSET:
+        case CODE_SEG_SIZE: {
+            if (ref == nullptr || !SegmentIndexOk(*ref)) return true;
+            const auto s = static_cast<std::size_t>(ref->index);
+            const std::int64_t base =
+                item.kind == CODE_SEG_OFFSET ? offsets[s] : e.Segs.SegmentTable[s].size;
+            const std::int64_t t = Combine(item, base);
+            if (!StatementFailed(e.Errors)) Write(t, n);
+            return true;
+        }
+        case CODE_END:
+            return false;
+        case CODE_RESET_SEG:
+            return true;
+        default:
+            ReportAsmFatal(e, "Invalid Code ID [" + std::to_string(item.kind) + "]!");
+            return true;
+        }
+    }
+};
+
+} // namespace
+
+void MakeSegmentData(Engine& e) {
+    SegmentModule& segs = e.Segs;
+    const std::size_t count = segs.SegmentTable.size();
+    if (count == 0) return;
+    DisplayMessage(e, "------ START MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
+
+    // Every segment is padded first, so that segment offsets and sizes are final.
+    std::vector<std::int64_t> fillPad(count, 0), roundPad(count, 0);
+    std::vector<std::int64_t> offsets(count, 0); // sum of the padded sizes before
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        TSegment& s = segs.SegmentTable[i];
+        std::int64_t size = s.size;
+        std::int64_t fill = 0, round = 0;
+        if (s.fillSize > 0 && size < s.fillSize) {
+            fill = s.fillSize - size;
+            size = s.fillSize;
+        }
+        if (s.roundSize > 0) {
+            const std::int64_t r = size % s.roundSize;
+            if (r > 0 && r < s.roundSize) {
+                round = s.roundSize - r;
+                size += round;
+            }
+        }
+        // Padding never makes a segment, or all of them together, pass the size limit.
+        if ((fill > 0 || round > 0) && (size > SizeLimit || total > SizeLimit - size)) {
+            e.Errors.StatementErrorFlag = false;
+            ReportAsmFatal(e, "Size limit exceeded [" + s.name + "]!");
+            fill = round = 0;
+        }
+        s.size = size;
+        fillPad[i] = fill;
+        roundPad[i] = round;
+        offsets[i] = total;
+        total = static_cast<std::int64_t>(static_cast<std::uint64_t>(total) +
+                                          static_cast<std::uint64_t>(size));
+    }
+
+    // Entries by segment, keeping list order: the runs of each segment chained.
+    const CodeListModule& c = e.Code;
+    std::vector<std::int64_t> firstRun(count, -1), nextRun(c.Runs.size(), -1);
+    for (std::size_t r = c.Runs.size(); r-- > 0;) {
+        const auto s = static_cast<std::size_t>(c.Runs[r].segment);
+        if (s >= count) continue;
+        nextRun[r] = firstRun[s];
+        firstRun[s] = static_cast<std::int64_t>(r);
+    }
+
+    std::vector<std::uint8_t>& out = segs.SegmentBytes;
+    segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(out.size()));
+    SegmentWriter writer{e, out};
+    for (std::size_t i = 0; i < count; ++i) {
+        bool ended = false;
+        for (std::int64_t r = firstRun[i]; r >= 0 && !ended;
+             r = nextRun[static_cast<std::size_t>(r)]) {
+            const auto ru = static_cast<std::size_t>(r);
+            const std::int64_t end =
+                ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
+            for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
+                e.Errors.StatementErrorFlag = false;
+                if (!writer.Entry(c.CodeList[static_cast<std::size_t>(k)], offsets)) {
+                    ended = true;
+                    break;
+                }
+            }
+        }
+        const TSegment& s = segs.SegmentTable[i];
+        if (s.output) {
+            std::int64_t pos = s.patternPosition;
+            for (std::int64_t k = 0, n = fillPad[i] + roundPad[i]; k < n; ++k) {
+                std::uint8_t b = 0;
+                if (s.patternLength > 0) {
+                    if (pos < 0 || pos >= s.patternLength) pos = 0;
+                    b = PatternByte(e, s, pos);
+                    if (++pos >= s.patternLength) pos = 0;
+                }
+                out.push_back(b);
+            }
+        }
+        e.Errors.StatementErrorFlag = false;
+        if (s.limit > 0 && s.size > s.limit)
+            ReportAsmFatal(e, "Segment is larger than the limit [" + s.name + "]!");
+        DisplayMessage(e, s.name + ", Size: " + std::to_string(s.generated) +
+                              ", Total Size: " + std::to_string(s.size));
+        segs.SegmentByteStarts.push_back(static_cast<std::int64_t>(out.size()));
+    }
+    DisplayMessage(e, "------ END MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
+}
+
+} // namespace engine

@@ -1,0 +1,121 @@
+// The code list: every placed item, resolved late and turned into segment data at build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+enum CodeKind : std::uint8_t {
+    CODE_VALUE = 1,
+    CODE_RELATIVE = 2,
+    CODE_RELATIVE_ID = 3,
+    CODE_MEMORY = 4,
+    CODE_MEMORY_ID = 5,
+    CODE_EQU_OFFSET = 6,
+    CODE_EQU_SIZE = 7,
+    CODE_SEG_OFFSET = 64,
+    CODE_SEG_SIZE = 65,
+    CODE_END = 254,
+    CODE_RESET_SEG = 255
+};
+
+// One entry as stored: 16 bytes. The name, identifier or segment index, scopes and own
+// location of an entry that refers to something live in a CodeRef; the segment is kept as
+// runs of consecutive entries. The fields no operation sets (second size code, second
+// value, string run) are not stored: they are 0 for every entry.
+struct CodeItem {
+    std::int64_t value = 0; // the constant
+    std::int32_t ref = -1;  // index into Refs, -1 for a VALUE entry
+    std::uint8_t kind = CODE_VALUE;
+    std::uint8_t size = 1;
+    std::uint8_t op = 0;
+};
+
+struct CodeRef {
+    std::string name;
+    std::int64_t index = -1; // identifier, or segment for kinds 64 and 65; -1 = not yet known
+    std::int64_t scope = 0;  // scopes of the source that made the entry
+    std::int64_t outerScope = 0;
+    std::int64_t location = 0; // the entry's own location in the labels' space
+    std::int64_t entry = 0;
+};
+
+struct SegmentRun {
+    std::int64_t firstEntry = 0;
+    std::int64_t segment = 0;
+};
+
+struct CodeListModule {
+    std::vector<CodeItem> CodeList;
+    std::vector<CodeRef> Refs;
+    std::vector<SegmentRun> Runs;
+    // Late resolution: refs never tried yet, and refs waiting for an identifier of their
+    // (unprefixed) name; only identifiers added since the last resolution can bind them.
+    std::vector<std::int32_t> Fresh;
+    std::unordered_map<std::string, std::vector<std::int32_t>> Waiting;
+    std::int64_t IdentsSeen = 0;
+
+    std::int64_t CodeListCount() const { return static_cast<std::int64_t>(CodeList.size()); }
+};
+
+// An entry with every field, as the engine table viewer shows it.
+struct TCodeList {
+    std::int64_t segment = 0;
+    std::int64_t dataTypeId = 0;
+    std::string identName;
+    std::int64_t identIndex = -1;
+    std::uint8_t sizeCode = 0;
+    std::uint8_t sizeCode2 = 0;
+    std::int64_t value = 0;
+    std::int64_t value2 = 0;
+    std::uint8_t op = 0;
+    std::int64_t stringStart = 0;
+    std::int64_t stringLength = 0;
+};
+
+// Bytes of an item of size code 1-6; 0 for any other code.
+std::int64_t SizeCodeBytes(std::int32_t sizeCode);
+
+void ResetCodeList(Engine& e);
+TCodeList CodeEntry(const Engine& e, std::int64_t index);
+// The viewer's label of a data type id ("VALUE", "RELATIVE", ...); empty when it has none.
+std::string_view CodeKindLabel(std::int64_t kind);
+
+// Appends an entry to the active segment and advances the location; false (and a
+// statement error) when there is no segment or the segment would pass the size limit.
+bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
+                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
+bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
+bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                      std::int64_t constant);
+bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                        std::int64_t identIndex);
+bool EmitMemoryItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                    std::int64_t constant);
+bool EmitMemoryIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                      std::int64_t identIndex);
+bool EmitEquOffsetItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                       std::int64_t constant);
+bool EmitEquSizeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
+                     std::int64_t constant);
+bool EmitSegOffsetItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                       std::int64_t segmentIndex);
+bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
+                     std::int64_t segmentIndex);
+
+// Binds entries whose names have become known, in the scopes of the sources that made them.
+void ResolveCodeListNames(Engine& e);
+
+// The build step's first phase: pads every segment (fill, round), writes every segment's
+// entries and then its padding into SegmentBytes in table order, checks the limits and
+// logs each segment. Errors are fatal messages (counted); the caller stops the build when
+// ErrorCount grew. Nothing happens without segments. Call it once per run.
+void MakeSegmentData(Engine& e);
+
+} // namespace engine

@@ -1,0 +1,363 @@
+#include "asmDX.h"
+
+#include <fstream>
+
+#include "DiskCmd.h"
+#include "Engine.h"
+#include "FileSys.h"
+#include "asmCode.h"
+#include "asmError.h"
+#include "asmEval.h"
+#include "asmIdent.h"
+#include "asmParse.h"
+#include "asmScan.h"
+#include "asmSeg.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+std::int32_t DataSizeCode(std::string_view word) {
+    if (word == "DB") return SIZE_BYTE;
+    if (word == "DW") return SIZE_WORD;
+    if (word == "DD") return SIZE_DWORD;
+    if (word == "DQ") return SIZE_QWORD;
+    if (word == "DF" || word == "DP") return SIZE_FARPTR;
+    if (word == "DT") return SIZE_TENBYTE;
+    return SIZE_NONE;
+}
+
+std::int32_t TypeSizeCode(std::string_view word) {
+    if (word == "BYTE") return SIZE_BYTE;
+    if (word == "WORD") return SIZE_WORD;
+    if (word == "DWORD") return SIZE_DWORD;
+    if (word == "QWORD") return SIZE_QWORD;
+    if (word == "FARPTR") return SIZE_FARPTR;
+    if (word == "TENBYTE") return SIZE_TENBYTE;
+    return SIZE_NONE;
+}
+
+// A string item: chars so far, then its "+" parts; each character is one BYTE entry, and
+// beyond DB zero bytes end it on the next multiple of the element size.
+void StringItem(Engine& e, std::string chars, std::int64_t elem) {
+    std::string name;
+    for (;;) {
+        LineSkipBlanks(e);
+        if (LineChar(e) != '+') break;
+        LineNextChar(e);
+        LineSkipBlanks(e);
+        const char c = LineChar(e);
+        if (c == '"' || c == '\'') {
+            chars += LineGetQuoted(e);
+        } else if (IsNameStart(c)) {
+            LineGetNameInto(e, name);
+            if (Failed(e)) return;
+            const std::int64_t idx = LookupIdent(e, name);
+            if (idx < 0) {
+                ReportAsmError(e, "Identifier not found [" + name + "]!");
+                return;
+            }
+            const TIdent& id = Ident(e, idx);
+            if (id.type != IdentType::EQUATE) {
+                ReportAsmError(e, "Identifier is not an equate [" + name + "]!");
+                return;
+            }
+            if (id.equateType == EquateType::INTEGER)
+                chars += std::to_string(id.value);
+            else if (id.equateType == EquateType::STRING)
+                AppendEquateChars(e, id, chars);
+            else {
+                ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+                return;
+            }
+        } else {
+            const std::int64_t v = EvalFactor(e);
+            if (Failed(e)) return;
+            chars += std::to_string(v);
+        }
+        if (Failed(e)) return;
+    }
+    for (const char ch : chars)
+        if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(ch))) return;
+    if (elem > 1) {
+        const std::int64_t pad = elem - static_cast<std::int64_t>(chars.size()) % elem;
+        for (std::int64_t i = 0; i < pad; ++i)
+            if (!EmitValueItem(e, SIZE_BYTE, 0)) return;
+    }
+}
+
+// The scopes of the source that made a pending equate.
+void UseEquateScopes(Engine& e, std::int64_t equate, CodeRef& ref) {
+    const auto& pending = e.Idents.Pending;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (it->index != equate) continue;
+        ref.scope = it->scope;
+        ref.outerScope = it->outerScope;
+        return;
+    }
+}
+
+// A pending OFFSET or SIZE equate followed by a tail: one operator and constant that give
+// what the same item gives once the equate is known; false after the message.
+bool FoldEquateTail(Engine& e, const TIdent& id, const std::string& name, std::int32_t tailOp,
+                    std::int64_t tail, std::int32_t& op, std::int64_t& constant) {
+    const std::int32_t eqOp = id.op;
+    const auto additive = [](std::int32_t o) { return o == OP_ADD || o == OP_SUB; };
+    if (tailOp == OP_NONE) {
+        op = eqOp;
+        constant = id.value;
+    } else if (eqOp == OP_NONE) {
+        op = tailOp;
+        constant = tail;
+    } else if (additive(eqOp) && additive(tailOp)) {
+        const std::uint64_t k = eqOp == OP_SUB ? 0 - static_cast<std::uint64_t>(id.value)
+                                               : static_cast<std::uint64_t>(id.value);
+        const std::uint64_t v = static_cast<std::uint64_t>(tail);
+        op = OP_ADD;
+        constant = static_cast<std::int64_t>(tailOp == OP_ADD ? k + v : k - v);
+    } else {
+        ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+        return false;
+    }
+    return true;
+}
+
+// An item that begins with a name; it ends the item list.
+void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    auto readTail = [&](std::int32_t& op) {
+        const std::int64_t v = EvalOperatorTail(e);
+        op = e.Parse.LastOperator;
+        return v;
+    };
+    std::int32_t op = OP_NONE;
+    if (name == "OFFSET" || name == "SIZE") {
+        const std::string ref = LineGetName(e);
+        if (Failed(e)) return;
+        if (ref.empty()) {
+            ReportAsmError(e, "Name expected after [" + name + "]!");
+            return;
+        }
+        const std::int64_t v = readTail(op);
+        if (Failed(e)) return;
+        if (name == "OFFSET")
+            EmitEquOffsetItem(e, sizeCode, ref, op, v);
+        else
+            EmitEquSizeItem(e, sizeCode, ref, op, v);
+        return;
+    }
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        const std::int64_t v = readTail(op);
+        if (Failed(e)) return;
+        const std::int64_t seg = FindSegment(e, name);
+        if (seg >= 0)
+            EmitSegOffsetItem(e, sizeCode, op, v, seg);
+        else
+            EmitMemoryItem(e, sizeCode, name, op, v);
+        return;
+    }
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE) {
+        const std::int64_t v = readTail(op);
+        if (!Failed(e)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
+        return;
+    }
+    switch (id.equateType) {
+    case EquateType::STRING: {
+        std::string chars;
+        AppendEquateChars(e, id, chars);
+        StringItem(e, std::move(chars), elem);
+        return;
+    }
+    case EquateType::INTEGER: {
+        const std::int64_t base = id.value;
+        const std::int64_t v = readTail(op);
+        if (Failed(e)) return;
+        const std::int64_t value = op == OP_NONE ? base : ApplyOperator(e, op, base, v);
+        if (!Failed(e)) EmitValueItem(e, sizeCode, value);
+        return;
+    }
+    case EquateType::OFFSET:
+    case EquateType::SIZE: {
+        const std::int64_t v = readTail(op);
+        if (Failed(e)) return;
+        const TIdent& eq = Ident(e, idx);
+        std::int32_t foldOp = OP_NONE;
+        std::int64_t constant = 0;
+        if (!FoldEquateTail(e, eq, name, op, v, foldOp, constant)) return;
+        const bool offset = eq.equateType == EquateType::OFFSET;
+        if (eq.refIndex >= 0) {
+            const TIdent& ref = Ident(e, eq.refIndex);
+            const std::int64_t base = offset ? ref.offset : ref.size;
+            const std::int64_t value =
+                foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
+            if (!Failed(e)) EmitValueItem(e, sizeCode, value);
+            return;
+        }
+        const std::string refName = eq.refName;
+        const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
+                                  : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
+        if (added) UseEquateScopes(e, idx, e.Code.Refs.back());
+        return;
+    }
+    default:
+        ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+        return;
+    }
+}
+
+} // namespace
+
+void DefineData(Engine& e, std::string_view name, std::int32_t sizeCode) {
+    const std::int64_t offset = LocationCounter(e, true);
+    const std::int64_t elem = SizeCodeBytes(sizeCode);
+    for (;;) {
+        LineSkipBlanks(e);
+        const char c = LineChar(e);
+        if (c == '"' || c == '\'') {
+            std::string chars = LineGetQuoted(e);
+            if (Failed(e)) return;
+            StringItem(e, std::move(chars), elem);
+        } else if (IsNameStart(c)) {
+            NameItem(e, sizeCode, elem);
+            break;
+        } else {
+            const std::int64_t v = EvalSized(e, sizeCode);
+            if (Failed(e)) return;
+            EmitValueItem(e, sizeCode, v);
+        }
+        if (Failed(e)) return;
+        LineSkipBlanks(e);
+        if (LineChar(e) != ',') break;
+        LineNextChar(e);
+    }
+    if (!Failed(e) && !name.empty())
+        DefineMemoryIdent(e, name, static_cast<std::uint8_t>(sizeCode), elem, offset);
+}
+
+void DefineArray(Engine& e, std::string_view name) {
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return;
+    if (word.empty()) {
+        ReportAsmError(e, "Array Type expected!");
+        return;
+    }
+    const std::int32_t type = TypeSizeCode(word);
+    if (type == SIZE_NONE) {
+        ReportAsmError(e, "Invalid Type [" + word + "]!");
+        return;
+    }
+    const std::int64_t value = EvalSized(e, type);
+    if (Failed(e)) return;
+    LineSkipBlanks(e);
+    if (LineChar(e) != ',') {
+        ReportAsmError(e, "[ , ] expected!");
+        return;
+    }
+    LineNextChar(e);
+    const std::int64_t count = EvalSized(e, SIZE_DWORD);
+    if (Failed(e)) return;
+    if (count <= 0) {
+        ReportAsmError(e, "Array Count must be over 0!");
+        return;
+    }
+    if (count > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [ARRAY]!");
+        return;
+    }
+    const std::int64_t offset = LocationCounter(e, true);
+    for (std::int64_t i = 0; i < count; ++i)
+        if (!EmitValueItem(e, type, value)) return;
+    if (!name.empty())
+        DefineMemoryIdent(e, name, static_cast<std::uint8_t>(type), SizeCodeBytes(type) * count,
+                          offset);
+}
+
+void HandleData(Engine& e) {
+    DefineData(e, {}, DataSizeCode(e.Main.FirstWord));
+}
+void HandleNamedData(Engine& e) {
+    DefineData(e, e.Main.FirstWord, DataSizeCode(e.Main.SecondWord));
+}
+void HandleArray(Engine& e) {
+    DefineArray(e, {});
+}
+void HandleNamedArray(Engine& e) {
+    DefineArray(e, e.Main.FirstWord);
+}
+
+void HandleIncludeBin(Engine& e) {
+    const std::string word = e.Main.FirstWord;
+    const std::string name = EvalString(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Filename expected!");
+        return;
+    }
+    const std::string path = zfs::ResolvePath(RunPath(e, name));
+    if (!zfs::FileExists(path)) {
+        ReportAsmError(e, "File not found [" + FoldCase(name, false) + "]!");
+        return;
+    }
+    std::int64_t start = 0, length = 0;
+    LineSkipBlanks(e);
+    if (LineChar(e) == ',') {
+        LineNextChar(e);
+        start = EvalExpr(e);
+        if (Failed(e)) return;
+        LineSkipBlanks(e);
+        if (LineChar(e) == ',') {
+            LineNextChar(e);
+            length = EvalExpr(e);
+            if (Failed(e)) return;
+        }
+    }
+    // Nothing is placed for a statement that does not end here.
+    ExpectEndOfLine(e);
+    if (Failed(e)) return;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (end < 0) {
+        ReportAsmError(e, "File not found [" + FoldCase(name, false) + "]!");
+        return;
+    }
+    const std::int64_t size = end;
+    if (start < 0 || (start > 0 && start >= size)) {
+        ReportAsmError(e, "Start position out of range [" + word + "]!");
+        return;
+    }
+    std::int64_t count = size - start;
+    if (length > 0) {
+        if (length > size - start) {
+            ReportAsmError(e, "Read Length out of range [" + word + "]!");
+            return;
+        }
+        count = length;
+    }
+    if (count > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
+        return;
+    }
+    AddRunInput(e, name);
+    in.seekg(start);
+    char block[65536];
+    while (count > 0 && in) {
+        const std::int64_t want = count < static_cast<std::int64_t>(sizeof block)
+                                      ? count
+                                      : static_cast<std::int64_t>(sizeof block);
+        in.read(block, want);
+        const std::int64_t got = in.gcount();
+        for (std::int64_t i = 0; i < got; ++i)
+            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(block[i]))) return;
+        count -= got;
+        if (got < want) break;
+    }
+    if (count > 0) ReportAsmError(e, "Read Length out of range [" + word + "]!");
+}
+
+} // namespace engine

@@ -1,0 +1,235 @@
+#include "asmSeg.h"
+
+#include "Engine.h"
+#include "asmCode.h"
+#include "asmError.h"
+#include "asmIdent.h"
+#include "asmParse.h"
+#include "asmSec.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+TSegment* Current(Engine& e) {
+    SegmentModule& m = e.Segs;
+    if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return nullptr;
+    return &m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)];
+}
+
+// The current segment, or nullptr after "No segments exists [word]!".
+TSegment* CurrentOrReport(Engine& e) {
+    TSegment* s = Current(e);
+    if (s == nullptr) ReportAsmError(e, "No segments exists [" + e.Main.FirstWord + "]!");
+    return s;
+}
+
+} // namespace
+
+void ResetSegments(Engine& e) {
+    SegmentModule& m = e.Segs;
+    m.SegmentTable.clear();
+    m.NameIndex.clear();
+    m.CurrentSegmentIndex = -1;
+    m.SegmentBytes.clear();
+    m.SegmentByteStarts.clear();
+    m.StackValue = 0;
+}
+
+void DefineSegment(Engine& e, std::string_view description, std::string_view name,
+                   std::int64_t patternStart, std::int64_t patternLength) {
+    SegmentModule& m = e.Segs;
+    if (FindSegment(e, name) >= 0) {
+        ReportAsmError(e, "Segment already exists [" + std::string(name) + "]!");
+        return;
+    }
+    TSegment s;
+    s.description.assign(description);
+    s.name.assign(name);
+    s.patternStart = patternStart;
+    s.patternLength = patternLength;
+    m.NameIndex.emplace(s.name, m.SegmentCount());
+    m.SegmentTable.push_back(std::move(s));
+    if (ActiveSegment(e) == -1) m.CurrentSegmentIndex = 0;
+}
+
+std::int64_t FindSegment(const Engine& e, std::string_view name) {
+    const auto& index = e.Segs.NameIndex;
+    if (index.empty()) return -1;
+    auto it = index.find(std::string(name));
+    return it == index.end() ? -1 : it->second;
+}
+
+std::int64_t ActiveSegment(const Engine& e) {
+    return e.Section.name.empty() ? e.Segs.CurrentSegmentIndex : e.Section.segment;
+}
+
+std::int64_t LocationCounter(const Engine& e, bool absolute) {
+    if (!e.Section.name.empty()) return e.Section.offset;
+    const SegmentModule& m = e.Segs;
+    if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return 0;
+    const TSegment& s = m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)];
+    return absolute ? static_cast<std::int64_t>(static_cast<std::uint64_t>(s.size) +
+                                                static_cast<std::uint64_t>(s.base))
+                    : s.size;
+}
+
+std::int64_t CurrentSegmentSize(const Engine& e) {
+    const SegmentModule& m = e.Segs;
+    if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return 0;
+    return m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)].size;
+}
+
+std::int64_t SectionOffset(const Engine& e) {
+    return e.Section.name.empty() ? 0 : e.Section.offset;
+}
+
+void AdvanceLocationBy(Engine& e, std::int64_t n) {
+    const std::int64_t a = ActiveSegment(e);
+    if (a < 0 || a >= e.Segs.SegmentCount()) return;
+    if (!e.Section.name.empty()) e.Section.offset += n;
+    TSegment& s = e.Segs.SegmentTable[static_cast<std::size_t>(a)];
+    s.size += n;
+    s.generated += n;
+}
+
+void AppendSegmentByte(Engine& e, std::uint8_t b) {
+    e.Segs.SegmentBytes.push_back(b);
+}
+
+bool SelectSegmentByName(Engine& e, std::string_view name) {
+    const std::int64_t i = FindSegment(e, name);
+    if (i < 0) return false;
+    if (!e.Section.name.empty())
+        e.Section.segment = i;
+    else
+        e.Segs.CurrentSegmentIndex = i;
+    return true;
+}
+
+std::uint8_t PatternByte(const Engine& e, const TSegment& s, std::int64_t position) {
+    const std::uint64_t at =
+        static_cast<std::uint64_t>(s.patternStart) + static_cast<std::uint64_t>(position);
+    const auto& pool = e.Pool.ValuePool;
+    return at < pool.size() ? static_cast<std::uint8_t>(pool[at] & 0xFF) : 0;
+}
+
+void HandleSegment(Engine& e) {
+    const std::string description = EvalString(e);
+    if (Failed(e)) return;
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Segment identifier expected!");
+        return;
+    }
+    std::int64_t start = 0, length = 0;
+    const std::string pattern = LineGetName(e);
+    if (Failed(e)) return;
+    if (!pattern.empty()) {
+        const std::int64_t idx = LookupIdent(e, pattern);
+        if (idx < 0) {
+            ReportAsmError(e, "Identifier not found [" + pattern + "]!");
+            return;
+        }
+        const TIdent& id = Ident(e, idx);
+        if (id.type != IdentType::EQUATE || id.equateType != EquateType::STRING) {
+            ReportAsmError(e, "Expected string equate [" + pattern + "]!");
+            return;
+        }
+        start = id.poolStart;
+        length = id.length;
+    }
+    DefineSegment(e, description, name, start, length);
+}
+
+void HandleSegmentSetting(Engine& e) {
+    TSegment* s = CurrentOrReport(e);
+    if (s == nullptr) return;
+    const std::int64_t value = EvalExpr(e);
+    if (Failed(e)) return;
+    const std::string& word = e.Main.FirstWord;
+    if (word == ".LIMIT") {
+        s->limit = value;
+        return;
+    }
+    // Fill and round sizes make padding: counts from the source, so bounded.
+    if (value > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
+        return;
+    }
+    s = Current(e);
+    if (word == ".ROUNDSEG")
+        s->roundSize = value;
+    else
+        s->fillSize = value;
+}
+
+void HandleResetFillPatternPos(Engine& e) {
+    if (TSegment* s = CurrentOrReport(e)) s->patternPosition = 0;
+}
+
+void HandleRoundOrFill(Engine& e) {
+    if (CurrentOrReport(e) == nullptr) return;
+    const std::int64_t n = EvalExpr(e);
+    if (Failed(e)) return;
+    const bool round = e.Main.FirstWord == ".ROUND";
+    const TSegment* s = Current(e);
+    std::int64_t count = 0;
+    if (round) {
+        if (n > 0) {
+            const std::int64_t r = s->size % n;
+            if (r > 0 && r < n) count = n - r;
+        }
+    } else if (n > 0 && s->size < n) {
+        count = static_cast<std::int64_t>(static_cast<std::uint64_t>(n) -
+                                          static_cast<std::uint64_t>(s->size));
+    }
+    if (count < 0 || count > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        return;
+    }
+    const std::int64_t segIndex = e.Segs.CurrentSegmentIndex;
+    std::int64_t pos = s->patternPosition;
+    for (std::int64_t i = 0; i < count && !Failed(e); ++i) {
+        const TSegment& cur = e.Segs.SegmentTable[static_cast<std::size_t>(segIndex)];
+        std::uint8_t b = 0;
+        if (cur.patternLength > 0) {
+            if (pos < 0 || pos >= cur.patternLength) pos = 0;
+            b = PatternByte(e, cur, pos);
+            if (++pos >= cur.patternLength) pos = 0;
+        }
+        EmitValueItem(e, SIZE_BYTE, b);
+    }
+    e.Segs.SegmentTable[static_cast<std::size_t>(segIndex)].patternPosition = pos;
+}
+
+void HandleOrg(Engine& e) {
+    const std::int64_t a = ActiveSegment(e);
+    if (a < 0 || a >= e.Segs.SegmentCount()) {
+        ReportAsmError(e, "No segment defined, can not use [ORG]!");
+        return;
+    }
+    const std::int64_t value = EvalExpr(e);
+    if (!Failed(e)) e.Segs.SegmentTable[static_cast<std::size_t>(a)].base = value;
+}
+
+void HandleStack(Engine& e) {
+    const std::int64_t value = EvalExpr(e);
+    if (!Failed(e)) e.Segs.StackValue = value;
+}
+
+void HandleDefine(Engine& e) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Name expected [.DEFINE]!");
+        return;
+    }
+    DefineOtherIdent(e, name);
+}
+
+} // namespace engine

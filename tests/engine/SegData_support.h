@@ -1,0 +1,27 @@
+// Helpers for the segment, code list and data tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RecordingHost_support.h"
+
+namespace enginetest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "ERROR: <main>: text Line: [n]" for the main source of a run.
+std::string ErrorAt(const EngineRun& r, const std::string& text, int line);
+std::string Fatal(const std::string& text);
+
+// The run's error and fatal messages, in order.
+std::vector<std::string> Problems(const EngineRun& r);
+
+// Assembles "SEGMENT \"code\" C" followed by body.
+void AssembleInSegment(EngineRun& r, const std::string& body);
+
+// Bytes from hex text: "41 42 0a".
+Bytes HexBytes(const std::string& text);
+
+} // namespace enginetest

@@ -1,0 +1,314 @@
+// The code list: late binding of names and the making of segment data.
+#include <gtest/gtest.h>
+
+#include "SegData_support.h"
+#include "asmCode.h"
+#include "asmIdent.h"
+#include "asmSec.h"
+#include "asmSeg.h"
+
+using enginetest::AssembleInSegment;
+using enginetest::Bytes;
+using enginetest::EngineRun;
+using enginetest::ErrorAt;
+using enginetest::Fatal;
+using enginetest::HexBytes;
+using enginetest::Problems;
+using enginetest::RecordingHost;
+using Lines = std::vector<std::string>;
+using namespace engine;
+
+namespace {
+
+// An engine with one segment C and a current source line, for the emit operations.
+struct Direct {
+    RecordingHost host;
+    Engine e{host};
+    Direct() {
+        enginetest::SetLine(e, "");
+        DefineSegment(e, "code", "C", 0, 0);
+    }
+    void Fill(std::int64_t n) {
+        for (std::int64_t i = 0; i < n; ++i) EmitValueItem(e, SIZE_BYTE, 0);
+    }
+    // The segment bytes from position from on.
+    Bytes Tail(std::size_t from) const {
+        const auto& b = e.Segs.SegmentBytes;
+        return from >= b.size() ? Bytes{} : Bytes(b.begin() + static_cast<long>(from), b.end());
+    }
+    Lines Problems() const {
+        Lines out;
+        for (const std::string& m : host.messages)
+            if (m.rfind("FATAL ERROR: ", 0) == 0 || m.rfind("ERROR: ", 0) == 0) out.push_back(m);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(CodeList, EntriesAreSmall) {
+    EXPECT_LE(sizeof(CodeItem), 16u);
+}
+
+TEST(CodeList, RelativeAddressesAndTheirRanges) {
+    struct Case {
+        std::int32_t size;
+        std::int64_t position, target;
+        const char* bytes; // empty: the message
+        const char* message;
+    };
+    const Case cases[] = {
+        {SIZE_BYTE, 10, 0, "F5", ""},
+        {SIZE_BYTE, 10, 138, "7F", ""},
+        {SIZE_BYTE, 10, 139, "", "8-bit Relative Address out of range [T]!"},
+        {SIZE_BYTE, 10, 10, "FF", ""},
+        {SIZE_BYTE, 10, 11, "00", ""},
+        {SIZE_BYTE, 200, 73, "80", ""},
+        {SIZE_BYTE, 200, 72, "", "8-bit Relative Address out of range [T]!"},
+        {SIZE_WORD, 0, 0, "FE FF", ""},
+        {SIZE_WORD, 0, 32769, "FF 7F", ""},
+        {SIZE_WORD, 0, 32770, "", "16-bit Relative Address out of range [T]!"},
+        {SIZE_WORD, 40000, 7234, "00 80", ""},
+        {SIZE_WORD, 40000, 7233, "", "16-bit Relative Address out of range [T]!"},
+        {SIZE_DWORD, 0, 0, "FC FF FF FF", ""},
+        {SIZE_DWORD, 0, 2147483651LL, "FF FF FF 7F", ""},
+        {SIZE_DWORD, 0, 2147483652LL, "", "32-bit Relative Address out of range [T]!"},
+        {SIZE_DWORD, 8, -2147483636LL, "00 00 00 80", ""},
+        {SIZE_DWORD, 8, -2147483637LL, "", "32-bit Relative Address out of range [T]!"},
+        {SIZE_QWORD, 0, 0, "", "Only 8-, 16- or 32-bit Relative addresses allowed!"},
+        {SIZE_FARPTR, 0, 0, "", "Only 8-, 16- or 32-bit Relative addresses allowed!"},
+        {SIZE_TENBYTE, 0, 0, "", "Only 8-, 16- or 32-bit Relative addresses allowed!"},
+    };
+    for (const Case& c : cases) {
+        for (const bool byIndex : {false, true}) {
+            Direct d;
+            d.Fill(c.position);
+            const std::int64_t t = DefineLabel(d.e, "T", c.target);
+            if (byIndex)
+                EmitRelativeIdItem(d.e, c.size, OP_NONE, 0, t);
+            else
+                EmitRelativeItem(d.e, c.size, "T", OP_NONE, 0);
+            MakeSegmentData(d.e);
+            const std::string what = std::to_string(c.position) + " -> " + std::to_string(c.target);
+            if (*c.message == '\0') {
+                EXPECT_TRUE(d.Problems().empty()) << what;
+                EXPECT_EQ(d.Tail(static_cast<std::size_t>(c.position)), HexBytes(c.bytes)) << what;
+            } else {
+                EXPECT_EQ(d.Problems(), Lines{Fatal(c.message)}) << what;
+                EXPECT_EQ(d.Tail(static_cast<std::size_t>(c.position)), Bytes{}) << what;
+            }
+        }
+    }
+}
+
+TEST(CodeList, RelativeEntryInsideASectionMeasuresFromTheSectionOffset) {
+    Direct d;
+    d.Fill(3);
+    enginetest::SetLine(d.e, "S");
+    DefineSegment(d.e, "code", "C", 0, 0);
+    d.Fill(3);
+    HandleSection(d.e);
+    ASSERT_EQ(d.e.Section.name, "S");
+    DefineLabel(d.e, "L", LocationCounter(d.e, false));
+    d.Fill(2);
+    EmitRelativeItem(d.e, SIZE_BYTE, "L", OP_NONE, 0);
+    MakeSegmentData(d.e);
+    EXPECT_TRUE(d.Problems().empty());
+    EXPECT_EQ(d.Tail(5), HexBytes("FD")); // 0 - (2 + 1)
+}
+
+TEST(CodeList, TargetsWithOperatorsAndIntegerEquates) {
+    Direct d;
+    DefineLabel(d.e, "L", 0x30);
+    DefineIntegerEquate(d.e, "N", 0x1234);
+    EmitMemoryItem(d.e, SIZE_WORD, "L", OP_ADD, 2);
+    EmitMemoryItem(d.e, SIZE_WORD, "L", OP_SHL, 4);
+    EmitMemoryItem(d.e, SIZE_WORD, "N", OP_NONE, 99); // no operator: the constant is ignored
+    EmitRelativeItem(d.e, SIZE_WORD, "N", OP_NONE, 0);
+    ResolveCodeListNames(d.e);
+    EmitMemoryItem(d.e, SIZE_DWORD, "N", OP_SUB, 4); // by name at build
+    EXPECT_EQ(CodeEntry(d.e, 0).dataTypeId, CODE_MEMORY_ID);
+    EXPECT_EQ(CodeEntry(d.e, 4).dataTypeId, CODE_MEMORY);
+    MakeSegmentData(d.e);
+    EXPECT_TRUE(d.Problems().empty());
+    // relative to N at 6: 0x1234 - 8
+    EXPECT_EQ(d.Tail(0), HexBytes("32 00 00 03 34 12 2C 12 30 12 00 00"));
+}
+
+TEST(CodeList, ForwardReferencesAreFixedUp) {
+    EngineRun r;
+    AssembleInSegment(r, "DW later\nDD later + 2\nDB OFFSET later\nDB SIZE d\nDW SIZE d * 3\n"
+                         "later:\nd DW 7\n");
+    EXPECT_TRUE(Problems(r).empty());
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("0A 00 0C 00 00 00 0A 02 06 00 07 00"));
+    EXPECT_EQ(CodeEntry(r.engine, 0).dataTypeId, CODE_MEMORY_ID);
+    EXPECT_EQ(CodeEntry(r.engine, 0).identName, "LATER");
+    EXPECT_EQ(CodeEntry(r.engine, 2).dataTypeId, CODE_VALUE);
+    EXPECT_EQ(CodeEntry(r.engine, 2).value, 10);
+}
+
+TEST(CodeList, UndefinedNamesAreReportedOnceAtBuild) {
+    EngineRun r;
+    AssembleInSegment(r, "DW nowhere\nDB OFFSET gone\nDW ok\nok:\n");
+    EXPECT_EQ(Problems(r), (Lines{Fatal("Identifier not found [NOWHERE]!"),
+                                  Fatal("Identifier not found [GONE]!")}));
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("05 00")); // OK, after the two that failed
+}
+
+TEST(CodeList, ZeroDivisorsWhenResolvingOrBuildingAreFatal) {
+    EngineRun resolving;
+    AssembleInSegment(resolving, "DB OFFSET later MOD 0\nlater:\n");
+    EXPECT_EQ(Problems(resolving), Lines{Fatal("Modulo by 0!")});
+    EXPECT_FALSE(resolving.Built());
+    EngineRun building;
+    AssembleInSegment(building, "DW later / 0\nDW later\nlater:\n");
+    EXPECT_EQ(Problems(building), Lines{Fatal("Divide by 0!")});
+    EXPECT_EQ(building.engine.Segs.SegmentBytes, HexBytes("04 00"));
+}
+
+TEST(CodeList, ForwardReferencesResolveInTheScopeOfTheirSource) {
+    EngineRun r;
+    const std::string inc = r.dir.Write("inc.asm", "DW Y\nDW ~~G\nDW own\nown:\n");
+    AssembleInSegment(r, "INCLUDE \"" + inc + "\"\nY:\n~~G:\n");
+    EXPECT_EQ(Problems(r), (Lines{Fatal("Identifier not found [Y]!")}));
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("06 00 06 00"));
+}
+
+TEST(CodeList, SegmentOffsetsAndSizesUsePaddedSizes) {
+    Direct d;
+    DefineSegment(d.e, "", "B", 0, 0);
+    DefineSegment(d.e, "", "D", 0, 0);
+    d.Fill(3);
+    d.e.Segs.SegmentTable[0].roundSize = 16;
+    d.e.Segs.CurrentSegmentIndex = 1;
+    d.Fill(1);
+    d.e.Segs.SegmentTable[1].fillSize = 5;
+    d.e.Segs.CurrentSegmentIndex = 2;
+    EmitSegOffsetItem(d.e, SIZE_DWORD, OP_NONE, 0, 2);
+    EmitSegOffsetItem(d.e, SIZE_WORD, OP_ADD, 4, 1);
+    EmitSegSizeItem(d.e, SIZE_BYTE, OP_NONE, 0, 0);
+    EmitSegSizeItem(d.e, SIZE_BYTE, OP_MUL, 2, 1);
+    EmitSegOffsetItem(d.e, SIZE_BYTE, OP_NONE, 0, 7);
+    MakeSegmentData(d.e);
+    EXPECT_EQ(d.Problems(), Lines{Fatal("Segment not found [7]!")});
+    EXPECT_EQ(d.Tail(21), HexBytes("15 00 00 00 14 00 10 0A"));
+    EXPECT_EQ(d.e.Segs.SegmentByteStarts, (std::vector<std::int64_t>{0, 16, 21, 29}));
+}
+
+TEST(CodeList, EndAndResetEntriesAndUnknownKinds) {
+    Direct d;
+    EmitValueItem(d.e, SIZE_BYTE, 1);
+    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, CODE_RESET_SEG);
+    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, 99);
+    EmitValueItem(d.e, SIZE_BYTE, 2);
+    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, CODE_END);
+    EmitValueItem(d.e, SIZE_BYTE, 3);
+    MakeSegmentData(d.e);
+    EXPECT_EQ(d.Problems(), Lines{Fatal("Invalid Code ID [99]!")});
+    EXPECT_EQ(d.Tail(0), HexBytes("01 02"));
+    EXPECT_EQ(CodeKindLabel(CODE_END), "END");
+    EXPECT_EQ(CodeKindLabel(65), "");
+}
+
+TEST(CodeList, EveryWidthWritesLittleEndianWithSignFill) {
+    struct Case {
+        std::int32_t size;
+        std::int64_t value;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {SIZE_BYTE, -1, "FF"},
+        {SIZE_WORD, 0x1234, "34 12"},
+        {SIZE_DWORD, -2, "FE FF FF FF"},
+        {SIZE_QWORD, static_cast<std::int64_t>(0x8123456789ABCDEFull), "EF CD AB 89 67 45 23 81"},
+        {SIZE_FARPTR, 0x112233445566, "66 55 44 33 22 11"},
+        {SIZE_TENBYTE, -1, "FF FF FF FF FF FF FF FF FF FF"},
+        {SIZE_TENBYTE, 0x7F00000000000001, "01 00 00 00 00 00 00 7F 00 00"},
+    };
+    for (const Case& c : cases) {
+        Direct d;
+        EmitValueItem(d.e, c.size, c.value);
+        EXPECT_EQ(d.e.Segs.SegmentTable[0].size, SizeCodeBytes(c.size));
+        MakeSegmentData(d.e);
+        EXPECT_EQ(d.Tail(0), HexBytes(c.bytes)) << c.bytes;
+    }
+}
+
+TEST(CodeList, PaddingLimitsAndLogLines) {
+    struct Case {
+        const char* settings;
+        int placed;
+        std::int64_t total;
+        const char* bytes;
+        const char* fatal;
+    };
+    const Case cases[] = {
+        {".FILLSEG 16\n.ROUNDSEG 8\n", 5, 16, "1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 0", ""},
+        {".ROUNDSEG 8\n", 5, 8, "1 1 1 1 1 0 0 0", ""},
+        {".ROUNDSEG 4\n", 8, 8, "1 1 1 1 1 1 1 1", ""},
+        {".FILLSEG 4\n", 8, 8, "1 1 1 1 1 1 1 1", ""},
+        {".FILLSEG 3\n.ROUNDSEG 2\n", 0, 4, "0 0 0 0", ""},
+        {".LIMIT 4\n", 5, 5, "1 1 1 1 1", "Segment is larger than the limit [C]!"},
+        {".LIMIT 5\n", 5, 5, "1 1 1 1 1", ""},
+        {".FILLSEG 16777216\n.ROUNDSEG 3\n", 1, 16777218, "1", "Size limit exceeded [C]!"},
+    };
+    for (const Case& c : cases) {
+        EngineRun r;
+        AssembleInSegment(r, std::string(c.settings) +
+                                 (c.placed ? "ARRAY BYTE 1, " + std::to_string(c.placed) : ""));
+        if (*c.fatal == '\0')
+            EXPECT_TRUE(Problems(r).empty()) << c.settings;
+        else
+            EXPECT_EQ(Problems(r), Lines{Fatal(c.fatal)}) << c.settings;
+        EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(c.bytes)) << c.settings;
+        EXPECT_EQ(r.engine.Segs.SegmentTable[0].size, c.total) << c.settings;
+        const std::string log =
+            "C, Size: " + std::to_string(c.placed) + ", Total Size: " + std::to_string(c.total);
+        EXPECT_NE(std::find(r.host.messages.begin(), r.host.messages.end(), log),
+                  r.host.messages.end())
+            << log;
+    }
+}
+
+TEST(CodeList, OutputOffSegmentsGetNoPadBytesButTheirSize) {
+    Direct d;
+    EmitValueItem(d.e, SIZE_BYTE, 7);
+    TSegment& s = d.e.Segs.SegmentTable[0];
+    s.fillSize = 16;
+    s.output = false;
+    MakeSegmentData(d.e);
+    EXPECT_EQ(d.Tail(0), HexBytes("07"));
+    EXPECT_EQ(d.e.Segs.SegmentTable[0].size, 16);
+}
+
+TEST(CodeList, BuildPaddingContinuesThePatternWithoutMovingIt) {
+    EngineRun r;
+    r.Assemble("P EQUS #1, #2, #3\nSEGMENT \"c\" C P\n.FILL 2\n.FILLSEG 6\n");
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("1 2 3 1 2 3"));
+    EXPECT_EQ(r.engine.Segs.SegmentTable[0].patternPosition, 2);
+}
+
+TEST(CodeList, NoSegmentsMeansNoSegmentData) {
+    EngineRun r;
+    r.Assemble("X = 1\n");
+    for (const std::string& m : r.host.messages)
+        EXPECT_EQ(m.find("SEGMENT DATA"), std::string::npos);
+}
+
+TEST(CodeList, MakingDataLogsBannersAndEachSegment) {
+    EngineRun r;
+    r.Assemble("SEGMENT \"a\" A\nSEGMENT \"b\" B\nDB 1\n");
+    EXPECT_EQ(r.Body(),
+              (Lines{"------ START MAKING SEGMENT DATA [T] ------", "A, Size: 1, Total Size: 1",
+                     "B, Size: 0, Total Size: 0", "------ END MAKING SEGMENT DATA [T] ------"}));
+}
+
+TEST(CodeList, SegmentGrowthStopsAtTheSizeLimit) {
+    Direct d;
+    d.e.Segs.SegmentTable[0].size = SizeLimit - 2;
+    EXPECT_TRUE(EmitValueItem(d.e, SIZE_WORD, 1));
+    EXPECT_FALSE(EmitValueItem(d.e, SIZE_BYTE, 1));
+    EXPECT_EQ(d.e.Segs.SegmentTable[0].size, SizeLimit);
+    EXPECT_EQ(d.e.Code.CodeListCount(), 1);
+    EXPECT_EQ(d.Problems(), Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"});
+}
