@@ -312,3 +312,17 @@ TEST(CodeList, SegmentGrowthStopsAtTheSizeLimit) {
     EXPECT_EQ(d.e.Code.CodeListCount(), 1);
     EXPECT_EQ(d.Problems(), Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"});
 }
+
+TEST(CodeList, EachExpansionBindsItsOwnForwardLabel) {
+    EngineRun r;
+    AssembleInSegment(r, "M MACRO\nDW here\nDB 0\nhere:\nENDM\nM\nM\nDW tail\ntail:\n");
+    EXPECT_TRUE(Problems(r).empty());
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("03 00 00 06 00 00 08 00"));
+}
+
+TEST(CodeList, DeleteBindsEntriesBeforeTheNameGoes) {
+    EngineRun r;
+    AssembleInSegment(r, "DW x\nDB OFFSET x\nx:\nDELETE x\nDB 0\nx:\nDW x\n");
+    EXPECT_TRUE(Problems(r).empty());
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("03 00 03 00 04 00"));
+}
