@@ -362,7 +362,8 @@ struct SegmentWriter {
 void MakeSegmentData(Engine& e) {
     SegmentModule& segs = e.Segs;
     const std::size_t count = segs.SegmentTable.size();
-    if (count == 0) return;
+    // Made once: the sizes are raised as the data is made.
+    if (count == 0 || !segs.SegmentByteStarts.empty()) return;
     DisplayMessage(e, "------ START MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
 
     // Every segment is padded first, so that segment offsets and sizes are final.

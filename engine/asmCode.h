@@ -115,7 +115,7 @@ void ResolveCodeListNames(Engine& e);
 // The build step's first phase: pads every segment (fill, round), writes every segment's
 // entries and then its padding into SegmentBytes in table order, checks the limits and
 // logs each segment. Errors are fatal messages (counted); the caller stops the build when
-// ErrorCount grew. Nothing happens without segments. Call it once per run.
+// ErrorCount grew. Nothing happens without segments, or when it has run since the reset.
 void MakeSegmentData(Engine& e);
 
 } // namespace engine

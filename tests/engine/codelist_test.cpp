@@ -270,6 +270,15 @@ TEST(CodeList, PaddingLimitsAndLogLines) {
     }
 }
 
+TEST(CodeList, SegmentDataIsMadeOnce) {
+    Direct d;
+    EmitValueItem(d.e, SIZE_BYTE, 7);
+    d.e.Segs.SegmentTable[0].roundSize = 4;
+    MakeSegmentData(d.e);
+    MakeSegmentData(d.e);
+    EXPECT_EQ(d.Tail(0), HexBytes("07 00 00 00"));
+}
+
 TEST(CodeList, OutputOffSegmentsGetNoPadBytesButTheirSize) {
     Direct d;
     EmitValueItem(d.e, SIZE_BYTE, 7);
