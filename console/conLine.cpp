@@ -148,7 +148,7 @@ bool Assembler::ProcessOneWordStatement() {
     } else if (w == "COUNTER.INDEX") {
         const std::uint32_t value = ParseRangedValue(1);
         if (LineErrorFlag) return true;
-        CounterIndex = value & 0xFF;
+        CounterIndex = value; // the counter it selects is its low byte
     } else if (w == "COUNTER.RESETALL") {
         Counters.fill(0);
         CounterIndex = 0;

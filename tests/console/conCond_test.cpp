@@ -83,6 +83,10 @@ TEST(ConCond, EveryCondition) {
         {".IFREG16 ax", "true"}, // tokens are upper-cased
         {".IFCOUNTER.INDEX EQ 0", "true"},
         {".IFCOUNTER.INDEX EQ 3", "true", "COUNTER.INDEX 3\n"},
+        // A negative index keeps its value; only the counter it selects is its low byte.
+        {".IFCOUNTER.INDEX EQ -1", "true", "COUNTER.INDEX -1\n"},
+        {".IFCOUNTER.INDEX EQ 255", "false", "COUNTER.INDEX -1\n"},
+        {".IFCOUNTER.VALUE EQ 4", "true", "COUNTER.INDEX 255\nCOUNTER.SET 4\nCOUNTER.INDEX -1\n"},
         {".IFCOUNTER.VALUE GE 5", "true", "COUNTER.SET 5\n"},
         {".IFCOUNTER.VALUE LT 5", "false", "COUNTER.SET 5\n"},
     };
