@@ -268,6 +268,15 @@ TEST(MacroDefinitions, Messages) {
     for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.messages) << c.source;
 }
 
+TEST(MacroDefinitions, RefusedInsideProceduresAndSections) {
+    EXPECT_EQ(Out("SEGMENT \"c\" C\nPROC P\nMACRO M\nOBJECT O I ()\nENDP\nSECTION S\nM MACRO\n"
+                  "X OBJECT I ()\nENDS\n.IFSEGMENT C\nECHO \"segment\"\n.ENDIF\n"),
+              (Lines{Err("Can not create macros inside procedures!", 3),
+                     Err("Can not create objects inside procedures!", 4),
+                     Err("Can not create macros inside sections!", 7),
+                     Err("Can not create objects inside sections!", 8), "segment"}));
+}
+
 TEST(MacroCalls, Messages) {
     struct Case {
         const char* source;
