@@ -288,6 +288,8 @@ TEST(MacroCalls, Messages) {
           Err("[ ( ] expected!", 6), Err("Syntax Error! [Expected end of line]!", 7)}},
         {"MACRO M A\nECHO A\nENDM\nM 'x\nM \"y\n",
          {Err("[ ' ] expected!", 4), Err("[ \" ] expected!", 5)}},
+        {"MACRO M\n.IFB\n.IFNB ;\nENDM\nM\n",
+         {Err("Name expected [.IFB]!", 1, "M"), Err("Name expected [.IFNB]!", 2, "M")}},
         {"MACRO M A\nECHO {A\nECHO \"next\"\nENDM\nM 1\n",
          {Err("[ { ] without [ } ]!", 1, "M"), "next"}},
     };
