@@ -372,7 +372,7 @@ TEST(BlockLoops, RandomBlockAndMacroLinesNeverFault) {
             if (--left == 0) stop = true;
         }
     };
-    const char* pieces[] = {
+    const char* fragments[] = {
         ".IF N LT 3",
         ".ELSE",
         ".ENDIF",
@@ -410,11 +410,11 @@ TEST(BlockLoops, RandomBlockAndMacroLinesNeverFault) {
         "; c",
     };
     std::mt19937 rng(6789);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
     std::uniform_int_distribution<int> len(0, 60);
     for (int round = 0; round < 300; ++round) {
         std::string text = "N = 0\n";
-        for (int i = len(rng); i > 0; --i) text += std::string(pieces[pick(rng)]) + "\n";
+        for (int i = len(rng); i > 0; --i) text += std::string(fragments[pick(rng)]) + "\n";
         BoundedHost host;
         host.displine = true;
         enginetest::TempDir dir;
