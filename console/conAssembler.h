@@ -222,6 +222,11 @@ class Assembler {
     // The program: returns the exit status (0 only when the output was written without
     // errors).
     int ConsoleMain(const std::vector<std::string>& args);
+    // Folders searched, in order, for the default database when no -i: option names one and
+    // the working folder has none (the program's folder, the installed data folder).
+    void SetDatabaseFolders(std::vector<std::string> folders) {
+        databaseFolders_ = std::move(folders);
+    }
     void ResetAssembler();
     void AssembleSource();
     std::string ReadSourceLine(std::string_view stored) const;
@@ -447,7 +452,7 @@ class Assembler {
     bool EmitHexPair(char c1, char c2);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
-    bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow);
+    bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
     bool ReadDirectiveName(std::string& name);
     bool DefineStorage(std::uint32_t kind, std::uint32_t count);
@@ -468,6 +473,8 @@ class Assembler {
     std::unordered_map<std::string, std::uint32_t> codeNameIndex_;
     // Instruction entries by mnemonic, in table order.
     std::unordered_map<std::string, std::vector<std::uint32_t>> instrIndex_;
+    std::vector<std::string> databaseFolders_;
+    bool databaseOption_ = false; // -i: was given
 };
 
 // Quotes a name for a message.

@@ -102,6 +102,7 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
             if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
             if (rest.starts_with("I:")) {
                 Settings.DatabasePath = arg.substr(3);
+                databaseOption_ = true;
                 matched = true;
             }
             if (rest == "E") matched = ErrorLogEnabled = true;
@@ -173,10 +174,25 @@ void Assembler::CheckFiles() {
                            FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
         ReportCommandError("The Input- and Output-filename is the same!");
     }
+    const bool searched = !LineErrorFlag && !databaseOption_ && !FileExists(s.DatabasePath);
+    if (searched) {
+        for (const std::string& folder : databaseFolders_) {
+            const std::string candidate = folder + "/" + s.DatabasePath;
+            if (FileExists(candidate)) {
+                s.DatabasePath = candidate;
+                break;
+            }
+        }
+    }
     if (!LineErrorFlag && !FileExists(s.DatabasePath)) {
         ReportCommandError(s.DatabasePath.empty()
                                ? std::string("Database file is missing!")
                                : "Can not find database file " + Quoted(s.DatabasePath) + "!");
+        if (searched && !databaseFolders_.empty()) {
+            std::string where = "Looked in: the working folder";
+            for (const std::string& folder : databaseFolders_) where += ", " + folder;
+            WriteTextLine(where);
+        }
     }
     if (!LineErrorFlag && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
         ReportCommandError("The Input- and Output-filename is the same!");
@@ -200,6 +216,7 @@ void Assembler::ResetAssembler() {
     s.OutputExtension.clear();
     s.OutputKindName = "BINARY";
     s.DatabasePath = "80x86.zif";
+    databaseOption_ = false;
     s.IdentDumpEnabled = false;
     s.OutputKind = 0;
     s.ProcessorLevel = 0;

@@ -431,7 +431,12 @@ std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool 
     return static_cast<std::uint8_t>(192 + 8 * n + r);
 }
 
-bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow) {
+bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow,
+                                 bool addr32) {
+    const OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
+    // An address value (seg:value, base or index plus value) written as an immediate.
+    const bool addressValue = (slot.typeCode >= 55 && slot.typeCode <= 60) ||
+                              (slot.typeCode >= 116 && slot.typeCode <= 123);
     // Field size in bytes by the size digit and the segment width; 0 = no field.
     std::uint32_t size = 0;
     switch (sizeDigit) {
@@ -439,7 +444,8 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         size = field == 1 ? 2 : 1; // an 8-bit operand's displacement is a 16-bit address
         break;
     case '1':
-        size = use32 ? 4 : 2;
+        // 66h in a 32-bit segment makes the operand 16-bit: its immediate is a word.
+        size = use32 && !(narrow && field != 1) ? 4 : 2;
         break;
     case '2':
         size = use32 && narrow ? 2 : 4;
@@ -447,9 +453,10 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     default:
         return true;
     }
+    // A displacement is as wide as the addressing its ModR/M byte selects.
+    if (field == 1 || (field == 2 && addressValue)) size = addr32 ? 4 : 2;
     const std::uint8_t segment = CurrentSegment();
     if (!CheckGrowth(segment, size)) return false;
-    const OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
     const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
     if (field == 2) {
         EmitCode(kCurrentSegment, kCodeByte + width, {}, slot.value, 0, 0);
@@ -537,7 +544,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     for (int field = 0; field < 3; ++field) {
         for (int k = 1; k <= 2; ++k) {
             if (!flag(static_cast<std::size_t>(22 + 2 * field + (k - 1)))) continue;
-            if (!EmitOperandField(k, field, at(static_cast<std::size_t>(3 + k)), use32, narrow)) {
+            if (!EmitOperandField(k, field, at(static_cast<std::size_t>(3 + k)), use32, narrow,
+                                  addr32)) {
                 return false;
             }
         }

@@ -48,6 +48,10 @@ std::vector<std::string> Table() {
         "INSTR LEVEL3 0 0 " + D("12=91"), // never tried: the line failed on the level
         "INSTR WIDE 256 0 " + D("12=90"), // matches like 0
         "INSTR ADDR16 2 61 " + D("6=1 12=8B 16=1 5=1 25=1"),
+        "INSTR MOVB 61 65 " + D("12=C6 16=2 17=-0 4=0 24=1 5=0 27=1"),
+        "INSTR MOVO16 2 65 " + D("9=1 12=B8 30=1 5=1 27=1"),
+        "INSTR LDV 2 116 " + D("8=1 9=1 12=8B 16=4 17=80 5=1 27=1"),
+        "INSTR LDV 2 55 " + D("1=26 9=1 12=8B 16=1 5=1 27=1"),
         "INSTR ADDR32 3 61 " + D("8=1 12=8B 16=1 5=1 25=1"),
     };
 }
@@ -319,8 +323,17 @@ TEST(ConInstr, Encodings) {
         {"MOV AX, VAR", true, "8B 05 {15::0:0}"},
         {"MOV VAR+2, DX", false, "89 16 {14::2:6}"},
         {"MOV VAR, DX", true, "89 15 {15::0:0}"},
-        {"ADDR16 AX, VAR", false, "67 8B 05 {14::0:0}"},
-        {"ADDR32 EAX, VAR", true, "67 8B 06 {15::0:0}"},
+        // The displacement is as wide as the addressing: rm 5 takes 4 bytes, rm 6 two.
+        {"ADDR16 AX, VAR", false, "67 8B 05 {15::0:0}"},
+        {"ADDR32 EAX, VAR", true, "67 8B 06 {14::0:0}"},
+        {"MOVB VAR, 5", true, "C6 05 {15::0:0} 05"},
+        // 66h in a 32-bit segment makes a size-1 immediate a word.
+        {"MOVO16 CX, 1234h", true, "66 B9 34 12"},
+        {"MOVO16 CX, 1234h", false, "B9 34 12"},
+        // Address values (base/index plus value, seg:value) follow the addressing too.
+        {"LDV AX, BX+SI+1234h", false, "8B 80 34 12"},
+        {"LDV AX, BX+SI+1234h", true, "67 66 8B 80 34 12"},
+        {"LDV AX, ES:5", true, "26 66 8B 05 05 00 00 00"},
         {"MOVD LATER, 5", false, "C7 06 {11:LATER:0:0} 05 00"},
         {"SHL AX, 1", false, "D1 E0"},
         {"SHL BX, 3", false, "C1 E3 03"},
