@@ -471,8 +471,12 @@ class Assembler {
     // Unresolved references by name: indexes of their code items.
     std::unordered_map<std::string, std::vector<std::uint32_t>> pendingRefs_;
     std::unordered_map<std::string, std::uint32_t> codeNameIndex_;
-    // Instruction entries by mnemonic, in table order.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> instrIndex_;
+    // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type
+    // codes, each list in table order.
+    struct InstrGroup {
+        std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> byTypes;
+    };
+    std::unordered_map<std::string, InstrGroup> instrIndex_;
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };

@@ -143,7 +143,8 @@ bool Assembler::DefineInstr() {
     entry.type1 = type1;
     entry.type2 = type2;
     entry.data = std::move(data);
-    instrIndex_[mnemonic].push_back(InstrEntryCount);
+    const auto key = static_cast<std::uint16_t>((type1 & 0xFF) << 8 | (type2 & 0xFF));
+    instrIndex_[mnemonic].byTypes[key].push_back(InstrEntryCount);
     ++InstrEntryCount;
     InstrEntries.emplace_back();
     return true;
@@ -582,16 +583,35 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
     }
     if (LineErrorFlag) return;
 
+    // An entry fits when each type code's low byte is the slot's type code or register code:
+    // at most four type pairs, whose lists are merged back into table order.
     const OperandSlot& s1 = Slots[1];
     const OperandSlot& s2 = Slots[2];
-    bool fitted = false;
-    for (const std::uint32_t index : it->second) {
-        const TInstr& entry = InstrEntries[index];
-        const std::uint8_t t1 = static_cast<std::uint8_t>(entry.type1);
-        const std::uint8_t t2 = static_cast<std::uint8_t>(entry.type2);
-        if ((t1 != s1.typeCode && t1 != s1.regCode) || (t2 != s2.typeCode && t2 != s2.regCode)) {
-            continue;
+    const std::uint8_t firsts[2] = {s1.typeCode, s1.regCode};
+    const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
+    std::array<const std::vector<std::uint32_t>*, 4> lists{};
+    std::array<std::size_t, 4> next{};
+    std::size_t listCount = 0;
+    for (int a = 0; a < 2; ++a) {
+        if (a == 1 && firsts[1] == firsts[0]) break;
+        for (int b = 0; b < 2; ++b) {
+            if (b == 1 && seconds[1] == seconds[0]) break;
+            const auto found =
+                it->second.byTypes.find(static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+            if (found != it->second.byTypes.end()) lists[listCount++] = &found->second;
         }
+    }
+    bool fitted = false;
+    while (true) {
+        std::size_t best = listCount;
+        for (std::size_t l = 0; l < listCount; ++l) {
+            if (next[l] < lists[l]->size() &&
+                (best == listCount || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
+                best = l;
+            }
+        }
+        if (best == listCount) break;
+        const TInstr& entry = InstrEntries[(*lists[best])[next[best]++]];
         fitted = true;
         const char level = entry.data[2];
         if (!IsHexDigit(level)) {

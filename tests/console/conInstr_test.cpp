@@ -431,3 +431,47 @@ TEST(ConInstr, TableOrderAndClearing) {
 }
 
 } // namespace
+
+namespace {
+
+// The first entry in table order wins among every entry whose type codes fit by type code or
+// by register code, whichever of them it names.
+TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
+    struct Case {
+        std::vector<std::string> table;
+        std::string line;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{"INSTR X 2 65 " + D("12=90"), "INSTR X 9 65 " + D("12=91")}, "X AX, 5", "90"},
+        {{"INSTR X 9 65 " + D("12=91"), "INSTR X 2 65 " + D("12=90")}, "X AX, 5", "91"},
+        // A value 1 fits 69 by its register code, and an operand with register code 0 fits 0.
+        {{"INSTR X 2 69 " + D("12=92"), "INSTR X 2 65 " + D("12=93")}, "X AX, 1", "92"},
+        {{"INSTR X 2 65 " + D("12=93"), "INSTR X 2 69 " + D("12=92")}, "X AX, 1", "93"},
+        {{"INSTR X 2 0 " + D("12=94"), "INSTR X 2 65 " + D("12=95")}, "X AX, 5", "94"},
+        {{"INSTR X 61 0 " + D("12=96"), "INSTR X 9 0 " + D("12=97"), "INSTR X 2 0 " + D("12=98")},
+         "X AX",
+         "97"},
+        // Entries of other mnemonics in between change nothing; type codes compare by low byte.
+        {{"INSTR X 3 3 " + D("12=99"), "INSTR Y 2 2 " + D("12=9A"), "INSTR X 258 2 " + D("12=9B"),
+          "INSTR X 2 2 " + D("12=9C")},
+         "X AX, BX",
+         "9B"},
+    };
+    for (const Case& c : cases) {
+        contest::LineFixture f;
+        Assembler& a = f.assembler;
+        for (const std::string& line : c.table) {
+            f.Line(line);
+            a.ProcessLine();
+        }
+        a.CodeItems.clear();
+        f.Line(c.line);
+        a.InstructionDone = false;
+        a.ProcessLine();
+        EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
+        EXPECT_EQ(Render(a), c.bytes) << c.line;
+    }
+}
+
+} // namespace
