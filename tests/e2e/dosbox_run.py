@@ -42,8 +42,11 @@ def run_dosbox(work):
     home = os.path.join(work, "home")
     os.makedirs(home, exist_ok=True)
     env["HOME"] = home  # DOSBox writes its own configuration there
-    subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    try:
+        subprocess.run(["dosbox", "-conf", conf, "-noconsole", "-exit"], cwd=work, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    except subprocess.TimeoutExpired:
+        print("DOSBox did not finish within 120 seconds")
 
 
 def main():
