@@ -111,7 +111,7 @@ DIRECT_CODES = {61, 62, 63, 64} | set(range(49, 61))
 CLASSES = {"r8": (REG8, 1, 0, "CH"), "r16": (REG16, 2, 1, "BP"), "r32": (REG32, 3, 2, "EBP"),
            "sreg": (SREG, 4, 1, "ES"), "cr": (CREG, 5, None, "CR2"),
            "dr": (DREG, 6, None, "DR1"), "tr": (TREG, 7, None, "TR6")}
-SPECIFIC = {name: (code, num, size) for regs, size in
+FIXED_REGS = {name: (code, num, size) for regs, size in
             [(REG8, 0), (REG16, 1), (REG32, 2), (SREG, 1)] for name, code, num in regs}
 RM_SAMPLE = {0: "DH", 1: "SI", 2: "ESI"}
 RM_SIZE = {"rm8": 0, "rm16": 1, "rm32": 2}
@@ -135,8 +135,8 @@ def expand(op, partner, bits_any=True):
     if op in CLASSES:
         regs, cls, size, sample = CLASSES[op]
         return [Form(cls, "reg", regname=sample, size=size)]
-    if op in SPECIFIC:
-        code, num, size = SPECIFIC[op]
+    if op in FIXED_REGS:
+        code, num, size = FIXED_REGS[op]
         return [Form(code, "reg", reg=num, regname=op, size=size)]
     if op == "mem16":  # the memory forms of rm16
         return [f for f in expand("rm16", partner) if f.cat == "mem"]
@@ -315,7 +315,8 @@ def encode(mnem, ops, forms, level, enc, lineno):
                 k = regs[0]
                 pos[16] = "2" if k == 0 else "3"
                 pos[17], pos[18] = "-" + modrm
-    imm_slots = [k for k, f in enumerate(forms) if f.cat == "far" or f.cat == "imm" and f.size != "one"]
+    imm_slots = [k for k, f in enumerate(forms)
+                 if f.cat == "far" or (f.cat == "imm" and f.size != "one")]
     if forms[0].cat == "far":
         imm_slots = [0, 1]
     if len(imms) != len(imm_slots):
