@@ -390,6 +390,8 @@ class Assembler {
     std::uint32_t MacroLineCount = 0;
     std::vector<TAlias> Aliases;
     std::vector<TAliasChar> AliasChars;
+    // Every file the run included, once each, in folded form: the output never replaces one.
+    std::set<std::string> IncludedFiles;
 
     // Identifiers: name slots and data records, each with one spare entry at the end.
     std::vector<TIdent> Idents;

@@ -179,10 +179,15 @@ bool Assembler::WriteOutput() {
     if (!Settings.OutputExtension.empty()) {
         name = StripExtension(name) + "." + Settings.OutputExtension;
     }
-    if (ErrorCount == 0 &&
-        (zfs::SameFile(name, Settings.InputFile) || zfs::SameFile(name, Settings.DatabasePath) ||
-         FoldNameCase(name) == FoldNameCase(Settings.InputFile) ||
-         FoldNameCase(name) == FoldNameCase(Settings.DatabasePath))) {
+    // Neither the source, the database nor any file the source included is replaced.
+    auto isInput = [&](const std::string& input) {
+        return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
+    };
+    bool overInput = isInput(Settings.InputFile) || isInput(Settings.DatabasePath);
+    for (auto it = IncludedFiles.begin(); !overInput && it != IncludedFiles.end(); ++it) {
+        overInput = isInput(*it);
+    }
+    if (ErrorCount == 0 && overInput) {
         LineErrorFlag = false;
         ReportFatalError("The Input- and Output-filename is the same!");
     }

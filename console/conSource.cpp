@@ -36,6 +36,7 @@ void Assembler::ResetSourceFrames() {
     MacroDefLines = 0;
     Aliases.clear();
     AliasChars.clear();
+    IncludedFiles.clear();
     aliasIndex_.clear();
     charAlias_.fill(0);
     EndOfSourceFlag = false;
@@ -77,6 +78,7 @@ void Assembler::PushFileFrame(const std::string& name) {
     f.lineCount = CountLines(text);
     f.file = std::move(text);
     FileFrameLevel = FrameLevel;
+    IncludedFiles.insert(FoldNameCase(f.name));
 }
 
 void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,

@@ -152,6 +152,30 @@ TEST_F(ConDriver, ErrorsLogAndExitStatus) {
     EXPECT_EQ(dir.Read("prog.bin"), "old"); // not touched after errors
 }
 
+TEST_F(ConDriver, OutputNeverReplacesAnIncludedFile) {
+    struct Case {
+        std::string source;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"DB 1\ninclude 'data.inc'\n", {"prog.asm", "data.inc"}},
+        {"DB 1\ninclude 'data.inc'\n", {"prog.asm", "Data.Inc"}},
+        {"DB 1\ninclude 'data.inc'\nEXT 'inc'\n", {"prog.asm", "data.bin"}},
+        // Included and finished before the end of the run, from a nested include.
+        {"include 'outer.inc'\nDB 1\n", {"prog.asm", "data.inc"}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("prog.asm", c.source);
+        dir.Write("outer.inc", "include 'data.inc'\n");
+        dir.Write("data.inc", "DB 2\n");
+        const auto r = RunProgram(dir.path(), c.args);
+        EXPECT_EQ(r.status, 1) << c.source;
+        EXPECT_TRUE(Has(r.text, "FATAL ERROR: The Input- and Output-filename is the same!"))
+            << r.text;
+        EXPECT_EQ(dir.Read("data.inc"), "DB 2\n") << c.source;
+    }
+}
+
 TEST_F(ConDriver, OutputThatCannotBeCreated) {
     dir.Write("prog.asm", "DB 1\n");
     const auto r = RunProgram(dir.path(), {"prog.asm", "nodir/x.bin"});
