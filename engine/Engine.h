@@ -6,10 +6,12 @@
 #include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
+#include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
 #include "asmMain.h"
 #include "asmMem.h"
+#include "asmOut.h"
 #include "asmParse.h"
 #include "asmProc.h"
 #include "asmSec.h"
@@ -37,6 +39,8 @@ struct Engine {
     SectionState Section;
     SegmentModule Segs;
     MacroModule Macros;
+    HeaderModule Hdr;
+    OutputModule Out;
 };
 
 } // namespace engine

@@ -14,9 +14,11 @@
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmFunc.h"
+#include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
 #include "asmMem.h"
+#include "asmOut.h"
 #include "asmParse.h"
 #include "asmPending.h"
 #include "asmProc.h"
@@ -146,15 +148,15 @@ const DirectiveMap& DirectiveTable() {
             {".ROUNDSEG", HandleSegmentSetting},
             {".FILLSEG", HandleSegmentSetting},
             {".RESETFILLPATTERNPOS", HandleResetFillPatternPos},
-            {".ADDRELOC", PendingDirective},
-            {".HEADER", PendingDirective},
-            {".HEADERITEM", PendingDirective},
-            {".OUTPUT", PendingDirective},
-            {".OUTLIMIT", PendingDirective},
-            {".OUTROUND", PendingDirective},
-            {".OUTFILL", PendingDirective},
-            {".EXT", PendingDirective},
-            {".BLOCKSIZE", PendingDirective},
+            {".ADDRELOC", HandleAddReloc},
+            {".HEADER", HandleHeader},
+            {".HEADERITEM", HandleHeaderItem},
+            {".OUTPUT", HandleOutput},
+            {".OUTLIMIT", HandleOutputSetting},
+            {".OUTROUND", HandleOutputSetting},
+            {".OUTFILL", HandleOutputSetting},
+            {".EXT", HandleOutputExt},
+            {".BLOCKSIZE", HandleOutputSetting},
             {".PROCESSOR", PendingDirective},
             {".ADDMODEL", PendingDirective},
             {".MODEL", PendingDirective},
@@ -402,6 +404,8 @@ void ResetEngine(Engine& e) {
     ResetMacros(e);
     ResetSection(e);
     ResetSegments(e);
+    ResetHeaders(e);
+    ResetOutputs(e);
     ResetMessages(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
@@ -563,6 +567,7 @@ void AssembleAndBuild(Engine& e) {
     m.InitSourceName = WithoutBrackets(host.PathCaption(PathLabel::InitSource));
     m.EndSourceName = WithoutBrackets(host.PathCaption(PathLabel::EndSource));
     m.OutputFileName = WithoutBrackets(host.PathCaption(PathLabel::OutputFile));
+    m.OutputLabelName = m.OutputFileName;
     m.DisplayLine = host.DisplayLine();
     std::error_code ec;
     m.WorkDir = std::filesystem::current_path(ec).string();

@@ -15,6 +15,8 @@ struct MainState {
     std::string InitSourceName;
     std::string EndSourceName;
     std::string OutputFileName;
+    // The output-file label's path as read at the run's start (empty when the label was).
+    std::string OutputLabelName;
     bool CaseSensitiveNames = false;
     bool TerminateFlag = false;
     bool EndFileFlag = false;

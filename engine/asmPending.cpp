@@ -16,17 +16,8 @@ std::int64_t FindProcessor(const Engine&, std::string_view) {
 std::int64_t FindModel(const Engine&, std::string_view) {
     return -1;
 }
-std::int64_t FindHeader(const Engine&, std::string_view) {
-    return -1;
-}
-std::int64_t FindOutput(const Engine&, std::string_view) {
-    return -1;
-}
 
 bool SelectProcessorByName(Engine&, std::string_view) {
-    return false;
-}
-bool SelectOutputByName(Engine&, std::string_view) {
     return false;
 }
 bool EncodeInstr(Engine&) {
@@ -34,9 +25,6 @@ bool EncodeInstr(Engine&) {
 }
 
 void CloseAllFileObjects(Engine&) {}
-void BuildOutput(Engine& e) {
-    MakeSegmentData(e);
-}
 
 std::string ParserLastName(const Engine&) {
     return {};

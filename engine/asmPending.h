@@ -9,6 +9,8 @@
 
 // Modules that have landed, for the units that still include this header.
 #include "asmCode.h"
+#include "asmHdr.h"
+#include "asmOut.h"
 #include "asmProc.h"
 #include "asmSec.h"
 #include "asmSeg.h"
@@ -22,18 +24,14 @@ std::int64_t FindRegister(const Engine& e, std::string_view name);
 std::int64_t FindRegTable(const Engine& e, std::string_view name);
 std::int64_t FindProcessor(const Engine& e, std::string_view name);
 std::int64_t FindModel(const Engine& e, std::string_view name);
-std::int64_t FindHeader(const Engine& e, std::string_view name);
-std::int64_t FindOutput(const Engine& e, std::string_view name);
 
-// Processors, outputs, instructions.
+// Processors, instructions.
 bool SelectProcessorByName(Engine& e, std::string_view name);
-bool SelectOutputByName(Engine& e, std::string_view name);
 // True when the word is a mnemonic or the encoder reported an error.
 bool EncodeInstr(Engine& e);
 
-// File objects and the build step.
+// File objects.
 void CloseAllFileObjects(Engine& e);
-void BuildOutput(Engine& e);
 
 // Names the scanner replaces: "@PARSENAME@" and "@ITEMNAME@".
 std::string ParserLastName(const Engine& e);

@@ -96,8 +96,24 @@ void EngineRun::Assemble(std::string_view main, std::string_view init, std::stri
 
 std::vector<std::string> EngineRun::Body() const {
     std::vector<std::string> out;
-    for (const std::string& m : WithoutTimes(host.messages))
+    for (const std::string& m : WithoutTimes(host.messages)) {
+        if (m.rfind("--- END ASSEMBLING", 0) == 0) break;
         if (m.rfind("--- ", 0) != 0) out.push_back(m);
+    }
+    return out;
+}
+
+std::vector<std::string> EngineRun::BuildBody() const {
+    std::vector<std::string> out;
+    bool building = false;
+    for (const std::string& m : WithoutTimes(host.messages)) {
+        if (m.rfind("--- START BUILDING", 0) == 0)
+            building = true;
+        else if (m.rfind("--- END BUILDING", 0) == 0)
+            building = false;
+        else if (building)
+            out.push_back(m);
+    }
     return out;
 }
 

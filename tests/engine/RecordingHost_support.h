@@ -75,11 +75,18 @@ struct EngineRun {
 
     // Writes main (and the data sources when not empty) and assembles.
     void Assemble(std::string_view main, std::string_view init = {}, std::string_view end = {});
-    // The messages without the four phase lines, times removed.
+    // The messages of the assembly phase without its two phase lines, times removed.
     std::vector<std::string> Body() const;
+    // The messages of the build step without its two phase lines, times removed.
+    std::vector<std::string> BuildBody() const;
     bool Built() const;
     std::string MainPath() const { return dir.path() + "/main.asm"; }
 };
+
+// A data source declaring an empty header and a flat output format, for runs that are to
+// build (without an output the build step stops before making segment data).
+inline constexpr std::string_view PlainOutput =
+    ".HEADER \"none\" NOHEADER\n.OUTPUT \"flat\" FLAT \"\" NOHEADER 512 0 0 0\n";
 
 // Puts text as the current line of source slot 0 of a reset engine (for scanner and
 // evaluator tests); the source name is "T".

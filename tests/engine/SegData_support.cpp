@@ -20,7 +20,7 @@ std::vector<std::string> Problems(const EngineRun& r) {
 }
 
 void AssembleInSegment(EngineRun& r, const std::string& body) {
-    r.Assemble("SEGMENT \"code\" C\n" + body);
+    r.Assemble("SEGMENT \"code\" C\n" + body, PlainOutput);
 }
 
 Bytes HexBytes(const std::string& text) {

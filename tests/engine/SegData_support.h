@@ -18,7 +18,8 @@ std::string Fatal(const std::string& text);
 // The run's error and fatal messages, in order.
 std::vector<std::string> Problems(const EngineRun& r);
 
-// Assembles "SEGMENT \"code\" C" followed by body.
+// Assembles "SEGMENT \"code\" C" followed by body, with PlainOutput as the initial data
+// source.
 void AssembleInSegment(EngineRun& r, const std::string& body);
 
 // Bytes from hex text: "41 42 0a".

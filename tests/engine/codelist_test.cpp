@@ -292,7 +292,8 @@ TEST(CodeList, OutputOffSegmentsGetNoPadBytesButTheirSize) {
 
 TEST(CodeList, BuildPaddingContinuesThePatternWithoutMovingIt) {
     EngineRun r;
-    r.Assemble("P EQUS #1, #2, #3\nSEGMENT \"c\" C P\n.FILL 2\n.FILLSEG 6\n");
+    r.Assemble("P EQUS #1, #2, #3\nSEGMENT \"c\" C P\n.FILL 2\n.FILLSEG 6\n",
+               enginetest::PlainOutput);
     EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("1 2 3 1 2 3"));
     EXPECT_EQ(r.engine.Segs.SegmentTable[0].patternPosition, 2);
 }
@@ -306,8 +307,10 @@ TEST(CodeList, NoSegmentsMeansNoSegmentData) {
 
 TEST(CodeList, MakingDataLogsBannersAndEachSegment) {
     EngineRun r;
-    r.Assemble("SEGMENT \"a\" A\nSEGMENT \"b\" B\nDB 1\n");
-    EXPECT_EQ(r.Body(),
+    r.Assemble("SEGMENT \"a\" A\nSEGMENT \"b\" B\nDB 1\n", enginetest::PlainOutput);
+    const Lines build = r.BuildBody();
+    ASSERT_GE(build.size(), 4u);
+    EXPECT_EQ(Lines(build.begin(), build.begin() + 4),
               (Lines{"------ START MAKING SEGMENT DATA [T] ------", "A, Size: 1, Total Size: 1",
                      "B, Size: 0, Total Size: 0", "------ END MAKING SEGMENT DATA [T] ------"}));
 }

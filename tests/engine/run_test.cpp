@@ -18,7 +18,8 @@ TEST(RunDriver, PhaseLinesFrameAnEmptyRunThatBuilds) {
     r.Assemble("");
     EXPECT_EQ(WithoutTimes(r.host.messages),
               (Lines{"--- START ASSEMBLING [T] ---", "--- END ASSEMBLING [T] ---",
-                     "--- START BUILDING [T] ---", "--- END BUILDING [T] ---"}));
+                     "--- START BUILDING [T] ---", "FATAL ERROR: No output selected!",
+                     "--- END BUILDING [T] ---"}));
     // The reset sets the counter label; then the four captions are read once.
     EXPECT_EQ(
         std::vector<std::string>(r.host.calls.begin(), r.host.calls.begin() + 6),
@@ -119,7 +120,7 @@ TEST(RunDriver, EchoErrorWarningAndCounters) {
     EXPECT_FALSE(r.Built());
 
     EngineRun w;
-    w.Assemble("WARNING \"only\"\n");
+    w.Assemble("WARNING \"only\"\n", enginetest::PlainOutput);
     EXPECT_EQ(w.host.counter, "0 / 1");
     EXPECT_TRUE(w.Built());
 }

@@ -75,7 +75,8 @@ TEST(Segments, FillPatternCyclesAndKeepsItsPosition) {
     };
     for (const Case& c : cases) {
         EngineRun r;
-        r.Assemble(std::string("P EQUS #1, #2, #3\nSEGMENT \"c\" C P\n") + c.body);
+        r.Assemble(std::string("P EQUS #1, #2, #3\nSEGMENT \"c\" C P\n") + c.body,
+                   enginetest::PlainOutput);
         EXPECT_TRUE(Problems(r).empty()) << c.body;
         EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(c.bytes)) << c.body;
     }
@@ -114,7 +115,8 @@ TEST(Segments, SectionsAddressFromTheirOwnStart) {
 TEST(Segments, SelectingBySegmentNameMovesTheSectionOrTheCurrentSegment) {
     EngineRun r;
     r.Assemble("SEGMENT \"a\" A\nSEGMENT \"b\" B\nDB 1\nB\nDW 1\nSECTION S\nA\nDB 1\nENDS\n"
-               "SECTION T A\nDD 0\nT ENDS\n");
+               "SECTION T A\nDD 0\nT ENDS\n",
+               enginetest::PlainOutput);
     EXPECT_TRUE(Problems(r).empty());
     const auto& segs = r.engine.Segs;
     EXPECT_EQ(segs.CurrentSegmentIndex, 1);

@@ -1,0 +1,553 @@
+#include "asmHdr.h"
+
+#include "Engine.h"
+#include "asmCode.h"
+#include "asmConv.h"
+#include "asmDisp.h"
+#include "asmError.h"
+#include "asmFunc.h"
+#include "asmIdent.h"
+#include "asmOut.h"
+#include "asmParse.h"
+#include "asmScan.h"
+#include "asmSeg.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+std::int64_t Add(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+std::int32_t TypeSizeCode(std::string_view word) {
+    if (word == "BYTE") return SIZE_BYTE;
+    if (word == "WORD") return SIZE_WORD;
+    if (word == "DWORD") return SIZE_DWORD;
+    if (word == "QWORD") return SIZE_QWORD;
+    if (word == "FARPTR") return SIZE_FARPTR;
+    if (word == "TENBYTE") return SIZE_TENBYTE;
+    return SIZE_NONE;
+}
+
+// A type word; reports with the given messages; SIZE_NONE after an error.
+std::int32_t ReadType(Engine& e, const char* missing, const char* invalid) {
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return SIZE_NONE;
+    if (word.empty()) {
+        ReportAsmError(e, missing);
+        return SIZE_NONE;
+    }
+    const std::int32_t code = TypeSizeCode(word);
+    if (code == SIZE_NONE) ReportAsmError(e, invalid + word + "]!");
+    return code;
+}
+
+// A memo letter A-Z (either case) as its slot 0-25; -1 after an error.
+std::int64_t ReadMemoLetter(Engine& e) {
+    LineSkipBlanks(e);
+    const char c = LineChar(e);
+    if (AtEndOfLine(e) || !IsLetter(c)) {
+        ReportAsmError(e, "Header variable [A]-[Z] expected!");
+        return -1;
+    }
+    LineNextChar(e);
+    return UpperChar(c) - 'A';
+}
+
+std::int64_t WriteItemId(std::string_view word) {
+    if (word == "BLOCKCNT") return HDR_BLOCKCNT;
+    if (word == "LASTBLOCKSIZE") return HDR_LASTBLOCKSIZE;
+    if (word == "RELOCCNT") return HDR_RELOCCNT;
+    if (word == "SIZE") return HDR_SIZE;
+    if (word == "STACK") return HDR_STACK;
+    return 0;
+}
+
+// left op right for a build item; a zero divisor is fatal, as everywhere in the build.
+std::int64_t Combine(Engine& e, std::int32_t op, std::int64_t left, std::int64_t right) {
+    if (op == OP_NONE) return left;
+    if (right == 0 && (op == OP_DIV || op == OP_MOD)) {
+        ReportAsmFatal(e, op == OP_DIV ? "Divide by 0!" : "Modulo by 0!");
+        return left;
+    }
+    return ApplyOperator(e, op, left, right);
+}
+
+std::int64_t Memo(const Engine& e, std::int64_t slot) {
+    const auto& slots = e.Pool.MemoSlots;
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size()
+               ? slots[static_cast<std::size_t>(slot)]
+               : 0;
+}
+
+std::uint8_t HeaderPatternByte(const Engine& e, const THeader& h, std::int64_t position) {
+    const std::uint64_t at =
+        static_cast<std::uint64_t>(h.patternStart) + static_cast<std::uint64_t>(position);
+    const auto& pool = e.Pool.ValuePool;
+    return at < pool.size() ? static_cast<std::uint8_t>(pool[at] & 0xFF) : 0;
+}
+
+void AppendValue(std::vector<std::uint8_t>& out, std::int64_t value, std::int32_t sizeCode) {
+    const ConvBuffer bytes = SplitInt64(value);
+    const auto n = static_cast<std::size_t>(SizeCodeBytes(sizeCode));
+    out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// Sum of the sizes of the segments before the named one, or its size; false when missing.
+bool SegmentValue(Engine& e, const std::string& name, bool offset, std::int64_t& value) {
+    const std::int64_t idx = FindSegment(e, name);
+    if (idx < 0) {
+        ReportAsmFatal(e, "Segment not found [" + name + "]!");
+        return false;
+    }
+    const auto& table = e.Segs.SegmentTable;
+    if (!offset) {
+        value = table[static_cast<std::size_t>(idx)].size;
+        return true;
+    }
+    value = 0;
+    for (std::int64_t i = 0; i < idx; ++i)
+        value = Add(value, table[static_cast<std::size_t>(i)].size);
+    return true;
+}
+
+} // namespace
+
+void ResetHeaders(Engine& e) {
+    e.Hdr = HeaderModule{};
+}
+
+std::int64_t FindHeader(const Engine& e, std::string_view name) {
+    const auto& index = e.Hdr.NameIndex;
+    if (index.empty()) return -1;
+    auto it = index.find(std::string(name));
+    return it == index.end() ? -1 : it->second;
+}
+
+void DefineHeader(Engine& e, std::string_view description, std::string_view name,
+                  std::int64_t patternStart, std::int64_t patternLength) {
+    HeaderModule& m = e.Hdr;
+    if (FindHeader(e, name) >= 0) {
+        ReportAsmError(e, "Header already exists [" + std::string(name) + "]!");
+        return;
+    }
+    THeader h;
+    h.description.assign(description);
+    h.name.assign(name);
+    h.patternStart = patternStart;
+    h.patternLength = patternLength;
+    m.NameIndex.emplace(h.name, m.HeaderCount());
+    m.HeaderTable.push_back(std::move(h));
+}
+
+void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int32_t secondCode, std::string_view text, std::int32_t op,
+                    std::int64_t value2, std::int64_t value1, std::int64_t itemId) {
+    const std::int64_t header = FindHeader(e, headerName);
+    if (header < 0) {
+        ReportAsmError(e, "Header not found [" + std::string(headerName) + "]!");
+        return;
+    }
+    THeaderItem item;
+    item.header = header;
+    item.itemId = itemId;
+    item.sizeCode = static_cast<std::uint8_t>(sizeCode);
+    item.secondCode = static_cast<std::uint8_t>(secondCode);
+    item.value1 = value1;
+    item.value2 = value2;
+    item.op = static_cast<std::uint8_t>(op);
+    item.text.assign(text);
+    e.Hdr.HeaderItemTable.push_back(std::move(item));
+}
+
+void AddHeaderValue(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int64_t value) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, {}, OP_NONE, 0, value, HDR_VALUE);
+}
+void AddHeaderText(Engine& e, std::string_view headerName, std::string_view text) {
+    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, text, OP_NONE, 0, 0, HDR_TEXT);
+}
+void AddHeaderRelocTable(Engine& e, std::string_view headerName, std::int32_t sizeCode) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, {}, OP_NONE, 0, 0, HDR_RELOCTBL);
+}
+void AddHeaderFill(Engine& e, std::string_view headerName, std::int64_t n) {
+    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_FILL);
+}
+void AddHeaderRound(Engine& e, std::string_view headerName, std::int64_t n) {
+    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_ROUND);
+}
+void AddHeaderMemo(Engine& e, std::string_view headerName, std::int64_t slot) {
+    AddHeaderEntry(e, headerName, SIZE_NONE, 0, {}, OP_NONE, 0, slot, HDR_MEMO);
+}
+void AddHeaderWriteMemo(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                        std::int64_t slot1, std::int32_t op, std::int64_t slot2) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, {}, op, slot2, slot1, HDR_WRITEMEMO);
+}
+void AddHeaderWrite(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int64_t itemId, std::int32_t op, std::int64_t constant) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, {}, op, 0, constant, itemId);
+}
+void AddHeaderSegOffset(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                        std::string_view segment, std::int32_t op, std::int64_t constant) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGOFFSET);
+}
+void AddHeaderSegSize(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                      std::string_view segment, std::int32_t op, std::int64_t constant) {
+    AddHeaderEntry(e, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGSIZE);
+}
+
+void AddPreparedItem(Engine& e, const TPreparedItem& item) {
+    e.Hdr.PreparedItemTable.push_back(item);
+}
+
+bool AddRelocation(Engine& e, std::int64_t value) {
+    auto& list = e.Hdr.RelocationList;
+    if (static_cast<std::int64_t>(list.size()) >= SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        return false;
+    }
+    list.push_back(value);
+    return true;
+}
+
+void PrepareHeader(Engine& e, std::int64_t header) {
+    HeaderModule& m = e.Hdr;
+    if (m.HeaderItemTable.empty() || header < 0 || header >= m.HeaderCount()) return;
+    DisplayMessage(e, "------ START PREPARING HEADER [" + TimeStampText(true) + "] ------");
+    THeader& h = m.HeaderTable[static_cast<std::size_t>(header)];
+    m.PreparedItemTable.clear();
+    std::int64_t size = 0;
+    const auto relocs = static_cast<std::int64_t>(m.RelocationList.size());
+    const auto count = static_cast<std::int64_t>(m.HeaderItemTable.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        const THeaderItem& d = m.HeaderItemTable[static_cast<std::size_t>(i)];
+        if (d.header != header) continue;
+        e.Errors.StatementErrorFlag = false;
+        if (d.itemId == HDR_END) break;
+        TPreparedItem p;
+        p.itemId = d.itemId;
+        p.sizeCode = d.sizeCode;
+        p.secondCode = d.secondCode;
+        p.value1 = d.value1;
+        p.value2 = d.value2;
+        p.op = d.op;
+        p.source = i;
+        // Every count is below the size limit, so the sums below cannot overflow.
+        std::int64_t grow = 0;
+        switch (d.itemId) {
+        case HDR_VALUE:
+            grow = SizeCodeBytes(d.sizeCode);
+            break;
+        case HDR_TEXT:
+            p.itemId = PREP_TEXT_RUN;
+            p.count = static_cast<std::int64_t>(d.text.size());
+            grow = p.count;
+            break;
+        case HDR_RELOCTBL:
+            p.itemId = PREP_RELOC_RUN;
+            p.count = relocs;
+            grow = relocs > SizeLimit ? SizeLimit + 1 : relocs * SizeCodeBytes(d.sizeCode);
+            break;
+        case HDR_FILL:
+            p.itemId = PREP_PAD_RUN;
+            p.count =
+                d.value1 > size ? (d.value1 > SizeLimit ? SizeLimit + 1 : d.value1 - size) : 0;
+            grow = p.count;
+            break;
+        case HDR_ROUND: {
+            p.itemId = PREP_PAD_RUN;
+            p.count = 0;
+            if (d.value1 == 0) {
+                ReportAsmFatal(e, "Modulo by 0!");
+                break;
+            }
+            const std::int64_t r = d.value1 == -1 ? 0 : size % d.value1;
+            if (r > 0 && r < d.value1) p.count = d.value1 - r;
+            grow = p.count;
+            break;
+        }
+        case HDR_MEMO:
+            if (d.value1 >= 0 && static_cast<std::size_t>(d.value1) < e.Pool.MemoSlots.size())
+                e.Pool.MemoSlots[static_cast<std::size_t>(d.value1)] = size;
+            continue;
+        default:
+            grow = SizeCodeBytes(d.sizeCode);
+            break;
+        }
+        if (Failed(e)) break;
+        if (grow > SizeLimit - size) {
+            ReportAsmFatal(e, "Size limit exceeded [" + h.name + "]!");
+            break;
+        }
+        size += grow;
+        if (p.count > 0 || p.itemId >= 0) AddPreparedItem(e, p);
+    }
+    h.size = size;
+    DisplayMessage(e, "Header Size: " + std::to_string(size));
+    DisplayMessage(e, "------ END PREPARING HEADER [" + TimeStampText(true) + "] ------");
+}
+
+void BuildHeader(Engine& e, std::int64_t header) {
+    HeaderModule& m = e.Hdr;
+    OutputModule& o = e.Out;
+    DisplayMessage(e, "------ START BUILDING HEADER [" + TimeStampText(true) + "] ------");
+    const bool known = header >= 0 && header < m.HeaderCount();
+    const THeader none;
+    const THeader& h = known ? m.HeaderTable[static_cast<std::size_t>(header)] : none;
+    const std::int64_t H = h.size;
+    const TOutput* out = CurrentOutput(e);
+
+    // The total size T of the file.
+    std::int64_t T = H;
+    for (const TSegment& s : e.Segs.SegmentTable)
+        if (s.output) T = Add(T, s.size);
+    if (out != nullptr) {
+        if (out->fillSize > 0 && T < out->fillSize) T = out->fillSize;
+        if (out->roundSize > 0) {
+            const std::int64_t r = T % out->roundSize;
+            if (r > 0 && r < out->roundSize) T = Add(T, out->roundSize - r);
+        }
+    }
+    o.TotalSize = T;
+    o.OutputImage.clear();
+    e.Errors.StatementErrorFlag = false;
+    if (T < 0 || T > SizeLimit) {
+        ReportAsmFatal(e, "Size limit exceeded [" + (out ? out->name : h.name) + "]!");
+        DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
+        return;
+    }
+    o.OutputImage.reserve(static_cast<std::size_t>(T));
+
+    const std::int64_t B = out != nullptr ? out->blockSize : 0;
+    const std::int64_t HT = Add(H, T);
+    std::vector<std::uint8_t>& image = o.OutputImage;
+    for (const TPreparedItem& p : m.PreparedItemTable) {
+        if (!known) break;
+        e.Errors.StatementErrorFlag = false;
+        const THeaderItem* d =
+            p.source >= 0 && p.source < static_cast<std::int64_t>(m.HeaderItemTable.size())
+                ? &m.HeaderItemTable[static_cast<std::size_t>(p.source)]
+                : nullptr;
+        std::int64_t v = 0;
+        switch (p.itemId) {
+        case PREP_TEXT_RUN:
+            if (d != nullptr) image.insert(image.end(), d->text.begin(), d->text.end());
+            continue;
+        case PREP_PAD_RUN:
+            for (std::int64_t k = 0; k < p.count; ++k)
+                image.push_back(h.patternLength > 0 ? HeaderPatternByte(e, h, k % h.patternLength)
+                                                    : 0);
+            continue;
+        case PREP_RELOC_RUN:
+            for (std::int64_t k = 0; k < p.count; ++k)
+                AppendValue(image, m.RelocationList[static_cast<std::size_t>(k)], p.sizeCode);
+            continue;
+        case HDR_VALUE:
+            v = p.value1;
+            break;
+        case HDR_WRITEMEMO:
+            v = Combine(e, p.op, Memo(e, p.value1), Memo(e, p.value2));
+            break;
+        case HDR_BLOCKCNT:
+        case HDR_LASTBLOCKSIZE:
+            if (B == 0) {
+                ReportAsmFatal(e, p.itemId == HDR_BLOCKCNT ? "Divide by 0!" : "Modulo by 0!");
+                break;
+            }
+            v = p.itemId == HDR_BLOCKCNT ? Add(HT / B, 1) : HT % B;
+            v = Combine(e, p.op, v, p.value1);
+            break;
+        case HDR_RELOCCNT:
+            v = Combine(e, p.op, static_cast<std::int64_t>(m.RelocationList.size()), p.value1);
+            break;
+        case HDR_SIZE:
+            v = Combine(e, p.op, H, p.value1);
+            break;
+        case HDR_STACK:
+            v = Combine(e, p.op, e.Segs.StackValue, p.value1);
+            break;
+        case HDR_SEGOFFSET:
+        case HDR_SEGSIZE:
+            if (d != nullptr && SegmentValue(e, d->text, p.itemId == HDR_SEGOFFSET, v))
+                v = Combine(e, p.op, v, p.value1);
+            break;
+        default:
+            ReportAsmFatal(e, "Invalid Header Item ID [" + std::to_string(p.itemId) + "]!");
+            break;
+        }
+        if (!Failed(e)) AppendValue(image, v, p.sizeCode);
+    }
+    DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
+}
+
+bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
+    start = length = 0;
+    const std::string pattern = LineGetName(e);
+    if (Failed(e)) return false;
+    if (pattern.empty()) return true;
+    const std::int64_t idx = LookupIdent(e, pattern);
+    if (idx < 0) {
+        ReportAsmError(e, "Identifier not found [" + pattern + "]!");
+        return false;
+    }
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE || id.equateType != EquateType::STRING) {
+        ReportAsmError(e, "Expected string equate [" + pattern + "]!");
+        return false;
+    }
+    start = id.poolStart;
+    length = id.length;
+    return true;
+}
+
+void HandleHeader(Engine& e) {
+    const std::string description = EvalString(e);
+    if (Failed(e)) return;
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Header identifier expected!");
+        return;
+    }
+    std::int64_t start = 0, length = 0;
+    if (ReadFillPattern(e, start, length)) DefineHeader(e, description, name, start, length);
+}
+
+void HandleHeaderItem(Engine& e) {
+    const std::string header = LineGetName(e);
+    if (Failed(e)) return;
+    if (header.empty()) {
+        ReportAsmError(e, "Header name expected!");
+        return;
+    }
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return;
+    if (word.empty()) {
+        ReportAsmError(e, "Header item expected!");
+        return;
+    }
+    const std::int32_t valueSize = TypeSizeCode(word);
+    if (valueSize != SIZE_NONE) {
+        const bool checked =
+            valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
+        const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
+        if (!Failed(e)) AddHeaderValue(e, header, valueSize, v);
+        return;
+    }
+    if (word == "TEXT") {
+        const std::string text = EvalString(e);
+        if (!Failed(e)) AddHeaderText(e, header, text);
+        return;
+    }
+    if (word == "RELOCTBL") {
+        const std::int32_t size =
+            ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
+        if (!Failed(e)) AddHeaderRelocTable(e, header, size);
+        return;
+    }
+    if (word == "FILL" || word == "ROUND") {
+        const std::int64_t n = EvalExpr(e);
+        if (Failed(e)) return;
+        // Pad bytes are a count from the source, so bounded.
+        if (n > SizeLimit) {
+            ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+            return;
+        }
+        if (word == "FILL")
+            AddHeaderFill(e, header, n);
+        else
+            AddHeaderRound(e, header, n);
+        return;
+    }
+    if (word == "MEMO") {
+        const std::int64_t slot = ReadMemoLetter(e);
+        if (!Failed(e)) AddHeaderMemo(e, header, slot);
+        return;
+    }
+    if (word == "WRITEMEMO") {
+        const std::int32_t size =
+            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+        if (Failed(e)) return;
+        const std::int64_t first = ReadMemoLetter(e);
+        if (Failed(e)) return;
+        std::int32_t op = OP_NONE;
+        std::int64_t second = 0;
+        LineSkipBlanks(e);
+        if (!AtEndOfLine(e)) {
+            switch (LineChar(e)) {
+            case '+':
+                op = OP_ADD;
+                break;
+            case '-':
+                op = OP_SUB;
+                break;
+            case '*':
+                op = OP_MUL;
+                break;
+            case '/':
+                op = OP_DIV;
+                break;
+            default:
+                break;
+            }
+        }
+        if (op != OP_NONE) {
+            LineNextChar(e);
+            second = ReadMemoLetter(e);
+            if (Failed(e)) return;
+        }
+        AddHeaderWriteMemo(e, header, size, first, op, second);
+        return;
+    }
+    if (word == "GETSEGOFFSET" || word == "GETSEGSIZE") {
+        const std::int32_t size =
+            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+        if (Failed(e)) return;
+        const std::string segment = LineGetName(e);
+        if (Failed(e)) return;
+        if (segment.empty()) {
+            ReportAsmError(e, "Segment name expected!");
+            return;
+        }
+        const std::int64_t constant = EvalOperatorTail(e);
+        if (Failed(e)) return;
+        const std::int32_t op = e.Parse.LastOperator;
+        if (word == "GETSEGOFFSET")
+            AddHeaderSegOffset(e, header, size, segment, op, constant);
+        else
+            AddHeaderSegSize(e, header, size, segment, op, constant);
+        return;
+    }
+    if (word == "WRITE") {
+        const std::int32_t size =
+            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+        if (Failed(e)) return;
+        const std::string item = LineGetName(e);
+        if (Failed(e)) return;
+        if (item.empty()) {
+            ReportAsmError(e, "Item name expected!");
+            return;
+        }
+        const std::int64_t id = WriteItemId(item);
+        if (id == 0) {
+            ReportAsmError(e, "Invalid item name [" + item + "]!");
+            return;
+        }
+        const std::int64_t constant = EvalOperatorTail(e);
+        if (Failed(e)) return;
+        AddHeaderWrite(e, header, size, id, e.Parse.LastOperator, constant);
+        return;
+    }
+    ReportAsmError(e, "Invalid header item [" + word + "]!");
+}
+
+void HandleAddReloc(Engine& e) {
+    const std::int64_t value = EvalExpr(e);
+    if (!Failed(e)) AddRelocation(e, value);
+}
+
+} // namespace engine

@@ -1,0 +1,122 @@
+// Headers: named lists of items that become the bytes in front of the segment data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+enum HeaderItemId : std::int64_t {
+    HDR_VALUE = 1,
+    HDR_TEXT = 2,
+    HDR_RELOCTBL = 3,
+    HDR_FILL = 4,
+    HDR_ROUND = 5,
+    HDR_MEMO = 6,
+    HDR_WRITEMEMO = 7,
+    HDR_BLOCKCNT = 10,
+    HDR_LASTBLOCKSIZE = 11,
+    HDR_RELOCCNT = 12,
+    HDR_SIZE = 13,
+    HDR_STACK = 14,
+    HDR_SEGOFFSET = 32,
+    HDR_SEGSIZE = 33,
+    HDR_END = 254
+};
+
+struct THeader {
+    std::string description;
+    std::string name;
+    std::int64_t size = 0; // after preparing: the header's size in bytes
+    std::int64_t patternStart = 0;
+    std::int64_t patternLength = 0;
+};
+
+struct THeaderItem {
+    std::int64_t header = 0;
+    std::int64_t itemId = 0;
+    std::uint8_t sizeCode = 0;
+    std::uint8_t secondCode = 0;
+    std::int64_t value1 = 0;
+    std::int64_t value2 = 0;
+    std::uint8_t op = 0;
+    std::string text;
+};
+
+// A laid-out item. Runs of BYTE items (the characters of a text, pad bytes, the relocation
+// table) are kept as one item with a count, so a large header costs no item per byte.
+enum PreparedRun : std::int64_t {
+    PREP_TEXT_RUN = -2,  // the characters of the declared item's text
+    PREP_PAD_RUN = -3,   // count pad bytes of the header's fill pattern, from its first entry
+    PREP_RELOC_RUN = -4, // every relocation, each of the item's size code
+};
+
+struct TPreparedItem {
+    std::int64_t itemId = 0; // as declared, or a PreparedRun
+    std::uint8_t sizeCode = 0;
+    std::uint8_t secondCode = 0;
+    std::int64_t value1 = 0;
+    std::int64_t value2 = 0;
+    std::uint8_t op = 0;
+    std::int64_t count = 1;
+    std::int64_t source = -1; // declared item: its text or segment name
+};
+
+struct HeaderModule {
+    std::vector<THeader> HeaderTable;
+    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    std::vector<THeaderItem> HeaderItemTable;
+    std::vector<TPreparedItem> PreparedItemTable;
+    std::vector<std::int64_t> RelocationList;
+
+    std::int64_t HeaderCount() const { return static_cast<std::int64_t>(HeaderTable.size()); }
+};
+
+void ResetHeaders(Engine& e);
+std::int64_t FindHeader(const Engine& e, std::string_view name);
+void DefineHeader(Engine& e, std::string_view description, std::string_view name,
+                  std::int64_t patternStart, std::int64_t patternLength);
+void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int32_t secondCode, std::string_view text, std::int32_t op,
+                    std::int64_t value2, std::int64_t value1, std::int64_t itemId);
+void AddHeaderValue(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int64_t value);
+void AddHeaderText(Engine& e, std::string_view headerName, std::string_view text);
+void AddHeaderRelocTable(Engine& e, std::string_view headerName, std::int32_t sizeCode);
+void AddHeaderFill(Engine& e, std::string_view headerName, std::int64_t n);
+void AddHeaderRound(Engine& e, std::string_view headerName, std::int64_t n);
+// Memo letters are kept as slot numbers 0-25.
+void AddHeaderMemo(Engine& e, std::string_view headerName, std::int64_t slot);
+void AddHeaderWriteMemo(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                        std::int64_t slot1, std::int32_t op, std::int64_t slot2);
+void AddHeaderWrite(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                    std::int64_t itemId, std::int32_t op, std::int64_t constant);
+void AddHeaderSegOffset(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                        std::string_view segment, std::int32_t op, std::int64_t constant);
+void AddHeaderSegSize(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+                      std::string_view segment, std::int32_t op, std::int64_t constant);
+void AddPreparedItem(Engine& e, const TPreparedItem& item);
+// False (and a statement error) when the list is full.
+bool AddRelocation(Engine& e, std::int64_t value);
+
+// Build steps, for the header of the selected output, each only while no error is counted.
+// PrepareHeader lays the items out and sets the header's size and the memo slots;
+// BuildHeader computes the output's total size and writes the header into the output image.
+void PrepareHeader(Engine& e, std::int64_t header);
+void BuildHeader(Engine& e, std::int64_t header);
+
+// A fill pattern named on a directive line: the value-pool run of a string equate. False
+// after a statement error; an empty name gives an empty pattern.
+bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length);
+
+// Directives.
+void HandleHeader(Engine& e);     // .HEADER description name [pattern]
+void HandleHeaderItem(Engine& e); // .HEADERITEM header word arguments
+void HandleAddReloc(Engine& e);   // .ADDRELOC expression
+
+} // namespace engine
