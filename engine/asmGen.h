@@ -1,0 +1,129 @@
+// Script directives: .GET and .GEN, the .PARSER buffer with its own evaluator, and dynamic
+// arrays (.DYNARRAY).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+// The one parse buffer of the run.
+struct TParse {
+    std::string bytes;
+    std::int64_t length = 0;
+    std::int64_t position = 0;
+    std::string lastName;          // "@PARSENAME@"
+    std::int32_t lastOperator = 0; // operator code of the buffer's last operator tail
+};
+
+enum DynArrayType : std::uint8_t {
+    DYN_VALUE = 0,
+    DYN_STRING = 1,
+    DYN_NAME = 2,
+    DYN_REAL = 3 // shown by the viewer, made by no directive
+};
+
+struct TDynArrayItem {
+    std::string nameText;
+    std::int64_t value = 0;
+    std::int64_t textStart = 0; // value-pool run of a string item
+    std::int64_t textLength = 0;
+};
+
+// Bound of a dynamic array's length.
+inline constexpr std::int64_t MaxDynArrayLength = 16777216;
+
+struct TDynArray {
+    static constexpr std::int64_t ChunkItems = 1024;
+    using Chunk = std::array<TDynArrayItem, ChunkItems>;
+
+    std::string name;
+    std::uint8_t type = DYN_VALUE;
+    std::int64_t length = 0;
+    // Items 0 .. length, in chunks made when an item in them is first written; an item of a
+    // chunk not made is a cleared item. So a long array costs memory only for the parts the
+    // source has written. Items above the length are always cleared.
+    std::vector<std::unique_ptr<Chunk>> chunks;
+
+    // Item i (0 <= i <= length), or a cleared item when it is not stored.
+    const TDynArrayItem& ItemAt(std::int64_t i) const;
+    // Item i for writing (0 <= i <= length).
+    TDynArrayItem& ItemForWrite(std::int64_t i);
+    // Sets the length; items above a smaller length are cleared.
+    void SetLength(std::int64_t n);
+};
+
+struct GenModule {
+    TParse ParseBuffer;
+    std::vector<TDynArray> DynArrayTable;
+    std::unordered_map<std::string, std::int64_t> DynArrayIndex; // names are unique
+    std::string ItemName;                                        // "@ITEMNAME@"
+
+    std::int64_t DynArrayCount() const { return static_cast<std::int64_t>(DynArrayTable.size()); }
+};
+
+// Empties the parse buffer, the dynamic arrays and the item-name text.
+void ResetGenState(Engine& e);
+
+// Names the line scanner replaces: "@PARSENAME@" and "@ITEMNAME@".
+std::string ParserLastName(const Engine& e);
+std::string DynArrayItemName(const Engine& e);
+
+// Stores text as a STRING equate (a new pool run), defining the name when unknown.
+void SetStringEquateText(Engine& e, std::string_view name, std::string_view text);
+
+// Dynamic arrays. The getters report "Dynamic Array not found [" name "]!" for an unknown
+// name and yield 0 or a cleared item.
+bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length);
+std::int64_t FindDynArray(const Engine& e, std::string_view name);
+bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length);
+std::int64_t GetDynArrayLength(Engine& e, std::string_view name);
+std::int64_t GetDynArrayType(Engine& e, std::string_view name);
+// A copy of the item; also makes its name text the item-name text. An index outside
+// 0 .. length reports "Index of out limit [" name "]!".
+TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index);
+
+// The parse buffer's character routines.
+void ParserLoad(Engine& e, std::int64_t length, std::int64_t poolStart);
+void ParserLoadText(Engine& e, std::string_view text);
+void ParserSetPos(Engine& e, std::int64_t position);
+void ParserNextChar(Engine& e);
+bool ParserAtEnd(const Engine& e);
+char ParserChar(const Engine& e);
+char ParserCharAt(const Engine& e, std::int64_t position);
+void ParserSkipBlanks(Engine& e);
+void ParserIgnoreChar(Engine& e, std::int64_t code);
+void ParserGetNameInto(Engine& e, std::string& out);
+std::string ParserGetName(Engine& e);
+
+// The evaluator over the parse buffer.
+std::int64_t ParserEvalExpr(Engine& e);
+std::int64_t ParserEvalTerm(Engine& e);
+std::int64_t ParserEvalPower(Engine& e);
+std::int64_t ParserEvalUnary(Engine& e);
+std::int64_t ParserEvalPrimary(Engine& e);
+std::int64_t ParserEvalFactor(Engine& e);
+std::int64_t ParserApplyOperator(Engine& e, std::int32_t code, std::int64_t left,
+                                 std::int64_t right);
+std::int64_t ParserGetOperator(Engine& e); // the operator tail
+std::int64_t ParserEvalSized(Engine& e, std::int32_t sizeCode);
+std::string ParserEvalString(Engine& e);
+std::string ParserGetQuoted(Engine& e);
+
+// Directives.
+void HandleGet(Engine& e);
+void HandleGen(Engine& e);
+void HandleParser(Engine& e);
+void HandleDynArray(Engine& e);
+
+// Size code of a type word (BYTE .. TENBYTE), 0 for any other word.
+std::int32_t TypeWordCode(std::string_view word);
+
+} // namespace engine
