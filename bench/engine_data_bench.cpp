@@ -42,9 +42,12 @@ Run Best(const std::string& main) {
     return best;
 }
 
+// Every source declares a flat output, so the build makes the segment data and writes it.
+const std::string FlatOutput = ".HEADER \"none\" NONE\n.OUTPUT \"flat\" FLAT \"\" NONE 0 0 0 0\n";
+
 // items DB/DW values, ten to a line.
 std::string DataItems(const bench::ScratchDir& dir, std::int64_t items) {
-    std::string s = "SEGMENT \"data\" DATA\n";
+    std::string s = FlatOutput + "SEGMENT \"data\" DATA\n";
     for (std::int64_t i = 0; i < items; i += 10)
         s += (i / 10) % 2 ? "DW 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\n"
                           : "DB 1, 2, 3, 4, 5, 6, 7, 8, 9, 10\n";
@@ -53,7 +56,7 @@ std::string DataItems(const bench::ScratchDir& dir, std::int64_t items) {
 
 // Words naming labels defined further down, resolved late.
 std::string ForwardRefs(const bench::ScratchDir& dir, std::int64_t count) {
-    std::string s = "SEGMENT \"data\" DATA\n";
+    std::string s = FlatOutput + "SEGMENT \"data\" DATA\n";
     for (std::int64_t i = 0; i < count; ++i) s += "DW L" + std::to_string(i) + "\n";
     for (std::int64_t i = 0; i < count; ++i) s += "L" + std::to_string(i) + ":\nDB 0\n";
     return dir.Write("fwd.asm", s);
@@ -64,7 +67,7 @@ std::string IncludeBin(const bench::ScratchDir& dir, std::int64_t size) {
     for (std::int64_t i = 0; i < size; ++i)
         bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
     const std::string bin = dir.Write("blob.bin", bytes);
-    return dir.Write("bin.asm", "SEGMENT \"data\" DATA\nINCLUDEBIN \"" + bin + "\"\n");
+    return dir.Write("bin.asm", FlatOutput + "SEGMENT \"data\" DATA\nINCLUDEBIN \"" + bin + "\"\n");
 }
 
 void Report(const char* what, std::int64_t small, std::int64_t large,
