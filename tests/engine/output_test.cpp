@@ -504,3 +504,12 @@ TEST(Output, UnknownPreparedItemIsFatal) {
                      "------ END BUILDING HEADER [T] ------"}));
     EXPECT_TRUE(e.Out.OutputImage.empty());
 }
+
+TEST(Output, AnOutputDifferingOnlyInCaseReplacesTheFile) {
+    EngineRun r;
+    r.dir.Write("MAIN.com", "old");
+    r.Assemble("SEGMENT \"a\" A\nDB 1\n", ComOutput);
+    EXPECT_TRUE(Problems(r).empty());
+    EXPECT_EQ(FileBytes(r.dir.path() + "/MAIN.com"), HexBytes("01"));
+    EXPECT_FALSE(Exists(r.dir.path() + "/main.COM"));
+}
