@@ -6,6 +6,7 @@
 #include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
+#include "asmGen.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
@@ -39,6 +40,7 @@ struct Engine {
     SectionState Section;
     SegmentModule Segs;
     MacroModule Macros;
+    GenModule Gen;
     HeaderModule Hdr;
     OutputModule Out;
 };

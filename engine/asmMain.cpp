@@ -14,6 +14,7 @@
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmFunc.h"
+#include "asmGen.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
@@ -174,11 +175,11 @@ const DirectiveMap& DirectiveTable() {
             {"DP", HandleData},
             {"DT", HandleData},
             {"ARRAY", HandleArray},
-            {".GET", PendingDirective},
-            {".GEN", PendingDirective},
-            {".PARSER", PendingDirective},
+            {".GET", HandleGet},
+            {".GEN", HandleGen},
+            {".PARSER", HandleParser},
             {".FILE", PendingDirective},
-            {".DYNARRAY", PendingDirective},
+            {".DYNARRAY", HandleDynArray},
             {".DISK", PendingDirective},
             {".STRING", PendingDirective},
             {".MODRM", PendingDirective},
@@ -406,6 +407,7 @@ void ResetEngine(Engine& e) {
     ResetSegments(e);
     ResetHeaders(e);
     ResetOutputs(e);
+    ResetGenState(e);
     ResetMessages(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();

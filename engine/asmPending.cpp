@@ -26,11 +26,15 @@ bool EncodeInstr(Engine&) {
 
 void CloseAllFileObjects(Engine&) {}
 
-std::string ParserLastName(const Engine&) {
-    return {};
+std::int64_t RegisterCode(const Engine&, std::int64_t) {
+    return 0;
 }
-std::string DynArrayItemName(const Engine&) {
-    return {};
+
+std::int64_t RegisterValue(const Engine&, std::int64_t) {
+    return 0;
+}
+bool CurrentProcessorValue(const Engine&, std::int64_t&) {
+    return false;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 // Modules that have landed, for the units that still include this header.
 #include "asmCode.h"
+#include "asmGen.h"
 #include "asmHdr.h"
 #include "asmOut.h"
 #include "asmProc.h"
@@ -33,8 +34,12 @@ bool EncodeInstr(Engine& e);
 // File objects.
 void CloseAllFileObjects(Engine& e);
 
-// Names the scanner replaces: "@PARSENAME@" and "@ITEMNAME@".
-std::string ParserLastName(const Engine& e);
-std::string DynArrayItemName(const Engine& e);
+// Code of the register at an index of the register table.
+std::int64_t RegisterCode(const Engine& e, std::int64_t index);
+
+// Segment value of the register at an index of the register table.
+std::int64_t RegisterValue(const Engine& e, std::int64_t index);
+// The current processor's value; false when no processor is selected.
+bool CurrentProcessorValue(const Engine& e, std::int64_t& value);
 
 } // namespace engine

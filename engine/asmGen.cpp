@@ -1,0 +1,758 @@
+#include "asmGen.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "Engine.h"
+#include "asmCode.h"
+#include "asmEqu.h"
+#include "asmError.h"
+#include "asmMem.h"
+#include "asmParse.h"
+#include "asmPending.h"
+#include "asmSeg.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+// The item word of a directive; empty after the message.
+std::string ReadItem(Engine& e, std::string_view directive) {
+    std::string word = LineGetName(e);
+    if (!Failed(e) && word.empty())
+        ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
+    return word;
+}
+
+void InvalidItem(Engine& e, const std::string& word, std::string_view directive) {
+    ReportAsmError(e, "Invalid Item [" + word + "] [" + std::string(directive) + "]!");
+}
+
+// A target name; false (after the message) when there is none.
+bool ReadTarget(Engine& e, std::string& name, std::string_view directive) {
+    LineGetNameInto(e, name);
+    if (Failed(e)) return false;
+    if (name.empty()) {
+        ReportAsmError(e, "Target Equate expected [" + std::string(directive) + "]!");
+        return false;
+    }
+    return true;
+}
+
+void AssignInteger(Engine& e, const std::string& target, std::int64_t value) {
+    if (!Failed(e)) SetIntegerEquate(e, target, value);
+}
+
+// A type word BYTE .. TENBYTE; 0 after the message.
+std::int32_t ReadType(Engine& e, std::string_view directive) {
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return 0;
+    if (word.empty()) {
+        ReportAsmError(e, "Type expected [" + std::string(directive) + "]!");
+        return 0;
+    }
+    const std::int32_t code = TypeWordCode(word);
+    if (code == 0)
+        ReportAsmError(e, "Invalid Type [" + word + "] [" + std::string(directive) + "]!");
+    return code;
+}
+
+// The run's current expansion, or nullptr (after the message) outside one.
+const TSource* Expansion(Engine& e, std::string_view message) {
+    const TSource& src = CurrentSource(e.Src);
+    if (src.kind != SOURCE_EXPANSION) {
+        ReportAsmError(e, message);
+        return nullptr;
+    }
+    return &src;
+}
+
+// Argument index of the current expansion as text; false after the message.
+bool ReadParameter(Engine& e, std::string& text) {
+    const TSource* src = Expansion(e, "Can only get Parameter from [MACRO/OBJECT]!");
+    if (src == nullptr) return false;
+    const std::int64_t count = src->argCount;
+    const std::int64_t index = EvalExpr(e);
+    if (Failed(e)) return false;
+    if (index < 0 || index >= count) {
+        ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
+        return false;
+    }
+    text.assign(ExpansionArg(e, index));
+    return true;
+}
+
+// --- path parts: "\", "/" and ":" separate ----------------------------------------------
+
+bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
+
+// Index of the last separator, or npos.
+std::size_t LastSeparator(std::string_view path) {
+    for (std::size_t i = path.size(); i-- > 0;)
+        if (IsPathSeparator(path[i])) return i;
+    return std::string_view::npos;
+}
+
+std::string ExtractFilePath(std::string_view path) {
+    const std::size_t at = LastSeparator(path);
+    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+    std::string dir = ExtractFilePath(path);
+    const std::size_t n = dir.size();
+    // A final folder separator goes, unless it ends a root ("C:\", "\\", "/").
+    if (n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/')) {
+        const bool root = n == 1 || IsPathSeparator(dir[n - 2]);
+        if (!root) dir.pop_back();
+    }
+    return dir;
+}
+
+std::string ExtractFileName(std::string_view path) {
+    const std::size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+    const std::string name = ExtractFileName(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string LocalTimeText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    if (localtime_r(&now, &parts) == nullptr) return {};
+    char buf[128];
+    const std::size_t n = std::strftime(buf, sizeof buf, format, &parts);
+    return std::string(buf, n);
+}
+
+// --- .GET ----------------------------------------------------------------------------------
+
+enum GetItem : int {
+    GET_PARAMETER,
+    GET_PARAMCOUNT,
+    GET_ARRAYCOUNT,
+    GET_MAINSOURCE,
+    GET_INITDATASOURCE,
+    GET_ENDDATASOURCE,
+    GET_OUTPUTFILE,
+    GET_CURRENTFILE,
+    GET_EXTRACTFILEDIR,
+    GET_EXTRACTFILEEXT,
+    GET_EXTRACTFILENAME,
+    GET_EXTRACTFILEPATH,
+    GET_MAJORVERSION,
+    GET_MINORVERSION,
+    GET_RELEASE,
+    GET_BUILD,
+    GET_DATE,
+    GET_TIME
+};
+
+using WordMap = std::unordered_map<std::string_view, int>;
+
+const WordMap& GetItems() {
+    static const WordMap m = {
+        {"PARAMETER", GET_PARAMETER},
+        {"PARAMCOUNT", GET_PARAMCOUNT},
+        {"ARRAYCOUNT", GET_ARRAYCOUNT},
+        {"MAINSOURCE", GET_MAINSOURCE},
+        {"INITDATASOURCE", GET_INITDATASOURCE},
+        {"ENDDATASOURCE", GET_ENDDATASOURCE},
+        {"OUTPUTFILE", GET_OUTPUTFILE},
+        {"CURRENTFILE", GET_CURRENTFILE},
+        {"EXTRACTFILEDIR", GET_EXTRACTFILEDIR},
+        {"EXTRACTFILEEXT", GET_EXTRACTFILEEXT},
+        {"EXTRACTFILENAME", GET_EXTRACTFILENAME},
+        {"EXTRACTFILEPATH", GET_EXTRACTFILEPATH},
+        {"MAJORVERSION", GET_MAJORVERSION},
+        {"MINORVERSION", GET_MINORVERSION},
+        {"RELEASE", GET_RELEASE},
+        {"BUILD", GET_BUILD},
+        {"DATE", GET_DATE},
+        {"TIME", GET_TIME},
+    };
+    return m;
+}
+
+int FindWord(const WordMap& m, const std::string& word) {
+    const auto it = m.find(word);
+    return it == m.end() ? -1 : it->second;
+}
+
+void GetArrayCount(Engine& e, const std::string& target) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Array Name expected [.GET]!");
+        return;
+    }
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        ReportAsmError(e, "Identifier not found [" + name + "]!");
+        return;
+    }
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::MEMORY) {
+        ReportAsmError(e, "Identifier is not an Array [" + name + "]!");
+        return;
+    }
+    const std::int64_t element = SizeCodeBytes(id.memoryType);
+    AssignInteger(e, target, element > 0 ? id.size / element : 0);
+}
+
+} // namespace
+
+std::int32_t TypeWordCode(std::string_view word) {
+    if (word == "BYTE") return SIZE_BYTE;
+    if (word == "WORD") return SIZE_WORD;
+    if (word == "DWORD") return SIZE_DWORD;
+    if (word == "QWORD") return SIZE_QWORD;
+    if (word == "FARPTR") return SIZE_FARPTR;
+    if (word == "TENBYTE") return SIZE_TENBYTE;
+    return 0;
+}
+
+void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
+    const std::int64_t start = e.Pool.ValuePoolCount();
+    SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
+    if (Failed(e)) return;
+    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+}
+
+void HandleGet(Engine& e) {
+    const std::string word = ReadItem(e, ".GET");
+    if (Failed(e)) return;
+    const int item = FindWord(GetItems(), word);
+    if (item < 0) {
+        InvalidItem(e, word, ".GET");
+        return;
+    }
+    std::string target = LineGetName(e);
+    if (Failed(e)) return;
+    if (target.empty()) {
+        ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
+                                                : "Target Equate expected [.GET]!");
+        return;
+    }
+    const MainState& m = e.Main;
+    switch (item) {
+    case GET_PARAMETER: {
+        std::string text;
+        if (ReadParameter(e, text)) SetStringEquateText(e, target, text);
+        return;
+    }
+    case GET_PARAMCOUNT: {
+        const TSource* src = Expansion(e, "Can only get Parameter Count from [MACRO/OBJECT]!");
+        if (src != nullptr) AssignInteger(e, target, src->argCount);
+        return;
+    }
+    case GET_ARRAYCOUNT:
+        GetArrayCount(e, target);
+        return;
+    case GET_MAINSOURCE:
+        SetStringEquateText(e, target, m.MainSourceName);
+        return;
+    case GET_INITDATASOURCE:
+        SetStringEquateText(e, target, m.InitSourceName);
+        return;
+    case GET_ENDDATASOURCE:
+        SetStringEquateText(e, target, m.EndSourceName);
+        return;
+    case GET_OUTPUTFILE:
+        SetStringEquateText(e, target, m.OutputFileName);
+        return;
+    case GET_CURRENTFILE: {
+        const std::string name = OuterSource(e.Src).name;
+        SetStringEquateText(e, target, name);
+        return;
+    }
+    case GET_EXTRACTFILEDIR:
+    case GET_EXTRACTFILEEXT:
+    case GET_EXTRACTFILENAME:
+    case GET_EXTRACTFILEPATH: {
+        const std::string path = EvalString(e);
+        if (Failed(e)) return;
+        const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
+                                 : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
+                                 : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
+                                                               : ExtractFilePath(path);
+        SetStringEquateText(e, target, part);
+        return;
+    }
+    case GET_MAJORVERSION:
+        AssignInteger(e, target, 1);
+        return;
+    case GET_MINORVERSION:
+        AssignInteger(e, target, 9);
+        return;
+    case GET_RELEASE:
+        AssignInteger(e, target, 10);
+        return;
+    case GET_BUILD:
+        AssignInteger(e, target, 41);
+        return;
+    case GET_DATE:
+        SetStringEquateText(e, target, LocalTimeText("%x"));
+        return;
+    case GET_TIME:
+        SetStringEquateText(e, target, LocalTimeText("%X"));
+        return;
+    default:
+        return;
+    }
+}
+
+// --- .GEN ----------------------------------------------------------------------------------
+
+namespace {
+
+enum GenItem : int {
+    GEN_VALUE,
+    GEN_TEXT,
+    GEN_RELADDRESS,
+    GEN_MEMADDRESS,
+    GEN_SEGOFFSET,
+    GEN_SEGSIZE,
+    GEN_GETRELOCITEM,
+    GEN_GETRELOCLEN,
+    GEN_GETPROCESSORVALUE,
+    GEN_GETREGCODE,
+    GEN_GETREGVALUE
+};
+
+const WordMap& GenItems() {
+    static const WordMap m = {
+        {"VALUE", GEN_VALUE},
+        {"TEXT", GEN_TEXT},
+        {"RELADDRESS", GEN_RELADDRESS},
+        {"MEMADDRESS", GEN_MEMADDRESS},
+        {"SEGOFFSET", GEN_SEGOFFSET},
+        {"SEGSIZE", GEN_SEGSIZE},
+        {"GETRELOCITEM", GEN_GETRELOCITEM},
+        {"GETRELOCLEN", GEN_GETRELOCLEN},
+        {"GETPROCESSORVALUE", GEN_GETPROCESSORVALUE},
+        {"GETREGCODE", GEN_GETREGCODE},
+        {"GETREGVALUE", GEN_GETREGVALUE},
+    };
+    return m;
+}
+
+// RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
+void GenAddress(Engine& e, int item) {
+    const std::int32_t type = ReadType(e, ".GEN");
+    if (Failed(e)) return;
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Name expected [.GEN]!");
+        return;
+    }
+    std::int64_t segment = -1;
+    if (item == GEN_SEGOFFSET || item == GEN_SEGSIZE) {
+        segment = FindSegment(e, name);
+        if (segment < 0) {
+            ReportAsmError(e, "Segment not found [" + name + "] [.GEN]!");
+            return;
+        }
+    }
+    const std::int64_t constant = EvalOperatorTail(e);
+    const std::int32_t op = e.Parse.LastOperator;
+    if (Failed(e)) return;
+    switch (item) {
+    case GEN_RELADDRESS:
+        EmitRelativeItem(e, type, name, op, constant);
+        break;
+    case GEN_MEMADDRESS:
+        EmitMemoryItem(e, type, name, op, constant);
+        break;
+    case GEN_SEGOFFSET:
+        EmitSegOffsetItem(e, type, op, constant, segment);
+        break;
+    default:
+        EmitSegSizeItem(e, type, op, constant, segment);
+        break;
+    }
+}
+
+// GETREGCODE, GETREGVALUE: register name, target.
+void GenRegister(Engine& e, int item) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Register Name expected [.GEN]!");
+        return;
+    }
+    const std::int64_t reg = FindRegister(e, name);
+    if (reg < 0) {
+        ReportAsmError(e, "Register not found [" + name + "] [.GEN]!");
+        return;
+    }
+    std::string target;
+    if (!ReadTarget(e, target, ".GEN")) return;
+    AssignInteger(e, target, item == GEN_GETREGCODE ? RegisterCode(e, reg) : RegisterValue(e, reg));
+}
+
+} // namespace
+
+void HandleGen(Engine& e) {
+    const std::string word = ReadItem(e, ".GEN");
+    if (Failed(e)) return;
+    const int item = FindWord(GenItems(), word);
+    if (item < 0) {
+        InvalidItem(e, word, ".GEN");
+        return;
+    }
+    std::string target;
+    switch (item) {
+    case GEN_VALUE: {
+        const std::int32_t type = ReadType(e, ".GEN");
+        if (Failed(e)) return;
+        const std::int64_t v = EvalSized(e, type);
+        if (!Failed(e)) EmitValueItem(e, type, v);
+        return;
+    }
+    case GEN_TEXT: {
+        const std::string text = EvalString(e);
+        if (Failed(e)) return;
+        for (char c : text)
+            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
+        return;
+    }
+    case GEN_RELADDRESS:
+    case GEN_MEMADDRESS:
+    case GEN_SEGOFFSET:
+    case GEN_SEGSIZE:
+        GenAddress(e, item);
+        return;
+    case GEN_GETRELOCITEM: {
+        const std::int64_t index = EvalSized(e, SIZE_DWORD);
+        if (Failed(e)) return;
+        const auto& list = e.Hdr.RelocationList;
+        if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
+            ReportAsmError(e, "Item Index out of range [.GEN]!");
+            return;
+        }
+        if (ReadTarget(e, target, ".GEN"))
+            AssignInteger(e, target, list[static_cast<std::size_t>(index)]);
+        return;
+    }
+    case GEN_GETRELOCLEN:
+        if (ReadTarget(e, target, ".GEN"))
+            AssignInteger(e, target, static_cast<std::int64_t>(e.Hdr.RelocationList.size()));
+        return;
+    case GEN_GETPROCESSORVALUE: {
+        if (!ReadTarget(e, target, ".GEN")) return;
+        std::int64_t value = 0;
+        if (!CurrentProcessorValue(e, value)) {
+            ReportAsmError(e, "No Processor selected [.GEN]!");
+            return;
+        }
+        AssignInteger(e, target, value);
+        return;
+    }
+    default:
+        GenRegister(e, item);
+        return;
+    }
+}
+
+// --- dynamic arrays ------------------------------------------------------------------------
+
+const TDynArrayItem& TDynArray::ItemAt(std::int64_t i) const {
+    static const TDynArrayItem cleared{};
+    if (i < 0) return cleared;
+    const auto c = static_cast<std::size_t>(i / ChunkItems);
+    if (c >= chunks.size() || !chunks[c]) return cleared;
+    return (*chunks[c])[static_cast<std::size_t>(i % ChunkItems)];
+}
+
+TDynArrayItem& TDynArray::ItemForWrite(std::int64_t i) {
+    const auto c = static_cast<std::size_t>(i / ChunkItems);
+    if (c >= chunks.size()) chunks.resize(c + 1);
+    if (!chunks[c]) chunks[c] = std::make_unique<Chunk>();
+    return (*chunks[c])[static_cast<std::size_t>(i % ChunkItems)];
+}
+
+void TDynArray::SetLength(std::int64_t n) {
+    if (n < length) {
+        const auto last = static_cast<std::size_t>(n / ChunkItems);
+        if (chunks.size() > last + 1) chunks.resize(last + 1);
+        if (last < chunks.size() && chunks[last]) {
+            Chunk& chunk = *chunks[last];
+            for (auto k = static_cast<std::size_t>(n % ChunkItems) + 1; k < chunk.size(); ++k)
+                chunk[k] = TDynArrayItem{};
+        }
+    }
+    length = n;
+}
+
+void ResetGenState(Engine& e) {
+    GenModule& g = e.Gen;
+    g.ParseBuffer = TParse{};
+    g.DynArrayTable.clear();
+    g.DynArrayTable.shrink_to_fit();
+    g.DynArrayIndex.clear();
+    g.ItemName.clear();
+}
+
+std::string ParserLastName(const Engine& e) {
+    return e.Gen.ParseBuffer.lastName;
+}
+
+std::string DynArrayItemName(const Engine& e) {
+    return e.Gen.ItemName;
+}
+
+std::int64_t FindDynArray(const Engine& e, std::string_view name) {
+    const auto& index = e.Gen.DynArrayIndex;
+    const auto it = index.find(std::string(name));
+    return it == index.end() ? -1 : it->second;
+}
+
+namespace {
+
+// The array's index, or -1 after "Dynamic Array not found".
+std::int64_t FindDynArrayOrReport(Engine& e, std::string_view name) {
+    const std::int64_t idx = FindDynArray(e, name);
+    if (idx < 0) ReportAsmError(e, "Dynamic Array not found [" + std::string(name) + "]!");
+    return idx;
+}
+
+TDynArray& DynArray(Engine& e, std::int64_t idx) {
+    return e.Gen.DynArrayTable[static_cast<std::size_t>(idx)];
+}
+
+bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
+    if (length >= 0 && length <= MaxDynArrayLength) return true;
+    ReportAsmError(e, "Invalid Dynamic Array length [" + std::string(name) + "]!");
+    return false;
+}
+
+} // namespace
+
+bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length) {
+    if (FindDynArray(e, name) >= 0) {
+        ReportAsmError(e, "Dynamic Array already exists [" + std::string(name) + "]!");
+        return false;
+    }
+    if (!ValidDynArrayLength(e, name, length)) return false;
+    GenModule& g = e.Gen;
+    TDynArray a;
+    a.name.assign(name);
+    a.type = type;
+    a.SetLength(length);
+    g.DynArrayIndex.emplace(a.name, g.DynArrayCount());
+    g.DynArrayTable.push_back(std::move(a));
+    return true;
+}
+
+bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
+    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    if (idx < 0 || !ValidDynArrayLength(e, name, length)) return false;
+    DynArray(e, idx).SetLength(length);
+    return true;
+}
+
+std::int64_t GetDynArrayLength(Engine& e, std::string_view name) {
+    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    return idx < 0 ? 0 : DynArray(e, idx).length;
+}
+
+std::int64_t GetDynArrayType(Engine& e, std::string_view name) {
+    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    return idx < 0 ? 0 : DynArray(e, idx).type;
+}
+
+TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index) {
+    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    if (idx < 0) return {};
+    const TDynArray& a = DynArray(e, idx);
+    if (index < 0 || index > a.length) {
+        ReportAsmError(e, "Index of out limit [" + std::string(name) + "]!");
+        return {};
+    }
+    TDynArrayItem item = a.ItemAt(index);
+    e.Gen.ItemName = item.nameText;
+    return item;
+}
+
+// --- .DYNARRAY -----------------------------------------------------------------------------
+
+namespace {
+
+enum DynItem : int {
+    DYNI_NEW,
+    DYNI_SETLENGTH,
+    DYNI_GETLENGTH,
+    DYNI_GETTYPE,
+    DYNI_SETITEM,
+    DYNI_GETITEM,
+    DYNI_GETNAME
+};
+
+const WordMap& DynItems() {
+    static const WordMap m = {
+        {"NEW", DYNI_NEW},         {"SETLENGTH", DYNI_SETLENGTH}, {"GETLENGTH", DYNI_GETLENGTH},
+        {"GETTYPE", DYNI_GETTYPE}, {"SETITEM", DYNI_SETITEM},     {"GETITEM", DYNI_GETITEM},
+        {"GETNAME", DYNI_GETNAME},
+    };
+    return m;
+}
+
+void DynNew(Engine& e, const std::string& name) {
+    const std::string word = LineGetName(e);
+    if (Failed(e)) return;
+    if (word.empty()) {
+        ReportAsmError(e, "Dynamic Array Type expected [.DYNARRAY]!");
+        return;
+    }
+    std::uint8_t type;
+    if (word == "VALUE")
+        type = DYN_VALUE;
+    else if (word == "STRING")
+        type = DYN_STRING;
+    else if (word == "NAME")
+        type = DYN_NAME;
+    else {
+        ReportAsmError(e, "Invalid Dynamic Array Type [" + word + "]!");
+        return;
+    }
+    const std::int64_t length = EvalSized(e, SIZE_DWORD);
+    if (!Failed(e)) NewDynArray(e, name, type, length);
+}
+
+// The index of SETITEM, GETITEM and GETNAME: 0 .. length; -1 after the message.
+std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
+    const std::int64_t index = EvalSized(e, SIZE_DWORD);
+    if (Failed(e)) return -1;
+    if (index < 0 || index > a.length) {
+        ReportAsmError(e, "Dynamic Array Index out of limit [" + a.name + "]!");
+        return -1;
+    }
+    return index;
+}
+
+void DynSetItem(Engine& e, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    if (index < 0) return;
+    TDynArrayItem item;
+    switch (DynArray(e, idx).type) {
+    case DYN_VALUE:
+        item.value = EvalExpr(e);
+        break;
+    case DYN_STRING: {
+        const std::string text = EvalString(e);
+        if (Failed(e)) return;
+        e.Pool.PoolWritePos = -1;
+        item.textStart = e.Pool.ValuePoolCount();
+        item.textLength = static_cast<std::int64_t>(text.size());
+        for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+        break;
+    }
+    default:
+        LineGetNameInto(e, item.nameText);
+        if (Failed(e)) return;
+        if (item.nameText.empty()) {
+            ReportAsmError(e, "Name expected [.DYNARRAY]");
+            return;
+        }
+        break;
+    }
+    if (!Failed(e)) DynArray(e, idx).ItemForWrite(index) = std::move(item);
+}
+
+void DynGetItem(Engine& e, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    if (index < 0) return;
+    std::string target;
+    if (!ReadTarget(e, target, ".DYNARRAY")) return;
+    const TDynArray& a = DynArray(e, idx);
+    const TDynArrayItem& item = a.ItemAt(index);
+    switch (a.type) {
+    case DYN_VALUE:
+        AssignInteger(e, target, item.value);
+        break;
+    case DYN_STRING: {
+        // The equate shares the item's run: no copy.
+        const std::int64_t start = item.textStart, length = item.textLength;
+        SetStringEquate(e, target, true, length, start);
+        break;
+    }
+    default:
+        ReportAsmError(e, "[GETITEM] is not allowed in Name-Array, use [GETNAME] instead "
+                          "[.DYNARRAY]!");
+        break;
+    }
+}
+
+void DynGetName(Engine& e, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    if (index < 0) return;
+    const TDynArray& a = DynArray(e, idx);
+    if (a.type != DYN_NAME) {
+        ReportAsmError(e, "[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] "
+                          "instead [.DYNARRAY]!");
+        return;
+    }
+    e.Gen.ItemName = a.ItemAt(index).nameText;
+}
+
+} // namespace
+
+void HandleDynArray(Engine& e) {
+    const std::string word = ReadItem(e, ".DYNARRAY");
+    if (Failed(e)) return;
+    const int item = FindWord(DynItems(), word);
+    if (item < 0) {
+        InvalidItem(e, word, ".DYNARRAY");
+        return;
+    }
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Dynamic Array Name expected [.DYNARRAY]!");
+        return;
+    }
+    if (item == DYNI_NEW) {
+        DynNew(e, name);
+        return;
+    }
+    if (item == DYNI_SETLENGTH) {
+        const std::int64_t length = EvalExpr(e);
+        if (!Failed(e)) SetDynArrayLength(e, name, length);
+        return;
+    }
+    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    if (idx < 0) return;
+    std::string target;
+    switch (item) {
+    case DYNI_GETLENGTH:
+        if (ReadTarget(e, target, ".DYNARRAY")) AssignInteger(e, target, DynArray(e, idx).length);
+        return;
+    case DYNI_GETTYPE:
+        if (ReadTarget(e, target, ".DYNARRAY")) AssignInteger(e, target, DynArray(e, idx).type);
+        return;
+    case DYNI_SETITEM:
+        DynSetItem(e, idx);
+        return;
+    case DYNI_GETITEM:
+        DynGetItem(e, idx);
+        return;
+    default:
+        DynGetName(e, idx);
+        return;
+    }
+}
+
+} // namespace engine
