@@ -1,9 +1,11 @@
 #include "FileSys.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -96,7 +100,8 @@ bool FileExists(std::string_view path) {
 
 bool SameFile(std::string_view a, std::string_view b) {
     std::string pa = ResolvePath(a), pb = ResolvePath(b);
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     std::error_code ec;
@@ -118,17 +123,32 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
 bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
     std::string target = ResolvePath(path);
     fs::path dir = fs::path(target).parent_path();
-    std::string tmpl = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::string prefix = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-";
+
+    // A replaced file keeps its permissions; a new one gets what the umask allows.
+    struct stat old {};
+    bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    // Our own unique name and O_EXCL instead of mkstemp: the file is created with 0666 so the
+    // process umask applies without reading it (changing it would race other threads).
+    std::random_device rd;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%08x%08x", rd(), rd());
+        tmp = prefix + suffix;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
-    std::string tmp(name.data());
+
     bool ok = true;
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0) {
         ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
         } else {
@@ -136,12 +156,7 @@ bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
             left -= static_cast<std::size_t>(n);
         }
     }
-    if (ok) {
-        // Keep the permissions an ordinary new file would have.
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    }
+    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());

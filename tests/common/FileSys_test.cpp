@@ -39,8 +39,8 @@ TEST_F(FileSysTest, FileExistsMeansRegularFile) {
 }
 
 TEST_F(FileSysTest, SameFileByIdentityOrFoldedPath) {
-    EXPECT_TRUE(zfs::SameFile((dir / "Sub" / "Hello.ASM").string(),
-                              dir.string() + "/./SUB/hello.asm"));
+    EXPECT_TRUE(
+        zfs::SameFile((dir / "Sub" / "Hello.ASM").string(), dir.string() + "/./SUB/hello.asm"));
     EXPECT_TRUE(zfs::SameFile((dir / "a.bin").string(), (dir / "A.BIN").string()));
     EXPECT_FALSE(zfs::SameFile((dir / "a.bin").string(), (dir / "b.bin").string()));
 }
@@ -57,6 +57,14 @@ TEST_F(FileSysTest, AtomicWriteReplacesWholeFileOrNothing) {
     std::size_t entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 2u); // Sub and out.bin
+}
+
+TEST_F(FileSysTest, AtomicWriteKeepsModeOfReplacedFile) {
+    std::string target = (dir / "tool").string();
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "v1"));
+    fs::permissions(target, fs::perms(0750));
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "v2"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0750));
 }
 
 } // namespace
