@@ -7,11 +7,13 @@
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmGen.h"
+#include "asmFile.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
 #include "asmMain.h"
 #include "asmMem.h"
+#include "asmModRM.h"
 #include "asmOut.h"
 #include "asmParse.h"
 #include "asmProc.h"
@@ -43,6 +45,8 @@ struct Engine {
     GenModule Gen;
     HeaderModule Hdr;
     OutputModule Out;
+    ModRMModule ModRM;
+    FileModule Files;
 };
 
 } // namespace engine

@@ -10,15 +10,18 @@
 #include "asmAlias.h"
 #include "asmCode.h"
 #include "asmDX.h"
+#include "asmDisk.h"
 #include "asmDisp.h"
 #include "asmEqu.h"
 #include "asmError.h"
+#include "asmFile.h"
 #include "asmFunc.h"
 #include "asmGen.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
 #include "asmMem.h"
+#include "asmModRM.h"
 #include "asmOut.h"
 #include "asmParse.h"
 #include "asmPending.h"
@@ -139,8 +142,8 @@ const DirectiveMap& DirectiveTable() {
             {".REG", PendingDirective},
             {".SEGREG", PendingDirective},
             {".REGTABLE", PendingDirective},
-            {".MODRMTBL", PendingDirective},
-            {".MODRMDATA", PendingDirective},
+            {".MODRMTBL", HandleModRMTable},
+            {".MODRMDATA", HandleModRMData},
             {"SEGMENT", HandleSegment},
             {".SEGMENT", HandleSegment},
             {".LIMIT", HandleSegmentSetting},
@@ -178,11 +181,11 @@ const DirectiveMap& DirectiveTable() {
             {".GET", HandleGet},
             {".GEN", HandleGen},
             {".PARSER", HandleParser},
-            {".FILE", PendingDirective},
+            {".FILE", HandleFile},
             {".DYNARRAY", HandleDynArray},
-            {".DISK", PendingDirective},
-            {".STRING", PendingDirective},
-            {".MODRM", PendingDirective},
+            {".DISK", HandleDisk},
+            {".STRING", HandleString},
+            {".MODRM", HandleModRM},
         };
         DirectiveMap m;
         for (const Row& r : rows) m.emplace(r.word, r.handler);
@@ -407,6 +410,8 @@ void ResetEngine(Engine& e) {
     ResetSegments(e);
     ResetHeaders(e);
     ResetOutputs(e);
+    ResetModRM(e);
+    ResetFileObjects(e);
     ResetGenState(e);
     ResetMessages(e);
     e.Main.FirstWord.clear();

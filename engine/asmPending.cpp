@@ -24,8 +24,6 @@ bool EncodeInstr(Engine&) {
     return false;
 }
 
-void CloseAllFileObjects(Engine&) {}
-
 std::int64_t RegisterCode(const Engine&, std::int64_t) {
     return 0;
 }

@@ -31,9 +31,6 @@ bool SelectProcessorByName(Engine& e, std::string_view name);
 // True when the word is a mnemonic or the encoder reported an error.
 bool EncodeInstr(Engine& e);
 
-// File objects.
-void CloseAllFileObjects(Engine& e);
-
 // Code of the register at an index of the register table.
 std::int64_t RegisterCode(const Engine& e, std::int64_t index);
 

@@ -1,0 +1,131 @@
+#include "asmDisk.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "Engine.h"
+#include "FileSys.h"
+#include "asmEqu.h"
+#include "asmError.h"
+#include "asmGen.h"
+#include "asmIdent.h"
+#include "asmMem.h"
+#include "asmParse.h"
+#include "asmSrc.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+// A file whose time stamp can be read: it exists and is no folder.
+bool FileHasAge(const Engine& e, std::string_view name) {
+    if (name.empty()) return false;
+    const std::string path = zfs::ResolvePath(RunPath(e, name));
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Drive letters are not mapped, so every drive has the run's working folder.
+std::string CurrentDirectory(const Engine& e) {
+    if (!e.Main.WorkDir.empty()) return e.Main.WorkDir;
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+// The identifier of a string equate, or -1 after reporting why not.
+std::int64_t StringEquate(Engine& e, const std::string& name) {
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        ReportAsmError(e, "[" + name + "] not found!");
+        return -1;
+    }
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE || id.equateType != EquateType::STRING) {
+        ReportAsmError(e, "[" + name + "] is not a String Equate [.STRING]!");
+        return -1;
+    }
+    return idx;
+}
+
+// Changes the letters of the equate's pool run in place, so every sharer sees it.
+void ChangeCase(Engine& e, std::int64_t idx, bool upper) {
+    const TIdent& id = Ident(e, idx);
+    std::vector<std::int64_t>& pool = e.Pool.ValuePool;
+    const std::int64_t count = e.Pool.ValuePoolCount();
+    if (id.poolStart < 0 || id.length <= 0 || id.poolStart >= count) return;
+    const std::int64_t end = id.length > count - id.poolStart ? count : id.poolStart + id.length;
+    for (std::int64_t i = id.poolStart; i < end; ++i) {
+        std::int64_t& v = pool[static_cast<std::size_t>(i)];
+        if (upper && v >= 'a' && v <= 'z') v -= 32;
+        if (!upper && v >= 'A' && v <= 'Z') v += 32;
+    }
+}
+
+} // namespace
+
+void HandleDisk(Engine& e) {
+    const std::string item = LineGetName(e);
+    if (Failed(e)) return;
+    if (item.empty()) {
+        ReportAsmError(e, "Item expected [.DISK]!");
+        return;
+    }
+    if (item != "FILEEXISTS" && item != "GETDIR" && item != "GETDISKDIR") {
+        ReportAsmError(e, "Invalid Item [" + item + "] [.DISK]!");
+        return;
+    }
+    const std::string target = LineGetName(e);
+    if (Failed(e)) return;
+    if (target.empty()) {
+        ReportAsmError(e, "Equate expected [.DISK]!");
+        return;
+    }
+    if (item == "FILEEXISTS") {
+        const std::string name = EvalString(e);
+        if (!Failed(e)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
+    } else if (item == "GETDIR") {
+        SetStringEquateText(e, target, CurrentDirectory(e));
+    } else {
+        const std::int64_t drive = EvalSized(e, SIZE_BYTE);
+        if (Failed(e)) return;
+        if (drive < 0 || drive > 26) {
+            ReportAsmError(e, "Invalid Drive ID [.DISK]!");
+            return;
+        }
+        SetStringEquateText(e, target, CurrentDirectory(e));
+    }
+}
+
+void HandleString(Engine& e) {
+    const std::string item = LineGetName(e);
+    if (Failed(e)) return;
+    if (item.empty()) {
+        ReportAsmError(e, "Item expected [.STRING]!");
+        return;
+    }
+    if (item != "SET" && item != "TOUPPER" && item != "TOLOWER") {
+        ReportAsmError(e, "Invalid Item [" + item + "] [.STRING]!");
+        return;
+    }
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "String Equate expected [.STRING]!");
+        return;
+    }
+    if (item == "SET") {
+        const std::string text = EvalString(e);
+        if (!Failed(e)) SetStringEquateText(e, name, text);
+        return;
+    }
+    const std::int64_t idx = StringEquate(e, name);
+    if (idx >= 0) ChangeCase(e, idx, item == "TOUPPER");
+}
+
+} // namespace engine

@@ -1,0 +1,310 @@
+#include "asmModRM.h"
+
+#include "Engine.h"
+#include "asmEqu.h"
+#include "asmError.h"
+#include "asmMem.h"
+#include "asmParse.h"
+#include "asmPending.h"
+#include "asmSeg.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+std::uint64_t RowKey(std::int64_t table, std::int64_t bits, std::uint8_t bracket) {
+    std::uint64_t h = static_cast<std::uint64_t>(table);
+    h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(bits);
+    h = h * 0x9E3779B97F4A7C15ULL ^ bracket;
+    return h;
+}
+
+// Register index of an addressing-form field: -1 when empty, MEMORY or unknown.
+std::int64_t FormIndex(const Engine& e, const std::string& name) {
+    return name.empty() ? -1 : FindRegister(e, name);
+}
+
+const TModRMTable* QueryTable(Engine& e, std::int64_t& index) {
+    const std::string& name = e.ModRM.ModRMInput.tableName;
+    index = FindModRMTable(e, name);
+    if (index < 0) {
+        ReportAsmError(e, "ModR/M table not found [" + name + "]!");
+        return nullptr;
+    }
+    return &e.ModRM.ModRMTableList[static_cast<std::size_t>(index)];
+}
+
+// The value of a column in the first row of the query's addressing form; 0 when none.
+std::int64_t LookUpRow(Engine& e, std::int64_t table, std::int64_t column) {
+    const ModRMModule& m = e.ModRM;
+    const TModRMInput& q = m.ModRMInput;
+    const auto it = m.RowIndex.find(RowKey(table, q.bits, q.bracketCode));
+    if (it == m.RowIndex.end()) return 0;
+    const std::int64_t r1 = FormIndex(e, q.register1);
+    const std::int64_t r2 = FormIndex(e, q.register2);
+    const std::int64_t r3 = FormIndex(e, q.register3);
+    for (const std::int64_t i : it->second) {
+        const TModRMData& row = m.ModRMDataTable[static_cast<std::size_t>(i)];
+        if (row.table != table || row.bits != q.bits || row.bracketCode != q.bracketCode) continue;
+        if (FormIndex(e, row.register1) != r1 || FormIndex(e, row.register2) != r2 ||
+            FormIndex(e, row.register3) != r3)
+            continue;
+        const std::int64_t at = row.poolStart + column;
+        if (at < 0 || at >= e.Pool.ValuePoolCount()) return 0;
+        return e.Pool.ValuePool[static_cast<std::size_t>(at)];
+    }
+    return 0;
+}
+
+std::int64_t Lookup(Engine& e, bool standard) {
+    std::int64_t table = -1;
+    const TModRMTable* t = QueryTable(e, table);
+    if (t == nullptr) return 0;
+    std::int64_t column = e.ModRM.ModRMInput.digit;
+    if (standard) {
+        const std::string& name = e.ModRM.ModRMInput.reg;
+        const std::int64_t reg = name.empty() ? -1 : FindRegister(e, name);
+        if (reg < 0) {
+            ReportAsmError(e, "Register not found [" + name + "]!");
+            return 0;
+        }
+        column = RegisterCode(e, reg);
+    }
+    if (column < 0 || column >= t->columns) {
+        ReportAsmError(e, "Invalid ModR/M table column (digit too high) [" +
+                              std::to_string(column) + "]!");
+        return 0;
+    }
+    return LookUpRow(e, table, column);
+}
+
+std::int64_t Special(Engine& e) {
+    std::int64_t table = -1;
+    const TModRMTable* t = QueryTable(e, table);
+    if (t == nullptr) return 0;
+    const TModRMInput& q = e.ModRM.ModRMInput;
+    const std::int64_t reg = q.reg.empty() ? -1 : FindRegister(e, q.reg);
+    if (reg < 0) {
+        ReportAsmError(e, "Register not found [" + q.reg + "]");
+        return 0;
+    }
+    const std::int64_t code = RegisterCode(e, reg);
+    if (code >= t->columns) {
+        ReportAsmError(e, "Invalid ModR/M table column (register code too high) [" + q.reg + "]!");
+        return 0;
+    }
+    const std::uint64_t r =
+        static_cast<std::uint64_t>(q.value) +
+        static_cast<std::uint64_t>(code) * static_cast<std::uint64_t>(t->columns);
+    return static_cast<std::int64_t>(r);
+}
+
+// A register of a .MODRMDATA line; empty after an error.
+std::string FormRegister(Engine& e) {
+    std::string name = LineGetName(e);
+    if (!Failed(e) && name.empty()) ReportAsmError(e, "Register name or [MEMORY] expected!");
+    return name;
+}
+
+} // namespace
+
+void ClearModRMInput(Engine& e) {
+    e.ModRM.ModRMInput = TModRMInput{};
+}
+
+void ResetModRM(Engine& e) {
+    ModRMModule& m = e.ModRM;
+    m.ModRMTableList.clear();
+    m.ModRMDataTable.clear();
+    m.TableIndex.clear();
+    m.RowIndex.clear();
+    ClearModRMInput(e);
+}
+
+std::int64_t FindModRMTable(const Engine& e, std::string_view name) {
+    const auto it = e.ModRM.TableIndex.find(std::string(name));
+    return it == e.ModRM.TableIndex.end() ? -1 : it->second;
+}
+
+void AddModRMTable(Engine& e, std::string_view name, std::int64_t columns) {
+    if (FindModRMTable(e, name) >= 0) {
+        ReportAsmError(e, "ModR/M Table already exists [" + std::string(name) + "]!");
+        return;
+    }
+    ModRMModule& m = e.ModRM;
+    m.TableIndex.emplace(std::string(name), m.ModRMTableCount());
+    m.ModRMTableList.push_back(TModRMTable{std::string(name), columns, 0});
+}
+
+void AddModRMData(Engine& e, std::string_view tableName) {
+    const std::int64_t table = FindModRMTable(e, tableName);
+    if (table < 0) {
+        ReportAsmError(e, "ModR/M table not found [" + std::string(tableName) + "]!");
+        return;
+    }
+    const std::int64_t columns = e.ModRM.ModRMTableList[static_cast<std::size_t>(table)].columns;
+    TModRMData row;
+    row.table = table;
+    row.poolStart = e.Pool.ValuePoolCount();
+    row.register1 = FormRegister(e);
+    if (Failed(e)) return;
+    LineSkipBlanks(e);
+    if (LineChar(e) == '+') {
+        LineNextChar(e);
+        row.register2 = FormRegister(e);
+        if (Failed(e)) return;
+        LineSkipBlanks(e);
+        if (LineChar(e) == '+') {
+            LineNextChar(e);
+            row.register3 = FormRegister(e);
+            if (Failed(e)) return;
+        }
+    }
+    for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
+        if (r->empty() || *r == "MEMORY" || FindRegister(e, *r) >= 0) continue;
+        ReportAsmError(e, "Register not found [" + *r + "]!");
+        return;
+    }
+    row.bits = EvalSized(e, SIZE_NONE);
+    if (Failed(e)) return;
+    const std::int64_t bracket = EvalSized(e, SIZE_BYTE);
+    if (Failed(e)) return;
+    row.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bracket) & 0xFF);
+    if (row.bracketCode > 6) {
+        ReportAsmError(e, "Invalid bracket code [0 to 6]!");
+        return;
+    }
+    e.Pool.PoolWritePos = -1;
+    for (std::int64_t c = 0; c < columns && !Failed(e); ++c) {
+        const std::int64_t v = EvalSized(e, SIZE_NONE);
+        if (!Failed(e)) PutPoolValue(e, v);
+    }
+    if (Failed(e)) return;
+    ModRMModule& m = e.ModRM;
+    m.RowIndex[RowKey(table, row.bits, row.bracketCode)].push_back(m.ModRMDataCount());
+    m.ModRMDataTable.push_back(std::move(row));
+    TModRMTable& t = m.ModRMTableList[static_cast<std::size_t>(table)];
+    t.size = static_cast<std::int64_t>(static_cast<std::uint64_t>(t.size) +
+                                       static_cast<std::uint64_t>(columns));
+}
+
+std::int64_t GenModRMStandard(Engine& e) {
+    return e.ModRM.ModRMInput.returnValue = Lookup(e, true);
+}
+
+std::int64_t GenModRMDigit(Engine& e) {
+    return e.ModRM.ModRMInput.returnValue = Lookup(e, false);
+}
+
+std::int64_t GenModRMSpecial(Engine& e) {
+    return e.ModRM.ModRMInput.returnValue = Special(e);
+}
+
+void HandleModRMTable(Engine& e) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "ModR/M table name expected!");
+        return;
+    }
+    const std::int64_t columns = EvalSized(e, SIZE_NONE);
+    if (Failed(e)) return;
+    // Every row stores this many values.
+    if (columns > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [.MODRMTBL]!");
+        return;
+    }
+    AddModRMTable(e, name, columns);
+}
+
+void HandleModRMData(Engine& e) {
+    const std::string name = LineGetName(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "ModR/M table name expected!");
+        return;
+    }
+    AddModRMData(e, name);
+}
+
+namespace {
+
+// A name argument of .MODRM; empty after reporting it missing.
+bool QueryName(Engine& e, std::string& field, const char* message) {
+    std::string name = LineGetName(e);
+    if (Failed(e)) return false;
+    if (name.empty()) {
+        ReportAsmError(e, message);
+        return false;
+    }
+    field = std::move(name);
+    return true;
+}
+
+void QueryValue(Engine& e, std::int64_t& field) {
+    const std::int64_t v = EvalSized(e, SIZE_NONE);
+    if (!Failed(e)) field = v;
+}
+
+} // namespace
+
+void HandleModRM(Engine& e) {
+    const std::string item = LineGetName(e);
+    if (Failed(e)) return;
+    if (item.empty()) {
+        ReportAsmError(e, "Item expected [.MODRM]!");
+        return;
+    }
+    TModRMInput& q = e.ModRM.ModRMInput;
+    static constexpr const char* kRegMessage = "Register/Memory Name expected [.MODRM]!";
+    if (item == "RESET") {
+        ClearModRMInput(e);
+    } else if (item == "SETTABLE") {
+        QueryName(e, q.tableName, "Table Name expected [.MODRM]!");
+    } else if (item == "CLEARTABLE") {
+        q.tableName.clear();
+    } else if (item == "SETBITS") {
+        QueryValue(e, q.bits);
+    } else if (item == "SETBRACKETCODE") {
+        const std::int64_t v = EvalSized(e, SIZE_BYTE);
+        if (!Failed(e))
+            q.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
+    } else if (item == "SETREG") {
+        QueryName(e, q.reg, kRegMessage);
+    } else if (item == "SETREG1") {
+        QueryName(e, q.register1, kRegMessage);
+    } else if (item == "SETREG2") {
+        QueryName(e, q.register2, kRegMessage);
+    } else if (item == "SETREG3") {
+        QueryName(e, q.register3, kRegMessage);
+    } else if (item == "CLEARREG") {
+        q.reg.clear();
+    } else if (item == "CLEARREG1") {
+        q.register1.clear();
+    } else if (item == "CLEARREG2") {
+        q.register2.clear();
+    } else if (item == "CLEARREG3") {
+        q.register3.clear();
+    } else if (item == "SETDIGIT") {
+        QueryValue(e, q.digit);
+    } else if (item == "SETVALUE") {
+        QueryValue(e, q.value);
+    } else if (item == "GENSTANDARD") {
+        GenModRMStandard(e);
+    } else if (item == "GENDIGIT") {
+        GenModRMDigit(e);
+    } else if (item == "GENSPECIAL") {
+        GenModRMSpecial(e);
+    } else if (item == "GETRETURNVALUE") {
+        std::string target;
+        if (QueryName(e, target, "Target Equate expected [.MODRM]!"))
+            SetIntegerEquate(e, target, q.returnValue);
+    } else {
+        ReportAsmError(e, "Invalid Item [" + item + "] [.MODRM]!");
+    }
+}
+
+} // namespace engine
