@@ -151,7 +151,7 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
         c.Refs.push_back(std::move(ref));
         const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
                            kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
-        if (named && identIndex < 0) c.Fresh.push_back(item.ref);
+        if (named && identIndex < 0) AddFreshItem(c.Waits, item.ref);
     }
     c.CodeList.push_back(item);
     AdvanceLocationBy(e, bytes);
@@ -197,31 +197,16 @@ bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int
 void ResolveCodeListNames(Engine& e) {
     ResolvePendingEquates(e);
     CodeListModule& c = e.Code;
-    const std::int64_t idents = e.Idents.IdentCount();
-    if (c.Fresh.empty() && c.IdentsSeen == idents) return;
-    // Candidates: refs never tried, and refs waiting for a name that has been defined since.
-    std::vector<std::int32_t> tries = std::move(c.Fresh);
-    c.Fresh.clear();
-    if (!c.Waiting.empty()) {
-        for (std::int64_t i = c.IdentsSeen; i < idents; ++i) {
-            auto it = c.Waiting.find(Ident(e, i).name);
-            if (it == c.Waiting.end()) continue;
-            tries.insert(tries.end(), it->second.begin(), it->second.end());
-            c.Waiting.erase(it);
-        }
-    }
-    c.IdentsSeen = idents;
-    // In list order, as refs are made in entry order.
-    std::sort(tries.begin(), tries.end());
-    tries.erase(std::unique(tries.begin(), tries.end()), tries.end());
-    for (const std::int32_t r : tries) {
+    // Refs never tried, and refs waiting for an identifier defined since; in list order.
+    if (!TakeItemsToTry(e, c.Waits, c.Tries)) return;
+    for (const std::int64_t r : c.Tries) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
         const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
         if (idx >= 0)
             Bind(e, c.Refs[static_cast<std::size_t>(r)], idx);
         else
-            c.Waiting[StripScopePrefix(ref.name)].push_back(r);
+            WaitForIdent(c.Waits, ref.name, ref.scope, ref.outerScope, r);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmIdent.h"
 
 namespace engine {
 
@@ -55,11 +56,10 @@ struct CodeListModule {
     std::vector<CodeItem> CodeList;
     std::vector<CodeRef> Refs;
     std::vector<SegmentRun> Runs;
-    // Late resolution: refs never tried yet, and refs waiting for an identifier of their
-    // (unprefixed) name; only identifiers added since the last resolution can bind them.
-    std::vector<std::int32_t> Fresh;
-    std::unordered_map<std::string, std::vector<std::int32_t>> Waiting;
-    std::int64_t IdentsSeen = 0;
+    // Late resolution: refs never tried yet, and refs waiting for an identifier that their
+    // lookup could find; only identifiers added since the last resolution can bind them.
+    NameWaitList Waits;
+    std::vector<std::int64_t> Tries; // scratch of ResolveCodeListNames
 
     std::int64_t CodeListCount() const { return static_cast<std::int64_t>(CodeList.size()); }
 };

@@ -91,12 +91,9 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
 
 // The scopes of the source that made a pending equate.
 void UseEquateScopes(Engine& e, std::int64_t equate, CodeRef& ref) {
-    const auto& pending = e.Idents.Pending;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        if (it->index != equate) continue;
-        ref.scope = it->scope;
-        ref.outerScope = it->outerScope;
-        return;
+    if (const PendingEquate* p = FindPendingEquate(e, equate)) {
+        ref.scope = p->scope;
+        ref.outerScope = p->outerScope;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "asmIdent.h"
 
+#include <algorithm>
+
 #include "Engine.h"
 #include "asmCode.h"
 #include "asmError.h"
@@ -35,14 +37,19 @@ std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
 }
 
 std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
-    std::uint64_t h = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(scope);
+    std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : name) {
         h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3ull;
     }
+    // The scope is spread over all bits, so that no (scope, name) pair of nearby scopes and
+    // names one letter apart hashes alike (the wait lists keep keys as hashes alone).
+    h ^= static_cast<std::uint64_t>(scope) * 0x9e3779b97f4a7c15ull;
     // Final mix, so the low bits that pick a slot depend on every byte.
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     return h;
 }
@@ -192,7 +199,9 @@ std::int64_t DefinePending(Engine& e, std::string_view name, EquateType kind,
         id->refIndex = -1;
         id->op = op;
         id->value = constant;
-        e.Idents.Pending.push_back(PendingEquate{index, CurrentScope(e), OuterScope(e)});
+        IdentModule& m = e.Idents;
+        AddFreshItem(m.PendingWaits, static_cast<std::int64_t>(m.Pending.size()));
+        m.Pending.push_back(PendingEquate{index, CurrentScope(e), OuterScope(e)});
     }
     return index;
 }
@@ -344,19 +353,118 @@ void MakeIntegerEquate(TIdent& id, std::int64_t value) {
     id.op = 0;
 }
 
+namespace {
+
+std::size_t FindWaitSlot(const NameWaitList& w, std::uint64_t h) {
+    const std::size_t mask = w.Slots.size() - 1;
+    std::size_t i = h & mask;
+    while (w.Slots[i].first >= 0 && w.Slots[i].hash != h) i = (i + 1) & mask;
+    return i;
+}
+
+void GrowWaitSlots(NameWaitList& w) {
+    std::vector<NameWaitList::Slot> old = std::move(w.Slots);
+    w.Slots.assign(old.empty() ? 256 : old.size() * 2, NameWaitList::Slot{});
+    for (const NameWaitList::Slot& slot : old)
+        if (slot.first >= 0) w.Slots[FindWaitSlot(w, slot.hash)] = slot;
+}
+
+// Empties slot i; the slots after it in its probe run move up so that every key stays
+// reachable from its home slot.
+void EraseWaitSlot(NameWaitList& w, std::size_t i) {
+    const std::size_t mask = w.Slots.size() - 1;
+    for (std::size_t j = (i + 1) & mask; w.Slots[j].first >= 0; j = (j + 1) & mask) {
+        const std::size_t home = w.Slots[j].hash & mask;
+        // Slot j may move to i unless its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        w.Slots[i] = w.Slots[j];
+        i = j;
+    }
+    w.Slots[i] = NameWaitList::Slot{};
+    if (--w.SlotsUsed == 0) w.Links.clear();
+}
+
+void WaitUnder(NameWaitList& w, std::int64_t scope, std::string_view name, std::int64_t item) {
+    if ((w.SlotsUsed + 1) * 2 > static_cast<std::int64_t>(w.Slots.size())) GrowWaitSlots(w);
+    const std::uint64_t h = KeyHashOf(scope, name);
+    NameWaitList::Slot& slot = w.Slots[FindWaitSlot(w, h)];
+    const auto link = static_cast<std::int64_t>(w.Links.size());
+    w.Links.push_back(NameWaitList::Link{item, -1});
+    if (slot.first < 0) {
+        slot = NameWaitList::Slot{h, link, link};
+        ++w.SlotsUsed;
+    } else {
+        w.Links[static_cast<std::size_t>(slot.last)].next = link;
+        slot.last = link;
+    }
+}
+
+} // namespace
+
+void AddFreshItem(NameWaitList& w, std::int64_t item) {
+    w.Fresh.push_back(item);
+}
+
+void WaitForIdent(NameWaitList& w, std::string_view name, std::int64_t scope,
+                  std::int64_t outerScope, std::int64_t item) {
+    // The keys LookupIdentFrom searches, each once.
+    const int prefix = ScopePrefixCount(name);
+    const std::string_view s = prefix == 0 ? name : StripView(name);
+    if (prefix == 2) {
+        WaitUnder(w, 0, s, item);
+    } else if (prefix == 1) {
+        WaitUnder(w, outerScope, s, item);
+    } else {
+        WaitUnder(w, scope, s, item);
+        if (outerScope != scope) WaitUnder(w, outerScope, s, item);
+        if (scope != 0 && outerScope != 0) WaitUnder(w, 0, s, item);
+    }
+}
+
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
+    tries.clear();
+    const IdentModule& m = e.Idents;
+    const std::int64_t idents = m.IdentCount();
+    if (w.Fresh.empty() && w.IdentsSeen == idents) return false;
+    tries.swap(w.Fresh);
+    for (std::int64_t i = w.IdentsSeen; i < idents && w.SlotsUsed > 0; ++i) {
+        const TIdent& id = m.IdentTable[static_cast<std::size_t>(i)];
+        if (id.deleted) continue; // hidden for good: it satisfies nothing
+        const std::size_t at = FindWaitSlot(w, KeyHashOf(id.scope, id.name));
+        if (w.Slots[at].first < 0) continue;
+        for (std::int64_t k = w.Slots[at].first; k >= 0;
+             k = w.Links[static_cast<std::size_t>(k)].next)
+            tries.push_back(w.Links[static_cast<std::size_t>(k)].item);
+        EraseWaitSlot(w, at);
+    }
+    w.IdentsSeen = idents;
+    // In the owner's order, as the full walk would meet them.
+    std::sort(tries.begin(), tries.end());
+    tries.erase(std::unique(tries.begin(), tries.end()), tries.end());
+    return !tries.empty();
+}
+
+const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
+    const std::vector<PendingEquate>& p = e.Idents.Pending;
+    auto it = std::lower_bound(p.begin(), p.end(), index,
+                               [](const PendingEquate& q, std::int64_t i) { return q.index < i; });
+    return it != p.end() && it->index == index ? &*it : nullptr;
+}
+
 void ResolvePendingEquates(Engine& e) {
     IdentModule& m = e.Idents;
-    if (m.Pending.empty()) return;
-    std::size_t keep = 0;
-    for (std::size_t k = 0; k < m.Pending.size(); ++k) {
-        const PendingEquate p = m.Pending[k];
+    std::vector<std::int64_t>& tries = m.PendingTries;
+    if (!TakeItemsToTry(e, m.PendingWaits, tries)) return;
+    for (const std::int64_t k : tries) {
+        const PendingEquate p = m.Pending[static_cast<std::size_t>(k)];
         TIdent* id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         if (id->type != IdentType::EQUATE ||
             (id->equateType != EquateType::OFFSET && id->equateType != EquateType::SIZE))
-            continue; // assigned meanwhile
+            continue; // resolved, or assigned meanwhile
         if (id->refIndex < 0) id->refIndex = LookupIdentFrom(e, id->refName, p.scope, p.outerScope);
         if (id->refIndex < 0) {
-            m.Pending[keep++] = p;
+            WaitForIdent(m.PendingWaits, id->refName, p.scope, p.outerScope, k);
             continue;
         }
         const TIdent& ref = m.IdentTable[static_cast<std::size_t>(id->refIndex)];
@@ -365,7 +473,6 @@ void ResolvePendingEquates(Engine& e) {
         id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         MakeIntegerEquate(*id, value);
     }
-    m.Pending.resize(keep);
 }
 
 } // namespace engine

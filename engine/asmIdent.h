@@ -51,9 +51,36 @@ struct PendingEquate {
     std::int64_t outerScope = 0;
 };
 
+// Items of another module (numbered by it) that wait for an identifier to be defined. The
+// table only grows and deletion only hides, so an item whose lookup found nothing can be
+// satisfied only by an identifier appended since, of its name and in one of the scopes it
+// looks in: each item waits under those (scope, name) keys, and only the identifiers appended
+// since the last look are matched against them. Keys are kept as their 64-bit hashes: a
+// collision only wakes an item early, and its lookup then fails and it waits again.
+struct NameWaitList {
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::int64_t first = -1; // first link of the key's items; -1 = empty slot
+        std::int64_t last = -1;
+    };
+    struct Link {
+        std::int64_t item = 0;
+        std::int64_t next = -1;
+    };
+    std::vector<std::int64_t> Fresh; // items never tried
+    std::vector<Slot> Slots;         // open addressing; size is a power of two
+    std::int64_t SlotsUsed = 0;
+    std::vector<Link> Links; // emptied whenever no key waits
+    std::int64_t IdentsSeen = 0;
+};
+
 struct IdentModule {
     std::vector<TIdent> IdentTable;
+    // Every equate made pending in the run, in table order (resolved ones stay, as the
+    // identifier's own type tells whether it still waits); items of PendingWaits index it.
     std::vector<PendingEquate> Pending;
+    NameWaitList PendingWaits;
+    std::vector<std::int64_t> PendingTries; // scratch of ResolvePendingEquates
 
     // Index by (scope, name): an open-addressing table of the first entry of each key; the
     // entries of one key are chained in table order through NextSameKey, so lookups keep
@@ -109,6 +136,20 @@ std::int64_t DefineOtherIdent(Engine& e, std::string_view name);
 
 bool DeleteIdents(Engine& e, std::string_view name);
 void ResolvePendingEquates(Engine& e);
+// The scopes a pending equate resolves under (those of the source that made it); null when
+// the identifier was never made pending.
+const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index);
+
+// Adds an item to try at the next TakeItemsToTry.
+void AddFreshItem(NameWaitList& w, std::int64_t item);
+// Lets an item whose LookupIdentFrom (name, scope, outerScope) found nothing wait for an
+// identifier that the same lookup could find.
+void WaitForIdent(NameWaitList& w, std::string_view name, std::int64_t scope,
+                  std::int64_t outerScope, std::int64_t item);
+// Fills tries, ascending and without repeats, with the fresh items and the items waiting for
+// an identifier appended (and not deleted) since the last call; false when there are none.
+// An item may have been settled meanwhile: the caller checks.
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries);
 
 // Turns an identifier into an INTEGER equate of that value (clearing string and pending
 // data).
