@@ -47,6 +47,12 @@ TEST(DynArray, ItemsByType) {
          ".DYNARRAY GETITEM S 1 A\n.DYNARRAY GETITEM S 2 B\n.DYNARRAY GETTYPE S T\n"
          "ECHO A\nECHO \"[\" + B + \"]\"\nECHO T\n",
          {"ab7", "[]", "1"}},
+        {"a string item is shared with the equate that reads it, not copied",
+         ".DYNARRAY NEW S STRING 0\n.DYNARRAY SETITEM S 0 \"ab\"\n.DYNARRAY GETITEM S 0 A\n"
+         ".STRING TOUPPER A\n.DYNARRAY GETITEM S 0 B\nECHO B\n.PARSER GETITEM S 0\n"
+         ".PARSER GETNAME\n.PARSER NAMETOEQU N\nECHO N\n.STRING SET A \"new\"\n"
+         ".DYNARRAY GETITEM S 0 B\nECHO B\n",
+         {"AB", "AB", "AB"}},
         {"name items and @ITEMNAME@",
          ".DYNARRAY NEW T NAME 3\n.DYNARRAY SETITEM T 0 ax\n.DYNARRAY GETNAME T 0\n"
          "@ITEMNAME@ EQU 9\nECHO AX\n.DYNARRAY GETTYPE T X\nECHO X\n",

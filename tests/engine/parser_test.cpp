@@ -185,3 +185,48 @@ TEST(Parser, LongBuffersAreReadInLinearTime) {
     const double large = run(8000);
     EXPECT_LT(large, small * 12 + 0.5);
 }
+
+// A data-source macro takes its operand apart with .PARSER, finds the opcode extension in a
+// dynamic array and the ModR/M byte in a ModR/M table, and places an instruction the engine
+// has no table entry for: NOT WORD [addr] (F7 /2, direct 16-bit address).
+TEST(Parser, DataSourceMacroBuildsAnInstruction) {
+    const std::string data = std::string(enginetest::PlainOutput) +
+                             ".MODRMTBL MRM 8\n"
+                             ".MODRMDATA MRM MEMORY 16 1 6 0Eh 16h 1Eh 26h 2Eh 36h 3Eh\n"
+                             ".DYNARRAY NEW DIGITS VALUE 1\n"
+                             ".DYNARRAY SETITEM DIGITS 1 2\n"
+                             "NOTW MACRO OPERAND\n"
+                             ".PARSER GETPARAM 0\n"
+                             ".PARSER GETCHAR C\n"
+                             ".IF C NE 91\n"
+                             "ERROR \"Memory operand expected\"\n"
+                             "EXITM\n"
+                             ".ENDIF\n"
+                             ".PARSER NEXTCHAR\n"
+                             ".PARSER GETNUMBER WORD ADDR\n"
+                             ".MODRM RESET\n"
+                             ".MODRM SETTABLE MRM\n"
+                             ".MODRM SETBITS 16\n"
+                             ".MODRM SETBRACKETCODE 1\n"
+                             ".MODRM SETREG1 MEMORY\n"
+                             ".DYNARRAY GETITEM DIGITS 1 D\n"
+                             ".MODRM SETDIGIT D\n"
+                             ".MODRM GENDIGIT\n"
+                             ".MODRM GETRETURNVALUE M\n"
+                             ".GEN VALUE BYTE 0F7h\n"
+                             ".GEN VALUE BYTE M\n"
+                             ".GEN VALUE WORD ADDR\n"
+                             "ENDM\n";
+    EngineRun r;
+    r.Assemble("SEGMENT \"code\" C\nNOTW [1234h]\nNOTW [ 5 + 2 ]\nNOTW ax\n", data);
+    Lines problems;
+    for (std::string m : r.Body()) {
+        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
+            m.replace(at, r.MainPath().size(), "M");
+        problems.push_back(m);
+    }
+    EXPECT_EQ(problems, Lines{"ERROR: NOTW: Memory operand expected Line: [4]"});
+    engine::MakeSegmentData(r.engine);
+    const std::vector<std::uint8_t> want{0xF7, 0x16, 0x34, 0x12, 0xF7, 0x16, 0x07, 0x00};
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, want);
+}
