@@ -106,3 +106,11 @@ TEST(String, SetTakesANewRunSoSharersKeepTheirText) {
                                   ".STRING TOUPPER A\nECHO A + B\n");
     EXPECT_EQ(out, (Lines{"TWOone"}));
 }
+
+TEST(String, CaseChangeReachesTheDynamicArrayItemItShares) {
+    EngineRun r;
+    const Lines out = Messages(r, ".DYNARRAY NEW A STRING 2\n.DYNARRAY SETITEM A 1 \"mixed Case\"\n"
+                                  ".DYNARRAY GETITEM A 1 S\n.STRING TOUPPER S\n"
+                                  ".DYNARRAY GETITEM A 1 T\nECHO T\n");
+    EXPECT_EQ(out, (Lines{"MIXED CASE"}));
+}
