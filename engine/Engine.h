@@ -3,6 +3,7 @@
 
 #include "EngineHost.h"
 #include "asmAlias.h"
+#include "asmCPU.h"
 #include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
@@ -14,9 +15,12 @@
 #include "asmMain.h"
 #include "asmMem.h"
 #include "asmModRM.h"
+#include "asmModel.h"
 #include "asmOut.h"
+#include "asmPIE.h"
 #include "asmParse.h"
 #include "asmProc.h"
+#include "asmReg.h"
 #include "asmSec.h"
 #include "asmSeg.h"
 #include "asmSrc.h"
@@ -41,12 +45,16 @@ struct Engine {
     ProcState Proc;
     SectionState Section;
     SegmentModule Segs;
+    RegisterModule Regs;
+    ProcessorModule CPU;
+    ModelModule Models;
     MacroModule Macros;
     GenModule Gen;
     HeaderModule Hdr;
     OutputModule Out;
     ModRMModule ModRM;
     FileModule Files;
+    InstrModule Instrs;
 };
 
 } // namespace engine

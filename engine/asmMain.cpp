@@ -8,6 +8,7 @@
 #include "Engine.h"
 #include "FileSys.h"
 #include "asmAlias.h"
+#include "asmCPU.h"
 #include "asmCode.h"
 #include "asmDX.h"
 #include "asmDisk.h"
@@ -22,10 +23,13 @@
 #include "asmMacro.h"
 #include "asmMem.h"
 #include "asmModRM.h"
+#include "asmModel.h"
 #include "asmOut.h"
+#include "asmPIE.h"
 #include "asmParse.h"
 #include "asmPending.h"
 #include "asmProc.h"
+#include "asmReg.h"
 #include "asmSec.h"
 #include "asmSeg.h"
 #include "asmSrc.h"
@@ -36,12 +40,6 @@ namespace {
 
 bool Failed(const Engine& e) {
     return e.Errors.StatementErrorFlag;
-}
-
-// Directives whose modules are not built yet: reported as the fallback reports a word it
-// does not know.
-void PendingDirective(Engine& e) {
-    ReportAsmError(e, "Unknown identifier [" + e.Main.FirstWord + "]!");
 }
 
 void HandleEnd(Engine& e) {
@@ -119,12 +117,12 @@ const DirectiveMap& DirectiveTable() {
             {"@ERROR", HandleError},
             {"WARNING", HandleWarning},
             {"@WARNING", HandleWarning},
-            {"INSTR", PendingDirective},
-            {".INSTR", PendingDirective},
-            {".FIXINSTRPREFIXES", PendingDirective},
-            {".REMOVEINSTRPREFIXES", PendingDirective},
-            {".DUMPINSTR", PendingDirective},
-            {".RUNINSTR", PendingDirective},
+            {"INSTR", HandleInstr},
+            {".INSTR", HandleInstr},
+            {".FIXINSTRPREFIXES", HandleFixInstrPrefixes},
+            {".REMOVEINSTRPREFIXES", HandleRemoveInstrPrefixes},
+            {".DUMPINSTR", HandleDumpInstr},
+            {".RUNINSTR", HandleRunInstr},
             {"INCLUDEBIN", HandleIncludeBin},
             {".INCLUDEBIN", HandleIncludeBin},
             {"INCLUDE", HandleInclude},
@@ -139,9 +137,9 @@ const DirectiveMap& DirectiveTable() {
             {".ALIAS", HandleAlias},
             {"ALIASCHAR", HandleAliasChar},
             {".ALIASCHAR", HandleAliasChar},
-            {".REG", PendingDirective},
-            {".SEGREG", PendingDirective},
-            {".REGTABLE", PendingDirective},
+            {".REG", HandleReg},
+            {".SEGREG", HandleSegReg},
+            {".REGTABLE", HandleRegTable},
             {".MODRMTBL", HandleModRMTable},
             {".MODRMDATA", HandleModRMData},
             {"SEGMENT", HandleSegment},
@@ -161,10 +159,10 @@ const DirectiveMap& DirectiveTable() {
             {".OUTFILL", HandleOutputSetting},
             {".EXT", HandleOutputExt},
             {".BLOCKSIZE", HandleOutputSetting},
-            {".PROCESSOR", PendingDirective},
-            {".ADDMODEL", PendingDirective},
-            {".MODEL", PendingDirective},
-            {"MODEL", PendingDirective},
+            {".PROCESSOR", HandleProcessor},
+            {".ADDMODEL", HandleAddModel},
+            {".MODEL", HandleModel},
+            {"MODEL", HandleModel},
             {".ORG", HandleOrg},
             {"ORG", HandleOrg},
             {".STACK", HandleStack},
@@ -408,12 +406,16 @@ void ResetEngine(Engine& e) {
     ResetMacros(e);
     ResetSection(e);
     ResetSegments(e);
+    ResetRegisters(e);
+    ResetProcessors(e);
+    ResetModels(e);
     ResetHeaders(e);
     ResetOutputs(e);
     ResetModRM(e);
     ResetFileObjects(e);
     ResetGenState(e);
     ResetMessages(e);
+    ResetInstrs(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
     e.Main.ShownSourceCaption.clear();

@@ -1,0 +1,48 @@
+// Memory models: named sets of segment settings applied at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "asmReg.h"
+
+namespace engine {
+
+struct Engine;
+
+struct TModel {
+    std::string name;
+    std::int64_t poolStart = 0; // ValuePool[poolStart + i]: the segment of group i
+    std::int64_t firstItem = 0; // ModelItemTable[firstItem + i]: the settings of group i
+    std::int64_t itemCount = 0;
+};
+
+struct ModelItem {
+    std::int64_t bits = 0;
+    std::int64_t limitSize = 0;
+    std::int64_t fillSize = 0;
+    std::int64_t roundSize = 0;
+    bool output = true;
+};
+
+struct ModelModule {
+    std::vector<TModel> ModelTable;
+    std::vector<ModelItem> ModelItemTable;
+    NameIndexMap ModelIndex; // names are unique
+
+    std::int64_t ModelCount() const { return static_cast<std::int64_t>(ModelTable.size()); }
+    std::int64_t ModelItemCount() const { return static_cast<std::int64_t>(ModelItemTable.size()); }
+};
+
+void ResetModels(Engine& e);
+std::int64_t FindModel(const Engine& e, std::string_view name);
+// Reads the groups from the current line.
+void AddModel(Engine& e, std::string_view name);
+void SelectModel(Engine& e, std::string_view name);
+
+void HandleAddModel(Engine& e); // .ADDMODEL name (segment bits limit fill round [ON|OFF]) ...
+void HandleModel(Engine& e);    // .MODEL name, MODEL name
+
+} // namespace engine

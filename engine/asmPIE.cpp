@@ -1,0 +1,884 @@
+#include "asmPIE.h"
+
+#include "Engine.h"
+#include "FileSys.h"
+#include "asmCPU.h"
+#include "asmCode.h"
+#include "asmConv.h"
+#include "asmError.h"
+#include "asmHdr.h"
+#include "asmIdent.h"
+#include "asmParse.h"
+#include "asmReg2.h"
+#include "asmScan.h"
+#include "asmSeg.h"
+#include "asmSrc.h"
+
+namespace engine {
+namespace {
+
+bool Failed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+// ---------------------------------------------------------------- operand parser
+
+// Words that are operand forms of their own (codes 70 to 103, in code order).
+constexpr std::string_view FormWords[] = {
+    "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
+    "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
+    "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
+    "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
+};
+constexpr std::uint16_t FirstFormWordCode = 70;
+
+std::uint16_t FormWordCode(std::string_view w) {
+    static const std::unordered_map<std::string_view, std::uint16_t> index = [] {
+        std::unordered_map<std::string_view, std::uint16_t> m;
+        std::uint16_t code = FirstFormWordCode;
+        for (std::string_view word : FormWords) m.emplace(word, code++);
+        return m;
+    }();
+    auto it = index.find(w);
+    return it == index.end() ? 0 : it->second;
+}
+
+// Register code of a value form: the values 1 and 7 have codes of their own.
+std::uint16_t ValueRegCode(std::int64_t v) {
+    return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : 0;
+}
+
+bool IsIntegerEquate(const Engine& e, std::string_view name, std::int64_t& value) {
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) return false;
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE || id.equateType != EquateType::INTEGER) return false;
+    value = id.value;
+    return true;
+}
+
+bool IsValueEquate(const Engine& e, std::string_view name) {
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) return false;
+    const TIdent& id = Ident(e, idx);
+    return id.type == IdentType::EQUATE &&
+           (id.equateType == EquateType::INTEGER || id.equateType == EquateType::STRING);
+}
+
+bool StartsValue(char c) {
+    return c == '-' || IsRadixPrefix(c) || IsHexDigit(c) || c == '\'' || c == '"' ||
+           IsNameStart(c) || c == '$' || c == '(';
+}
+
+// Reads one operand into a slot; the encoder keeps both slots.
+class OperandReader {
+  public:
+    OperandReader(Engine& e, int slot)
+        : e_(e), s_(e.Instrs.Operands[slot == 2 ? 1 : 0]), second_(slot == 2) {}
+
+    void Read() {
+        s_.name.clear();
+        s_.value = 0;
+        s_.op = 0;
+        s_.typeCode = OPT_NONE;
+        s_.regCode = 0;
+        LineSkipBlanks(e_);
+        if (AtEndOfLine(e_)) return;
+        const std::int64_t start = LinePosition(e_);
+        if (LineChar(e_) == '[') {
+            LineNextChar(e_);
+            Bracketed();
+            return;
+        }
+        std::string w;
+        LineGetNameInto(e_, w);
+        if (Failed(e_)) return;
+        if (w.empty() || IsValueEquate(e_, w)) {
+            LineSetPosition(e_, start);
+            ValueForm();
+            return;
+        }
+        if (w == "OFFSET" || w == "VALUE" || w == "SIZE") {
+            AddressOf(w);
+            return;
+        }
+        if (const std::uint16_t code = FormWordCode(w)) {
+            Set(code, 0, w);
+            return;
+        }
+        if (w == "BYTE" || w == "WORD" || w == "DWORD") {
+            Sized(w == "BYTE" ? 0 : w == "WORD" ? 1 : 2);
+            return;
+        }
+        const X86Register* reg = FindX86Register(w);
+        if (reg == nullptr) {
+            s_.name = w;
+            Tail();
+            s_.typeCode = OPT_MEMORY;
+            return;
+        }
+        if (reg->regClass == REG_SEGMENT) {
+            SegmentPrefixed(*reg, w);
+            return;
+        }
+        Set(reg->regClass, reg->operandCode, w);
+        if (reg->regClass == REG_16BIT) Compound(*reg);
+    }
+
+  private:
+    void Set(std::uint16_t type, std::uint16_t reg, std::string_view name) {
+        s_.typeCode = type;
+        s_.regCode = reg;
+        s_.name = name;
+    }
+
+    // An operator tail into the slot's operator and value.
+    void Tail() {
+        s_.value = EvalOperatorTail(e_);
+        s_.op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
+    }
+
+    // An integer equate's value with the tail folded in; the tail's operator is kept.
+    bool Folded(std::int64_t equate, std::int64_t& value, std::uint8_t& op) {
+        const std::int64_t tail = EvalOperatorTail(e_);
+        const std::int32_t code = e_.Parse.LastOperator;
+        if (Failed(e_)) return false;
+        value = code == OP_NONE ? equate : ApplyOperator(e_, code, equate, tail);
+        op = static_cast<std::uint8_t>(code);
+        return !Failed(e_);
+    }
+
+    bool PlusFollows() {
+        LineSkipBlanks(e_);
+        if (LineChar(e_) != '+') return false;
+        LineNextChar(e_);
+        return true;
+    }
+
+    void ValueForm() {
+        if (!StartsValue(LineChar(e_))) return;
+        const std::int64_t v = EvalSized(e_, SIZE_NONE);
+        if (Failed(e_)) return;
+        s_.value = v;
+        s_.regCode = ValueRegCode(v);
+        s_.typeCode = OPT_VALUE;
+        LineSkipBlanks(e_);
+        if (LineChar(e_) == ':') FarAddress(v);
+    }
+
+    void FarAddress(std::int64_t segment) {
+        if (second_) {
+            s_ = InstrOperand{};
+            ReportAsmError(e_, "[seg:offset] can NOT be used with another parameter!");
+            return;
+        }
+        LineNextChar(e_);
+        const std::int64_t offset = EvalSized(e_, SIZE_NONE);
+        if (Failed(e_)) return;
+        s_ = InstrOperand{{}, offset, OPT_FAR_ADDRESS, 0, 0};
+        e_.Instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
+    }
+
+    void AddressOf(const std::string& w) {
+        std::string m;
+        LineGetNameInto(e_, m);
+        if (Failed(e_)) return;
+        if (m.empty()) {
+            ReportAsmError(e_, "Name expected!");
+            return;
+        }
+        const std::int64_t idx = LookupIdent(e_, m);
+        if (idx < 0) {
+            ReportAsmError(e_, "Identifier not found [" + m + "]!");
+            return;
+        }
+        const TIdent& id = Ident(e_, idx);
+        std::int64_t v = w == "OFFSET" ? id.offset : w == "VALUE" ? id.value : id.size;
+        const std::int64_t tail = EvalOperatorTail(e_);
+        const std::int32_t code = e_.Parse.LastOperator;
+        if (Failed(e_)) return;
+        if (code != OP_NONE) v = ApplyOperator(e_, code, v, tail);
+        if (Failed(e_)) return;
+        s_.value = v;
+        s_.regCode = ValueRegCode(v);
+        s_.typeCode = OPT_VALUE;
+        s_.name = m;
+    }
+
+    // BYTE, WORD, DWORD (k = 0, 1, 2) followed by a value, a pointer register or memory.
+    void Sized(int k) {
+        const auto code = [k](int base) { return static_cast<std::uint16_t>(base + k); };
+        LineSkipChar(e_, '[');
+        std::string x;
+        LineGetNameInto(e_, x);
+        if (Failed(e_)) return;
+        if (x.empty()) {
+            const std::int64_t v = EvalSized(e_, SIZE_BYTE + k);
+            if (Failed(e_)) return;
+            s_.value = v;
+            s_.regCode = ValueRegCode(v);
+            LineSkipChar(e_, ']');
+            s_.typeCode = code(66);
+            return;
+        }
+        const bool ptr = x == "PTR";
+        if (ptr) {
+            LineSkipChar(e_, '[');
+            LineGetNameInto(e_, x);
+            if (Failed(e_)) return;
+        }
+        const std::string_view r = k == 2 && x.size() == 3 && x[0] == 'E'
+                                       ? std::string_view(x).substr(1)
+                                       : std::string_view(x);
+        const int pointer = r == "SI" ? 0 : r == "DI" ? 1 : r == "BX" ? 2 : -1;
+        const bool isPointer = pointer >= 0;
+        if (ptr && !isPointer) {
+            ReportAsmError(e_, "SI, DI or BX expected!");
+            return;
+        }
+        LineSkipChar(e_, ']');
+        if (isPointer) {
+            Set(static_cast<std::uint16_t>(16 + 3 * k + pointer), 0, x);
+            return;
+        }
+        s_.name = x;
+        Tail();
+        if (Failed(e_)) return;
+        LineSkipChar(e_, ']');
+        s_.typeCode = code(62);
+    }
+
+    // A segment register, alone or before ":" and an offset.
+    void SegmentPrefixed(const X86Register& reg, const std::string& w) {
+        Set(REG_SEGMENT, reg.operandCode, w);
+        if (AtEndOfLine(e_)) return;
+        LineSkipBlanks(e_);
+        if (LineChar(e_) != ':') return;
+        LineNextChar(e_);
+        LineSkipBlanks(e_);
+        LineSkipChar(e_, '[');
+        const int s = reg.number;
+        std::string x;
+        LineGetNameInto(e_, x);
+        if (Failed(e_)) return;
+        if (x.empty()) {
+            const std::int64_t v = EvalSized(e_, SIZE_NONE);
+            if (Failed(e_)) return;
+            s_.regCode = 0;
+            s_.value = v;
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
+            LineSkipChar(e_, ']');
+            return;
+        }
+        s_.regCode = 0;
+        LineSkipChar(e_, ']');
+        std::int64_t equate = 0;
+        if (x == "SI" || x == "ESI") {
+            s_.typeCode = static_cast<std::uint16_t>(31 + 3 * s);
+        } else if (x == "DI" || x == "EDI") {
+            s_.typeCode = static_cast<std::uint16_t>(32 + 3 * s);
+        } else if (x == "BX" || x == "EBX") {
+            s_.typeCode = static_cast<std::uint16_t>(33 + 3 * s);
+        } else if (IsIntegerEquate(e_, x, equate)) {
+            if (!Folded(equate, s_.value, s_.op)) return;
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
+        } else {
+            s_.name = x;
+            Tail();
+            if (Failed(e_)) return;
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_MEMORY + s);
+        }
+        LineSkipChar(e_, ']');
+    }
+
+    // What follows "+" after a base or index register, unbracketed: a number or an integer
+    // equate gives the value code (the register's name kept), any other name the memory
+    // code. False when the evaluator failed.
+    bool ValueOrMemory(std::uint16_t valueCode, std::uint16_t memoryCode, const std::string& y) {
+        std::int64_t v = 0;
+        std::uint8_t op = 0;
+        std::int64_t equate = 0;
+        if (y.empty()) {
+            v = EvalSized(e_, SIZE_NONE);
+            if (Failed(e_)) return false;
+        } else if (IsIntegerEquate(e_, y, equate)) {
+            if (!Folded(equate, v, op)) return false;
+        } else {
+            v = EvalOperatorTail(e_);
+            op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
+            if (Failed(e_)) return false;
+            s_.name = y;
+            s_.typeCode = memoryCode;
+            s_.regCode = 0;
+            s_.value = v;
+            s_.op = op;
+            return true;
+        }
+        s_.typeCode = valueCode;
+        s_.regCode = 0;
+        s_.value = v;
+        s_.op = op;
+        return true;
+    }
+
+    // A 16-bit register, alone or as the start of an unbracketed base/index form.
+    void Compound(const X86Register& reg) {
+        const std::string_view n = reg.name;
+        const bool index = n == "SI" || n == "DI";
+        const bool base = n == "BP" || n == "BX";
+        if (!index && !base) return;
+        if (!PlusFollows()) return;
+        const InstrOperand plain = s_;
+        std::string y;
+        LineGetNameInto(e_, y);
+        bool ok = !Failed(e_);
+        if (ok && index) {
+            const bool si = n == "SI";
+            ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
+        } else if (ok) {
+            const bool bp = n == "BP";
+            if (y == "SI" || y == "DI") {
+                const int d = y == "DI" ? 1 : 0;
+                s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
+                s_.regCode = 0;
+                if (PlusFollows()) {
+                    std::string z;
+                    LineGetNameInto(e_, z);
+                    ok = !Failed(e_) &&
+                         ValueOrMemory(static_cast<std::uint16_t>((bp ? 118 : 116) + d),
+                                       static_cast<std::uint16_t>((bp ? 110 : 108) + d), z);
+                }
+            } else {
+                ok = ValueOrMemory(bp ? 122 : 123, bp ? 114 : 115, y);
+            }
+        }
+        if (!ok) s_ = plain;
+    }
+
+    // Codes of the bracketed base and index forms of one block (plain or one segment).
+    struct FormCodes {
+        std::uint16_t bxSi, bxSiMem, bxSiVal, siMem, siVal; // +1 for DI in each
+        std::uint16_t bpSi, bpSiMem, bpSiVal, bpMem, bpVal, bxMem, bxVal;
+    };
+
+    static FormCodes PlainCodes() {
+        return {104, 108, 116, 112, 120, 106, 110, 118, 114, 122, 115, 123};
+    }
+
+    static FormCodes SegmentCodes(int s) {
+        const auto c = [s](int base) { return static_cast<std::uint16_t>(base + 20 * s); };
+        return {c(160), c(164), c(172), c(168), c(176), c(162),
+                c(166), c(174), c(170), c(178), c(171), c(179)};
+    }
+
+    // After the index register SI or DI (d = 0 or 1) inside brackets. False when a message
+    // ended the operand.
+    bool BracketIndex(int d, const FormCodes& codes, bool segmented) {
+        if (!PlusFollows()) return true;
+        std::string y;
+        LineGetNameInto(e_, y);
+        if (Failed(e_)) return false;
+        if (y.empty()) {
+            ReportAsmError(e_, segmented ? "Memory or Value expected after \"+\"!"
+                                         : "Memory or Value expected after [ + ]!");
+            return false;
+        }
+        if (FindX86Register(y) != nullptr) {
+            // A second register would be dropped and the operand silently changed.
+            ReportAsmError(e_, "Memory or Value expected after [ + ]!");
+            return false;
+        }
+        std::int64_t equate = 0;
+        const bool value = IsIntegerEquate(e_, y, equate);
+        s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
+        s_.name = y;
+        Tail();
+        return !Failed(e_);
+    }
+
+    // After BX or BP inside brackets, when "+" follows. False when a message ended it.
+    bool BracketBase(bool bp, const FormCodes& codes) {
+        std::string y;
+        LineGetNameInto(e_, y);
+        if (Failed(e_)) return false;
+        if (y.empty()) {
+            ReportAsmError(e_, "Pointer-Register, Memory or Value expected after [ + ]!");
+            return false;
+        }
+        std::int64_t equate = 0;
+        if (y == "SI" || y == "DI") {
+            const int d = y == "DI" ? 1 : 0;
+            s_.typeCode = static_cast<std::uint16_t>((bp ? codes.bpSi : codes.bxSi) + d);
+            if (!PlusFollows()) return true;
+            std::string z;
+            LineGetNameInto(e_, z);
+            if (Failed(e_)) return false;
+            if (z.empty()) {
+                ReportAsmError(e_, "Memory or Value expected after [ + ]!");
+                return false;
+            }
+            const bool value = IsIntegerEquate(e_, z, equate);
+            const std::uint16_t c =
+                value ? (bp ? codes.bpSiVal : codes.bxSiVal) : (bp ? codes.bpSiMem : codes.bxSiMem);
+            s_.typeCode = static_cast<std::uint16_t>(c + d);
+            s_.name = z;
+            Tail();
+            return !Failed(e_);
+        }
+        if (FindX86Register(y) != nullptr) {
+            ReportAsmError(e_, "SI, DI, Memory or Value expected after [ + ]!");
+            return false;
+        }
+        const bool value = IsIntegerEquate(e_, y, equate);
+        s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
+        s_.name = y;
+        Tail();
+        return !Failed(e_);
+    }
+
+    // The register forms inside brackets, the same with and without a segment.
+    bool BracketRegister(const std::string& r, const FormCodes& codes, std::uint16_t single,
+                         bool segmented) {
+        if (r == "SI" || r == "DI") {
+            const int d = r == "DI" ? 1 : 0;
+            s_.typeCode = static_cast<std::uint16_t>(single + d);
+            return BracketIndex(d, codes, segmented);
+        }
+        if (r == "BX") {
+            s_.typeCode = static_cast<std::uint16_t>(single + 2);
+            return !PlusFollows() || BracketBase(false, codes);
+        }
+        // [BP] alone has no form of its own.
+        s_.typeCode = OPT_NONE;
+        return !PlusFollows() || BracketBase(true, codes);
+    }
+
+    void Bracketed() {
+        LineSkipBlanks(e_);
+        std::string n1;
+        LineGetNameInto(e_, n1);
+        if (Failed(e_)) return;
+        if (n1.empty()) {
+            ReportAsmError(e_, "Register/Name expected between [ [] ]!");
+            return;
+        }
+        s_.name = n1;
+        LineSkipBlanks(e_);
+        if (LineChar(e_) == ':') {
+            LineNextChar(e_);
+            LineSkipBlanks(e_);
+            const int s = SegmentRegisterIndex(n1);
+            if (s < 0) {
+                s_.name.clear();
+                ReportAsmError(e_, "Segment register expected before [ : ]!");
+                return;
+            }
+            std::string x;
+            LineGetNameInto(e_, x);
+            if (Failed(e_)) return;
+            if (x.empty()) {
+                const std::int64_t v = EvalSized(e_, SIZE_DWORD);
+                if (Failed(e_)) return;
+                s_.value = v;
+                s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
+            } else if (FindX86Register(x) == nullptr) {
+                std::int64_t equate = 0;
+                const bool value = IsIntegerEquate(e_, x, equate);
+                s_.typeCode =
+                    static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
+                s_.name = x;
+                Tail();
+                if (Failed(e_)) return;
+            } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
+                if (!BracketRegister(x, SegmentCodes(s), static_cast<std::uint16_t>(31 + 3 * s),
+                                     true))
+                    return;
+            } else {
+                s_.typeCode = OPT_NONE;
+            }
+        } else if (const X86Register* reg = FindX86Register(n1)) {
+            if (n1 == "SI" || n1 == "DI" || n1 == "BX" || n1 == "BP") {
+                if (!BracketRegister(n1, PlainCodes(), 155, false)) return;
+            } else {
+                (void)reg;
+                s_.typeCode = OPT_NONE;
+                ReportAsmError(e_, "Segment-, pointer-register or memory expected!");
+                return;
+            }
+        } else {
+            std::int64_t equate = 0;
+            s_.typeCode = IsIntegerEquate(e_, n1, equate) ? 159 : 158;
+            Tail();
+            if (Failed(e_)) return;
+        }
+        LineSkipBlanks(e_);
+        if (LineChar(e_) != ']') {
+            ReportAsmError(e_, "[ ] ] expected!");
+            return;
+        }
+        LineNextChar(e_);
+    }
+
+    Engine& e_;
+    InstrOperand& s_;
+    bool second_;
+};
+
+// ---------------------------------------------------------------- encoder
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A hex pair of the data string: false (and a statement error) for a character that is
+// neither a hex digit nor "-"; present is false for "--".
+bool ReadHexPair(Engine& e, const std::string& data, std::size_t pos, std::uint8_t& value,
+                 bool& present) {
+    const char a = data[pos - 1];
+    const char b = data[pos];
+    const int ha = HexValue(a);
+    const int hb = HexValue(b);
+    if ((ha < 0 && a != '-') || (hb < 0 && b != '-')) {
+        ReportAsmError(e, "Invalid instruction data!");
+        return false;
+    }
+    present = ha >= 0 || hb >= 0;
+    if (ha >= 0 && hb >= 0)
+        value = static_cast<std::uint8_t>(ha * 16 + hb);
+    else
+        value = static_cast<std::uint8_t>(ha >= 0 ? ha : hb >= 0 ? hb : 0);
+    return true;
+}
+
+// A hex pair emitted as given.
+bool EmitHexPair(Engine& e, const std::string& data, std::size_t pos) {
+    std::uint8_t v = 0;
+    bool present = false;
+    if (!ReadHexPair(e, data, pos, v, present)) return false;
+    return !present || EmitValueItem(e, SIZE_BYTE, v);
+}
+
+bool EmitByte(Engine& e, std::uint8_t b) {
+    return EmitValueItem(e, SIZE_BYTE, b);
+}
+
+enum FieldColumn { FIELD_RELATIVE = 0, FIELD_DISPLACEMENT = 1, FIELD_IMMEDIATE = 2 };
+
+// Size code of an operand field by the operand's size digit; 0 = no field.
+std::int32_t FieldSize(char digit, FieldColumn column) {
+    static constexpr std::int32_t sizes[7][3] = {
+        {SIZE_BYTE, SIZE_WORD, SIZE_BYTE},       {SIZE_WORD, SIZE_WORD, SIZE_WORD},
+        {SIZE_DWORD, SIZE_DWORD, SIZE_DWORD},    {SIZE_QWORD, SIZE_QWORD, SIZE_QWORD},
+        {SIZE_FARPTR, SIZE_FARPTR, SIZE_FARPTR}, {SIZE_TENBYTE, SIZE_TENBYTE, SIZE_TENBYTE},
+        {SIZE_BYTE, SIZE_BYTE, SIZE_BYTE},
+    };
+    if (digit < '0' || digit > '6') return 0;
+    return sizes[digit - '0'][column];
+}
+
+bool Flag(const std::string& data, std::size_t pos) {
+    return data[pos - 1] == '1';
+}
+
+// The current location of the active segment, for a relocation.
+bool RelocateHere(Engine& e) {
+    const std::int64_t seg = ActiveSegment(e);
+    if (seg < 0 || seg >= e.Segs.SegmentCount()) {
+        ReportAsmError(e, "Undefined segment [Can not write data]!");
+        return false;
+    }
+    return AddRelocation(e, e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
+}
+
+bool EmitReference(Engine& e, const InstrOperand& o, std::int32_t size, bool relative) {
+    const std::int64_t idx = o.name.empty() ? -1 : LookupIdent(e, o.name);
+    if (relative) {
+        return idx >= 0 ? EmitRelativeIdItem(e, size, o.op, o.value, idx)
+                        : EmitRelativeItem(e, size, o.name, o.op, o.value);
+    }
+    return idx >= 0 ? EmitMemoryIdItem(e, size, o.op, o.value, idx)
+                    : EmitMemoryItem(e, size, o.name, o.op, o.value);
+}
+
+bool EncodeEntry(Engine& e, const std::string& d) {
+    const InstrOperand& o1 = e.Instrs.Operands[0];
+    const InstrOperand& o2 = e.Instrs.Operands[1];
+    const std::int64_t seg = ActiveSegment(e);
+    const bool seg32 = seg >= 0 && seg < e.Segs.SegmentCount() &&
+                       e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
+    bool address32 = seg32;
+
+    if (!EmitHexPair(e, d, 1)) return false;
+    if (!seg32) {
+        if (Flag(d, 6)) {
+            if (!EmitByte(e, 0x67)) return false;
+            address32 = true;
+        }
+        if (Flag(d, 7) && !EmitByte(e, 0x66)) return false;
+    } else {
+        if (Flag(d, 8)) {
+            if (!EmitByte(e, 0x67)) return false;
+            address32 = false;
+        }
+        if (Flag(d, 9) && !EmitByte(e, 0x66)) return false;
+    }
+    if (!EmitHexPair(e, d, 10)) return false;
+
+    std::uint8_t op1 = 0, op2 = 0;
+    bool has1 = false, has2 = false;
+    if (!ReadHexPair(e, d, 12, op1, has1) || !ReadHexPair(e, d, 14, op2, has2)) return false;
+    if (has1 || has2) {
+        std::uint8_t add = 0;
+        if (Flag(d, 30)) add = static_cast<std::uint8_t>(add + RegisterCode(o1.name));
+        if (Flag(d, 31)) add = static_cast<std::uint8_t>(add + RegisterCode(o2.name));
+        if (has2) {
+            if (has1 && !EmitByte(e, op1)) return false;
+            if (!EmitByte(e, static_cast<std::uint8_t>(op2 + add))) return false;
+        } else if (!EmitByte(e, static_cast<std::uint8_t>(op1 + add))) {
+            return false;
+        }
+    }
+
+    const char kind = d[15];
+    if (kind >= '1' && kind <= '5') {
+        std::uint8_t digit = 0;
+        bool present = false;
+        if (kind != '1' && !ReadHexPair(e, d, 17, digit, present)) return false;
+        std::uint8_t modrm = 0;
+        switch (kind) {
+        case '1':
+            modrm = ComposeModRM(e, o1.name, RegisterCode(o2.name), address32);
+            break;
+        case '2':
+            modrm = ComposeModRM(e, o1.name, digit, address32);
+            break;
+        case '3':
+            modrm = ComposeModRM(e, o2.name, digit, address32);
+            break;
+        case '4':
+            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(o1.name));
+            break;
+        default:
+            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(o2.name));
+            break;
+        }
+        if (Failed(e) || !EmitByte(e, modrm)) return false;
+    }
+    if (!EmitHexPair(e, d, 19)) return false;
+    if (Flag(d, 21) && !RelocateHere(e)) return false;
+
+    const InstrOperand* ops[2] = {&o1, &o2};
+    for (int k = 0; k < 2; ++k) {
+        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_RELATIVE);
+        if (Flag(d, 22 + static_cast<std::size_t>(k)) && size != 0 &&
+            !EmitReference(e, *ops[k], size, true))
+            return false;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_DISPLACEMENT);
+        if (Flag(d, 24 + static_cast<std::size_t>(k)) && size != 0 &&
+            !EmitReference(e, *ops[k], size, false))
+            return false;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_IMMEDIATE);
+        if (Flag(d, 26 + static_cast<std::size_t>(k)) && size != 0 &&
+            !EmitValueItem(e, size, ops[k]->value))
+            return false;
+    }
+
+    static constexpr std::string_view segmentNames[] = {".CODE", ".DATA", ".SSEG",
+                                                        ".BSS",  ".FSEG", ".GSEG"};
+    for (std::size_t pos : {std::size_t{28}, std::size_t{29}}) {
+        const char c = d[pos - 1];
+        if (c < '1' || c > '6') continue;
+        if (!RelocateHere(e)) return false;
+        const std::string_view name = segmentNames[c - '1'];
+        const std::int64_t target = FindSegment(e, name);
+        if (target < 0) {
+            ReportAsmError(e, "Segment not found [" + std::string(name) + "]!");
+            return false;
+        }
+        const bool paragraphs = Flag(d, 32);
+        if (!EmitSegOffsetItem(e, pos == 28 ? SIZE_WORD : SIZE_DWORD, paragraphs ? OP_DIV : OP_NONE,
+                               paragraphs ? 16 : 0, target))
+            return false;
+    }
+    return true;
+}
+
+void WriteLevelMessage(Engine& e, int level) {
+    ReportAsmError(e, "This instruction is only available in " + std::to_string(level) +
+                          "86-mode and higher!");
+}
+
+} // namespace
+
+void ResetInstrs(Engine& e) {
+    InstrModule& m = e.Instrs;
+    m.InstrTable.clear();
+    m.Index.clear();
+    m.Operands[0] = InstrOperand{};
+    m.Operands[1] = InstrOperand{};
+    m.InstrEncoded = false;
+}
+
+bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                   std::string_view data) {
+    InstrModule& m = e.Instrs;
+    if (data.size() != InstrDataLength) {
+        ReportAsmError(e, "Invalid length of instruction data!");
+        return false;
+    }
+    const auto index = static_cast<std::int32_t>(m.InstrTable.size());
+    std::string upper = zfs::UpperAscii(data);
+    m.InstrTable.push_back(TInstr{std::string(mnemonic), type1, type2, std::move(upper)});
+    auto it = m.Index.find(mnemonic);
+    if (it == m.Index.end())
+        it = m.Index.emplace(std::string(mnemonic), std::vector<std::int32_t>{}).first;
+    it->second.push_back(index);
+    return true;
+}
+
+void ParseOperand(Engine& e, int slot) {
+    OperandReader(e, slot).Read();
+}
+
+std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32) {
+    const unsigned r = RegisterCode(name);
+    const unsigned a = address32 ? 5 : 6;
+    if (n == 8) {
+        if (r == 8) {
+            ReportAsmError(e, "Invalid ModR/M combination (memory-to-memory)!");
+            return 0;
+        }
+        return static_cast<std::uint8_t>(8 * r + a);
+    }
+    if (r == 8) return static_cast<std::uint8_t>(8u * n + a);
+    if (SegmentRegisterIndex(name) >= 0) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    return static_cast<std::uint8_t>(192u + 8u * n + r);
+}
+
+bool EncodeInstr(Engine& e, std::string_view mnemonic) {
+    InstrModule& m = e.Instrs;
+    m.InstrEncoded = false;
+    m.Operands[0] = InstrOperand{};
+    m.Operands[1] = InstrOperand{};
+    auto it = m.Index.find(mnemonic);
+    if (it == m.Index.end()) return false;
+    ParseOperand(e, 1);
+    if (Failed(e)) return true;
+    const std::uint16_t t1 = m.Operands[0].typeCode;
+    if (t1 != OPT_NONE && t1 != OPT_FAR_ADDRESS) {
+        LineSkipBlanks(e);
+        if (LineChar(e) == ',') {
+            LineNextChar(e);
+            LineSkipBlanks(e);
+            ParseOperand(e, 2);
+            if (Failed(e)) return true;
+        }
+    }
+    const InstrOperand& o1 = m.Operands[0];
+    const InstrOperand& o2 = m.Operands[1];
+    for (const std::int32_t i : it->second) {
+        const TInstr& entry = m.InstrTable[static_cast<std::size_t>(i)];
+        const bool fits = (entry.type1 == o1.typeCode || entry.type1 == o1.regCode) &&
+                          (entry.type2 == o2.typeCode || entry.type2 == o2.regCode);
+        if (!fits) continue;
+        const int level = HexValue(entry.data[2]);
+        if (level < 0) {
+            ReportAsmError(e, "Invalid processor code!");
+            return true;
+        }
+        std::int64_t current = 0;
+        if (!CurrentProcessorValue(e, current)) {
+            ReportAsmError(e, "No Processor selected!");
+            return true;
+        }
+        if (current < level) {
+            WriteLevelMessage(e, level);
+            return true;
+        }
+        if (EncodeEntry(e, entry.data)) m.InstrEncoded = true;
+        return true;
+    }
+    ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
+    return true;
+}
+
+bool EncodeInstr(Engine& e) {
+    return EncodeInstr(e, std::string_view(e.Main.FirstWord));
+}
+
+std::string InstrLine(const TInstr& entry) {
+    std::string line = "instr ";
+    line += InsertBlanks(entry.mnemonic, 12);
+    line += "  ";
+    line += InsertBlanks(std::to_string(entry.type1), 3);
+    line += "  ";
+    line += InsertBlanks(std::to_string(entry.type2), 3);
+    line += "  ";
+    line += entry.data;
+    return line;
+}
+
+void HandleInstr(Engine& e) {
+    const std::string mnemonic = LineGetName(e);
+    if (Failed(e)) return;
+    if (mnemonic.empty()) {
+        ReportAsmError(e, "Name expected!");
+        return;
+    }
+    const std::int64_t t1 = EvalFactor(e);
+    if (Failed(e)) return;
+    const std::int64_t t2 = EvalFactor(e);
+    if (Failed(e)) return;
+    const std::string data = LineGetWord(e);
+    if (data.empty()) {
+        ReportAsmError(e, "Instruction data expected!");
+        return;
+    }
+    AddInstrEntry(e, mnemonic, static_cast<std::uint16_t>(static_cast<std::uint64_t>(t1) & 0xFFFF),
+                  static_cast<std::uint16_t>(static_cast<std::uint64_t>(t2) & 0xFFFF), data);
+}
+
+void HandleFixInstrPrefixes(Engine&) {}
+
+void HandleRemoveInstrPrefixes(Engine& e) {
+    for (TInstr& entry : e.Instrs.InstrTable)
+        for (std::size_t pos = 6; pos <= 9; ++pos) entry.data[pos - 1] = '0';
+}
+
+void HandleDumpInstr(Engine& e) {
+    const std::string name = EvalString(e);
+    if (Failed(e)) return;
+    if (name.empty()) {
+        ReportAsmError(e, "Filename expected!");
+        return;
+    }
+    std::string text;
+    const std::vector<TInstr>& table = e.Instrs.InstrTable;
+    if (!table.empty()) {
+        text.reserve(table.size() * 64 + 8);
+        for (const TInstr& entry : table) text.append(InstrLine(entry)).append("\r\n");
+        text.append("\r\nend\r\n");
+    }
+    if (!zfs::AtomicWriteFile(RunPath(e, name), text))
+        ReportAsmError(e, "Could not write [" + name + "]!");
+}
+
+void HandleRunInstr(Engine& e) {
+    const std::string mnemonic = LineGetName(e);
+    if (Failed(e)) return;
+    if (mnemonic.empty()) {
+        ReportAsmError(e, "Instruction Name expected [.RUNINSTR]!");
+        return;
+    }
+    EncodeInstr(e, mnemonic);
+    if (!e.Instrs.InstrEncoded && !Failed(e))
+        ReportAsmError(e, "Instruction not found [" + mnemonic + "] [.RUNINSTR]!");
+}
+
+} // namespace engine

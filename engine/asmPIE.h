@@ -1,0 +1,84 @@
+// The instruction table, the operand parser and the instruction encoder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "asmReg.h"
+
+namespace engine {
+
+struct Engine;
+
+// Length of an entry's data string.
+inline constexpr std::size_t InstrDataLength = 32;
+
+struct TInstr {
+    std::string mnemonic;
+    std::uint16_t type1 = 0;
+    std::uint16_t type2 = 0;
+    std::string data; // always InstrDataLength characters, upper case
+};
+
+// One operand as read: form, register code, and what its bytes are made of.
+struct InstrOperand {
+    std::string name; // register, memory or equate name; empty for plain values
+    std::int64_t value = 0;
+    std::uint16_t typeCode = 0;
+    std::uint16_t regCode = 0;
+    std::uint8_t op = 0; // operator of a memory operand's tail
+};
+
+// Operand type codes with a meaning of their own in the parser and encoder.
+enum OperandTypeCode : std::uint16_t {
+    OPT_NONE = 0,
+    OPT_SEG_MEMORY = 49,
+    OPT_SEG_VALUE = 55,
+    OPT_MEMORY = 61,
+    OPT_VALUE = 65,
+    OPT_VALUE_ONE = 69,
+    OPT_VALUE_SEVEN = 280,
+    OPT_FAR_ADDRESS = 300
+};
+
+struct InstrModule {
+    std::vector<TInstr> InstrTable;
+    // Mnemonic -> its entries' indices in table order.
+    std::unordered_map<std::string, std::vector<std::int32_t>, NameHash, std::equal_to<>> Index;
+    InstrOperand Operands[2];
+    bool InstrEncoded = false;
+
+    std::int32_t InstrCount() const { return static_cast<std::int32_t>(InstrTable.size()); }
+};
+
+void ResetInstrs(Engine& e);
+// Appends an entry; false (and a statement error) when the data is not 32 characters.
+bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                   std::string_view data);
+
+// Reads one operand from the current line into slot 1 or 2.
+void ParseOperand(Engine& e, int slot);
+
+// The ModR/M byte of an operand name and a register number or digit.
+std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32);
+
+// Encodes a statement with this mnemonic, reading its operands from the current line.
+// False when no entry has the mnemonic (nothing read, no message).
+bool EncodeInstr(Engine& e, std::string_view mnemonic);
+// The dispatcher's form: the statement's first word.
+bool EncodeInstr(Engine& e);
+
+// The "instr" text line of an entry, without its line end.
+std::string InstrLine(const TInstr& entry);
+
+// Directives.
+void HandleInstr(Engine& e);               // INSTR, .INSTR mnemonic type1 type2 data
+void HandleFixInstrPrefixes(Engine& e);    // .FIXINSTRPREFIXES
+void HandleRemoveInstrPrefixes(Engine& e); // .REMOVEINSTRPREFIXES
+void HandleDumpInstr(Engine& e);           // .DUMPINSTR file
+void HandleRunInstr(Engine& e);            // .RUNINSTR mnemonic operands
+
+} // namespace engine

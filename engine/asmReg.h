@@ -1,0 +1,64 @@
+// Registers and register tables declared by the data sources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Engine;
+
+struct TReg {
+    std::string name;
+    std::int64_t code = 0;
+    std::int64_t value = 0; // segment value of a .SEGREG register, else 0
+};
+
+struct TRegTable {
+    std::string name;
+    std::int64_t poolStart = 0; // member i: ValuePool[poolStart + i], an index of RegisterTable
+    std::int64_t count = 0;
+};
+
+// Hash of a name that also accepts string views, for lookups without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameIndexMap = std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>>;
+
+struct RegisterModule {
+    std::vector<TReg> RegisterTable;
+    std::vector<TRegTable> RegTableList;
+    NameIndexMap RegisterIndex; // names are unique
+    NameIndexMap RegTableIndex;
+
+    std::int64_t RegisterCount() const { return static_cast<std::int64_t>(RegisterTable.size()); }
+    std::int64_t RegTableCount() const { return static_cast<std::int64_t>(RegTableList.size()); }
+};
+
+// Index in a unique-name index, -1 when absent.
+std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name);
+
+void ResetRegisters(Engine& e);
+// Index of the entry with exactly this name, -1 when none.
+std::int64_t FindRegister(const Engine& e, std::string_view name);
+std::int64_t FindRegTable(const Engine& e, std::string_view name);
+// False (and a statement error) when the name exists.
+bool DefineRegister(Engine& e, std::string_view name, std::int64_t code, std::int64_t value);
+// Reads the member list from the current line.
+void DefineRegTable(Engine& e, std::string_view name);
+
+// Code and segment value of the register at an index of the table; 0 outside it.
+std::int64_t RegisterCode(const Engine& e, std::int64_t index);
+std::int64_t RegisterValue(const Engine& e, std::int64_t index);
+
+// Directives.
+void HandleReg(Engine& e);      // .REG name code
+void HandleSegReg(Engine& e);   // .SEGREG name code value
+void HandleRegTable(Engine& e); // .REGTABLE name register {, register}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#include "asmReg2.h"
+
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+constexpr X86Register Registers[] = {
+    {"AL", 0, REG_8BIT, 8},       {"CL", 1, REG_8BIT, 11},      {"DL", 2, REG_8BIT, 124},
+    {"BL", 3, REG_8BIT, 125},     {"AH", 4, REG_8BIT, 126},     {"CH", 5, REG_8BIT, 127},
+    {"DH", 6, REG_8BIT, 128},     {"BH", 7, REG_8BIT, 129},     {"AX", 0, REG_16BIT, 9},
+    {"CX", 1, REG_16BIT, 130},    {"DX", 2, REG_16BIT, 12},     {"BX", 3, REG_16BIT, 15},
+    {"SP", 4, REG_16BIT, 131},    {"BP", 5, REG_16BIT, 132},    {"SI", 6, REG_16BIT, 13},
+    {"DI", 7, REG_16BIT, 14},     {"EAX", 0, REG_32BIT, 10},    {"ECX", 1, REG_32BIT, 133},
+    {"EDX", 2, REG_32BIT, 134},   {"EBX", 3, REG_32BIT, 135},   {"ESP", 4, REG_32BIT, 136},
+    {"EBP", 5, REG_32BIT, 137},   {"ESI", 6, REG_32BIT, 138},   {"EDI", 7, REG_32BIT, 139},
+    {"ES", 0, REG_SEGMENT, 25},   {"CS", 1, REG_SEGMENT, 26},   {"SS", 2, REG_SEGMENT, 27},
+    {"DS", 3, REG_SEGMENT, 28},   {"FS", 4, REG_SEGMENT, 29},   {"GS", 5, REG_SEGMENT, 30},
+    {"CR0", 0, REG_CONTROL, 140}, {"CR2", 2, REG_CONTROL, 141}, {"CR3", 3, REG_CONTROL, 142},
+    {"CR4", 4, REG_CONTROL, 143}, {"DR0", 0, REG_DEBUG, 144},   {"DR1", 1, REG_DEBUG, 145},
+    {"DR2", 2, REG_DEBUG, 146},   {"DR3", 3, REG_DEBUG, 147},   {"DR6", 6, REG_DEBUG, 148},
+    {"DR7", 7, REG_DEBUG, 149},   {"TR3", 3, REG_TEST, 150},    {"TR4", 4, REG_TEST, 151},
+    {"TR5", 5, REG_TEST, 152},    {"TR6", 6, REG_TEST, 153},    {"TR7", 7, REG_TEST, 154},
+};
+
+} // namespace
+
+const X86Register* FindX86Register(std::string_view name) {
+    static const std::unordered_map<std::string_view, const X86Register*> index = [] {
+        std::unordered_map<std::string_view, const X86Register*> m;
+        for (const X86Register& r : Registers) m.emplace(r.name, &r);
+        return m;
+    }();
+    if (name.size() < 2 || name.size() > 3) return nullptr;
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+std::uint8_t RegisterCode(std::string_view name) {
+    const X86Register* r = FindX86Register(name);
+    return r == nullptr ? 8 : r->number;
+}
+
+int SegmentRegisterIndex(std::string_view name) {
+    const X86Register* r = FindX86Register(name);
+    return r != nullptr && r->regClass == REG_SEGMENT ? r->number : -1;
+}
+
+} // namespace engine

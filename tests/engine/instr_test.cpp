@@ -1,0 +1,674 @@
+// Registers, processors, models, the instruction table, the operand parser and the encoder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "SegData_support.h"
+#include "asmPIE.h"
+#include "asmReg2.h"
+
+using enginetest::Bytes;
+using enginetest::EngineRun;
+using enginetest::ErrorAt;
+using enginetest::HexBytes;
+using enginetest::Problems;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The fields of an instruction data string, in their positions' order.
+struct Data {
+    const char* prefix = "--";
+    char level = '0';
+    char size1 = '0';
+    char size2 = '0';
+    const char* sizePrefixes = "0000"; // 67h/66h in a 16-bit, then in a 32-bit segment
+    const char* override = "--";
+    const char* opcode1 = "--";
+    const char* opcode2 = "--";
+    char modrm = '0';
+    const char* digit = "--";
+    const char* reserved = "--";
+    char reloc = '0';
+    const char* relative = "00";
+    const char* displacement = "00";
+    const char* immediate = "00";
+    char seg16 = '0';
+    char seg32 = '0';
+    const char* registerInOpcode = "00";
+    char paragraphs = '0';
+
+    std::string Text() const {
+        std::string s;
+        s += prefix;
+        s += level;
+        s += size1;
+        s += size2;
+        s += sizePrefixes;
+        s += override;
+        s += opcode1;
+        s += opcode2;
+        s += modrm;
+        s += digit;
+        s += reserved;
+        s += reloc;
+        s += relative;
+        s += displacement;
+        s += immediate;
+        s += seg16;
+        s += seg32;
+        s += registerInOpcode;
+        s += paragraphs;
+        return s;
+    }
+};
+
+std::string Instr(const std::string& mnemonic, int type1, int type2, const Data& d) {
+    return "INSTR " + mnemonic + " " + std::to_string(type1) + " " + std::to_string(type2) + " " +
+           d.Text() + "\n";
+}
+
+// Data sources: the flat output and a 386 current processor; 32 makes segment C 32-bit.
+std::string Init(int bits = 16) {
+    std::string s(enginetest::PlainOutput);
+    s += ".PROCESSOR P386 3\n";
+    if (bits == 32) s += "SEGMENT \"code\" C\n.ADDMODEL FLAT (C 32 0 0 0)\n.MODEL FLAT\n";
+    return s;
+}
+
+// Assembles the table and the body in segment C.
+void Assemble(EngineRun& r, const std::string& table, const std::string& body, int bits = 16) {
+    const std::string seg = bits == 32 ? "C\n" : "SEGMENT \"code\" C\n";
+    r.Assemble(table + seg + body, Init(bits));
+}
+
+// The text of the main source's errors, without their position.
+Lines Errors(const EngineRun& r) {
+    Lines out;
+    for (const std::string& m : Problems(r)) {
+        const std::size_t from = m.find(": ", 7), to = m.rfind(" Line: [");
+        out.push_back(from != std::string::npos && to != std::string::npos
+                          ? m.substr(from + 2, to - from - 2)
+                          : m);
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ operand parser
+
+struct OperandCase {
+    const char* text;
+    int type;
+    int regCode;
+    const char* name;
+    std::int64_t value;
+    int op;
+    const char* error; // "" when none
+};
+
+void CheckOperand(const OperandCase& c, int slot = 1) {
+    enginetest::RecordingHost host;
+    engine::Engine e(host);
+    enginetest::SetLine(e, c.text);
+    engine::DefineIntegerEquate(e, "TEN", 10);
+    engine::DefineLabel(e, "VAR", 0);
+    engine::ParseOperand(e, slot);
+    const engine::InstrOperand& o = e.Instrs.Operands[slot - 1];
+    EXPECT_EQ(o.typeCode, c.type) << c.text;
+    EXPECT_EQ(o.regCode, c.regCode) << c.text;
+    EXPECT_EQ(o.name, c.name) << c.text;
+    EXPECT_EQ(o.value, c.value) << c.text;
+    EXPECT_EQ(o.op, c.op) << c.text;
+    std::string error;
+    for (const std::string& m : host.messages)
+        if (m.rfind("ERROR: ", 0) == 0) error = m.substr(10, m.rfind(" Line: [") - 10);
+    EXPECT_EQ(error, c.error) << c.text;
+}
+
+TEST(Operands, RegistersValuesAndWords) {
+    const OperandCase cases[] = {
+        {"AX", 2, 9, "AX", 0, 0, ""},
+        {"DL", 1, 124, "DL", 0, 0, ""},
+        {"es", 4, 25, "ES", 0, 0, ""},
+        {"CR3", 5, 142, "CR3", 0, 0, ""},
+        {"DR7", 6, 149, "DR7", 0, 0, ""},
+        {"TR3", 7, 150, "TR3", 0, 0, ""},
+        {"EDI", 3, 139, "EDI", 0, 0, ""},
+        {"SP", 2, 131, "SP", 0, 0, ""},
+        {"5", 65, 0, "", 5, 0, ""},
+        {"1", 65, 69, "", 1, 0, ""},
+        {"7", 65, 280, "", 7, 0, ""},
+        {"-2*3", 65, 0, "", -6, 0, ""},
+        {"TEN+2", 65, 0, "", 12, 0, ""},
+        {"'AB'", 65, 0, "", 0x4241, 0, ""},
+        {"BYTE 1", 66, 69, "", 1, 0, ""},
+        {"WORD 300", 67, 0, "", 300, 0, ""},
+        {"DWORD [7]", 68, 280, "", 7, 0, ""},
+        {"BYTE 300", 0, 0, "", 0, 0, "BYTE out of range (-128 to +255)!"},
+        {"OFFSET VAR+4", 65, 0, "VAR", 4, 0, ""},
+        {"VALUE TEN SHL 1", 65, 0, "TEN", 20, 0, ""},
+        {"OFFSET", 0, 0, "", 0, 0, "Name expected!"},
+        {"SIZE NOWHERE", 0, 0, "", 0, 0, "Identifier not found [NOWHERE]!"},
+        {"MOVSB", 81, 0, "MOVSB", 0, 0, ""},
+        {"SCASD", 103, 0, "SCASD", 0, 0, ""},
+        {"@DATA", 71, 0, "@DATA", 0, 0, ""},
+        {"+4", 0, 0, "", 0, 0, ""},
+        {"; note", 0, 0, "", 0, 0, ""},
+        {"", 0, 0, "", 0, 0, ""},
+        {"1234h:5678h", 300, 0, "", 0x5678, 0, ""},
+    };
+    for (const OperandCase& c : cases) CheckOperand(c);
+}
+
+TEST(Operands, MemoryAndSizedForms) {
+    const OperandCase cases[] = {
+        {"VAR", 61, 0, "VAR", 0, 0, ""},
+        {"LATER+4", 61, 0, "LATER", 4, 1, ""},
+        {"VAR SHR 2", 61, 0, "VAR", 2, 8, ""},
+        {"VAR ; note", 61, 0, "VAR", 0, 0, ""},
+        {"BYTE VAR", 62, 0, "VAR", 0, 0, ""},
+        {"WORD [VAR-2]", 63, 0, "VAR", 2, 2, ""},
+        {"DWORD VAR", 64, 0, "VAR", 0, 0, ""},
+        {"BYTE PTR [SI]", 16, 0, "SI", 0, 0, ""},
+        {"WORD PTR [DI]", 20, 0, "DI", 0, 0, ""},
+        {"DWORD PTR [EBX]", 24, 0, "EBX", 0, 0, ""},
+        {"WORD PTR [EBX]", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
+        {"BYTE PTR VAR", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
+    };
+    for (const OperandCase& c : cases) CheckOperand(c);
+}
+
+TEST(Operands, SegmentForms) {
+    const OperandCase cases[] = {
+        {"ES:[DI]", 32, 0, "ES", 0, 0, ""},
+        {"ES:DI", 32, 0, "ES", 0, 0, ""},
+        {"[ES:DI]", 32, 0, "ES", 0, 0, ""},
+        {"GS:BX", 48, 0, "GS", 0, 0, ""},
+        {"CS:SI", 34, 0, "CS", 0, 0, ""},
+        {"[ES:VAR]", 49, 0, "VAR", 0, 0, ""},
+        {"DS:VAR+2", 52, 0, "VAR", 2, 1, ""},
+        {"[FS:TEN]", 59, 0, "TEN", 0, 0, ""},
+        {"SS:TEN+1", 57, 0, "SS", 11, 1, ""},
+        {"SS:100h", 57, 0, "SS", 256, 0, ""},
+        {"[DS:100h]", 58, 0, "DS", 256, 0, ""},
+        {"[ES:BP]", 0, 0, "ES", 0, 0, ""},
+        {"[ES:AX]", 0, 0, "ES", 0, 0, ""},
+        {"[ES:BX+SI]", 160, 0, "ES", 0, 0, ""},
+        {"[CS:BP+DI+VAR]", 187, 0, "VAR", 0, 0, ""},
+        {"[SS:BX+DI+TEN]", 213, 0, "TEN", 0, 0, ""},
+        {"[DS:SI+VAR]", 228, 0, "VAR", 0, 0, ""},
+        {"[FS:DI+TEN]", 257, 0, "TEN", 0, 0, ""},
+        {"[GS:BP+TEN-1]", 278, 0, "TEN", 1, 2, ""},
+        {"[GS:BX+VAR]", 271, 0, "VAR", 0, 0, ""},
+        {"[ES:SI+]", 31, 0, "ES", 0, 0, "Memory or Value expected after \"+\"!"},
+        {"[ES:SI+BX]", 31, 0, "ES", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[ES:BX+AX]", 33, 0, "ES", 0, 0, "SI, DI, Memory or Value expected after [ + ]!"},
+        {"[ES:BX+6]", 33, 0, "ES", 0, 0, "Pointer-Register, Memory or Value expected after [ + ]!"},
+        {"[AX:VAR]", 0, 0, "", 0, 0, "Segment register expected before [ : ]!"},
+    };
+    for (const OperandCase& c : cases) CheckOperand(c);
+}
+
+TEST(Operands, BaseAndIndexForms) {
+    const OperandCase cases[] = {
+        {"[SI]", 155, 0, "SI", 0, 0, ""},
+        {"[ DI ]", 156, 0, "DI", 0, 0, ""},
+        {"[BX]", 157, 0, "BX", 0, 0, ""},
+        {"[BP]", 0, 0, "BP", 0, 0, ""},
+        {"[VAR]", 158, 0, "VAR", 0, 0, ""},
+        {"[TEN+1]", 159, 0, "TEN", 1, 1, ""},
+        {"[BX+SI]", 104, 0, "BX", 0, 0, ""},
+        {"[BP+DI]", 107, 0, "BP", 0, 0, ""},
+        {"[BX+SI+VAR+4]", 108, 0, "VAR", 4, 1, ""},
+        {"[BP+DI+VAR]", 111, 0, "VAR", 0, 0, ""},
+        {"[SI+VAR]", 112, 0, "VAR", 0, 0, ""},
+        {"[BP+VAR]", 114, 0, "VAR", 0, 0, ""},
+        {"[BX+DI+TEN]", 117, 0, "TEN", 0, 0, ""},
+        {"[DI+TEN*2]", 121, 0, "TEN", 2, 3, ""},
+        {"[BP+TEN]", 122, 0, "TEN", 0, 0, ""},
+        {"[BX+TEN]", 123, 0, "TEN", 0, 0, ""},
+        {"BX+SI", 104, 0, "BX", 0, 0, ""},
+        {"BX+SI+6", 116, 0, "BX", 6, 0, ""},
+        {"BP+DI+TEN+1", 119, 0, "BP", 11, 1, ""},
+        {"BP+SI+VAR", 110, 0, "VAR", 0, 0, ""},
+        {"SI+VAR", 112, 0, "VAR", 0, 0, ""},
+        {"DI+8", 121, 0, "DI", 8, 0, ""},
+        {"SI+TEN", 120, 0, "SI", 10, 0, ""},
+        {"BP+4", 122, 0, "BP", 4, 0, ""},
+        {"BX+VAR", 115, 0, "VAR", 0, 0, ""},
+        {"BX+TEN", 123, 0, "BX", 10, 0, ""},
+        {"BX+(1", 2, 15, "BX", 0, 0, "[ ) ] expected!"},
+        {"[SI+6]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[SI+BX]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[BX+SI+]", 104, 0, "BX", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[AX]", 0, 0, "AX", 0, 0, "Segment-, pointer-register or memory expected!"},
+        {"[1234h]", 0, 0, "", 0, 0, "Register/Name expected between [ [] ]!"},
+        {"[SI", 155, 0, "SI", 0, 0, "[ ] ] expected!"},
+    };
+    for (const OperandCase& c : cases) CheckOperand(c);
+}
+
+TEST(Operands, FarAddressOnlyInTheFirstSlot) {
+    CheckOperand(
+        {"12h:34h", 0, 0, "", 0, 0, "[seg:offset] can NOT be used with another parameter!"}, 2);
+    enginetest::RecordingHost host;
+    engine::Engine e(host);
+    enginetest::SetLine(e, "1234h:5678h");
+    engine::ParseOperand(e, 1);
+    EXPECT_EQ(e.Instrs.Operands[1].value, 0x1234);
+    EXPECT_EQ(e.Instrs.Operands[1].typeCode, 0);
+}
+
+TEST(Operands, RegisterNumbers) {
+    const std::pair<const char*, int> cases[] = {
+        {"AL", 0},  {"BH", 7},  {"SP", 4},  {"EDI", 7}, {"GS", 5},  {"CR4", 4},
+        {"TR6", 6}, {"DR6", 6}, {"VAR", 8}, {"", 8},    {"CR1", 8}, {"EAXX", 8},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(engine::RegisterCode(name), number) << name;
+}
+
+// ------------------------------------------------------------------ encoder
+
+struct EncodeCase {
+    const char* what;
+    std::string table;
+    const char* line;
+    const char* bytes16;
+    const char* bytes32;
+};
+
+TEST(Encoder, EntryAndOperandsGiveExactBytes) {
+    const EncodeCase cases[] = {
+        {"standard kind, 66h only in a 32-bit segment",
+         Instr("MOV", 2, 2,
+               {.size1 = '1', .size2 = '1', .sizePrefixes = "0001", .opcode1 = "89", .modrm = '1'}),
+         "MOV AX, BX", "89 D8", "66 89 D8"},
+        {"67h before 66h, and both are for the other width too",
+         Instr("LEA", 2, 61, {.sizePrefixes = "1111", .opcode1 = "8D", .modrm = '1'}),
+         "LEA CX, VAR", "67 66 8D 0D", "67 66 8D 0E"},
+        {"register added to the opcode",
+         Instr("PUSH", 2, 0, {.opcode1 = "50", .registerInOpcode = "10"}), "PUSH CX", "51", "51"},
+        {"register of operand 2 added to the second opcode byte",
+         Instr("XCHG", 9, 2, {.opcode1 = "0F", .opcode2 = "90", .registerInOpcode = "01"}),
+         "XCHG AX, DI", "0F 97", "0F 97"},
+        {"one hex digit next to a dash", Instr("NOP", 0, 0, {.prefix = "-F", .opcode1 = "9-"}),
+         "NOP", "0F 09", "0F 09"},
+        {"segment register in the reg field, either side",
+         Instr("MOV", 4, 2, {.opcode1 = "8E", .modrm = '1'}) +
+             Instr("MOV", 2, 4, {.opcode1 = "8C", .modrm = '1'}),
+         "MOV DS, AX\nMOV AX, DS", "8E D8 8C D8", "8E D8 8C D8"},
+        {"direct memory with the standard kind",
+         Instr("MOV", 61, 2, {.size1 = '1', .opcode1 = "89", .modrm = '1', .displacement = "10"}),
+         "MOV VAR, AX\nVAR DW 0", "89 06 04 00 00 00", "89 05 04 00 00 00"},
+        {"digit kinds",
+         Instr("SHL", 2, 69, {.opcode1 = "D1", .modrm = '2', .digit = "04"}) +
+             Instr("NOTX", 2, 158, {.opcode1 = "F7", .modrm = '3', .digit = "02"}),
+         "SHL BX, 1\nNOTX AX, [X]", "D1 E3 F7 16", "D1 E3 F7 15"},
+        {"special kinds",
+         Instr("MOV", 1, 104, {.opcode1 = "8A", .modrm = '4', .digit = "00"}) +
+             Instr("MOV", 117, 1, {.opcode1 = "88", .modrm = '5', .digit = "41"}),
+         "MOV DH, [BX+SI]\nMOV BX+DI+2, CL", "8A 30 88 49", "8A 30 88 49"},
+        {"override, reserved byte and immediates of each size",
+         Instr("OUT", 65, 65,
+               {.size1 = '6',
+                .size2 = '2',
+                .override = "26",
+                .opcode1 = "E6",
+                .reserved = "AA",
+                .immediate = "11"}),
+         "OUT 300, -2", "26 E6 AA 2C FE FF FF FF", "26 E6 AA 2C FE FF FF FF"},
+        {"immediate sizes 8, 16, 64 and 80 bits",
+         Instr("IMM", 65, 65, {.size1 = '0', .size2 = '1', .immediate = "11"}) +
+             Instr("IMMQ", 65, 65, {.size1 = '3', .size2 = '5', .immediate = "11"}),
+         "IMM 1, 2\nIMMQ -1, 3", "01 02 00 FF FF FF FF FF FF FF FF 03 00 00 00 00 00 00 00 00 00",
+         "01 02 00 FF FF FF FF FF FF FF FF 03 00 00 00 00 00 00 00 00 00"},
+        {"far address: offset then segment",
+         Instr("JMP", 300, 0, {.size1 = '1', .size2 = '1', .opcode1 = "EA", .immediate = "11"}),
+         "JMP 1234h:5678h", "EA 78 56 34 12", "EA 78 56 34 12"},
+        {"first fitting entry wins, by type or register code",
+         Instr("SHL", 2, 69, {.opcode1 = "D1", .modrm = '2', .digit = "04"}) +
+             Instr("SHL", 2, 65,
+                   {.size2 = '0', .opcode1 = "C1", .modrm = '2', .digit = "04", .immediate = "01"}),
+         "SHL AX, 1\nSHL AX, 3", "D1 E0 C1 E0 03", "D1 E0 C1 E0 03"},
+        {"type 0 fits any operand of register code 0",
+         Instr("RET", 0, 0, {.opcode1 = "C3"}) +
+             Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}),
+         "RET\nRET 4", "C3 C3", "C3 C3"},
+        {"entries listed the other way round",
+         Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
+             Instr("RET", 0, 0, {.opcode1 = "C3"}),
+         "RET\nRET 4", "C3 C2 04 00", "C3 C2 04 00"},
+    };
+    for (const EncodeCase& c : cases) {
+        for (int bits : {16, 32}) {
+            EngineRun r;
+            Assemble(r, c.table, std::string(c.line) + "\n", bits);
+            EXPECT_EQ(Problems(r), Lines{}) << c.what << " / " << bits;
+            EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(bits == 16 ? c.bytes16 : c.bytes32))
+                << c.what << " / " << bits;
+        }
+    }
+}
+
+TEST(Encoder, RelativeTargetsBackAndForward) {
+    const std::string table =
+        Instr("JMP", 61, 0, {.size1 = '0', .opcode1 = "EB", .relative = "10"}) +
+        Instr("CALL", 61, 0, {.size1 = '1', .opcode1 = "E8", .relative = "10"}) +
+        Instr("JMPD", 61, 0, {.size1 = '2', .opcode1 = "E9", .relative = "10"});
+    EngineRun r;
+    Assemble(r, table, "BACK:\nJMP BACK\nCALL AHEAD+1\nJMPD BACK\nJMP AHEAD\nAHEAD:\n");
+    EXPECT_EQ(Problems(r), Lines{});
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("EB FE E8 08 00 E9 F6 FF FF FF EB 00"));
+}
+
+TEST(Encoder, RelocationsAndSegmentAddresses) {
+    const std::string table =
+        Instr("FAR", 0, 0, {.opcode1 = "9A", .seg16 = '2'}) +
+        Instr("FARP", 0, 0, {.opcode1 = "9A", .seg32 = '1', .paragraphs = '1'}) +
+        Instr("REL", 61, 0, {.size1 = '1', .opcode1 = "B8", .reloc = '1', .displacement = "10"});
+    EngineRun r;
+    r.Assemble(table +
+                   "SEGMENT \"code\" .CODE\nSEGMENT \"data\" .DATA\n.DATA\nDB 1\n.CODE\nFAR\nFARP\n"
+                   "REL X\nX:\n",
+               Init());
+    EXPECT_EQ(Problems(r), Lines{});
+    // .DATA follows the 11 bytes of .CODE; .CODE starts at 0.
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("9A 0B 00 9A 00 00 00 00 B8 0B 00 01"));
+    EXPECT_EQ(r.engine.Hdr.RelocationList, (std::vector<std::int64_t>{1, 4, 9}));
+}
+
+TEST(Encoder, Messages) {
+    struct Case {
+        std::string table;
+        const char* line;
+        Lines errors;
+    };
+    const Data plain{.opcode1 = "90"};
+    const Case cases[] = {
+        {Instr("MOV", 2, 2, plain), "MOV AX, 1", {"Illegal use of [MOV]!"}},
+        {Instr("MOV", 2, 2, plain), "MOV AX, BX, CX", {"Syntax Error! [Expected end of line]!"}},
+        {Instr("NOP", 0, 0, {.level = 'G'}), "NOP", {"Invalid processor code!"}},
+        {Instr("NOP", 0, 0, {.level = '4'}),
+         "NOP",
+         {"This instruction is only available in 486-mode and higher!"}},
+        {Instr("NOP", 0, 0, {.level = 'A'}) + Instr("NOP", 0, 0, plain),
+         "NOP",
+         {"This instruction is only available in 1086-mode and higher!"}},
+        {Instr("NOP", 0, 0, {.opcode1 = "G0"}), "NOP", {"Invalid instruction data!"}},
+        {Instr("NOP", 0, 0, {.modrm = '2', .digit = "0x"}), "NOP", {"Invalid instruction data!"}},
+        {Instr("MOV", 61, 61, {.opcode1 = "89", .modrm = '1'}),
+         "MOV A, B",
+         {"Invalid ModR/M combination (memory-to-memory)!"}},
+        {Instr("CALLF", 0, 0, {.opcode1 = "9A", .seg16 = '5'}),
+         "CALLF",
+         {"Segment not found [.FSEG]!"}},
+        {Instr("MOV", 2, 65, plain), "MOV AX, BYTE 999", {"BYTE out of range (-128 to +255)!"}},
+    };
+    for (const Case& c : cases) {
+        EngineRun r;
+        Assemble(r, c.table, std::string(c.line) + "\n");
+        EXPECT_EQ(Errors(r), c.errors) << c.line;
+    }
+}
+
+TEST(Encoder, ProcessorLevelAndSelection) {
+    const std::string table =
+        Instr("CPUID", 0, 0, {.level = '3', .opcode1 = "0F", .opcode2 = "A2"});
+    EngineRun r;
+    r.Assemble(".PROCESSOR P86 0\n.PROCESSOR P386 3\n" + table +
+                   "SEGMENT \"code\" C\nCPUID\nP386\nCPUID\n",
+               enginetest::PlainOutput);
+    EXPECT_EQ(Errors(r), Lines{"This instruction is only available in 386-mode and higher!"});
+    EXPECT_EQ(r.engine.CPU.CurrentProcessor, 1);
+
+    EngineRun none;
+    none.Assemble(table + "SEGMENT \"code\" C\nCPUID\n", enginetest::PlainOutput);
+    EXPECT_EQ(Errors(none), Lines{"No Processor selected!"});
+
+    EngineRun noSegment;
+    noSegment.Assemble(".PROCESSOR P 9\n" + table + "CPUID\n");
+    EXPECT_EQ(Errors(noSegment), Lines{"Undefined segment [Can not write data]!"});
+}
+
+// ------------------------------------------------------------------ instruction table
+
+TEST(InstrTable, EntriesAndTheirChecks) {
+    EngineRun r;
+    r.Assemble("INSTR mov 2 2 0f" + std::string(30, '0') +
+               "\n"
+               ".INSTR LEA 0Ah 65836 " +
+               std::string(32, 'f') +
+               "\n"
+               "INSTR X 1 2 " +
+               std::string(31, '0') +
+               "\n"
+               "INSTR X 1 2 " +
+               std::string(33, '0') +
+               "\n"
+               "INSTR X 1 2\n"
+               "INSTR 1 2\n"
+               "INSTR X 1 2 " +
+               std::string(32, '0') + " extra\n");
+    EXPECT_EQ(Errors(r), (Lines{"Invalid length of instruction data!",
+                                "Invalid length of instruction data!", "Instruction data expected!",
+                                "Name expected!", "Syntax Error! [Expected end of line]!"}));
+    const auto& t = r.engine.Instrs.InstrTable;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].mnemonic, "MOV");
+    EXPECT_EQ(t[0].data, "0F" + std::string(30, '0'));
+    EXPECT_EQ(t[1].type1, 10);
+    EXPECT_EQ(t[1].type2, 300);
+    EXPECT_EQ(t[1].data, std::string(32, 'F'));
+}
+
+TEST(InstrTable, RemovePrefixesTouchesOnlyExistingEntries) {
+    EngineRun r;
+    const std::string data = "AB3211111CDEF012345678901234567A";
+    r.Assemble("INSTR A 0 0 " + data + "\n.FIXINSTRPREFIXES\n.REMOVEINSTRPREFIXES\nINSTR B 0 0 " +
+                   data + "\n",
+               enginetest::PlainOutput);
+    EXPECT_EQ(Errors(r), Lines{});
+    ASSERT_EQ(r.engine.Instrs.InstrTable.size(), 2u);
+    EXPECT_EQ(r.engine.Instrs.InstrTable[0].data, "AB3210000CDEF012345678901234567A");
+    EXPECT_EQ(r.engine.Instrs.InstrTable[1].data, data);
+}
+
+TEST(InstrTable, DumpWritesLinesThatReadBack) {
+    EngineRun r;
+    const std::string d1 = Data{.size1 = '1', .opcode1 = "89", .modrm = '1'}.Text();
+    const std::string d2 = Data{.prefix = "0F", .level = '3', .immediate = "01"}.Text();
+    const std::string dump = r.dir.path() + "/dump.txt";
+    r.Assemble("INSTR MOV 2 2 " + d1 + "\nINSTR VERYLONGMNEMONIC 1000 65 " + d2 +
+                   "\n.DUMPINSTR \"" + dump + "\"\n",
+               enginetest::PlainOutput);
+    EXPECT_EQ(Errors(r), Lines{});
+    std::ifstream in(dump, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "instr MOV" + std::string(11, ' ') + "2    2    " + d1 + "\r\n" +
+                              "instr VERYLONGMNEM  100  65   " + d2 + "\r\n\r\nend\r\n");
+
+    EngineRun back;
+    back.Assemble("INCLUDE \"" + dump + "\"\nINSTR AFTER 0 0 " + d1 + "\n",
+                  enginetest::PlainOutput);
+    EXPECT_EQ(Errors(back), Lines{});
+    const auto& t = back.engine.Instrs.InstrTable;
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].mnemonic, "MOV");
+    EXPECT_EQ(t[0].data, d1);
+    EXPECT_EQ(t[1].mnemonic, "VERYLONGMNEM");
+    EXPECT_EQ(t[1].type1, 100);
+
+    EngineRun empty;
+    const std::string none = empty.dir.path() + "/none.txt";
+    const std::string bad = empty.dir.path() + "/no/such/x.txt";
+    empty.Assemble(".DUMPINSTR \"" + none + "\"\n.DUMPINSTR \"\"\n.DUMPINSTR \"" + bad + "\"\n");
+    EXPECT_EQ(Errors(empty), (Lines{"Filename expected!", "Could not write [" + bad + "]!"}));
+    std::ifstream written(none, std::ios::binary);
+    EXPECT_TRUE(written.good());
+    EXPECT_EQ(written.peek(), EOF);
+}
+
+TEST(InstrTable, RunInstr) {
+    const std::string table = Instr("INC", 2, 0, {.opcode1 = "40", .registerInOpcode = "10"});
+    EngineRun r;
+    Assemble(r, "INC EQU 5\n" + table,
+             "DB 0\n.RUNINSTR INC BX\n.RUNINSTR DEC BX\n.RUNINSTR INC AL\n.RUNINSTR\n");
+    EXPECT_EQ(Errors(r), (Lines{"Instruction not found [DEC] [.RUNINSTR]!", "Illegal use of [INC]!",
+                                "Instruction Name expected [.RUNINSTR]!"}));
+    ASSERT_GE(r.engine.Code.CodeList.size(), 2u);
+    EXPECT_EQ(r.engine.Code.CodeList[1].value, 0x43);
+}
+
+// ------------------------------------------------------------------ registers, processors, models
+
+TEST(Registers, DeclarationsAndTables) {
+    EngineRun r;
+    r.Assemble(".REG AL 0\n.REG al 1\n.SEGREG DS 3 62\n.REG BL, 3\n.REG\n.REG BL 3\n"
+               ".REGTABLE BYTES AL, BL\n.REGTABLE BAD AL, CL\n.REGTABLE EMPTY\n.REGTABLE\n"
+               ".REGTABLE BYTES AL\n");
+    EXPECT_EQ(Errors(r),
+              (Lines{"Register already exists [AL]!", "Value expected!", "Register name expected!",
+                     "Register does not exists [CL]!", "Register name expected!", "Name expected!",
+                     "Register Table already exists [BYTES]!"}));
+    const auto& regs = r.engine.Regs;
+    ASSERT_EQ(regs.RegisterCount(), 3);
+    EXPECT_EQ(regs.RegisterTable[1].code, 3);
+    EXPECT_EQ(regs.RegisterTable[1].value, 62);
+    ASSERT_EQ(regs.RegTableCount(), 1);
+    const engine::TRegTable& t = regs.RegTableList[0];
+    EXPECT_EQ(t.count, 2);
+    EXPECT_EQ(r.engine.Pool.ValuePool[static_cast<std::size_t>(t.poolStart + 1)], 2);
+    EXPECT_EQ(engine::FindRegister(r.engine, "DS"), 1);
+    EXPECT_EQ(engine::FindRegTable(r.engine, "BAD"), -1);
+}
+
+TEST(Processors, FirstIsCurrentAndNamesSelect) {
+    EngineRun r;
+    r.Assemble("SEGMENT \"s\" P2\n.PROCESSOR P1 1\n.PROCESSOR P2 2\n.PROCESSOR P1 5\n"
+               ".PROCESSOR\nP2\n.PROCESSOR P3 3\nP3 extra\n");
+    EXPECT_EQ(Errors(r), (Lines{"Processor already exists [P1]!", "Processor name expected!",
+                                "Syntax Error! [Expected end of line]!"}));
+    // P2 names the segment, so the line selected the segment; P3 was selected.
+    EXPECT_EQ(r.engine.CPU.CurrentProcessor, 2);
+    std::int64_t value = 0;
+    EXPECT_TRUE(engine::CurrentProcessorValue(r.engine, value));
+    EXPECT_EQ(value, 3);
+}
+
+TEST(Models, DeclareAndApply) {
+    EngineRun r;
+    r.Assemble("SEGMENT \"c\" CODE\nSEGMENT \"d\" DATA\n"
+               ".ADDMODEL SMALL (CODE 16 65536 0 0) (DATA 32 100 8 4 OFF)\n"
+               ".ADDMODEL NONE\n.ADDMODEL SMALL\n.ADDMODEL BAD (STACK 16 0 0 0)\n"
+               ".ADDMODEL BAD (CODE 16 0 0 0 MAYBE)\n.ADDMODEL BAD (CODE 16 0 0 0\n"
+               ".ADDMODEL BAD ( 16 0 0 0)\n.ADDMODEL\nMODEL NONE\n.MODEL SMALL\n.MODEL LARGE\n");
+    EXPECT_EQ(Errors(r), (Lines{"Model already exists [SMALL]!", "Segment not found [STACK]!",
+                                "[ON] or [OFF] expected, but [MAYBE] found!", "[ ) ] expected!",
+                                "Segment name expected!", "Model name expected!",
+                                "Model not found [LARGE]!"}));
+    ASSERT_EQ(r.engine.Models.ModelCount(), 2);
+    const auto& segs = r.engine.Segs.SegmentTable;
+    EXPECT_EQ(segs[0].bits, 16);
+    EXPECT_EQ(segs[0].limit, 65536);
+    EXPECT_TRUE(segs[0].output);
+    EXPECT_EQ(segs[1].bits, 32);
+    EXPECT_EQ(segs[1].limit, 100);
+    EXPECT_EQ(segs[1].fillSize, 8);
+    EXPECT_EQ(segs[1].roundSize, 4);
+    EXPECT_FALSE(segs[1].output);
+}
+
+TEST(Registers, ConditionsAndGenSeeTheTables) {
+    EngineRun r;
+    r.Assemble(
+        ".REG AX 7\n.SEGREG ES 0 9\n.REGTABLE W AX\n.PROCESSOR P 6\n"
+        "SEGMENT \"c\" C\n.ADDMODEL M (C 16 0 0 0)\n"
+        ".IFREG AX\nDB 1\n.ENDIF\n.IFREGTABLE W\nDB 2\n.ENDIF\n.IFPROCESSOR P\nDB 3\n.ENDIF\n"
+        ".IFMODEL M\nDB 4\n.ENDIF\n.IFREG BX\nDB 9\n.ENDIF\n"
+        ".GEN GETREGCODE AX A\n.GEN GETREGVALUE ES B\n.GEN GETPROCESSORVALUE P6\n"
+        "DB A\nDB B\nDB P6\n",
+        enginetest::PlainOutput);
+    EXPECT_EQ(Errors(r), Lines{});
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("01 02 03 04 07 09 06"));
+}
+
+// ------------------------------------------------------------------ a real-mode program
+
+// The bytes an independent assembler gives for the same instructions.
+TEST(Encoder, RealModeProgramMatchesIndependentAssembler) {
+    const std::string table =
+        Instr("MOV", 1, 65,
+              {.size2 = '0', .opcode1 = "B0", .immediate = "01", .registerInOpcode = "10"}) +
+        Instr("MOV", 2, 65,
+              {.size2 = '1', .opcode1 = "B8", .immediate = "01", .registerInOpcode = "10"}) +
+        Instr("MOV", 3, 65,
+              {.level = '3',
+               .size2 = '2',
+               .sizePrefixes = "0100",
+               .opcode1 = "B8",
+               .immediate = "01",
+               .registerInOpcode = "10"}) +
+        Instr("MOV", 61, 9, {.size1 = '1', .opcode1 = "A3", .displacement = "10"}) +
+        Instr("MOV", 9, 158, {.size2 = '1', .opcode1 = "A1", .displacement = "01"}) +
+        Instr("MOV", 4, 2, {.opcode1 = "8E", .modrm = '1'}) +
+        Instr("MOV", 2, 4, {.opcode1 = "8C", .modrm = '1'}) +
+        Instr("MOV", 2, 2, {.opcode1 = "89", .modrm = '1'}) +
+        Instr("MOV", 1, 104, {.opcode1 = "8A", .modrm = '4', .digit = "00"}) +
+        Instr("MOV", 117, 1,
+              {.size1 = '6', .opcode1 = "88", .modrm = '5', .digit = "41", .displacement = "10"}) +
+        Instr("MOV", 32, 1, {.override = "26", .opcode1 = "88", .modrm = '5', .digit = "05"}) +
+        Instr("ADD", 2, 2, {.opcode1 = "01", .modrm = '1'}) +
+        Instr("PUSH", 2, 0, {.opcode1 = "50", .registerInOpcode = "10"}) +
+        Instr("POP", 2, 0, {.opcode1 = "58", .registerInOpcode = "10"}) +
+        Instr("INC", 2, 0, {.opcode1 = "40", .registerInOpcode = "10"}) +
+        Instr("INT", 65, 0, {.opcode1 = "CD", .immediate = "10"}) +
+        Instr("SHL", 2, 69, {.opcode1 = "D1", .modrm = '2', .digit = "04"}) +
+        Instr("REP", 81, 0, {.opcode1 = "F3", .opcode2 = "A4"}) +
+        Instr("JNZ", 61, 0, {.opcode1 = "75", .relative = "10"}) +
+        Instr("CALL", 61, 0, {.size1 = '1', .opcode1 = "E8", .relative = "10"}) +
+        Instr("JMP", 300, 0, {.size1 = '1', .size2 = '1', .opcode1 = "EA", .immediate = "11"}) +
+        Instr("JMP", 61, 0, {.opcode1 = "EB", .relative = "10"}) +
+        Instr("RET", 0, 0, {.opcode1 = "C3"});
+    const std::string program = "SIX EQU 6\n"
+                                "START:\n"
+                                "    mov ax, 1234h\n"
+                                "    mov cx, 10\n"
+                                "    mov dl, 41h\n"
+                                "    mov bx, cx\n"
+                                "    add ax, bx\n"
+                                "    mov var, ax\n"
+                                "    mov ax, [var]\n"
+                                "    push cx\n"
+                                "    pop dx\n"
+                                "    inc si\n"
+                                "    int 21h\n"
+                                "    mov al, [bx+si]\n"
+                                "    mov [bx+di+SIX], cl\n"
+                                "    mov es:[di], al\n"
+                                "    shl ax, 1\n"
+                                "    rep movsb\n"
+                                "    P386\n"
+                                "    mov eax, 12345678h\n"
+                                "    jnz fwd\n"
+                                "    call fwd\n"
+                                "    jmp 1234h:5678h\n"
+                                "    jmp start\n"
+                                "fwd:\n"
+                                "    mov ds, ax\n"
+                                "    mov ax, ds\n"
+                                "    ret\n"
+                                "var dw 0\n";
+    EngineRun r;
+    r.Assemble(table + "SEGMENT \"code\" C\n" + program,
+               std::string(enginetest::PlainOutput) + ".PROCESSOR P86 0\n.PROCESSOR P386 3\n");
+    EXPECT_EQ(Problems(r), Lines{});
+    EXPECT_EQ(r.engine.Segs.SegmentBytes,
+              HexBytes("b8 34 12 b9 0a 00 b2 41 89 cb 01 d8 a3 3a 00 a1"
+                       " 3a 00 51 5a 46 cd 21 8a 00 88 49 06 26 88 05 d1"
+                       " e0 f3 a4 66 b8 78 56 34 12 75 0a e8 07 00 ea 78"
+                       " 56 34 12 eb cb 8e d8 8c d8 c3 00 00"));
+}
+
+} // namespace
