@@ -1,0 +1,20 @@
+#include "TDocWindow.h"
+
+#include "UserPrompts.h"
+
+namespace ide {
+
+TDocWindow::TDocWindow(int tag, QWidget* parent) : QMdiSubWindow(parent), tag_(tag) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void TDocWindow::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    setWindowTitle(PathToQt(caption));
+}
+
+bool TDocWindow::LoadFile(const std::string&) {
+    return false;
+}
+
+} // namespace ide

@@ -1,0 +1,41 @@
+// Base of every document window of the main window's work area. The type code tells the
+// main window's commands which kind of document is active.
+#pragma once
+
+#include <QMdiSubWindow>
+
+#include <string>
+
+namespace ide {
+
+enum WindowId : int {
+    kNoDocument = 0,
+    kTextPad = 1,
+    kWebWindow = 2,
+    kHexViewer = 3,
+    kPictureWindow = 4,
+    kSourceWindow = 5,
+    kLibraryWindow = 6,
+};
+
+class TDocWindow : public QMdiSubWindow {
+    Q_OBJECT
+  public:
+    TDocWindow(int tag, QWidget* parent = nullptr);
+
+    int Tag() const { return tag_; }
+
+    // The caption is the file path, or "Untitled"; duplicate tests compare it.
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    // Loads the file's contents; false when it could not be read.
+    virtual bool LoadFile(const std::string& path);
+    virtual void MarkUnmodified() {}
+
+  private:
+    int tag_;
+    std::string caption_;
+};
+
+} // namespace ide

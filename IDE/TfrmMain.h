@@ -1,0 +1,185 @@
+// ZeltoIDE's main window: the work area of document windows, menus, tool bars, the two
+// status bars with their 100 ms status loop, the project box, and the services every other
+// window of the IDE calls (error box, status message, window queries, document openers and
+// the file dispatch by the file-type table).
+#pragma once
+
+#include "TDocWindow.h"
+#include "UserPrompts.h"
+#include "asmCfg.h"
+#include "asmProj.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+
+namespace engine {
+struct Engine;
+}
+
+namespace ide {
+
+class TfrmAbout;
+class TfrmNewProject;
+class ResetOnlyHost;
+
+struct TfrmMainOptions {
+    // Where the configuration values live; empty means the user's configuration folder.
+    std::string configPath;
+    // Answers the main window's questions; null means message boxes and file dialogs.
+    std::unique_ptr<UserPrompts> prompts;
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit TfrmMain(TfrmMainOptions options = {});
+    ~TfrmMain() override;
+
+    // Services of the main window.
+    void SetMouseDef();
+    void SetMouseHour();
+    void ErrorBox(const std::string& text);
+    void NewMessage(const std::string& text);
+    int GetWindowID() const;
+    bool IsOpened(const std::string& path) const;
+    bool IsOpened2(const std::string& path) const;
+    TDocWindow* NewPad(const std::string& path, bool asTemplate);
+    TDocWindow* NewSource(const std::string& path, bool asTemplate);
+    TDocWindow* NewBrowser(const std::string& url);
+    void GoURL(const std::string& url);
+    void RunFile(const std::string& path);
+
+    // Document windows and file actions that other windows provide register here; until one
+    // is registered the command that needs it does nothing beyond its status message.
+    using DocumentFactory = std::function<TDocWindow*(TfrmMain&)>;
+    void SetDocumentFactory(int windowId, DocumentFactory factory);
+    using FileAction = std::function<void(const std::string&)>;
+    // For file-type actions faPackage, faDQF and faLibPackage.
+    void SetFileAction(std::uint8_t action, FileAction handler);
+
+    // Project commands.
+    void NewProject();
+    void OpenProject(const std::string& path = {});
+    void SaveProject();
+    void SaveProjectAs();
+    void SelectBuildFile(int slot);
+    void AddProjectFile();
+    // The project tree's and the file grid's commands on their selection.
+    void RemoveBuildFile();
+    void RemoveProjectFile();
+    void EditBuildFile();
+    void EditProjectFile();
+    void UpdateProjectView();
+    void ResetProjectView();
+    void MarkProjectModified();
+    // The "Create" step of the New Project dialog: slot 0 makes a blank project, 1-64 a
+    // project with the data sources, filters and extension of that compiler slot.
+    void CreateProject(int compilerSlot);
+
+    // Program start and end.
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // The status loop.
+    void Timer1Timer();
+    void UpdateControls();
+    void RequestRefresh() { refreshRequested_ = true; }
+    bool RefreshRequested() const { return refreshRequested_; }
+
+    Config& Cfg() { return cfg_; }
+    TProject& Project() { return project_; }
+    engine::Engine& Engine() { return *engine_; }
+    bool IDEStarted() const { return ideStarted_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    TfrmAbout* About() const { return about_.get(); }
+    TfrmNewProject* NewProjectDialog() const { return newProject_.get(); }
+    UserPrompts& Prompts() { return *prompts_; }
+    // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
+    QString StatusText(int bar, int panel) const;
+    QTreeWidget* ProjectTree() const { return projTree_; }
+    QTableWidget* ProjectFileGrid() const { return fileGrid_; }
+
+    inline static const std::string ReadyText = "Ready";
+    static constexpr int MessageHold = 20;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildProjectBox();
+    void BuildStatusBars();
+    void InitIDE();
+    TDocWindow* NewTextWindow(int windowId, const std::string& path, bool asTemplate);
+    TDocWindow* CreateDocument(int windowId);
+    bool AskSaveModifiedProject();
+    bool WriteProject();
+    int SelectedBuildSlot() const;
+    std::string SelectedProjectFile() const;
+    void OpenSelected(const std::string& path);
+    void ShowAbout();
+    void SetPanel(QLabel* label, const QString& text);
+    void SaveConfigNow();
+    QAction* AddAction(QMenu* menu, const char* name, const QString& text,
+                       std::function<void()> handler);
+
+    std::unique_ptr<UserPrompts> prompts_;
+    std::string configPath_;
+    Config cfg_;
+    TProject project_;
+    std::unique_ptr<ResetOnlyHost> host_;
+    std::unique_ptr<engine::Engine> engine_;
+
+    bool refreshRequested_ = false;
+    bool ideStarted_ = false;
+    bool activationQueued_ = false;
+    int messageTicks_ = 0;
+    int updateAccumulator_ = 0;
+    int hourglassDepth_ = 0;
+    bool insertOverwrite_ = false;
+    bool insertHeld_ = false;
+
+    std::map<int, DocumentFactory> factories_;
+    std::map<std::uint8_t, FileAction> fileActions_;
+
+    QMdiArea* mdi_ = nullptr;
+    QStatusBar* statusBar1_ = nullptr;
+    QStatusBar* statusBar2_ = nullptr;
+    std::array<QLabel*, 5> status1_{};
+    std::array<QLabel*, 7> status2_{};
+    QTimer timer1_;
+    QWidget* projectBox_ = nullptr;
+    QTabWidget* projectPages_ = nullptr;
+    QLabel* projLabel_ = nullptr;
+    QLabel* projMarker_ = nullptr;
+    QTreeWidget* projTree_ = nullptr;
+    QTableWidget* fileGrid_ = nullptr;
+    QLineEdit* fileFolderBox_ = nullptr;
+    QAction* projectBoxAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* closeAllAction_ = nullptr;
+
+    std::unique_ptr<TfrmAbout> about_;
+    std::unique_ptr<TfrmNewProject> newProject_;
+};
+
+} // namespace ide

@@ -1,0 +1,48 @@
+// The New Project dialog: a blank project, or one set up from a compiler slot.
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+namespace ide {
+
+class TfrmMain;
+
+class TfrmNewProject : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TfrmNewProject(TfrmMain& main);
+
+    // Refills the compiler box from the slots and selects its first entry.
+    void RefreshList();
+    // Selects "Blank" (0), "Default" (1) or nothing (-1).
+    void SelectType(int row);
+    void SelectCompiler(int slotIndex);
+    // The "Create" button.
+    void Create();
+
+    QListWidget* TypeList() const { return types_; }
+    QComboBox* CompilerBox() const { return compilers_; }
+    QPushButton* CreateButton() const { return create_; }
+
+  signals:
+    void closed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void ListView1Change();
+
+    TfrmMain& main_;
+    bool activated_ = false;
+    QListWidget* types_ = nullptr;
+    QComboBox* compilers_ = nullptr;
+    QPushButton* create_ = nullptr;
+};
+
+} // namespace ide

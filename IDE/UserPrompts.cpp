@@ -1,0 +1,81 @@
+#include "UserPrompts.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ide {
+
+QString PathToQt(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString QtNameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromLatin1(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        pattern = pattern.simplified();
+        // Qt reads the patterns from the last parentheses of each entry.
+        const qsizetype open = desc.lastIndexOf(QLatin1Char('('));
+        if (open >= 0) desc = desc.left(open).trimmed();
+        out.append(desc + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+class DialogPrompts : public UserPrompts {
+  public:
+    void Error(QWidget* parent, const QString& text) override {
+        QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+    }
+    Answer AskYesNoCancel(QWidget* parent, const QString& text) override {
+        const auto b =
+            QMessageBox::question(parent, QStringLiteral("Confirm"), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (b == QMessageBox::Yes) return Answer::Yes;
+        if (b == QMessageBox::No) return Answer::No;
+        return Answer::Cancel;
+    }
+    bool AskYesNo(QWidget* parent, const QString& text) override {
+        return QMessageBox::question(parent, QStringLiteral("Confirm"), text,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+    std::optional<std::string> OpenFileName(QWidget* parent, const FileDialogSpec& s) override {
+        return Run(parent, s, QFileDialog::AcceptOpen);
+    }
+    std::optional<std::string> SaveFileName(QWidget* parent, const FileDialogSpec& s) override {
+        return Run(parent, s, QFileDialog::AcceptSave);
+    }
+
+  private:
+    static std::optional<std::string> Run(QWidget* parent, const FileDialogSpec& s,
+                                          QFileDialog::AcceptMode mode) {
+        QFileDialog dialog(parent, s.caption, PathToQt(s.folder));
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                           : QFileDialog::AnyFile);
+        if (!s.filter.empty()) dialog.setNameFilters(QtNameFilters(s.filter).split(";;"));
+        if (!s.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(s.defaultSuffix);
+        if (!s.fileName.empty()) dialog.selectFile(PathToQt(s.fileName));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return PathFromQt(dialog.selectedFiles().front());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<UserPrompts> MakeDialogPrompts() {
+    return std::make_unique<DialogPrompts>();
+}
+
+} // namespace ide

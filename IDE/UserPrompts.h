@@ -1,0 +1,48 @@
+// Every modal question the main window asks goes through this interface, so that a test
+// can answer it in place of the user.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace ide {
+
+enum class Answer { Yes, No, Cancel };
+
+struct FileDialogSpec {
+    QString caption;
+    std::string folder;
+    std::string fileName;
+    // Filter in "description|pattern|description|pattern" form.
+    std::string filter;
+    QString defaultSuffix;
+};
+
+class UserPrompts {
+  public:
+    virtual ~UserPrompts() = default;
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+    virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
+    virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
+    virtual std::optional<std::string> OpenFileName(QWidget* parent,
+                                                    const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> SaveFileName(QWidget* parent,
+                                                    const FileDialogSpec& spec) = 0;
+};
+
+// Message boxes and file dialogs of Qt.
+std::unique_ptr<UserPrompts> MakeDialogPrompts();
+
+// "desc|pattern|..." as a Qt name-filter list.
+QString QtNameFilters(const std::string& filter);
+
+// Paths cross to and from Qt through the file-name codec, so every byte survives.
+QString PathToQt(const std::string& path);
+std::string PathFromQt(const QString& path);
+
+} // namespace ide

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts zeltoide on a virtual X display and saves a picture of the screen.
+# Usage: scripts/screenshot.sh [build-dir] [picture.png] [seconds to wait]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=$(realpath -m "${2:-$root/zeltoide.png}")
+wait=${3:-3}
+ide="$build/IDE/zeltoide"
+[[ -x "$ide" ]] || { echo "screenshot: $ide not built (run scripts/setup.sh)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+ide_pid=
+cleanup() {
+    [[ -n "$ide_pid" ]] && kill "$ide_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number to the pipe.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$fd" display || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
+exec {fd}<&-
+
+# A configuration of its own, so the user's settings stay untouched.
+(cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
+    exec "$ide") >"$work/ide.log" 2>&1 &
+ide_pid=$!
+sleep "$wait"
+kill -0 "$ide_pid" 2>/dev/null || { echo "screenshot: zeltoide ended early" >&2; cat "$work/ide.log" >&2; exit 1; }
+DISPLAY=":$display" xwd -root -silent | convert xwd:- "png:$out"
+echo "screenshot: $out"

@@ -1,0 +1,587 @@
+// The main window on the offscreen platform: start-up, closing, projects and file dispatch.
+#include "FileSys.h"
+#include "TfrmAbout.h"
+#include "TfrmMain.h"
+#include "TfrmNewProject.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+using namespace ide;
+
+namespace {
+
+// Answers the window's questions from a script and records what it was told.
+class ScriptedPrompts : public UserPrompts {
+  public:
+    struct State {
+        std::vector<std::string> errors;
+        std::vector<std::string> questions;
+        std::deque<Answer> answers;
+        // One entry per file dialog; an empty optional cancels it.
+        std::deque<std::optional<std::string>> files;
+        std::vector<QString> dialogCaptions;
+    };
+    explicit ScriptedPrompts(State& s) : s_(s) {}
+    void Error(QWidget*, const QString& text) override {
+        s_.errors.push_back(text.toLatin1().toStdString());
+    }
+    Answer AskYesNoCancel(QWidget*, const QString& text) override {
+        s_.questions.push_back(text.toLatin1().toStdString());
+        if (s_.answers.empty()) return Answer::Cancel;
+        Answer a = s_.answers.front();
+        s_.answers.pop_front();
+        return a;
+    }
+    bool AskYesNo(QWidget* w, const QString& text) override {
+        return AskYesNoCancel(w, text) == Answer::Yes;
+    }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& spec) override {
+        return Next(spec);
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& spec) override {
+        return Next(spec);
+    }
+
+  private:
+    std::optional<std::string> Next(const FileDialogSpec& spec) {
+        s_.dialogCaptions.push_back(spec.caption);
+        if (s_.files.empty()) return std::nullopt;
+        auto f = s_.files.front();
+        s_.files.pop_front();
+        return f;
+    }
+    State& s_;
+};
+
+// A document window that loads nothing and may refuse to close.
+class FakeDoc : public TDocWindow {
+  public:
+    FakeDoc(int tag, bool refuseClose) : TDocWindow(tag), refuseClose_(refuseClose) {}
+    bool LoadFile(const std::string& path) override {
+        loaded = path;
+        return true;
+    }
+    std::string loaded;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (refuseClose_)
+            e->ignore();
+        else
+            TDocWindow::closeEvent(e);
+    }
+
+  private:
+    bool refuseClose_;
+};
+
+std::string WriteFile(const QTemporaryDir& dir, const std::string& name,
+                      const std::string& bytes = "x") {
+    const std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    // Each case runs in a folder of its own: the configuration's lists live in the root
+    // folder, which is the current folder at start.
+    std::unique_ptr<QTemporaryDir> holder_;
+    QString home_ = QDir::currentPath();
+    ScriptedPrompts::State prompts_;
+    std::unique_ptr<TfrmMain> main_;
+
+    // A started main window whose splash was closed, as after the first activation.
+    void Start() {
+        prompts_ = {};
+        TfrmMainOptions options;
+        options.configPath = Dir().path().toStdString() + "/config";
+        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        // Documents open in the tests' own folder, whatever the folder of the run.
+        main_->Cfg().DirCfg.projdir = Dir().path().toStdString();
+    }
+
+    TfrmMain& M() { return *main_; }
+    const QTemporaryDir& Dir() const { return *holder_; }
+
+    void RegisterFakes(bool refuseClose = false) {
+        for (int id : {kTextPad, kSourceWindow, kHexViewer, kPictureWindow, kLibraryWindow})
+            M().SetDocumentFactory(
+                id, [id, refuseClose](TfrmMain&) { return new FakeDoc(id, refuseClose); });
+    }
+
+    std::vector<std::pair<int, std::string>> Documents() const {
+        std::vector<std::pair<int, std::string>> out;
+        for (auto* w : main_->MdiArea()->subWindowList())
+            if (auto* d = qobject_cast<TDocWindow*>(w)) out.emplace_back(d->Tag(), d->Caption());
+        return out;
+    }
+
+  private slots:
+    void init() {
+        holder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(holder_->isValid());
+        QVERIFY(QDir::setCurrent(holder_->path()));
+    }
+    void cleanup() {
+        if (main_) {
+            prompts_.answers.assign(8, Answer::No);
+            main_->close();
+            main_.reset();
+        }
+        QDir::setCurrent(home_);
+        holder_.reset();
+    }
+
+    void startsWithSplashAndDefaults() {
+        prompts_ = {};
+        TfrmMainOptions options;
+        options.configPath = Dir().path().toStdString() + "/config";
+        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        QCOMPARE(main_->windowTitle(), QStringLiteral("ZELTO IDE"));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        QVERIFY(main_->About()->isVisible());
+        QVERIFY(!main_->isEnabled());
+        main_->About()->close();
+        QVERIFY(main_->isEnabled());
+        QCOMPARE(M().Cfg().FileTypes.size(), std::size_t(19));
+        QCOMPARE(M().Project().fileName, std::string("Untitled"));
+        QCOMPARE(M().StatusText(2, 4), QStringLiteral("Untitled"));
+        QCOMPARE(M().StatusText(2, 5), QString());
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
+        QCOMPARE(M().ProjectTree()->topLevelItem(0)->text(0), QStringLiteral("Main Source"));
+        QCOMPARE(M().ProjectTree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("[]"));
+        // A second activation does not start again.
+        M().FormActivate();
+        QVERIFY(!M().About()->isVisible());
+        QVERIFY(prompts_.errors.empty());
+    }
+
+    void statusMessageReturnsToReady() {
+        Start();
+        M().NewMessage("Hello");
+        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hello"));
+        M().NewMessage("Again");
+        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Again"));
+        M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
+        QCOMPARE(M().StatusText(2, 3), QStringLiteral("Insert"));
+    }
+
+    void closingAModifiedProject() {
+        Start();
+        M().Project().mainSource = "main.asm";
+        M().MarkProjectModified();
+        QCOMPARE(M().StatusText(2, 5), QStringLiteral("Modified"));
+
+        prompts_.answers = {Answer::Cancel};
+        QVERIFY(!M().close());
+        QVERIFY(M().isVisible());
+        QCOMPARE(prompts_.questions.back(), std::string("Project is modified! Save?"));
+
+        // Yes, then cancelling the save dialog, keeps the window open.
+        prompts_.answers = {Answer::Yes};
+        prompts_.files = {std::nullopt};
+        QVERIFY(!M().close());
+        QCOMPARE(prompts_.dialogCaptions.back(), QStringLiteral("Save Project As..."));
+        QVERIFY(!M().Project().saved);
+
+        // Yes with a path saves and closes; the configuration is written on the way out.
+        const std::string zpj = Dir().path().toStdString() + "/closing.zpj";
+        prompts_.answers = {Answer::Yes};
+        prompts_.files = {zpj};
+        QVERIFY(M().close());
+        QVERIFY(zfs::FileExists(zpj));
+        QVERIFY(zfs::FileExists(Dir().path().toStdString() + "/config"));
+        QVERIFY(prompts_.errors.empty());
+        main_.reset();
+    }
+
+    void closingStopsWhenADocumentStaysOpen() {
+        Start();
+        RegisterFakes(/*refuseClose=*/true);
+        M().Project().saved = false;
+        QVERIFY(M().NewPad({}, false));
+        prompts_.answers = {Answer::No};
+        QVERIFY(!M().close());
+        // The project question is not asked while a document refuses to close.
+        QVERIFY(prompts_.questions.empty());
+        QCOMPARE(Documents().size(), std::size_t(1));
+        for (auto* w : M().MdiArea()->subWindowList()) delete w;
+
+        // Documents that agree close, then the project question decides.
+        RegisterFakes();
+        QVERIFY(M().NewPad({}, false));
+        prompts_.answers = {Answer::No};
+        QVERIFY(M().close());
+        QCOMPARE(prompts_.questions.size(), std::size_t(1));
+        main_.reset();
+    }
+
+    void savingAndOpeningAProject() {
+        Start();
+        const std::string zpj = Dir().path().toStdString() + "/demo.zpj";
+        M().Project().mainSource = "src/main.asm";
+        M().Project().outputFile = "out.com";
+        M().Project().files.push_back({"lib/extra.inc"});
+        M().MarkProjectModified();
+        prompts_.files = {zpj};
+        M().SaveProject(); // "Untitled" goes through Save As
+        QVERIFY(M().Project().saved);
+        QCOMPARE(M().Project().fileName, zpj);
+        QCOMPARE(M().StatusText(2, 5), QString());
+        QCOMPARE(M().Cfg().RecentProjects[0], zpj);
+
+        CreateBlank();
+        QCOMPARE(M().Project().fileName, std::string("Untitled"));
+        M().OpenProject(zpj);
+        QVERIFY(prompts_.errors.empty());
+        QCOMPARE(M().Project().fileName, zpj);
+        QVERIFY(M().Project().saved);
+        QCOMPARE(M().ProjectTree()->topLevelItem(0)->child(0)->text(0),
+                 QStringLiteral("[src/main.asm]"));
+        QCOMPARE(M().ProjectTree()->topLevelItem(3)->child(0)->text(0),
+                 QStringLiteral("[out.com]"));
+        QCOMPARE(M().ProjectFileGrid()->item(0, 0)->text(), QStringLiteral("1"));
+        QCOMPARE(M().ProjectFileGrid()->item(0, 1)->text(), QStringLiteral("lib/extra.inc"));
+        QCOMPARE(M().StatusText(2, 4), QString::fromStdString(zpj));
+    }
+
+    void refusedProjectFilesLeaveUntitled() {
+        Start();
+        const std::string missing = Dir().path().toStdString() + "/none.zpj";
+        const std::string foreign = WriteFile(Dir(), "foreign.zpj", "NOT_A_PROJECT");
+        struct Case {
+            std::string path;
+            std::string error;
+        } cases[] = {
+            {missing, "ERROR: Project not found [" + missing + "]!"},
+            {foreign, "ERROR: This is not a valid Project File [" + foreign + "]!"},
+        };
+        for (const auto& c : cases) {
+            prompts_.errors.clear();
+            M().OpenProject(c.path);
+            QCOMPARE(prompts_.errors.size(), std::size_t(1));
+            QCOMPARE(prompts_.errors[0], c.error);
+            QCOMPARE(M().Project().fileName, std::string("Untitled"));
+            QCOMPARE(M().StatusText(2, 4), QStringLiteral("Untitled"));
+            for (const auto& r : M().Cfg().RecentProjects) QVERIFY(r != c.path);
+        }
+    }
+
+    void failedSaveKeepsNameAndModifiedMark() {
+        Start();
+        M().MarkProjectModified();
+        const std::string bad = Dir().path().toStdString() + "/no/such/folder/p.zpj";
+        prompts_.files = {bad};
+        M().SaveProjectAs();
+        QCOMPARE(prompts_.errors.size(), std::size_t(1));
+        QCOMPARE(prompts_.errors[0], "ERROR: Could not write [" + bad + "]!");
+        QCOMPARE(M().Project().fileName, std::string("Untitled"));
+        QVERIFY(!M().Project().saved);
+        QCOMPARE(M().StatusText(2, 5), QStringLiteral("Modified"));
+    }
+
+    void newProjectDialog() {
+        Start();
+        M().NewProject();
+        auto* dlg = M().NewProjectDialog();
+        QVERIFY(dlg->isVisible());
+        QVERIFY(!M().isEnabled());
+        QCOMPARE(dlg->CompilerBox()->count(), 64);
+        QCOMPARE(dlg->CompilerBox()->itemText(0), QStringLiteral("ZELTO (Assembler)"));
+        QCOMPARE(dlg->CompilerBox()->itemText(1), QStringLiteral("---"));
+
+        dlg->SelectType(-1);
+        QVERIFY(!dlg->CreateButton()->isEnabled());
+        dlg->Create();
+        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No Project Type selected!"));
+
+        dlg->SelectType(1);
+        QVERIFY(dlg->CompilerBox()->isEnabled());
+        dlg->SelectCompiler(0);
+        dlg->Create();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(M().isEnabled());
+        QCOMPARE(M().Project().initSource, M().Cfg().BuildCfg.ids);
+        QCOMPARE(M().Project().endSource, M().Cfg().BuildCfg.eds);
+        QCOMPARE(M().Project().defext, std::string("asm"));
+
+        // An empty slot gives empty data sources, filters and extension.
+        M().NewProject();
+        dlg->SelectType(1);
+        dlg->SelectCompiler(5);
+        dlg->Create();
+        QCOMPARE(M().Project().initSource, std::string());
+        QCOMPARE(M().Project().fileFilters, std::string());
+        QCOMPARE(M().Project().defext, std::string());
+
+        M().NewProject();
+        dlg->SelectType(0);
+        QVERIFY(!dlg->CompilerBox()->isEnabled());
+    }
+
+    void buildFilesAndAddedFilesAreNotShared() {
+        Start();
+        const std::string main = WriteFile(Dir(), "Main.asm");
+        prompts_.files = {main};
+        M().SelectBuildFile(psMainSource);
+        QCOMPARE(M().Project().mainSource, main);
+        QVERIFY(!M().Project().saved);
+        struct Case {
+            int slot; // 0: "Add File..."
+            std::string path;
+            bool refused;
+        } cases[] = {
+            {psInitSource, zfs::UpperAscii(main), true},
+            {psOutputFile, main, true},
+            {psMainSource, main, false},
+            {0, main, true},
+        };
+        for (const auto& c : cases) {
+            prompts_.errors.clear();
+            prompts_.files = {c.path};
+            if (c.slot == 0)
+                M().AddProjectFile();
+            else
+                M().SelectBuildFile(c.slot);
+            QCOMPARE(prompts_.errors.size(), std::size_t(c.refused ? 1 : 0));
+            if (c.refused)
+                QCOMPARE(prompts_.errors[0],
+                         "ERROR: File is already included in project [" + c.path + "]!");
+        }
+        const std::string inc = WriteFile(Dir(), "extra.inc");
+        prompts_.files = {inc};
+        M().AddProjectFile();
+        QCOMPARE(M().Project().FileCount(), 1u);
+        QCOMPARE(M().ProjectFileGrid()->item(0, 1)->text(), QString::fromStdString(inc));
+    }
+
+    void removingAndEditingSelectedFiles() {
+        Start();
+        RegisterFakes();
+        const std::string a = WriteFile(Dir(), "a.inc");
+        const std::string b = WriteFile(Dir(), "b.inc");
+        const std::string gone = Dir().path().toStdString() + "/gone.asm";
+        prompts_.files = {a, b};
+        M().AddProjectFile();
+        M().AddProjectFile();
+        QCOMPARE(M().ProjectFileGrid()->rowCount(), 2);
+
+        M().ProjectFileGrid()->setCurrentCell(0, 1);
+        prompts_.answers = {Answer::Yes};
+        M().RemoveProjectFile();
+        QCOMPARE(prompts_.questions.back(), "Do you want to Remove [" + a + "] from project?");
+        QCOMPARE(M().Project().FileCount(), 1u);
+        QCOMPARE(M().ProjectFileGrid()->item(0, 1)->text(), QString::fromStdString(b));
+        M().EditProjectFile();
+        QCOMPARE(Documents().back(), std::make_pair(int(kSourceWindow), b));
+
+        prompts_.answers = {Answer::Yes};
+        M().RemoveProjectFile();
+        QCOMPARE(M().Project().FileCount(), 0u);
+        QCOMPARE(M().ProjectFileGrid()->rowCount(), 1);
+        prompts_.errors.clear();
+        M().RemoveProjectFile();
+        M().EditProjectFile();
+        QCOMPARE(prompts_.errors, std::vector<std::string>(2, "ERROR: No File is selected!"));
+
+        // The tree: a heading or its child selects the slot.
+        M().Project().mainSource = gone;
+        M().UpdateProjectView();
+        M().ProjectTree()->setCurrentItem(M().ProjectTree()->topLevelItem(0));
+        prompts_.errors.clear();
+        M().EditBuildFile();
+        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + gone + "]!");
+        M().ProjectTree()->setCurrentItem(M().ProjectTree()->topLevelItem(0)->child(0));
+        prompts_.answers = {Answer::No};
+        M().RemoveBuildFile();
+        QCOMPARE(M().Project().mainSource, gone);
+        prompts_.answers = {Answer::Yes};
+        M().RemoveBuildFile();
+        QCOMPARE(M().Project().mainSource, std::string());
+        QCOMPARE(M().ProjectTree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("[]"));
+        M().RemoveBuildFile();
+        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No File is selected!"));
+    }
+
+    void runFileDispatch() {
+        Start();
+        RegisterFakes();
+        const std::string noExt = WriteFile(Dir(), "README");
+        const std::string asmFile = WriteFile(Dir(), "prog.asm");
+        const std::string txt = WriteFile(Dir(), "notes.TXT");
+        const std::string tmpl = WriteFile(Dir(), "frame.ztm");
+        const std::string hex = WriteFile(Dir(), "data.bin");
+        const std::string dpf = WriteFile(Dir(), "pic.dpf");
+        const std::string lib = WriteFile(Dir(), "mine.zlb");
+        const std::string missing = Dir().path().toStdString() + "/gone.asm";
+
+        M().RunFile(noExt);
+        QCOMPARE(Documents().back(), std::make_pair(int(kTextPad), noExt));
+        M().RunFile(asmFile);
+        QCOMPARE(Documents().back(), std::make_pair(int(kSourceWindow), asmFile));
+        QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Open [" + asmFile + "]..."));
+        QCOMPARE(M().Cfg().RecentFiles[0], asmFile);
+        M().RunFile(txt);
+        QCOMPARE(Documents().back(), std::make_pair(int(kTextPad), txt));
+        M().RunFile(tmpl);
+        QCOMPARE(Documents().back(), std::make_pair(int(kTextPad), std::string("Untitled")));
+        QCOMPARE(M().Cfg().RecentFiles[0], txt); // templates stay off the recent list
+        M().RunFile(lib);
+        QCOMPARE(Documents().back(), std::make_pair(int(kLibraryWindow), lib));
+        QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Open Library [" + lib + "]..."));
+
+        // Files already open, whatever the case of the letters.
+        M().RunFile(zfs::UpperAscii(asmFile));
+        QCOMPARE(prompts_.errors.back(),
+                 "ERROR: File is already opened [" + zfs::UpperAscii(asmFile) + "]!");
+        M().RunFile(lib);
+        QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
+        // The same template opens again as another "Untitled" window.
+        const auto before = Documents().size();
+        M().NewPad(tmpl, true);
+        QCOMPARE(Documents().size(), before + 1);
+
+        // A picture and a hex view open once.
+        M().Cfg().AddFileType(".BIN", "Binary", "Binary", 0, "", faHexViewer);
+        M().RunFile(hex);
+        QCOMPARE(Documents().back().first, int(kHexViewer));
+        M().RunFile(dpf);
+        QCOMPARE(Documents().back().first, int(kPictureWindow));
+        qobject_cast<TDocWindow*>(M().MdiArea()->subWindowList().back())->SetCaption(dpf);
+        prompts_.errors.clear();
+        M().RunFile(dpf);
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: File is already opened [" + dpf + "]!"});
+
+        prompts_.errors.clear();
+        M().RunFile(missing);
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: File not found [" + missing + "]!"});
+        const auto count = Documents().size();
+        M().RunFile({});
+        QCOMPARE(Documents().size(), count);
+    }
+
+    void runFileStartsProgramsAndUnregisteredFiles() {
+        Start();
+        const std::string marker = Dir().path().toStdString() + "/ran";
+        const std::string script =
+            WriteFile(Dir(), "tool.run", "#!/bin/sh\necho \"$1\" > '" + marker + "'\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+        // Without a row and with "Run unregistered files" off nothing happens.
+        M().Cfg().EditorCfg.rununreg = false;
+        M().RunFile(script);
+        QTest::qWait(300);
+        QVERIFY(!std::filesystem::exists(marker));
+
+        // With it on, the executable file runs itself.
+        M().Cfg().EditorCfg.rununreg = true;
+        M().RunFile(script);
+        QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Run [" + script + "]..."));
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(marker), 5000);
+        std::filesystem::remove(marker);
+
+        // A row naming a program runs it with the path as its argument.
+        const std::string doc = WriteFile(Dir(), "letter.XYZ");
+        M().Cfg().AddFileType(".xyz", "X", "X", 0, script, faExecute);
+        M().RunFile(doc);
+        QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Run [" + doc + "]"));
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(marker), 5000);
+        std::string line;
+        std::ifstream(marker) >> line;
+        QCOMPARE(line, doc);
+
+        // A program that does not exist is reported by its name.
+        const std::string other = WriteFile(Dir(), "sheet.qqq");
+        const std::string ghost = Dir().path().toStdString() + "/ghost";
+        M().Cfg().AddFileType(".QQQ", "Q", "Q", 0, ghost, faExecute);
+        M().RunFile(other);
+        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + ghost + "]!");
+
+        // An empty file-type table opens nothing with an extension.
+        M().Cfg().FileTypes.clear();
+        prompts_.errors.clear();
+        M().RunFile(doc);
+        QVERIFY(prompts_.errors.empty());
+    }
+
+    void windowQueries() {
+        Start();
+        RegisterFakes();
+        QCOMPARE(M().GetWindowID(), int(kNoDocument));
+        const std::string a = WriteFile(Dir(), "a.asm");
+        const std::string b = WriteFile(Dir(), "b.txt");
+        M().NewPad(b, false);
+        M().NewSource(a, false);
+        M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().back());
+        QCOMPARE(M().GetWindowID(), int(kSourceWindow));
+        QVERIFY(!M().IsOpened(a));
+        QVERIFY(M().IsOpened2(a));
+        QVERIFY(M().IsOpened(zfs::UpperAscii(b)));
+
+        // A missing file leaves an empty window under its path.
+        const std::string gone = Dir().path().toStdString() + "/gone.txt";
+        QVERIFY(M().NewPad(gone, false));
+        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + gone + "]!");
+        QVERIFY(M().IsOpened2(gone));
+
+        M().GoURL({});
+        QCOMPARE(Documents().size(), std::size_t(3));
+    }
+
+    void clearMemoryAndAbout() {
+        Start();
+        auto* clear = M().findChild<QAction*>(QStringLiteral("ClearMemory1"));
+        QVERIFY(clear && clear->isEnabled());
+        clear->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Clear Memory"));
+        auto* about = M().findChild<QAction*>(QStringLiteral("About1"));
+        about->trigger();
+        QVERIFY(M().About()->isVisible());
+        QVERIFY(!M().isEnabled());
+        M().About()->close();
+        QVERIFY(M().isEnabled());
+        // Commands whose windows come later are shown but disabled.
+        for (const char* name : {"New1", "Open1", "Build1", "Info1", "Config1"}) {
+            auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(action && !action->isEnabled(), name);
+        }
+    }
+
+  private:
+    void CreateBlank() {
+        M().NewProject();
+        M().NewProjectDialog()->SelectType(0);
+        M().NewProjectDialog()->Create();
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
