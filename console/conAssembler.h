@@ -143,6 +143,8 @@ enum CodeKind : std::uint32_t {
     kBase16 = 16,
     kBase32 = 22,
     kResetMark = 28,
+    // Constant bytes folded from kinds 1 to 3: CodeBytes[Value, Value + Value2).
+    kCodeRun = 29,
 };
 
 struct TCode {
@@ -211,6 +213,17 @@ struct THeader {
     std::uint32_t Operand = 0; // the operand of HDR_OFFWRITE as a number
     std::uint32_t Repeat = 1;  // an expanded item standing for this many equal ones
 };
+
+// Hash of the index tables: short upper-case names, looked up by string_view without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 // ---------------------------------------------------------------- the assembler
 
@@ -319,6 +332,9 @@ class Assembler {
     // size limit.
     bool CheckGrowth(std::uint8_t segment, std::uint64_t n);
     std::string_view CodeName(const TCode& item) const { return CodeNames[item.Name]; }
+    // Folds the constant items appended since the last call into runs of bytes, so that the
+    // store stays small; the source loop calls it after each line.
+    void FoldConstantItems();
 
     // ---- line processor
     void ProcessLine();
@@ -412,6 +428,7 @@ class Assembler {
     bool CustomUse32 = false;
     std::vector<TCode> CodeItems;
     std::vector<std::string> CodeNames; // entry 0 is the empty name
+    std::string CodeBytes;              // the bytes of the kCodeRun items
     std::vector<TReloc> RelocTable;
     std::array<std::uint32_t, 26> HeaderMemos{};
     std::vector<THeader> HeaderItems;
@@ -437,7 +454,6 @@ class Assembler {
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     bool ReadOptions(const std::vector<std::string>& args);
     void CheckFiles();
-    bool ReadFrameLine(TSourceFrame& frame, std::string& out);
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     void ProcessNameFirstStatement();
@@ -465,20 +481,31 @@ class Assembler {
     Terminal& term_;
 
     // Lookup indexes; they keep the meaning of a first match in table order.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> identIndex_; // sorted slots
-    std::set<std::string> identNames_; // sorted, for the dotted names of RemoveIdent
+    NameMap<std::vector<std::uint32_t>> identIndex_; // sorted slots
+    std::set<std::string> identNames_;               // sorted, for the dotted names of RemoveIdent
     std::set<std::uint32_t> freeSlots_;
-    std::unordered_map<std::string, std::uint32_t> aliasIndex_;
+    // Live names by first character and length (15 = longer): most words that name no
+    // identifier (mnemonics, registers) are told apart without a lookup.
+    std::array<std::uint32_t, 256 * 16> identFilter_{};
+    static std::size_t FilterKey(std::string_view name) {
+        return static_cast<unsigned char>(name[0]) * 16u + (name.size() < 15 ? name.size() : 15u);
+    }
+    char MappedChar(char c) const {
+        const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
+        return mapped != 0 ? static_cast<char>(mapped - 1) : c;
+    }
+    NameMap<std::uint32_t> aliasIndex_;
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
     // Unresolved references by name: indexes of their code items.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> pendingRefs_;
-    std::unordered_map<std::string, std::uint32_t> codeNameIndex_;
+    NameMap<std::vector<std::uint32_t>> pendingRefs_;
+    NameMap<std::uint32_t> codeNameIndex_;
+    std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
     // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type
     // codes, each list in table order.
     struct InstrGroup {
         std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> byTypes;
     };
-    std::unordered_map<std::string, InstrGroup> instrIndex_;
+    NameMap<InstrGroup> instrIndex_;
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };
@@ -494,44 +521,44 @@ inline std::string Quoted(std::string_view name) {
 }
 
 // Character classes.
-inline bool IsSeparatorChar(char c) {
+constexpr bool IsSeparatorChar(char c) {
     return c == '\t' || c == ' ' || c == '[' || c == ']';
 }
-inline bool IsLetter(char c) {
+constexpr bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-inline bool IsDigit(char c) {
+constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-inline bool IsHexLetter(char c) {
+constexpr bool IsHexLetter(char c) {
     return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-inline bool IsHexDigit(char c) {
+constexpr bool IsHexDigit(char c) {
     return IsDigit(c) || IsHexLetter(c);
 }
-inline bool IsOctDigit(char c) {
+constexpr bool IsOctDigit(char c) {
     return c >= '0' && c <= '7';
 }
-inline bool IsBinDigit(char c) {
+constexpr bool IsBinDigit(char c) {
     return c == '0' || c == '1';
 }
-inline bool IsNameStartChar(char c) {
+constexpr bool IsNameStartChar(char c) {
     return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
            c == '@';
 }
-inline bool IsNameChar(char c) {
+constexpr bool IsNameChar(char c) {
     return IsNameStartChar(c) || IsDigit(c);
 }
-inline bool IsPrefixMark(char c) {
+constexpr bool IsPrefixMark(char c) {
     return c == '%' || c == '~';
 }
-inline bool IsAddOp(char c) {
+constexpr bool IsAddOp(char c) {
     return c == '+' || c == '-';
 }
-inline bool IsMulOp(char c) {
+constexpr bool IsMulOp(char c) {
     return c == '*' || c == '/';
 }
-inline char UpperChar(char c) {
+constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 

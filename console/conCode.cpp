@@ -14,6 +14,8 @@ void Assembler::ResetCodeStore() {
     Settings.HeaderKind = 0;
     CodeItems.clear();
     CodeNames.assign(1, std::string());
+    CodeBytes.clear();
+    foldStart_ = 0;
     codeNameIndex_.clear();
     pendingRefs_.clear();
     RelocTable.clear();
@@ -105,6 +107,61 @@ bool Assembler::FillSegmentTo(std::uint8_t segment, std::uint32_t target) {
 
 void Assembler::AddRelocEntry(std::uint8_t segment, std::uint32_t location) {
     RelocTable.push_back(TReloc{segment, location});
+}
+
+void Assembler::FoldConstantItems() {
+    // Repeats larger than this stay one item each: they are compact already.
+    constexpr std::uint32_t kFoldLimit = 64;
+    if (foldStart_ > CodeItems.size()) foldStart_ = CodeItems.size();
+    std::size_t out = foldStart_;
+    for (std::size_t i = foldStart_; i < CodeItems.size(); ++i) {
+        const TCode item = CodeItems[i];
+        const std::uint32_t size = item.Kind == kCodeByte    ? 1
+                                   : item.Kind == kCodeWord  ? 2
+                                   : item.Kind == kCodeDword ? 4
+                                                             : 0;
+        if (size != 0 && item.Repeat <= kFoldLimit / size) {
+            TCode* run = out > 0 ? &CodeItems[out - 1] : nullptr;
+            if (run == nullptr || run->Kind != kCodeRun || run->Segment != item.Segment ||
+                run->Value + run->Value2 != CodeBytes.size()) {
+                TCode fresh;
+                fresh.Segment = item.Segment;
+                fresh.Kind = kCodeRun;
+                fresh.Value = static_cast<std::uint32_t>(CodeBytes.size());
+                fresh.Location = item.Location;
+                CodeItems[out++] = fresh;
+                run = &CodeItems[out - 1];
+            }
+            for (std::uint32_t r = 0; r < item.Repeat; ++r) {
+                for (std::uint32_t b = 0; b < size; ++b) {
+                    CodeBytes.push_back(static_cast<char>(item.Value >> (8 * b)));
+                }
+            }
+            run->Value2 += size * item.Repeat;
+            continue;
+        }
+        if (out != i) {
+            // A reference waiting for its name is found again by its new place.
+            const bool pending =
+                item.Name != 0 && ((item.Kind >= kRel8Name && item.Kind <= kRel32Name) ||
+                                   (item.Kind >= kMem8Name && item.Kind <= kMem32Name));
+            if (pending) {
+                auto it = pendingRefs_.find(CodeNames[item.Name]);
+                if (it != pendingRefs_.end()) {
+                    for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
+                        if (*k == i) {
+                            *k = static_cast<std::uint32_t>(out);
+                            break;
+                        }
+                    }
+                }
+            }
+            CodeItems[out] = item;
+        }
+        ++out;
+    }
+    CodeItems.resize(out);
+    foldStart_ = out;
 }
 
 void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {

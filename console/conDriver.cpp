@@ -261,7 +261,7 @@ void Assembler::AssembleSource() {
     main.name = FoldNameCase(Settings.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!zfs::ReadWholeFile(Settings.InputFile, main.file)) throw IoFailure{Settings.InputFile};
+    if (!ReadSourceFile(Settings.InputFile, main.file)) throw IoFailure{Settings.InputFile};
     main.lineCount = CountLines(main.file);
     main.readPos = 0;
 
@@ -297,11 +297,16 @@ void Assembler::AssembleSource() {
             const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
             line = index < MacroLineStore.size() ? ReadSourceLine(MacroLineStore[index])
                                                  : std::string();
+            startLine(line);
         } else {
-            ReadFrameLine(f, line);
+            // Straight from the file into the frame's line; fewer lines than counted read as
+            // empty lines.
+            std::string_view view;
+            if (!NextLine(f.file, f.readPos, view)) view = {};
+            startLine(view);
         }
-        startLine(line);
         ProcessLine();
+        FoldConstantItems();
     }
 
     main.file.clear();

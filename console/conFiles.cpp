@@ -1,5 +1,11 @@
 #include "conFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "FileSys.h"
 
 namespace con {
@@ -36,29 +42,87 @@ std::string FoldNameCase(std::string_view name) {
 
 bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line) {
     if (pos >= text.size()) return false;
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    line = text.substr(pos, end - pos);
-    if (end < text.size()) {
-        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    const char* begin = text.data() + pos;
+    const char* stop = text.data() + text.size();
+    const char* end = begin;
+    while (end != stop) {
+        const auto c = static_cast<unsigned char>(*end);
+        if (c <= '\r' && (c == '\n' || c == '\r')) break;
         ++end;
     }
-    pos = end;
+    line = std::string_view(begin, static_cast<std::size_t>(end - begin));
+    pos = static_cast<std::size_t>(end - text.data());
+    if (end != stop) {
+        if (*end == '\r' && end + 1 != stop && end[1] == '\n') ++pos;
+        ++pos;
+    }
     return true;
 }
 
 std::uint32_t CountLines(std::string_view text) {
     std::uint32_t count = 0;
+    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+        // Only LF ends lines: count them, and a last line without one.
+        const char* p = text.data();
+        const char* stop = p + text.size();
+        while (p != stop) {
+            const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
+            ++count;
+            if (nl == nullptr) break;
+            p = static_cast<const char*>(nl) + 1;
+        }
+        return count;
+    }
     std::size_t pos = 0;
     std::string_view line;
     while (NextLine(text, pos, line)) ++count;
     return count;
 }
 
+namespace {
+class FileHandle {
+  public:
+    explicit FileHandle(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+} // namespace
+
+bool ReadSourceFile(std::string_view name, std::string& out) {
+    const FileHandle file(zfs::ResolvePath(name));
+    if (file.fd() < 0) return false;
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // One spare byte: a file that grew since is read on to its end.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t size = 0;
+    for (;;) {
+        if (size == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(file.fd(), text.data() + size, text.size() - size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    text.resize(size);
+    out = std::move(text);
+    return true;
+}
+
 std::uint32_t CountFileLines(std::string_view name) {
     if (!FileExists(name)) return 0;
     std::string text;
-    if (!zfs::ReadWholeFile(name, text)) throw IoFailure{std::string(name)};
+    if (!ReadSourceFile(name, text)) throw IoFailure{std::string(name)};
     return CountLines(text);
 }
 

@@ -36,6 +36,8 @@ std::uint32_t CountFileLines(std::string_view name); // throws IoFailure on a re
 // has no lines. NextLine returns false at the end of the text.
 bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line);
 std::uint32_t CountLines(std::string_view text);
+// Reads a whole file (resolved like every path); false when it is no readable regular file.
+bool ReadSourceFile(std::string_view name, std::string& out);
 
 // Conversions; digit strings wrap modulo 2^32.
 std::uint32_t HexDigitValue(char c);

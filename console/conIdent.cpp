@@ -21,11 +21,12 @@ void Assembler::ResetIdents() {
     identIndex_.clear();
     identNames_.clear();
     freeSlots_.clear();
+    identFilter_.fill(0);
 }
 
 std::int32_t Assembler::FindIdent(std::string_view name) const {
-    if (name.empty()) return -1;
-    auto it = identIndex_.find(std::string(name));
+    if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
+    auto it = identIndex_.find(name);
     if (it == identIndex_.end() || it->second.empty()) return -1;
     return Idents[it->second.front()].dataIndex;
 }
@@ -64,6 +65,7 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
     if (!Idents[slot].name.empty()) {
         std::vector<std::uint32_t>& slots = identIndex_[Idents[slot].name];
         if (slots.empty()) identNames_.insert(Idents[slot].name);
+        ++identFilter_[FilterKey(Idents[slot].name)];
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
 }
@@ -120,7 +122,11 @@ void Assembler::RemoveIdent(const std::string& name) {
         auto it = identIndex_.find(ident.name);
         if (it != identIndex_.end()) {
             std::vector<std::uint32_t>& slots = it->second;
-            slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
+            const auto gone = std::remove(slots.begin(), slots.end(), slot);
+            if (gone != slots.end()) {
+                slots.erase(gone, slots.end());
+                --identFilter_[FilterKey(ident.name)];
+            }
             if (slots.empty()) {
                 identIndex_.erase(it);
                 identNames_.erase(ident.name);

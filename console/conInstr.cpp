@@ -42,12 +42,39 @@ constexpr RegInfo kRegs[] = {
     {"TR5", kTestReg, 5, 152},  {"TR6", kTestReg, 6, 153},  {"TR7", kTestReg, 7, 154},
 };
 
+// Register names hashed by their two or three letters into a small open table.
+constexpr std::size_t kRegSlots = 128;
+
+constexpr std::size_t RegHash(std::string_view name) {
+    std::size_t h = 0;
+    for (char c : name) h = h * 37 + static_cast<unsigned char>(c);
+    return h % kRegSlots;
+}
+
+constexpr std::array<std::int8_t, kRegSlots> MakeRegTable() {
+    std::array<std::int8_t, kRegSlots> table{};
+    for (std::int8_t& slot : table) slot = -1;
+    for (std::size_t i = 0; i < std::size(kRegs); ++i) {
+        std::size_t h = RegHash(kRegs[i].name);
+        while (table[h] >= 0) h = (h + 1) % kRegSlots;
+        table[h] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}
+
+constexpr std::array<std::int8_t, kRegSlots> kRegTable = MakeRegTable();
+
 const RegInfo* FindReg(std::string_view name) {
     if (name.size() < 2 || name.size() > 3) return nullptr;
-    for (const RegInfo& r : kRegs) {
-        if (r.name == name) return &r;
+    for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
+        const std::int8_t i = kRegTable[h];
+        if (i < 0) return nullptr;
+        const RegInfo& r = kRegs[static_cast<std::size_t>(i)];
+        if (r.name.size() == name.size() && r.name[0] == name[0] && r.name[1] == name[1] &&
+            (name.size() == 2 || r.name[2] == name[2])) {
+            return &r;
+        }
     }
-    return nullptr;
 }
 
 bool IsRegOfClass(std::string_view name, std::uint8_t regClass) {

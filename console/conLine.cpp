@@ -11,6 +11,7 @@ namespace {
 
 // DB .. DT and their size classes; -1 for any other word.
 int DataSizeClass(std::string_view word) {
+    if (word.size() != 2 || word[0] != 'D') return -1;
     static constexpr std::string_view kWords[] = {"DB", "DW", "DD", "DQ", "DF", "DP", "DT"};
     for (int i = 0; i < 7; ++i) {
         if (word == kWords[i]) return i;
@@ -132,6 +133,18 @@ void Assembler::ProcessMacroDefinitionLine() {
 
 bool Assembler::ProcessOneWordStatement() {
     const std::string& w = LineWord1;
+    // Every word of this statement group begins with one of these characters.
+    switch (w.empty() ? '\0' : w[0]) {
+    case '.':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'T':
+        break;
+    default:
+        return false;
+    }
     std::uint32_t& counter = Counters[CounterIndex & 0xFF];
     if (w == "ENDM") {
         ReportError("ENDM without MACRO!");

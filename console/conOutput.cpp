@@ -95,6 +95,10 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
     std::string& out = CodeData[item.Segment % 6];
+    if (kind == kCodeRun) {
+        out.append(CodeBytes, item.Value, item.Value2);
+        return;
+    }
     if (kind >= kCodeByte && kind <= kCodeDword) {
         if (size == 1) {
             out.append(item.Repeat, static_cast<char>(item.Value));

@@ -1,4 +1,6 @@
 // Source frames, the line cursor, the token readers and the two alias tables.
+#include <charconv>
+
 #include "FileSys.h"
 #include "conAssembler.h"
 
@@ -65,7 +67,7 @@ void Assembler::PushFileFrame(const std::string& name) {
         return;
     }
     std::string text;
-    if (!zfs::ReadWholeFile(name, text)) {
+    if (!ReadSourceFile(name, text)) {
         // It passed the existence test but cannot be read now.
         ReportError("File not found " + Quoted(name) + "!");
         return;
@@ -105,16 +107,6 @@ void Assembler::PopFrame() {
     }
 }
 
-bool Assembler::ReadFrameLine(TSourceFrame& frame, std::string& out) {
-    std::string_view line;
-    if (!NextLine(frame.file, frame.readPos, line)) {
-        out.clear(); // fewer lines than counted read as empty lines
-        return false;
-    }
-    out.assign(line.substr(0, kMaxShort));
-    return true;
-}
-
 void Assembler::BeginLine(std::string_view line) {
     TSourceFrame& f = Frame();
     f.line.assign(line.substr(0, kMaxShort));
@@ -130,32 +122,57 @@ bool Assembler::AtLineEnd() const {
 char Assembler::CurChar() const {
     if (AtLineEnd()) return '\r';
     const TSourceFrame& f = Frame();
-    const char c = f.line[f.position - 1];
-    const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
-    return mapped != 0 ? static_cast<char>(mapped - 1) : c;
+    return MappedChar(f.line[f.position - 1]);
 }
 
 void Assembler::SkipBlanks() {
-    while (!AtLineEnd() && IsSeparatorChar(CurChar())) AdvanceChar();
+    TSourceFrame& f = Frame();
+    if (f.position == 0) return;
+    std::uint32_t pos = f.position;
+    while (pos <= f.length && IsSeparatorChar(MappedChar(f.line[pos - 1]))) ++pos;
+    f.position = pos;
 }
+
+namespace {
+// Collects at most kMaxShort characters of a word; the rest is only counted as cut.
+struct WordBuffer {
+    std::array<char, kMaxShort> chars;
+    std::size_t size = 0;
+    bool cut = false;
+    void Put(char c) {
+        if (size < chars.size()) {
+            chars[size++] = c;
+        } else {
+            cut = true;
+        }
+    }
+};
+} // namespace
 
 std::string Assembler::GetToken() {
     SkipBlanks();
-    std::string result;
+    WordBuffer word;
+    TSourceFrame& f = Frame();
     if (!AtLineEnd() && IsNameStartChar(CurChar())) {
-        while (!AtLineEnd()) {
-            const char c = CurChar();
+        std::uint32_t pos = f.position;
+        for (; pos <= f.length; ++pos) {
+            const char c = MappedChar(f.line[pos - 1]);
             if (c == '#') {
-                result += std::to_string(Counters[CounterIndex & 0xFF]);
+                char digits[16];
+                const auto [end, ec] =
+                    std::to_chars(digits, digits + sizeof digits, Counters[CounterIndex & 0xFF]);
+                for (const char* d = digits; d != end; ++d) word.Put(*d);
             } else if (IsNameChar(c)) {
-                result.push_back(UpperChar(c));
+                word.Put(UpperChar(c));
             } else {
                 break;
             }
-            AdvanceChar();
         }
+        f.position = pos;
     }
-    if (!aliasIndex_.empty()) {
+    std::string result(word.chars.data(), word.size);
+    // A word longer than any name has no alias.
+    if (!aliasIndex_.empty() && !word.cut) {
         auto it = aliasIndex_.find(result);
         if (it != aliasIndex_.end()) result = Aliases[it->second].replacement;
     }
@@ -165,13 +182,18 @@ std::string Assembler::GetToken() {
 
 std::string Assembler::GetWord() {
     SkipBlanks();
-    std::string result;
-    while (!AtLineEnd() && !IsSeparatorChar(CurChar())) {
-        result.push_back(UpperChar(CurChar()));
-        AdvanceChar();
+    WordBuffer word;
+    TSourceFrame& f = Frame();
+    if (f.position != 0) {
+        std::uint32_t pos = f.position;
+        for (; pos <= f.length; ++pos) {
+            const char c = MappedChar(f.line[pos - 1]);
+            if (IsSeparatorChar(c)) break;
+            word.Put(UpperChar(c));
+        }
+        f.position = pos;
     }
-    CutShort(result);
-    return result;
+    return std::string(word.chars.data(), word.size);
 }
 
 void Assembler::AddAlias(const std::string& name, const std::string& replacement) {

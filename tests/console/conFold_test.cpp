@@ -1,0 +1,49 @@
+// Constant items folded into runs of bytes after each line: the bytes, their order among the
+// references and segments, and the references still waiting for their names must not change.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+using con::Assembler;
+
+void RunLine(contest::LineFixture& f, const std::string& line) {
+    f.Line(line);
+    f.assembler.ProcessLine();
+    ASSERT_FALSE(f.assembler.LineErrorFlag) << line << f.Text();
+    f.assembler.FoldConstantItems();
+}
+
+TEST(ConFold, RunsBetweenReferencesAndPendingReferencesFollowTheirItems) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    for (const char* line :
+         {"DB 1, 2", "DW LATER", "DB 3", "DW 0102h", ".DATA", "DB 4", ".CODE", "DB 5", "LATER:"}) {
+        RunLine(f, line);
+    }
+    // run(1 2) ref run(3 2 1) run(4, data) run(5)
+    ASSERT_EQ(a.CodeItems.size(), 5u);
+    EXPECT_EQ(a.CodeItems[0].Kind, con::kCodeRun);
+    EXPECT_EQ(a.CodeItems[1].Kind, con::kMem16Name);
+    EXPECT_EQ(a.CodeItems[2].Value2, 3u);
+    EXPECT_EQ(a.CodeItems[3].Segment, 1);
+    EXPECT_EQ(a.CodeItems[4].Segment, 0);
+    EXPECT_EQ(a.CodeBytes, std::string("\x01\x02\x03\x02\x01\x04\x05"));
+    // The moved reference is the one that the later name resolves.
+    a.ResolveCodeNames();
+    EXPECT_EQ(a.CodeItems[1].Kind, con::kMem16Name + 3);
+}
+
+TEST(ConFold, OutputOfMixedItemsIsUnchanged) {
+    const auto r = contest::Assemble(".DATA\nWRITESEG ON\nDB 4\n.CODE\nDB 1, 2\nDW FWD+1\nDB 3\n"
+                                     ".DATA\nDB 5, 6\n.CODE\nDB DUP 7:3\nDW DUP 0ABCDh:40\n"
+                                     "FWD DD 12345678h\nROUND 8\nDW FWD\n");
+    ASSERT_EQ(r.status, 0) << r.text;
+    std::string code("\x01\x02\x59\x00\x03\x07\x07\x07", 8);
+    for (int i = 0; i < 40; ++i) code += "\xCD\xAB";
+    code += std::string("\x78\x56\x34\x12\0\0\0\0\x58\x00", 10);
+    EXPECT_EQ(r.output, code + "\x04\x05\x06");
+}
+
+} // namespace
