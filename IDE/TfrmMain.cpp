@@ -692,7 +692,13 @@ bool TfrmMain::AskSaveModifiedProject() {
     return false;
 }
 
+void TfrmMain::AddBusyCheck(std::function<bool()> busy) {
+    busyChecks_.push_back(std::move(busy));
+}
+
 bool TfrmMain::FormCloseQuery() {
+    for (const auto& busy : busyChecks_)
+        if (busy && busy()) return false;
     // Every document answers its own close question first; one that stays open stops the exit.
     if (!mdi_->subWindowList().isEmpty()) {
         mdi_->closeAllSubWindows();

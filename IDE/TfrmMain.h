@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -72,6 +73,10 @@ class TfrmMain : public QMainWindow {
     using FileAction = std::function<void(const std::string&)>;
     // For file-type actions faPackage, faDQF and faLibPackage.
     void SetFileAction(std::uint8_t action, FileAction handler);
+
+    // A worker thread's window registers whether it is running; the main window does not
+    // close while any says so.
+    void AddBusyCheck(std::function<bool()> busy);
 
     // Project commands.
     void NewProject();
@@ -160,6 +165,7 @@ class TfrmMain : public QMainWindow {
 
     std::map<int, DocumentFactory> factories_;
     std::map<std::uint8_t, FileAction> fileActions_;
+    std::vector<std::function<bool()>> busyChecks_;
 
     QMdiArea* mdi_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;

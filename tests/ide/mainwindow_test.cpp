@@ -233,6 +233,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(Documents().size(), std::size_t(1));
         for (auto* w : M().MdiArea()->subWindowList()) delete w;
 
+        // Nothing closes while a worker runs.
+        bool running = true;
+        M().AddBusyCheck([&running] { return running; });
+        QVERIFY(!M().close());
+        QVERIFY(prompts_.questions.empty());
+        running = false;
+
         // Documents that agree close, then the project question decides.
         RegisterFakes();
         QVERIFY(M().NewPad({}, false));
