@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 
 #include "SegData_support.h"
@@ -669,6 +671,57 @@ TEST(Encoder, RealModeProgramMatchesIndependentAssembler) {
                        " 3a 00 51 5a 46 cd 21 8a 00 88 49 06 26 88 05 d1"
                        " e0 f3 a4 66 b8 78 56 34 12 75 0a e8 07 00 ea 78"
                        " 56 34 12 eb cb 8e d8 8c d8 c3 00 00"));
+}
+
+} // namespace
+
+namespace {
+
+// Random operand text from the pieces the parser tells apart: every path of the parser and
+// the encoder runs, and none may read outside a line or a table.
+TEST(Encoder, RandomOperandsNeverFault) {
+    static const char* const pieces[] = {
+        "AX",    "BX",    "BP",    "SI",  "DI", "ES",    "FS",   "CL",    "EAX", "ESI",    "CR0",
+        "DR7",   "TR5",   "VAR",   "TEN", "S",  "BYTE",  "WORD", "DWORD", "PTR", "OFFSET", "SIZE",
+        "VALUE", "MOVSB", "@CODE", "1",   "7",  "1234h", "'A'",  "[",     "]",   ":",      "+",
+        "-",     "*",     " ",     ",",   ";",  "(",     ")",    "SHL"};
+    std::string table;
+    const int types[] = {0, 1, 2, 4, 9, 61, 65, 69, 104, 116, 155, 158, 160, 300};
+    const char* kinds = "012345";
+    int n = 0;
+    for (int t1 : types)
+        for (int t2 : {0, 2, 65, 158}) {
+            const std::string kind(1, kinds[n % 6]);
+            table += Instr("OP", t1, t2,
+                           {.size1 = static_cast<char>('0' + n % 8),
+                            .size2 = static_cast<char>('0' + (n / 8) % 8),
+                            .opcode1 = "90",
+                            .modrm = kind[0],
+                            .digit = "1-",
+                            .reloc = n % 5 == 0 ? '1' : '0',
+                            .relative = n % 2 ? "10" : "01",
+                            .displacement = n % 3 ? "11" : "00",
+                            .immediate = "11",
+                            .seg16 = static_cast<char>('0' + n % 7),
+                            .registerInOpcode = "11",
+                            .paragraphs = '1'});
+            ++n;
+        }
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(0, 7);
+    std::string body = "TEN EQU 10\nS EQUS \"ab\"\nVAR DW 0\n";
+    for (int line = 0; line < 3000; ++line) {
+        body += "OP ";
+        for (int k = count(rng); k > 0; --k) body += pieces[pick(rng)];
+        body += "\n";
+    }
+    for (int bits : {16, 32}) {
+        EngineRun r;
+        Assemble(r, "SEGMENT \"d\" .CODE\nSEGMENT \"d\" .DATA\n" + table, body, bits);
+        EXPECT_GT(r.engine.Errors.ErrorCount, 0);
+        EXPECT_GT(r.engine.Code.CodeListCount(), 0);
+    }
 }
 
 } // namespace
