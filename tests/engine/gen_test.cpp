@@ -158,6 +158,11 @@ TEST(Gen, QueriesAndMessages) {
         {"relocation index range",
          ".GEN GETRELOCITEM 0 X\n.ADDRELOC 1\n.GEN GETRELOCITEM -1 X\n",
          {Err("Item Index out of range [.GEN]!", 1), Err("Item Index out of range [.GEN]!", 3)}},
+        {"registers and the processor",
+         ".REG AX 0\n.SEGREG DS 3 62\n.PROCESSOR P86 1\n.PROCESSOR P386 3\nP386\n"
+         ".GEN GETREGCODE DS C\n.GEN GETREGVALUE DS V\n.GEN GETREGVALUE AX W\n"
+         ".GEN GETPROCESSORVALUE P\nECHO C\nECHO V\nECHO W\nECHO P\n",
+         {"3", "62", "0", "3"}},
         {"no processor", ".GEN GETPROCESSORVALUE X\n", {Err("No Processor selected [.GEN]!", 1)}},
         {"register messages",
          ".GEN GETREGCODE\n.GEN GETREGVALUE QX X\n",
