@@ -257,7 +257,14 @@ class Config {
     void AddRecentProject(std::string_view path);
 };
 
-// Root folder with "/" appended when it does not end in a separator.
+// Root folder with "/" appended when it does not end in a separator ("/" or "\").
 std::string FolderWithSeparator(std::string_view folder);
+
+// ASCII comparison without regard to case (never locale-dependent).
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Splits text into lines: CR LF, LF and a lone CR each end one; a last line without a line
+// end counts; an empty text has no lines.
+std::vector<std::string_view> SplitLines(std::string_view text);
 
 } // namespace ide

@@ -1,0 +1,650 @@
+// Configuration defaults, the value store and the text lists.
+#include "asmCfg.h"
+
+#include "FileSys.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace ide {
+namespace {
+
+constexpr std::string_view kCRLF = "\r\n";
+
+constexpr std::string_view kDefaultSourceFilters =
+    "All Compatible Formats (*.asm; *.zds; *.inc; *.lib; *.txt)|*.asm; *.zds; *.inc; *.lib; "
+    "*.txt|Assembler Source (*.asm)|*.asm|Data Source (*.zds)|*.zds|Include File "
+    "(*.inc)|*.inc|Library File (*.lib)|*.lib|Text File (*.txt)|*.txt|All Files (*.*)|*.*";
+
+constexpr std::string_view kDefaultExeFilters =
+    "All Compatible Formats (*.bin; *.exe; *.com)|*.bin; *.exe; *.com|Binary File "
+    "(*.bin)|*.bin|EXE File (*.exe)|*.exe|COM File (*.com)|*.com|All Files (*.*)|*.*";
+
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The text up to its first line break: a field must stay on its own line when written.
+std::string_view OneLine(std::string_view s) {
+    std::size_t cut = s.find_first_of("\r\n");
+    return cut == std::string_view::npos ? s : s.substr(0, cut);
+}
+
+// Optional "-" and decimal digits, within 32 bits; nothing else.
+std::optional<std::int32_t> ParseDecimal(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::size_t start = s[0] == '-' ? 1 : 0;
+    if (start == s.size()) return std::nullopt;
+    for (std::size_t i = start; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    std::int32_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool ReadListFile(std::string_view path, std::string& text) {
+    return zfs::FileExists(path) && zfs::ReadWholeFile(path, text);
+}
+
+void AddLine(std::string& out, std::string_view field) {
+    out += OneLine(field);
+    out += kCRLF;
+}
+
+template <std::size_t N> void AddRecent(std::array<std::string, N>& list, std::string_view path) {
+    std::size_t hit = N;
+    for (std::size_t i = 0; i < N; ++i)
+        if (EqualsIgnoreCase(list[i], path)) {
+            hit = i;
+            break;
+        }
+    if (hit == 0) return;
+    std::size_t last = hit == N ? N - 1 : hit;
+    for (std::size_t j = last; j > 0; --j) list[j] = std::move(list[j - 1]);
+    list[0] = std::string(path);
+}
+
+// Calls f(name, field) for every stored value, in the stored order. Cfg is Config or const
+// Config, so one table serves loading and saving.
+template <class Cfg, class F> void VisitValues(Cfg& c, F&& f) {
+    auto& d = c.DirCfg;
+    f("rootdir", d.rootdir);
+    f("idsdir", d.idsdir);
+    f("edsdir", d.edsdir);
+    f("templatedir", d.templatedir);
+    f("tempdir", d.tempdir);
+    f("helpdir", d.helpdir);
+    f("tooldir", d.tooldir);
+    f("projdir", d.projdir);
+    auto& e = c.EditorCfg;
+    f("mainx", e.mainx);
+    f("mainy", e.mainy);
+    f("mainw", e.mainw);
+    f("mainh", e.mainh);
+    f("mainmax", e.mainmax);
+    f("prew", e.prew);
+    f("preh", e.preh);
+    f("actpage", e.actpage);
+    f("projbox", e.projbox);
+    f("todobox", e.todobox);
+    f("hpage", e.hpage);
+    f("weboff", e.weboff);
+    f("printl", e.printl);
+    f("printt", e.printt);
+    f("printr", e.printr);
+    f("printb", e.printb);
+    f("cprintl", e.cprintl);
+    f("cprintt", e.cprintt);
+    f("cprintr", e.cprintr);
+    f("cprintb", e.cprintb);
+    f("urlfile", e.urlfile);
+    f("todofile", e.todofile);
+    f("compfile", e.compfile);
+    f("extfile", e.extfile);
+    f("libfile", e.libfile);
+    f("updinterval", e.updinterval);
+    f("threadlv", e.threadlv);
+    f("realdelcnt", e.realdelcnt);
+    f("rununreg", e.rununreg);
+    auto& b = c.BuildCfg;
+    f("ids", b.ids);
+    f("eds", b.eds);
+    f("dffilters", b.dffilters);
+    f("defilters", b.defilters);
+    f("defext", b.defext);
+    f("pmode", b.pmode);
+    f("autostart", b.autostart);
+    f("asmspeed", b.asmspeed);
+    f("displine", b.displine);
+    f("usecmd", b.usecmd);
+    f("asmdatafiles", b.asmdatafiles);
+    f("asmpath", b.asmpath);
+    f("asmparams", b.asmparams);
+    f("asmspacechr", b.asmspacechr);
+    f("oswitch", b.oswitch);
+    std::string name;
+    for (int k = 1; k <= kRecentFileCount; ++k) {
+        name = "rec" + std::to_string(k);
+        f(name, c.RecentFiles[static_cast<std::size_t>(k - 1)]);
+    }
+    for (int k = 1; k <= kRecentProjectCount; ++k) {
+        name = "recprj" + std::to_string(k);
+        f(name, c.RecentProjects[static_cast<std::size_t>(k - 1)]);
+    }
+    for (int k = 1; k <= kFavoriteCount; ++k) {
+        auto i = static_cast<std::size_t>(k - 1);
+        std::string n = std::to_string(k);
+        f("favtitle" + n, c.Favorites[i].title);
+        f("favurl" + n, c.Favorites[i].url);
+        f("toolname" + n, c.Tools[i].name);
+        f("toolpath" + n, c.Tools[i].path);
+        f("toolimg" + n, c.Tools[i].image);
+    }
+}
+
+struct ValueReader {
+    const RegStore& store;
+    void operator()(std::string_view name, std::string& v) const {
+        if (auto x = store.RegReadStr(name)) v = std::move(*x);
+    }
+    void operator()(std::string_view name, std::int32_t& v) const {
+        if (auto x = store.RegReadInt(name)) v = *x;
+    }
+    void operator()(std::string_view name, bool& v) const {
+        if (auto x = store.RegReadBool(name)) v = *x;
+    }
+};
+
+struct ValueWriter {
+    RegStore& store;
+    void operator()(std::string_view name, const std::string& v) const {
+        store.RegWriteStr(name, v);
+    }
+    void operator()(std::string_view name, std::int32_t v) const { store.RegWriteInt(name, v); }
+    void operator()(std::string_view name, bool v) const { store.RegWriteBool(name, v); }
+};
+
+// Reads the folder values only.
+struct DirReader {
+    const RegStore& store;
+    void operator()(std::string_view name, std::string& v) const {
+        if (auto x = store.RegReadStr(name)) v = std::move(*x);
+    }
+};
+
+std::string CouldNotWrite(std::string_view path) {
+    return "Could not write [" + std::string(path) + "]!";
+}
+
+} // namespace
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string FolderWithSeparator(std::string_view folder) {
+    std::string out(folder);
+    if (out.empty() || (out.back() != '/' && out.back() != '\\')) out += '/';
+    return out;
+}
+
+std::string_view FileActionName(std::uint8_t action) {
+    static constexpr std::string_view kNames[] = {"[Execute]",     "Text File",
+                                                  "Template",      "Assembler Source",
+                                                  "Project",       "Package",
+                                                  "DPF",           "DKI",
+                                                  "DQF",           "Open in HEX-Viewer",
+                                                  "ZELTO Library", "ZELTO Library Package"};
+    return action <= kLastFileAction ? kNames[action] : std::string_view();
+}
+
+// ---- value store ----
+
+bool RegStore::Load() {
+    Clear();
+    std::string text;
+    if (path_.empty() || !zfs::ReadWholeFile(path_, text)) return false;
+    for (std::string_view line : SplitLines(text)) {
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0) continue;
+        RegWriteStr(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return true;
+}
+
+bool RegStore::Save() const {
+    if (path_.empty()) return false;
+    std::string text;
+    for (const auto& [name, value] : values_) {
+        text += name;
+        text += '=';
+        text += value;
+        text += '\n';
+    }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(zfs::ResolvePath(path_)).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return zfs::AtomicWriteFile(path_, text);
+}
+
+bool RegStore::RegValueExists(std::string_view name) const {
+    return index_.find(std::string(name)) != index_.end();
+}
+
+std::optional<std::string> RegStore::RegReadStr(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return std::nullopt;
+    return values_[it->second].second;
+}
+
+std::optional<std::int32_t> RegStore::RegReadInt(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return std::nullopt;
+    return ParseDecimal(values_[it->second].second);
+}
+
+std::optional<bool> RegStore::RegReadBool(std::string_view name) const {
+    auto v = RegReadInt(name);
+    if (!v) return std::nullopt;
+    return *v != 0;
+}
+
+void RegStore::RegWriteStr(std::string_view name, std::string_view value) {
+    std::string key(OneLine(name));
+    value = OneLine(value);
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+        values_[it->second].second = std::string(value);
+        return;
+    }
+    index_.emplace(key, values_.size());
+    values_.emplace_back(std::move(key), std::string(value));
+}
+
+void RegStore::RegWriteInt(std::string_view name, std::int32_t value) {
+    RegWriteStr(name, std::to_string(value));
+}
+
+void RegStore::RegWriteBool(std::string_view name, bool value) {
+    RegWriteStr(name, value ? "1" : "0");
+}
+
+void RegStore::Clear() {
+    values_.clear();
+    index_.clear();
+}
+
+std::string ConfigStorePath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/zelto/config";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/zelto/config";
+    return {};
+}
+
+// ---- defaults ----
+
+void Config::SetDefaultConfig() {
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    SetDefaultConfig(ec ? std::string() : cwd);
+}
+
+void Config::SetDefaultConfig(std::string_view rootFolder) {
+    DirCfg.rootdir = std::string(rootFolder);
+    DirCfg.curdir = DirCfg.rootdir;
+    const std::string r = FolderWithSeparator(DirCfg.rootdir);
+    DirCfg.idsdir = r + "IDS";
+    DirCfg.edsdir = r + "EDS";
+    DirCfg.templatedir = r + "Templates";
+    DirCfg.tempdir = r + "Temp";
+    DirCfg.helpdir = r + "Help";
+    DirCfg.tooldir = r + "Tools";
+    DirCfg.projdir = r + "Projects";
+
+    TEditorCfg& e = EditorCfg;
+    e.clippath.clear();
+    e.clipmode = 0;
+    e.mainx = 0;
+    e.mainy = 0;
+    e.mainw = 630;
+    e.mainh = 460;
+    e.mainmax = true;
+    e.prew = 640;
+    e.preh = 480;
+    e.actpage = 0;
+    e.projbox = true;
+    e.todobox = false;
+    e.hpage.clear();
+    e.weboff = false;
+    SetDefaultPrintMargins();
+    e.urlfile = r + "URLs.dat";
+    e.todofile = r + "ToDo.dat";
+    e.compfile = r + "Comp.dat";
+    e.extfile = r + "Ext.dat";
+    e.libfile = r + "Lib.dat";
+    e.updinterval = 0;
+    e.threadlv = 2;
+    e.realdelcnt = 1;
+
+    TBuildCfg& b = BuildCfg;
+    b.ids = DirCfg.idsdir + "/init.zds";
+    b.eds = DirCfg.edsdir + "/end.zds";
+    b.dffilters = std::string(kDefaultSourceFilters);
+    b.defilters = std::string(kDefaultExeFilters);
+    b.defext = "asm";
+    b.pmode = true;
+    b.autostart = false;
+    b.asmspeed = 2;
+    b.displine = false;
+    b.usecmd = false;
+    b.asmpath = r + "asm.exe";
+    b.asmparams = "-key";
+    b.asmspacechr = "*";
+    b.asmdatafiles = true;
+    b.oswitch = "-opf:";
+
+    for (auto& s : RecentFiles) s.clear();
+    for (auto& s : RecentProjects) s.clear();
+    URLHistory.assign(1, std::string(kDefaultHomePage));
+    for (auto& f : Favorites) f = TFav{};
+    for (auto& t : Tools) t = TTool{{}, {}, kDefaultToolImage};
+    for (auto& c : Compilers) c = TCompiler{};
+    Compilers[0] = TCompiler{
+        std::string(kDefaultCompilerName), b.ids, b.eds, b.dffilters, b.defilters, "asm", ""};
+    Libs.clear();
+    LibIndex = 0;
+    SetDefaultFileTypes();
+}
+
+void Config::SetDefaultPrintMargins() {
+    EditorCfg.printl = 400;
+    EditorCfg.printt = 150;
+    EditorCfg.printr = 4400;
+    EditorCfg.printb = 6750;
+    EditorCfg.cprintl = 1500;
+    EditorCfg.cprintt = 1500;
+    EditorCfg.cprintr = 1500;
+    EditorCfg.cprintb = 1500;
+}
+
+void Config::SetDefaultFileTypes() {
+    EditorCfg.rununreg = true;
+    FileTypes.clear();
+    struct Row {
+        std::string_view ext, name, description;
+        std::int32_t image;
+        std::uint8_t action;
+    };
+    static constexpr Row kRows[] = {
+        {".ZPJ", "ZELTO Project", "Project File", 3, faProject},
+        {".ZPK", "ZELTO Project Package", "Package", 70, faPackage},
+        {".ASM", "Assembler Source", "Assembler File", 0, faSource},
+        {".ZDS", "ZELTO Data Source", "Assembler File", 0, faSource},
+        {".ZTM", "ZELTO Template", "Plain Text File", 23, faTemplate},
+        {".INC", "Include File", "Assembler File", 0, faSource},
+        {".ZLP", "ZELTO Library Package", "Library Package", 80, faLibPackage},
+        {".ZLB", "ZELTO Library", "Library", 82, faLibrary},
+        {".LIB", "Library", "Assembler File", 0, faSource},
+        {".DPF", "DORV Picture Format", "Picture", 68, faDPF},
+        {".DKI", "DORV Icon Format", "Icon", 18, faDKI},
+        {".DQF", "DORV Encrypted File Format", "Encrypted File", 75, faDQF},
+        {".TXT", "Text File", "Plain Text File", 0, faTextFile},
+        {".HTM", "HTML", "HTML-Page", 32, faExecute},
+        {".HTML", "HTML", "HTML-Page", 32, faExecute},
+        {".PDF", "Adobe PDF", "PDF Format", 66, faExecute},
+        {".EXE", "EXE-File", "Executable Format", 36, faExecute},
+        {".COM", "COM-File", "DOS Executable Format", 36, faExecute},
+        {".BAT", "BAT-File", "DOS BAT-File", 36, faExecute},
+    };
+    for (const Row& row : kRows)
+        AddFileType(row.ext, row.name, row.description, row.image, "", row.action);
+}
+
+void Config::AddFileType(std::string_view ext, std::string_view name, std::string_view description,
+                         std::int32_t image, std::string_view program, std::uint8_t action) {
+    FileTypes.push_back(TFileType{std::string(ext), std::string(name), std::string(description),
+                                  action, image, std::string(program)});
+}
+
+int Config::FindFileType(std::string_view ext, bool knownActionsOnly) const {
+    for (std::size_t i = 0; i < FileTypes.size(); ++i) {
+        const TFileType& t = FileTypes[i];
+        if (knownActionsOnly && t.action > kLastFileAction) continue;
+        if (EqualsIgnoreCase(t.ext, ext)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---- loading and saving ----
+
+void Config::LoadDirConfig(const RegStore& store) {
+    DirReader read{store};
+    read("rootdir", DirCfg.rootdir);
+    read("idsdir", DirCfg.idsdir);
+    read("edsdir", DirCfg.edsdir);
+    read("templatedir", DirCfg.templatedir);
+    read("tempdir", DirCfg.tempdir);
+    read("helpdir", DirCfg.helpdir);
+    read("tooldir", DirCfg.tooldir);
+    read("projdir", DirCfg.projdir);
+}
+
+void Config::LoadConfig(const RegStore& store) {
+    LoadDirConfig(store);
+    VisitValues(*this, ValueReader{store});
+    // Zero passes would delete without overwriting while claiming a wipe.
+    if (EditorCfg.realdelcnt < 1) EditorCfg.realdelcnt = 1;
+    if (EditorCfg.realdelcnt > 10) EditorCfg.realdelcnt = 10;
+    if (EditorCfg.actpage < 0 || EditorCfg.actpage >= kProjectBoxPageCount) EditorCfg.actpage = 0;
+    LoadURLFile(EditorCfg.urlfile);
+    LoadCompFile(EditorCfg.compfile);
+    LoadExtFile(EditorCfg.extfile);
+    LoadLibFile(EditorCfg.libfile);
+}
+
+void Config::LoadConfig(const std::string& storePath) {
+    RegStore store(storePath);
+    store.Load();
+    LoadConfig(store);
+}
+
+void Config::WriteValues(RegStore& store) const {
+    store.Clear();
+    VisitValues(*this, ValueWriter{store});
+}
+
+std::vector<std::string> Config::SaveConfig(const std::string& storePath) const {
+    std::vector<std::string> errors;
+    RegStore store(storePath);
+    WriteValues(store);
+    if (!store.Save()) errors.push_back(CouldNotWrite(storePath));
+    if (!SaveURLFile(EditorCfg.urlfile)) errors.push_back(CouldNotWrite(EditorCfg.urlfile));
+    if (!SaveCompFile(EditorCfg.compfile)) errors.push_back(CouldNotWrite(EditorCfg.compfile));
+    if (!SaveExtFile(EditorCfg.extfile)) errors.push_back(CouldNotWrite(EditorCfg.extfile));
+    if (!SaveLibFile(EditorCfg.libfile)) errors.push_back(CouldNotWrite(EditorCfg.libfile));
+    return errors;
+}
+
+// ---- list files ----
+
+bool Config::LoadURLFile(std::string_view path) {
+    std::string text;
+    if (!ReadListFile(path, text)) return false;
+    URLHistory.clear();
+    for (std::string_view line : SplitLines(text))
+        if (!line.empty()) URLHistory.emplace_back(line);
+    return true;
+}
+
+bool Config::LoadCompFile(std::string_view path) {
+    std::string text;
+    if (!ReadListFile(path, text)) return false;
+    const auto lines = SplitLines(text);
+    std::size_t i = 0;
+    auto next = [&]() -> std::string {
+        return i < lines.size() ? std::string(lines[i++]) : std::string();
+    };
+    std::size_t slot = 0;
+    while (i < lines.size() && slot < Compilers.size()) {
+        if (lines[i].empty()) {
+            ++i;
+            continue;
+        }
+        TCompiler c;
+        c.name = next();
+        c.ids = next();
+        c.eds = next();
+        c.filters = next();
+        c.exefilters = next();
+        c.stdext = next();
+        c.extrafile = next();
+        Compilers[slot++] = std::move(c);
+    }
+    return true;
+}
+
+bool Config::LoadExtFile(std::string_view path) {
+    std::string text;
+    if (!ReadListFile(path, text)) return false;
+    const auto lines = SplitLines(text);
+    std::size_t i = 0;
+    auto next = [&](std::string_view missing) -> std::string_view {
+        return i < lines.size() ? lines[i++] : missing;
+    };
+    FileTypes.clear();
+    while (i < lines.size()) {
+        if (lines[i].empty()) {
+            ++i;
+            continue;
+        }
+        TFileType t;
+        t.ext = std::string(next(""));
+        t.name = std::string(next(""));
+        t.description = std::string(next(""));
+        t.program = std::string(next(""));
+        // A number that is not a decimal byte names no action; a bad image index shows 0.
+        auto action = ParseDecimal(next("0"));
+        t.action = action && *action >= 0 && *action <= 255 ? static_cast<std::uint8_t>(*action)
+                                                            : kNoFileAction;
+        t.image = ParseDecimal(next("0")).value_or(0);
+        FileTypes.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool Config::LoadLibFile(std::string_view path) {
+    std::string text;
+    if (!ReadListFile(path, text)) return false;
+    const auto lines = SplitLines(text);
+    std::size_t i = 0;
+    auto next = [&]() -> std::string {
+        return i < lines.size() ? std::string(lines[i++]) : std::string();
+    };
+    Libs.clear();
+    LibIndex = 0;
+    while (i < lines.size()) {
+        if (lines[i].empty()) {
+            ++i;
+            continue;
+        }
+        TLib lib;
+        lib.name = next();
+        lib.description = next();
+        lib.path = next();
+        Libs.push_back(std::move(lib));
+    }
+    return true;
+}
+
+std::string Config::URLFileText() const {
+    std::string out;
+    for (const auto& url : URLHistory) AddLine(out, url);
+    return out;
+}
+
+std::string Config::CompFileText() const {
+    std::string out;
+    for (const TCompiler& c : Compilers) {
+        AddLine(out, c.name);
+        AddLine(out, c.ids);
+        AddLine(out, c.eds);
+        AddLine(out, c.filters);
+        AddLine(out, c.exefilters);
+        AddLine(out, c.stdext);
+        AddLine(out, c.extrafile);
+    }
+    return out;
+}
+
+std::string Config::ExtFileText() const {
+    std::string out;
+    for (const TFileType& t : FileTypes) {
+        AddLine(out, t.ext);
+        AddLine(out, t.name);
+        AddLine(out, t.description);
+        AddLine(out, t.program);
+        AddLine(out, std::to_string(t.action));
+        AddLine(out, std::to_string(t.image));
+    }
+    return out;
+}
+
+std::string Config::LibFileText() const {
+    std::string out;
+    for (const TLib& lib : Libs) {
+        AddLine(out, lib.name);
+        AddLine(out, lib.description);
+        AddLine(out, lib.path);
+    }
+    return out;
+}
+
+bool Config::SaveURLFile(std::string_view path) const {
+    return zfs::AtomicWriteFile(path, URLFileText());
+}
+
+bool Config::SaveCompFile(std::string_view path) const {
+    return zfs::AtomicWriteFile(path, CompFileText());
+}
+
+bool Config::SaveExtFile(std::string_view path) const {
+    return zfs::AtomicWriteFile(path, ExtFileText());
+}
+
+bool Config::SaveLibFile(std::string_view path) const {
+    return zfs::AtomicWriteFile(path, LibFileText());
+}
+
+// ---- recent lists ----
+
+void Config::AddRecentFile(std::string_view path) {
+    AddRecent(RecentFiles, path);
+}
+
+void Config::AddRecentProject(std::string_view path) {
+    AddRecent(RecentProjects, path);
+}
+
+} // namespace ide

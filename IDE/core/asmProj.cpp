@@ -1,0 +1,170 @@
+// The project record and the project file.
+#include "asmProj.h"
+
+#include "DiskCmd.h"
+#include "FileSys.h"
+#include "asmCfg.h"
+
+namespace ide {
+namespace {
+
+// Thrown inside a load for a file that is not a project file of a known version.
+struct NotValid {};
+
+ProjResult Fail(std::string message) {
+    return ProjResult{false, std::move(message)};
+}
+
+std::string NotValidText(std::string_view path) {
+    return "This is not a valid Project File [" + std::string(path) + "]!";
+}
+
+// The version of a project-file signature, 0 when it is none.
+int SignatureVersion(std::string_view sig) {
+    if (sig.size() != 8 || sig.substr(0, 7) != kProjectSignatureBase) return 0;
+    char v = sig[7];
+    return v >= '1' && v <= '4' ? v - '0' : 0;
+}
+
+// Every record holds at least min bytes, so a count above Remaining() / min cannot be right.
+std::uint32_t ReadCount(engine::DiskFile& f, std::uint64_t min) {
+    std::uint32_t n = f.ReadDWord();
+    if (n > f.Remaining() / min) throw NotValid{};
+    return n;
+}
+
+void ParseProject(engine::DiskFile& f, TProject& p) {
+    if (f.Remaining() < 8) throw NotValid{};
+    int version = SignatureVersion(f.ReadChars(8));
+    if (version == 0) throw NotValid{};
+    p.mainSource = f.ReadShortStr();
+    p.initSource = f.ReadShortStr();
+    p.endSource = f.ReadShortStr();
+    p.outputFile = f.ReadShortStr();
+    if (version >= 2) p.fileFolder = f.ReadShortStr();
+    if (version >= 4) {
+        p.fileFilters = f.ReadShortStr();
+        p.exeFilters = f.ReadShortStr();
+        p.defext = f.ReadShortStr();
+        p.extraFile = f.ReadShortStr();
+    }
+    std::uint32_t files = ReadCount(f, 1);
+    p.files.reserve(files);
+    for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(TProjFile{f.ReadShortStr()});
+    if (version >= 3) {
+        std::uint32_t rows = ReadCount(f, 3);
+        p.todo.reserve(rows);
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            TToDo row;
+            row.status = f.ReadShortStr();
+            row.action = f.ReadShortStr();
+            row.fileName = f.ReadShortStr();
+            p.todo.push_back(std::move(row));
+        }
+    }
+}
+
+} // namespace
+
+std::string* TProject::SlotPath(int slot) {
+    switch (slot) {
+    case psMainSource:
+        return &mainSource;
+    case psInitSource:
+        return &initSource;
+    case psEndSource:
+        return &endSource;
+    case psOutputFile:
+        return &outputFile;
+    default:
+        return nullptr;
+    }
+}
+
+const std::string* TProject::SlotPath(int slot) const {
+    return const_cast<TProject*>(this)->SlotPath(slot);
+}
+
+void ResetProject(TProject& project, const TBuildCfg& build) {
+    project = TProject{};
+    project.fileFilters = build.dffilters;
+    project.exeFilters = build.defilters;
+    project.defext = build.defext;
+}
+
+bool IsProjectFile(const TProject& project, std::string_view path, int slot) {
+    for (int s = psMainSource; s <= psOutputFile; ++s)
+        if (s != slot && EqualsIgnoreCase(*project.SlotPath(s), path)) return true;
+    for (const TProjFile& f : project.files)
+        if (EqualsIgnoreCase(f.path, path)) return true;
+    return false;
+}
+
+ProjResult LoadProject(std::string_view path, Config& cfg, TProject& project) {
+    if (!zfs::FileExists(path)) return Fail("File not found [" + std::string(path) + "]!");
+    TProject loaded;
+    ResetProject(loaded, cfg.BuildCfg);
+    try {
+        engine::DiskFile f = engine::DiskFile::OpenRead(path);
+        try {
+            ParseProject(f, loaded);
+        } catch (const engine::DiskIOError&) {
+            return Fail(NotValidText(path)); // cut short
+        } catch (const NotValid&) {
+            return Fail(NotValidText(path));
+        }
+    } catch (const engine::DiskIOError&) {
+        return Fail("Could not read [" + std::string(path) + "]!");
+    }
+    loaded.fileName = std::string(path);
+    loaded.saved = true;
+    project = std::move(loaded);
+    cfg.AddRecentProject(path);
+    return {};
+}
+
+ProjResult OpenProject(std::string_view path, Config& cfg, TProject& project) {
+    if (!zfs::FileExists(path)) return Fail("Project not found [" + std::string(path) + "]!");
+    ResetProject(project, cfg.BuildCfg);
+    return LoadProject(path, cfg, project);
+}
+
+std::string ProjectFileBytes(const TProject& project) {
+    engine::DiskFile f = engine::DiskFile::Create("");
+    f.WriteChars(std::string(kProjectSignatureBase) + std::to_string(kProjectVersion));
+    f.WriteShortStr(project.mainSource);
+    f.WriteShortStr(project.initSource);
+    f.WriteShortStr(project.endSource);
+    f.WriteShortStr(project.outputFile);
+    f.WriteShortStr(project.fileFolder);
+    f.WriteShortStr(project.fileFilters);
+    f.WriteShortStr(project.exeFilters);
+    f.WriteShortStr(project.defext);
+    f.WriteShortStr(project.extraFile);
+    f.WriteDWord(project.files.size());
+    for (const TProjFile& file : project.files) f.WriteShortStr(file.path);
+    f.WriteDWord(project.todo.size());
+    for (const TToDo& row : project.todo) {
+        f.WriteShortStr(row.status);
+        f.WriteShortStr(row.action);
+        f.WriteShortStr(row.fileName);
+    }
+    return f.Bytes();
+}
+
+ProjResult SaveProjectFile(std::string_view path, TProject& project, Config& cfg) {
+    if (project.fileFolder.empty()) project.fileFolder = std::string(kDefaultFileFolder);
+    try {
+        std::string bytes = ProjectFileBytes(project);
+        engine::DiskFile f = engine::DiskFile::Create(path);
+        f.WriteBlock(bytes);
+        f.Commit();
+    } catch (const engine::DiskIOError& e) {
+        // Covers the long-text refusal too; its text is the error box's.
+        return Fail(e.what());
+    }
+    cfg.AddRecentProject(path);
+    return {};
+}
+
+} // namespace ide

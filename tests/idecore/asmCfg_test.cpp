@@ -1,0 +1,488 @@
+#include "asmCfg.h"
+#include "asmCommon.h"
+
+#include "TempDir_support.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ide::Config;
+using ide::RegStore;
+using idetest::TempDirTest;
+
+std::string Repeat(std::string_view text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+class ConfigTest : public TempDirTest {
+  protected:
+    // Defaults rooted in the test folder, so the list files live there.
+    Config Defaults() const {
+        Config cfg;
+        cfg.SetDefaultConfig(dir.string());
+        return cfg;
+    }
+    std::string StorePath() const { return Path("store/config"); }
+    void WriteStore(std::string_view text) const {
+        std::filesystem::create_directories(dir / "store");
+        Write("store/config", text);
+    }
+    // Loads the store (and list files) over fresh defaults.
+    Config Loaded() const {
+        Config cfg = Defaults();
+        cfg.LoadConfig(StorePath());
+        return cfg;
+    }
+};
+
+TEST_F(ConfigTest, ProgramStartIsAllZero) {
+    Config cfg;
+    EXPECT_TRUE(cfg.DirCfg.rootdir.empty());
+    EXPECT_EQ(cfg.EditorCfg.mainw, 0);
+    EXPECT_FALSE(cfg.EditorCfg.mainmax);
+    EXPECT_FALSE(cfg.BuildCfg.pmode);
+    EXPECT_TRUE(cfg.Compilers[0].name.empty());
+    EXPECT_TRUE(cfg.FileTypes.empty());
+    EXPECT_TRUE(cfg.URLHistory.empty());
+}
+
+TEST_F(ConfigTest, DefaultsComposeFoldersWithOneSeparator) {
+    for (std::string root : {"/opt/zelto", "/opt/zelto/", "C:\\ZELTO\\"}) {
+        Config cfg;
+        cfg.SetDefaultConfig(root);
+        std::string r = root.back() == '/' || root.back() == '\\' ? root : root + "/";
+        SCOPED_TRACE(root);
+        EXPECT_EQ(cfg.DirCfg.rootdir, root);
+        EXPECT_EQ(cfg.DirCfg.curdir, root);
+        EXPECT_EQ(cfg.DirCfg.idsdir, r + "IDS");
+        EXPECT_EQ(cfg.DirCfg.projdir, r + "Projects");
+        EXPECT_EQ(cfg.EditorCfg.urlfile, r + "URLs.dat");
+        EXPECT_EQ(cfg.EditorCfg.todofile, r + "ToDo.dat");
+        EXPECT_EQ(cfg.EditorCfg.libfile, r + "Lib.dat");
+        EXPECT_EQ(cfg.BuildCfg.ids, r + "IDS/init.zds");
+        EXPECT_EQ(cfg.BuildCfg.eds, r + "EDS/end.zds");
+        EXPECT_EQ(cfg.BuildCfg.asmpath, r + "asm.exe");
+    }
+}
+
+TEST_F(ConfigTest, DefaultValues) {
+    Config cfg = Defaults();
+    const auto& e = cfg.EditorCfg;
+    EXPECT_EQ(e.mainw, 630);
+    EXPECT_EQ(e.mainh, 460);
+    EXPECT_TRUE(e.mainmax);
+    EXPECT_EQ(e.prew, 640);
+    EXPECT_EQ(e.preh, 480);
+    EXPECT_TRUE(e.projbox);
+    EXPECT_FALSE(e.todobox);
+    EXPECT_EQ(e.printl, 400);
+    EXPECT_EQ(e.printt, 150);
+    EXPECT_EQ(e.printr, 4400);
+    EXPECT_EQ(e.printb, 6750);
+    EXPECT_EQ(e.cprintb, 1500);
+    EXPECT_EQ(e.threadlv, 2);
+    EXPECT_EQ(e.realdelcnt, 1);
+    EXPECT_TRUE(e.rununreg);
+    const auto& b = cfg.BuildCfg;
+    EXPECT_EQ(b.defext, "asm");
+    EXPECT_TRUE(b.pmode);
+    EXPECT_EQ(b.asmspeed, 2);
+    EXPECT_EQ(b.asmparams, "-key");
+    EXPECT_EQ(b.asmspacechr, "*");
+    EXPECT_TRUE(b.asmdatafiles);
+    EXPECT_EQ(b.oswitch, "-opf:");
+    EXPECT_EQ(b.dffilters.substr(0, 60),
+              "All Compatible Formats (*.asm; *.zds; *.inc; *.lib; *.txt)|*");
+    EXPECT_EQ(b.defilters, "All Compatible Formats (*.bin; *.exe; *.com)|*.bin; *.exe; *.com|"
+                           "Binary File (*.bin)|*.bin|EXE File (*.exe)|*.exe|COM File "
+                           "(*.com)|*.com|All Files (*.*)|*.*");
+    EXPECT_EQ(cfg.URLHistory, std::vector<std::string>{std::string(ide::kDefaultHomePage)});
+    for (const auto& t : cfg.Tools) EXPECT_EQ(t.image, 35);
+    const auto& slot1 = cfg.Compilers[0];
+    EXPECT_EQ(slot1.name, "ZELTO (Assembler)");
+    EXPECT_EQ(slot1.ids, b.ids);
+    EXPECT_EQ(slot1.filters, b.dffilters);
+    EXPECT_EQ(slot1.exefilters, b.defilters);
+    EXPECT_EQ(slot1.stdext, "asm");
+    for (int i = 1; i < ide::kCompilerCount; ++i) EXPECT_TRUE(cfg.Compilers[i].name.empty());
+
+    ASSERT_EQ(cfg.FileTypes.size(), 19u);
+    const auto& first = cfg.FileTypes.front();
+    EXPECT_EQ(first.ext, ".ZPJ");
+    EXPECT_EQ(first.name, "ZELTO Project");
+    EXPECT_EQ(first.description, "Project File");
+    EXPECT_EQ(first.image, 3);
+    EXPECT_EQ(first.action, ide::faProject);
+    EXPECT_EQ(cfg.FileTypes[11].ext, ".DQF");
+    EXPECT_EQ(cfg.FileTypes[11].name, "DORV Encrypted File Format");
+    EXPECT_EQ(cfg.FileTypes[11].action, ide::faDQF);
+    EXPECT_EQ(cfg.FileTypes.back().ext, ".BAT");
+    EXPECT_EQ(cfg.FileTypes.back().description, "DOS BAT-File");
+    EXPECT_EQ(cfg.FileTypes.back().image, 36);
+}
+
+TEST_F(ConfigTest, StoreRoundTripKeepsEveryValue) {
+    Config cfg = Defaults();
+    cfg.DirCfg.tempdir = "/tmp/x y";
+    cfg.EditorCfg.mainx = -8;
+    cfg.EditorCfg.mainmax = false;
+    cfg.EditorCfg.hpage = "http://h/?a=b";
+    cfg.EditorCfg.actpage = 3;
+    cfg.BuildCfg.asmparams = "";
+    cfg.BuildCfg.usecmd = true;
+    cfg.RecentFiles[8] = "C:\\last.asm";
+    cfg.RecentProjects[0] = "/p/a.zpj";
+    cfg.Favorites[14] = {"T", "U"};
+    cfg.Tools[0] = {"Tool", "/bin/true", 7};
+    ASSERT_TRUE(cfg.SaveConfig(StorePath()).empty());
+
+    Config back = Defaults();
+    back.BuildCfg.asmparams = "other";
+    back.LoadConfig(StorePath());
+    RegStore a, b;
+    cfg.WriteValues(a);
+    back.WriteValues(b);
+    for (const char* name :
+         {"tempdir", "mainx", "mainmax", "hpage", "actpage", "asmparams", "usecmd", "rec9",
+          "recprj1", "favtitle15", "favurl15", "toolname1", "toolpath1", "toolimg1"})
+        EXPECT_EQ(b.RegReadStr(name), a.RegReadStr(name)) << name;
+    EXPECT_EQ(back.EditorCfg.mainx, -8);
+    EXPECT_EQ(back.Favorites[14].url, "U");
+
+    // The file is the values in their fixed order, one line each; unstored fields stay out.
+    std::string text = Read("store/config");
+    EXPECT_EQ(text.substr(0, text.find("edsdir")),
+              "rootdir=" + dir.string() + "\nidsdir=" + dir.string() + "/IDS\n");
+    EXPECT_EQ(text.find("curdir"), std::string::npos);
+    EXPECT_EQ(text.find("clippath"), std::string::npos);
+    EXPECT_LT(text.find("\nrununreg="), text.find("\nids="));
+    EXPECT_LT(text.find("\nusecmd="), text.find("\nasmdatafiles="));
+    EXPECT_LT(text.find("\nasmdatafiles="), text.find("\nasmpath="));
+    EXPECT_LT(text.find("\nrec9="), text.find("\nrecprj1="));
+    EXPECT_LT(text.find("\ntoolimg1="), text.find("\nfavtitle2="));
+    EXPECT_EQ(text.substr(text.size() - 14), "\ntoolimg15=35\n");
+}
+
+TEST_F(ConfigTest, AbsentAndUnparsableValuesKeepDefaults) {
+    const Config defaults = Defaults();
+    struct Case {
+        const char* store;
+        std::int32_t mainw;
+        bool mainmax;
+    };
+    const Case cases[] = {
+        {"", 630, true},
+        {"mainw=800\n", 800, true},
+        {"mainw=800", 800, true}, // last line without a line end
+        {"mainw=abc\n", 630, true},
+        {"mainw=\n", 630, true},
+        {"mainw= 5\n", 630, true},
+        {"mainw=5x\n", 630, true},
+        {"mainw=99999999999\n", 630, true},
+        {"mainw=-\n", 630, true},
+        {"mainmax=0\r\n", 630, false},
+        {"mainmax=2\r", 630, true},
+        {"mainmax=yes\n", 630, true},
+        {"MAINW=800\n", 630, true},
+        {"garbage line\nmainw=1\nmainw=2\n", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        WriteStore(c.store);
+        Config cfg = Loaded();
+        EXPECT_EQ(cfg.EditorCfg.mainw, c.mainw);
+        EXPECT_EQ(cfg.EditorCfg.mainmax, c.mainmax);
+        EXPECT_EQ(cfg.EditorCfg.mainh, 460);
+        EXPECT_EQ(cfg.DirCfg.rootdir, defaults.DirCfg.rootdir);
+        EXPECT_EQ(cfg.BuildCfg.dffilters, defaults.BuildCfg.dffilters);
+    }
+}
+
+TEST_F(ConfigTest, OnlyMainwStoredDiffersOnlyThere) {
+    WriteStore("mainw=800\n");
+    Config cfg = Loaded();
+    EXPECT_EQ(cfg.EditorCfg.mainw, 800);
+    cfg.EditorCfg.mainw = 630;
+    const Config defaults = Defaults();
+    std::filesystem::create_directories(dir / "cmp");
+    RegStore fa(Path("cmp/a")), fb(Path("cmp/b"));
+    cfg.WriteValues(fa);
+    defaults.WriteValues(fb);
+    ASSERT_TRUE(fa.Save());
+    ASSERT_TRUE(fb.Save());
+    EXPECT_EQ(Read("cmp/a"), Read("cmp/b"));
+    EXPECT_EQ(cfg.URLFileText(), defaults.URLFileText());
+    EXPECT_EQ(cfg.CompFileText(), defaults.CompFileText());
+    EXPECT_EQ(cfg.ExtFileText(), defaults.ExtFileText());
+    EXPECT_EQ(cfg.LibFileText(), defaults.LibFileText());
+}
+
+TEST_F(ConfigTest, MissingStoreKeepsDefaults) {
+    Config cfg = Loaded(); // no store file at all
+    EXPECT_EQ(cfg.EditorCfg.mainw, 630);
+    EXPECT_EQ(cfg.URLHistory.size(), 1u);
+}
+
+TEST_F(ConfigTest, LoadedValuesAreClampedWhereOutOfRange) {
+    struct Case {
+        const char* store;
+        std::int32_t realdelcnt, actpage;
+    };
+    const Case cases[] = {
+        {"realdelcnt=0\nactpage=4\n", 1, 0},
+        {"realdelcnt=-3\nactpage=-1\n", 1, 0},
+        {"realdelcnt=11\nactpage=3\n", 10, 3},
+        {"realdelcnt=7\nactpage=1\n", 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        WriteStore(c.store);
+        Config cfg = Loaded();
+        EXPECT_EQ(cfg.EditorCfg.realdelcnt, c.realdelcnt);
+        EXPECT_EQ(cfg.EditorCfg.actpage, c.actpage);
+    }
+}
+
+TEST_F(ConfigTest, LineBreakInAValueCannotSetAnotherValue) {
+    Config cfg = Defaults();
+    cfg.EditorCfg.hpage = "http://a\nrootdir=/evil";
+    cfg.BuildCfg.asmparams = "-x\r-y";
+    ASSERT_TRUE(cfg.SaveConfig(StorePath()).empty());
+    Config back = Loaded();
+    EXPECT_EQ(back.EditorCfg.hpage, "http://a");
+    EXPECT_EQ(back.BuildCfg.asmparams, "-x");
+    EXPECT_EQ(back.DirCfg.rootdir, dir.string());
+}
+
+TEST_F(ConfigTest, StoreReadsValuesWithEqualsAndAnyLineEnd) {
+    WriteStore("hpage=a=b\r\nweboff=1\rasmspacechr=\nrootdir\n=x\n");
+    RegStore store(StorePath());
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.RegReadStr("hpage"), "a=b");
+    EXPECT_EQ(store.RegReadBool("weboff"), true);
+    EXPECT_EQ(store.RegReadStr("asmspacechr"), "");
+    EXPECT_TRUE(store.RegValueExists("asmspacechr"));
+    EXPECT_FALSE(store.RegValueExists("rootdir"));
+    EXPECT_FALSE(store.RegReadInt("hpage").has_value());
+}
+
+TEST_F(ConfigTest, StorePathFollowsTheEnvironment) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+    ::setenv("XDG_CONFIG_HOME", "/x/cfg", 1);
+    EXPECT_EQ(ide::ConfigStorePath(), "/x/cfg/zelto/config");
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(ide::ConfigStorePath(), "/home/u/.config/zelto/config");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ(ide::ConfigStorePath(), "/home/u/.config/zelto/config");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        ::setenv("HOME", keepHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+TEST_F(ConfigTest, SaveCreatesTheStoreFolderAndReportsFailedWrites) {
+    Config cfg = Defaults();
+    std::string store = Path("new/deeper/config");
+    cfg.EditorCfg.libfile = Path("missing-folder/Lib.dat");
+    auto errors = cfg.SaveConfig(store);
+    EXPECT_TRUE(std::filesystem::exists(store));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Could not write [" + cfg.EditorCfg.libfile + "]!");
+    EXPECT_EQ(Read("Comp.dat"), cfg.CompFileText());
+}
+
+// ---- list files ----
+
+TEST_F(ConfigTest, CompFileSkipsEmptySlotsAndIsWrittenWhole) {
+    Config cfg = Defaults();
+    cfg.Compilers[0] = {"A", "a.zds", "", "F", "E", "asm", "x"};
+    cfg.Compilers[2] = {"C", "", "", "", "", "", ""};
+    std::string text = cfg.CompFileText();
+    std::string want = "A\r\na.zds\r\n\r\nF\r\nE\r\nasm\r\nx\r\n" + Repeat("\r\n", 7) + "C\r\n" +
+                       Repeat("\r\n", 6);
+    EXPECT_EQ(text.substr(0, want.size()), want);
+    EXPECT_EQ(text.size(), want.size() + 61u * 7u * 2u);
+    ASSERT_TRUE(cfg.SaveCompFile(Path("Comp.dat")));
+
+    Config back = Defaults();
+    back.Compilers[5].name = "kept"; // slots are not emptied first
+    ASSERT_TRUE(back.LoadCompFile(Path("Comp.dat")));
+    EXPECT_EQ(back.Compilers[0].extrafile, "x");
+    EXPECT_EQ(back.Compilers[0].eds, "");
+    EXPECT_EQ(back.Compilers[1].name, "C");
+    EXPECT_EQ(back.Compilers[2].name, "");
+    EXPECT_EQ(back.Compilers[5].name, "kept");
+}
+
+TEST_F(ConfigTest, CompFileReadsAtMost64RecordsAndShortTails) {
+    std::string text;
+    for (int i = 1; i <= 70; ++i) text += "N" + std::to_string(i) + "\n1\n2\n3\n4\n5\n6\n";
+    Write("Comp.dat", text);
+    Config cfg = Defaults();
+    ASSERT_TRUE(cfg.LoadCompFile(Path("Comp.dat")));
+    EXPECT_EQ(cfg.Compilers[63].name, "N64");
+    EXPECT_EQ(cfg.Compilers[63].extrafile, "6");
+
+    Write("Comp.dat", "Only\r\nids");
+    ASSERT_TRUE(cfg.LoadCompFile(Path("Comp.dat")));
+    EXPECT_EQ(cfg.Compilers[0].name, "Only");
+    EXPECT_EQ(cfg.Compilers[0].ids, "ids");
+    EXPECT_EQ(cfg.Compilers[0].stdext, "");
+    EXPECT_EQ(cfg.Compilers[1].name, "N2");
+}
+
+TEST_F(ConfigTest, ExtFileRowsAndNumbers) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::uint8_t, std::int32_t>> rows; // action, image
+    };
+    const Case cases[] = {
+        {".A\nn\nd\np\n3\n7\n", {{3, 7}}},
+        {".A\nn\nd\np", {{0, 0}}},           // the row ends after the program line
+        {".A\nn\nd\np\n4", {{4, 0}}},        // image line missing at the end
+        {".A\nn\nd\np\nx\ny\n", {{255, 0}}}, // not decimal
+        {".A\nn\nd\np\n\n\n", {{255, 0}}},   // empty number lines
+        {".A\nn\nd\np\n300\n-1\n", {{255, -1}}},
+        {"\n\n.A\nn\nd\np\n1\n2\n\n.B\nn\nd\np\n11\n5\n", {{1, 2}, {11, 5}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("Ext.dat", c.text);
+        Config cfg = Defaults();
+        cfg.EditorCfg.rununreg = false;
+        ASSERT_TRUE(cfg.LoadExtFile(Path("Ext.dat")));
+        ASSERT_EQ(cfg.FileTypes.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(cfg.FileTypes[i].action, c.rows[i].first);
+            EXPECT_EQ(cfg.FileTypes[i].image, c.rows[i].second);
+            EXPECT_EQ(cfg.FileTypes[i].program, "p");
+        }
+        EXPECT_FALSE(cfg.EditorCfg.rununreg);
+    }
+}
+
+TEST_F(ConfigTest, ExtFileWrittenFieldOrder) {
+    Config cfg = Defaults();
+    std::string text = cfg.ExtFileText();
+    const std::string first = ".ZPJ\r\nZELTO Project\r\nProject File\r\n\r\n4\r\n3\r\n";
+    EXPECT_EQ(text.substr(0, first.size()), first);
+    ASSERT_TRUE(cfg.SaveExtFile(Path("Ext.dat")));
+    cfg.FileTypes.clear();
+    ASSERT_TRUE(cfg.LoadExtFile(Path("Ext.dat")));
+    EXPECT_EQ(cfg.ExtFileText(), text);
+}
+
+TEST_F(ConfigTest, UrlFile) {
+    Config cfg = Defaults();
+    EXPECT_FALSE(cfg.LoadURLFile(Path("URLs.dat"))); // missing: default entry stays
+    EXPECT_EQ(cfg.URLHistory.size(), 1u);
+    Write("URLs.dat", "");
+    ASSERT_TRUE(cfg.LoadURLFile(Path("URLs.dat")));
+    EXPECT_TRUE(cfg.URLHistory.empty());
+    Write("URLs.dat", "a\r\n\r\nb\rc\n d");
+    ASSERT_TRUE(cfg.LoadURLFile(Path("URLs.dat")));
+    EXPECT_EQ(cfg.URLHistory, (std::vector<std::string>{"a", "b", "c", " d"}));
+    EXPECT_EQ(cfg.URLFileText(), "a\r\nb\r\nc\r\n d\r\n");
+}
+
+TEST_F(ConfigTest, LibFile) {
+    Write("Lib.dat", "\r\nL1\r\nD1\r\n/l1.zlb\r\n\r\n\r\nL2\r\nD2");
+    Config cfg = Defaults();
+    cfg.LibIndex = 5;
+    ASSERT_TRUE(cfg.LoadLibFile(Path("Lib.dat")));
+    ASSERT_EQ(cfg.Libs.size(), 2u);
+    EXPECT_EQ(cfg.LibIndex, 0);
+    EXPECT_EQ(cfg.Libs[0].path, "/l1.zlb");
+    EXPECT_EQ(cfg.Libs[1].description, "D2");
+    EXPECT_EQ(cfg.Libs[1].path, "");
+    EXPECT_EQ(cfg.LibFileText(), "L1\r\nD1\r\n/l1.zlb\r\nL2\r\nD2\r\n\r\n");
+}
+
+TEST_F(ConfigTest, LoadConfigReadsTheListFilesTheStoreNames) {
+    std::filesystem::create_directories(dir / "lists");
+    Write("lists/u.dat", "http://x\r\n");
+    Write("lists/e.dat", ".Q\r\nq\r\nq\r\n\r\n1\r\n0\r\n");
+    WriteStore("urlfile=" + Path("lists/u.dat") + "\nextfile=" + Path("lists/e.dat") + "\n");
+    Config cfg = Loaded();
+    EXPECT_EQ(cfg.URLHistory, std::vector<std::string>{"http://x"});
+    ASSERT_EQ(cfg.FileTypes.size(), 1u);
+    EXPECT_EQ(cfg.FileTypes[0].ext, ".Q");
+    EXPECT_EQ(cfg.Compilers[0].name, "ZELTO (Assembler)"); // no Comp.dat: defaults stay
+}
+
+TEST_F(ConfigTest, SavedListsLoadBackEqual) {
+    Config cfg = Defaults();
+    cfg.URLHistory = {"u1", "u2"};
+    cfg.Compilers[10] = {"Ten", "i", "e", "f", "x", "s", "extra"};
+    cfg.AddFileType(".ZZ", "Z", "Zed", 9, "/bin/z", 200);
+    cfg.Libs = {{"n", "d", "p"}};
+    ASSERT_TRUE(cfg.SaveConfig(StorePath()).empty());
+    Config back = Loaded();
+    EXPECT_EQ(back.URLFileText(), cfg.URLFileText());
+    EXPECT_EQ(back.Compilers[1].name, "Ten"); // empty slots take no place
+    EXPECT_EQ(back.Compilers[1].extrafile, "extra");
+    EXPECT_EQ(back.ExtFileText(), cfg.ExtFileText());
+    EXPECT_EQ(back.FileTypes.back().action, 200);
+    EXPECT_EQ(back.LibFileText(), cfg.LibFileText());
+}
+
+TEST_F(ConfigTest, FindFileType) {
+    Config cfg = Defaults();
+    EXPECT_EQ(cfg.FindFileType(".asm"), 2);
+    EXPECT_EQ(cfg.FindFileType(".Html"), 14);
+    EXPECT_EQ(cfg.FindFileType(".nope"), -1);
+    cfg.FileTypes.insert(cfg.FileTypes.begin(), ide::TFileType{".asm", "x", "x", 255, 0, ""});
+    EXPECT_EQ(cfg.FindFileType(".ASM"), 0);
+    EXPECT_EQ(cfg.FindFileType(".ASM", true), 3);
+    EXPECT_EQ(ide::FileActionName(ide::faHexViewer), "Open in HEX-Viewer");
+    EXPECT_EQ(ide::FileActionName(255), "");
+}
+
+TEST_F(ConfigTest, RecentLists) {
+    Config cfg = Defaults();
+    for (int i = 9; i >= 1; --i) cfg.AddRecentFile("f" + std::to_string(i));
+    using L = std::array<std::string, 9>;
+    EXPECT_EQ(cfg.RecentFiles, (L{"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9"}));
+    cfg.AddRecentFile("F1"); // equal to the first: the stored spelling stays
+    EXPECT_EQ(cfg.RecentFiles[0], "f1");
+    cfg.AddRecentFile("F3");
+    EXPECT_EQ(cfg.RecentFiles, (L{"F3", "f1", "f2", "f4", "f5", "f6", "f7", "f8", "f9"}));
+    cfg.AddRecentFile("new");
+    EXPECT_EQ(cfg.RecentFiles, (L{"new", "F3", "f1", "f2", "f4", "f5", "f6", "f7", "f8"}));
+    cfg.AddRecentFile("f8"); // the last entry
+    EXPECT_EQ(cfg.RecentFiles, (L{"f8", "new", "F3", "f1", "f2", "f4", "f5", "f6", "f7"}));
+
+    for (const char* p : {"a", "b", "c", "d", "e"}) cfg.AddRecentProject(p);
+    EXPECT_EQ(cfg.RecentProjects, (std::array<std::string, 4>{"e", "d", "c", "b"}));
+}
+
+TEST(ThreadPriority, Levels) {
+    using P = ide::TThreadPriority;
+    const std::pair<int, P> cases[] = {{0, P::Lowest}, {1, P::Lower},   {2, P::Normal},
+                                       {3, P::Higher}, {4, P::Highest}, {5, P::TimeCritical},
+                                       {6, P::Normal}, {-1, P::Normal}};
+    for (auto [level, want] : cases) EXPECT_EQ(ide::ThreadPriorityForLevel(level), want) << level;
+    Config cfg;
+    cfg.EditorCfg.threadlv = 5;
+    cfg.BuildCfg.asmspeed = 0;
+    EXPECT_EQ(ide::ConfiguredThreadPriority(cfg), P::TimeCritical);
+    EXPECT_EQ(ide::BuildThreadPriority(cfg), P::Lowest);
+}
+
+} // namespace
