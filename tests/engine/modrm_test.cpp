@@ -42,7 +42,7 @@ constexpr const char* kDirect = ".MODRMTBL D16 8\n"
 bool DeclaresRegisters() {
     EngineRun r;
     r.Assemble(".REG AX 0\n");
-    return r.engine.Errors.ErrorCount == 0;
+    return r.Body().empty();
 }
 
 } // namespace
