@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,9 +56,8 @@ inline constexpr std::string_view kProgramVersion = "0.14";
 // ---------------------------------------------------------------- sources
 
 struct TSourceFrame {
-    // The file of a file frame, read whole when the frame opens; readPos is the next line.
-    std::string file;
-    std::size_t readPos = 0;
+    // The open file of a file frame.
+    LineReader file;
     std::uint32_t lineNumber = 0;
     std::string name;
     bool isMacro = false;
@@ -214,6 +214,48 @@ struct THeader {
     std::uint32_t Repeat = 1;  // an expanded item standing for this many equal ones
 };
 
+// Character classes.
+constexpr bool IsSeparatorChar(char c) {
+    return c == '\t' || c == ' ' || c == '[' || c == ']';
+}
+constexpr bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsHexLetter(char c) {
+    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+constexpr bool IsHexDigit(char c) {
+    return IsDigit(c) || IsHexLetter(c);
+}
+constexpr bool IsOctDigit(char c) {
+    return c >= '0' && c <= '7';
+}
+constexpr bool IsBinDigit(char c) {
+    return c == '0' || c == '1';
+}
+constexpr bool IsNameStartChar(char c) {
+    return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
+           c == '@';
+}
+constexpr bool IsNameChar(char c) {
+    return IsNameStartChar(c) || IsDigit(c);
+}
+constexpr bool IsPrefixMark(char c) {
+    return c == '%' || c == '~';
+}
+constexpr bool IsAddOp(char c) {
+    return c == '+' || c == '-';
+}
+constexpr bool IsMulOp(char c) {
+    return c == '*' || c == '/';
+}
+constexpr char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
 // Hash of the index tables: short upper-case names, looked up by string_view without a copy.
 struct NameHash {
     using is_transparent = void;
@@ -273,10 +315,24 @@ class Assembler {
     bool IsAlreadyIncluded(std::string_view name) const;
     TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
     const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
-    bool AtLineEnd() const;
-    char CurChar() const;
+    bool AtLineEnd() const {
+        const TSourceFrame& f = Frame();
+        return f.position > f.length || f.position == 0;
+    }
+    // Past the line end the cursor reads a carriage return.
+    char CurChar() const {
+        const TSourceFrame& f = Frame();
+        if (f.position > f.length || f.position == 0) return '\r';
+        return MappedChar(f.line[f.position - 1]);
+    }
     void AdvanceChar() { ++Frame().position; }
-    void SkipBlanks();
+    void SkipBlanks() {
+        TSourceFrame& f = Frame();
+        if (f.position == 0) return;
+        std::uint32_t pos = f.position;
+        while (pos <= f.length && IsSeparatorChar(MappedChar(f.line[pos - 1]))) ++pos;
+        f.position = pos;
+    }
     std::string GetToken();
     std::string GetWord();
     void AddAlias(const std::string& name, const std::string& replacement);
@@ -426,7 +482,7 @@ class Assembler {
     std::uint32_t CustomLocation = 0;
     std::uint32_t CustomOrigin = 0;
     bool CustomUse32 = false;
-    std::vector<TCode> CodeItems;
+    std::deque<TCode> CodeItems;        // grows without copying itself
     std::vector<std::string> CodeNames; // entry 0 is the empty name
     std::string CodeBytes;              // the bytes of the kCodeRun items
     std::vector<TReloc> RelocTable;
@@ -518,48 +574,6 @@ inline std::string Quoted(std::string_view name) {
     q.append(name);
     q.push_back('"');
     return q;
-}
-
-// Character classes.
-constexpr bool IsSeparatorChar(char c) {
-    return c == '\t' || c == ' ' || c == '[' || c == ']';
-}
-constexpr bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-constexpr bool IsHexLetter(char c) {
-    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-constexpr bool IsHexDigit(char c) {
-    return IsDigit(c) || IsHexLetter(c);
-}
-constexpr bool IsOctDigit(char c) {
-    return c >= '0' && c <= '7';
-}
-constexpr bool IsBinDigit(char c) {
-    return c == '0' || c == '1';
-}
-constexpr bool IsNameStartChar(char c) {
-    return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
-           c == '@';
-}
-constexpr bool IsNameChar(char c) {
-    return IsNameStartChar(c) || IsDigit(c);
-}
-constexpr bool IsPrefixMark(char c) {
-    return c == '%' || c == '~';
-}
-constexpr bool IsAddOp(char c) {
-    return c == '+' || c == '-';
-}
-constexpr bool IsMulOp(char c) {
-    return c == '*' || c == '/';
-}
-constexpr char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 } // namespace con

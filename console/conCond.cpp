@@ -5,6 +5,8 @@
 
 namespace con {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 enum class Cond {
@@ -125,7 +127,7 @@ bool Assembler::HandleConditional() {
     const std::string& w = LineWord1;
     if (w.size() < 3 || w[0] != '.') return false;
     TSourceFrame& f = Frame();
-    if (w == ".ELSE") {
+    if (w == ".ELSE"sv) {
         if (f.skippedIfDepth > 0) return true;
         if (f.ifDepth == 0) {
             ReportError("ELSE without IF!");
@@ -135,7 +137,7 @@ bool Assembler::HandleConditional() {
         f.ifStates[f.ifDepth] = f.ifActive;
         return true;
     }
-    if (w == ".ENDIF") {
+    if (w == ".ENDIF"sv) {
         if (f.skippedIfDepth > 0) {
             --f.skippedIfDepth;
             return true;

@@ -3,6 +3,8 @@
 
 namespace con {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::uint32_t kClassBytes[7] = {1, 2, 4, 8, 6, 6, 10};
@@ -100,12 +102,12 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
         SkipBlanks();
         const std::uint32_t start = Frame().position;
         const std::string token = GetToken();
-        if (token == "?") {
+        if (token == "?"sv) {
             EmitDataValue(sizeClass, 0);
-        } else if (token == "DUP") {
+        } else if (token == "DUP"sv) {
             ParseRepeatedItem(sizeClass, range);
         } else {
-            const bool named = !token.empty() && token != "OFFSET" && token != "VALUE";
+            const bool named = !token.empty() && token != "OFFSET"sv && token != "VALUE"sv;
             const TIdentData* d = named ? FindIdentData(token) : nullptr;
             if (named && d != nullptr && d->kind == kStringEquate) {
                 EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
@@ -161,7 +163,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     }
     const std::uint32_t start = Frame().position;
     const std::string token = GetToken();
-    const bool named = !token.empty() && token != "OFFSET" && token != "VALUE";
+    const bool named = !token.empty() && token != "OFFSET"sv && token != "VALUE"sv;
     const TIdentData* d = named ? FindIdentData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();

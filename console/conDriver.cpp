@@ -261,9 +261,10 @@ void Assembler::AssembleSource() {
     main.name = FoldNameCase(Settings.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!ReadSourceFile(Settings.InputFile, main.file)) throw IoFailure{Settings.InputFile};
-    main.lineCount = CountLines(main.file);
-    main.readPos = 0;
+    if (!CountSourceLines(Settings.InputFile, main.lineCount) ||
+        !main.file.Open(Settings.InputFile)) {
+        throw IoFailure{Settings.InputFile};
+    }
 
     auto startLine = [&](std::string_view text) {
         LineWord1.clear();
@@ -302,15 +303,14 @@ void Assembler::AssembleSource() {
             // Straight from the file into the frame's line; fewer lines than counted read as
             // empty lines.
             std::string_view view;
-            if (!NextLine(f.file, f.readPos, view)) view = {};
+            if (!f.file.Next(view)) view = {};
             startLine(view);
         }
         ProcessLine();
         FoldConstantItems();
     }
 
-    main.file.clear();
-    main.file.shrink_to_fit();
+    main.file.Close();
     ResolveCodeNames();
     if (!CustomSegName.empty()) ReportFatalError("SEGMENT without ENDS!");
     if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");

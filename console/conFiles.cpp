@@ -79,51 +79,106 @@ std::uint32_t CountLines(std::string_view text) {
     return count;
 }
 
-namespace {
-class FileHandle {
-  public:
-    explicit FileHandle(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
+std::uint32_t CountFileLines(std::string_view name) {
+    if (!FileExists(name)) return 0;
+    std::uint32_t count = 0;
+    if (!CountSourceLines(name, count)) throw IoFailure{std::string(name)};
+    return count;
+}
 
-  private:
-    int fd_;
-};
-} // namespace
-
-bool ReadSourceFile(std::string_view name, std::string& out) {
-    const FileHandle file(zfs::ResolvePath(name));
-    if (file.fd() < 0) return false;
+bool LineReader::Open(std::string_view name) {
+    Close();
+    path_ = zfs::ResolvePath(name);
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
     struct stat st {};
-    if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    // One spare byte: a file that grew since is read on to its end.
-    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t size = 0;
-    for (;;) {
-        if (size == text.size()) text.resize(text.size() * 2);
-        const ssize_t n = ::read(file.fd(), text.data() + size, text.size() - size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
     }
-    text.resize(size);
-    out = std::move(text);
+    buffer_.resize(65536);
     return true;
 }
 
-std::uint32_t CountFileLines(std::string_view name) {
-    if (!FileExists(name)) return 0;
-    std::string text;
-    if (!ReadSourceFile(name, text)) throw IoFailure{std::string(name)};
-    return CountLines(text);
+void LineReader::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    begin_ = end_ = 0;
+    atEnd_ = false;
+    afterCr_ = false;
+}
+
+bool LineReader::Fill() {
+    if (atEnd_ || fd_ < 0) return false;
+    // Keep the unread bytes at the front; a line longer than the buffer doubles it.
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoFailure{path_};
+        }
+        if (n == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(n);
+        return true;
+    }
+}
+
+bool LineReader::Next(std::string_view& line) {
+    if (afterCr_) {
+        if (begin_ == end_) Fill();
+        if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+        afterCr_ = false;
+    }
+    std::size_t scanned = begin_;
+    for (;;) {
+        const char* data = buffer_.data();
+        std::size_t p = scanned;
+        while (p < end_) {
+            const auto c = static_cast<unsigned char>(data[p]);
+            if (c <= '\r' && (c == '\n' || c == '\r')) break;
+            ++p;
+        }
+        if (p < end_) {
+            line = std::string_view(data + begin_, p - begin_);
+            if (data[p] == '\r') {
+                if (p + 1 < end_) {
+                    if (data[p + 1] == '\n') ++p;
+                } else {
+                    afterCr_ = true;
+                }
+            }
+            begin_ = p + 1;
+            return true;
+        }
+        const std::size_t done = p - begin_;
+        if (!Fill()) {
+            if (begin_ == end_) return false;
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            return true;
+        }
+        scanned = begin_ + done;
+    }
+}
+
+bool CountSourceLines(std::string_view name, std::uint32_t& count) {
+    LineReader reader;
+    if (!reader.Open(name)) return false;
+    count = 0;
+    std::string_view line;
+    while (reader.Next(line)) ++count;
+    return true;
 }
 
 std::uint32_t HexDigitValue(char c) {

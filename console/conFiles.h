@@ -36,8 +36,34 @@ std::uint32_t CountFileLines(std::string_view name); // throws IoFailure on a re
 // has no lines. NextLine returns false at the end of the text.
 bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line);
 std::uint32_t CountLines(std::string_view text);
-// Reads a whole file (resolved like every path); false when it is no readable regular file.
-bool ReadSourceFile(std::string_view name, std::string& out);
+// Reads a source file line by line through a buffer, with the line ends of NextLine, so that
+// a large source is never held whole. A read error throws IoFailure.
+class LineReader {
+  public:
+    LineReader() = default;
+    ~LineReader() { Close(); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    // False when the name is no readable regular file.
+    bool Open(std::string_view name);
+    void Close();
+    // The next line without its end, valid until the next call; false at the end.
+    bool Next(std::string_view& line);
+
+  private:
+    bool Fill();
+
+    int fd_ = -1;
+    std::string path_;
+    std::string buffer_;
+    std::size_t begin_ = 0; // unread bytes are buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool afterCr_ = false; // the last line ended in CR at the buffer's end: skip one LF
+};
+
+// The lines of a file as LineReader reads them; false when it cannot be opened.
+bool CountSourceLines(std::string_view name, std::uint32_t& count);
 
 // Conversions; digit strings wrap modulo 2^32.
 std::uint32_t HexDigitValue(char c);

@@ -4,6 +4,8 @@
 
 namespace con {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Register classes as operand type codes.
@@ -203,7 +205,7 @@ void Assembler::ParseInstrOperand(int k) {
         return d != nullptr && d->kind == kValueEquate ? d : nullptr;
     };
 
-    bool valueForm = w.empty() || w == "OFFSET";
+    bool valueForm = w.empty() || w == "OFFSET"sv;
     if (!valueForm) {
         const TIdentData* d = FindIdentData(w);
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
@@ -239,7 +241,7 @@ void Assembler::ParseInstrOperand(int k) {
         return;
     }
 
-    if (w == "VALUE") {
+    if (w == "VALUE"sv) {
         const std::string m = GetToken();
         if (m.empty()) {
             ReportError("Name expected!");
@@ -260,8 +262,8 @@ void Assembler::ParseInstrOperand(int k) {
         slot.typeCode = static_cast<std::uint8_t>(code);
         return;
     }
-    if (w == "BYTE" || w == "WORD" || w == "DWORD") {
-        const std::uint8_t size = w == "BYTE" ? 0 : w == "WORD" ? 1 : 2;
+    if (w == "BYTE"sv || w == "WORD"sv || w == "DWORD"sv) {
+        const std::uint8_t size = w == "BYTE"sv ? 0 : w == "WORD"sv ? 1 : 2;
         std::string x = GetToken();
         if (x.empty()) {
             slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
@@ -270,9 +272,9 @@ void Assembler::ParseInstrOperand(int k) {
             slot.regCode = slot.value == 1 ? 69 : 0;
             return;
         }
-        const bool ptr = x == "PTR";
+        const bool ptr = x == "PTR"sv;
         if (ptr) x = GetToken();
-        const int index = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
+        const int index = x == "SI"sv ? 0 : x == "DI"sv ? 1 : x == "BX"sv ? 2 : -1;
         if (index >= 0) {
             slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
             slot.name = x;
@@ -310,7 +312,7 @@ void Assembler::ParseInstrOperand(int k) {
         }
         slot.regCode = 0;
         slot.name.clear();
-        const int index = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
+        const int index = x == "SI"sv ? 0 : x == "DI"sv ? 1 : x == "BX"sv ? 2 : -1;
         if (index >= 0) {
             slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
             return;
@@ -335,10 +337,10 @@ void Assembler::ParseInstrOperand(int k) {
         slot.typeCode = kReg16;
         slot.regCode = reg->typeCode;
         slot.name = w;
-        const bool si = w == "SI";
-        const bool di = w == "DI";
-        const bool bp = w == "BP";
-        const bool bx = w == "BX";
+        const bool si = w == "SI"sv;
+        const bool di = w == "DI"sv;
+        const bool bp = w == "BP"sv;
+        const bool bx = w == "BX"sv;
         if (!(si || di || bp || bx)) return;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != '+') return;
@@ -366,8 +368,8 @@ void Assembler::ParseInstrOperand(int k) {
             slot.typeCode = bp ? 122 : 123;
             return;
         }
-        if (y == "SI" || y == "DI") {
-            const std::uint8_t pair = y == "SI" ? 0 : 1;
+        if (y == "SI"sv || y == "DI"sv) {
+            const std::uint8_t pair = y == "SI"sv ? 0 : 1;
             slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
             SkipBlanks();
             if (AtLineEnd() || CurChar() != '+') return;

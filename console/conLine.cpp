@@ -7,6 +7,8 @@
 
 namespace con {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // DB .. DT and their size classes; -1 for any other word.
@@ -80,7 +82,7 @@ void Assembler::ProcessLine() {
         ProcessMacroCall(LineWord1, *d);
         return;
     }
-    if (LineWord1 == "INSTR" && DefineInstr()) {
+    if (LineWord1 == "INSTR"sv && DefineInstr()) {
         ExpectEndOfLine();
         return;
     }
@@ -106,10 +108,10 @@ void Assembler::ProcessLine() {
 
 void Assembler::ProcessMacroDefinitionLine() {
     LineWord1 = GetToken();
-    bool close = LineWord1 == "ENDM";
+    bool close = LineWord1 == "ENDM"sv;
     if (!close) {
         LineWord2 = GetToken();
-        if (LineWord2 == "ENDM") {
+        if (LineWord2 == "ENDM"sv) {
             if (LineWord1 != MacroDefName) {
                 ReportError("Name does not match Macro name! " + Quoted(LineWord1) + "!");
                 return;
@@ -146,47 +148,47 @@ bool Assembler::ProcessOneWordStatement() {
         return false;
     }
     std::uint32_t& counter = Counters[CounterIndex & 0xFF];
-    if (w == "ENDM") {
+    if (w == "ENDM"sv) {
         ReportError("ENDM without MACRO!");
-    } else if (w == "COUNTER.RESET") {
+    } else if (w == "COUNTER.RESET"sv) {
         counter = 0;
-    } else if (w == "COUNTER.INC") {
+    } else if (w == "COUNTER.INC"sv) {
         ++counter;
-    } else if (w == "COUNTER.DEC") {
+    } else if (w == "COUNTER.DEC"sv) {
         --counter;
-    } else if (w == "COUNTER.SET") {
+    } else if (w == "COUNTER.SET"sv) {
         const std::uint32_t value = ParseRangedValue(0);
         if (LineErrorFlag) return true;
         counter = value;
-    } else if (w == "COUNTER.INDEX") {
+    } else if (w == "COUNTER.INDEX"sv) {
         const std::uint32_t value = ParseRangedValue(1);
         if (LineErrorFlag) return true;
         CounterIndex = value; // the counter it selects is its low byte
-    } else if (w == "COUNTER.RESETALL") {
+    } else if (w == "COUNTER.RESETALL"sv) {
         Counters.fill(0);
         CounterIndex = 0;
-    } else if (w == "ENDS") {
+    } else if (w == "ENDS"sv) {
         if (CustomSegName.empty()) {
             ReportError("ENDS without SEGMENT!");
         } else {
             CustomSegName.clear();
         }
-    } else if (w == "ENDP") {
+    } else if (w == "ENDP"sv) {
         if (ProcName.empty()) {
             ReportError("ENDP without PROC!");
         } else {
             ProcName.clear();
         }
-    } else if (w == "END") {
+    } else if (w == "END"sv) {
         EndOfSourceFlag = true;
-    } else if (w == "TERMINATE") {
+    } else if (w == "TERMINATE"sv) {
         StopFlag = true;
-    } else if (w == "CLEARINSTRS") {
+    } else if (w == "CLEARINSTRS"sv) {
         ClearInstrs();
-    } else if (w == "INCLUDE" || w == ".INCLUDE") {
+    } else if (w == "INCLUDE"sv || w == ".INCLUDE"sv) {
         ProcessInclude();
         return true;
-    } else if (w == "DELETE" || w == "DESTROY") {
+    } else if (w == "DELETE"sv || w == "DESTROY"sv) {
         const std::string name = GetToken();
         if (name.empty()) {
             ReportError("Name expected!");
@@ -294,8 +296,8 @@ void Assembler::ProcessSegment() {
     CustomSegTarget = segment;
     CustomOrigin = SegStates[segment].Origin;
     const std::string mode = GetToken();
-    const bool para = mode == "PARA";
-    if (!para && !mode.empty() && mode != "NOPARA") {
+    const bool para = mode == "PARA"sv;
+    if (!para && !mode.empty() && mode != "NOPARA"sv) {
         ReportError("PARA or NOPARA expected!");
         return;
     }
@@ -345,9 +347,9 @@ void Assembler::ProcessNameFirstStatement() {
         ReportError("Identifier already exists " + Quoted(name) + "!");
         return true;
     };
-    if (w == "ENDM") {
+    if (w == "ENDM"sv) {
         ReportError("ENDM without MACRO!");
-    } else if (w == "MACRO") {
+    } else if (w == "MACRO"sv) {
         if (exists()) return;
         MacroDefName = name;
         MacroDefStart = MacroLineCount;
@@ -358,9 +360,9 @@ void Assembler::ProcessNameFirstStatement() {
         AddMemoryName(name, CurrentLocation(true));
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
-    } else if (w == "SEGMENT") {
+    } else if (w == "SEGMENT"sv) {
         ProcessSegment();
-    } else if (w == "ENDS") {
+    } else if (w == "ENDS"sv) {
         if (CustomSegName.empty()) {
             ReportError("ENDS without SEGMENT!");
         } else if (CustomSegName == name) {
@@ -369,7 +371,7 @@ void Assembler::ProcessNameFirstStatement() {
         } else {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
         }
-    } else if (w == "PROC") {
+    } else if (w == "PROC"sv) {
         if (!ProcName.empty()) {
             ReportError("Procedures can not be nested!");
             return;
@@ -378,7 +380,7 @@ void Assembler::ProcessNameFirstStatement() {
         AddLabelName(name, CurrentLocation(false));
         ProcName = name;
         ExpectEndOfLine();
-    } else if (w == "ENDP") {
+    } else if (w == "ENDP"sv) {
         if (ProcName.empty()) {
             ReportError("ENDP without PROC!");
         } else if (ProcName == name) {
@@ -387,26 +389,26 @@ void Assembler::ProcessNameFirstStatement() {
         } else {
             ReportError("Name does not match PROC name " + Quoted(name) + "!");
         }
-    } else if (w == "EQU") {
+    } else if (w == "EQU"sv) {
         const std::uint32_t value = ParseRangedValue(0);
         if (LineErrorFlag) return;
         DefineEquate(kValueEquate, {}, value);
-    } else if (w == "EQUS") {
+    } else if (w == "EQUS"sv) {
         const std::string text = ParseStringExpr();
         if (LineErrorFlag) return;
         DefineEquate(kStringEquate, text, 0);
-    } else if (w == "EQUF") {
+    } else if (w == "EQUF"sv) {
         DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
-    } else if (w == "EQUD") {
+    } else if (w == "EQUD"sv) {
         DefineEquate(kStringEquate, FormatNow("%x"), 0);
-    } else if (w == "EQUT") {
+    } else if (w == "EQUT"sv) {
         DefineEquate(kStringEquate, FormatNow("%X"), 0);
-    } else if (w == "EQUDIR") {
+    } else if (w == "EQUDIR"sv) {
         std::error_code ec;
         std::string dir = std::filesystem::current_path(ec).string();
         if (!EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
-    } else if (w == "EQUFILEDIR") {
+    } else if (w == "EQUFILEDIR"sv) {
         std::string dir = DirectoryPart(SourceFrames[FileFrameLevel].name);
         if (!dir.empty() && !EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);

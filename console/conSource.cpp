@@ -8,9 +8,7 @@ namespace con {
 
 namespace {
 void ClearFrame(TSourceFrame& f) {
-    f.file.clear();
-    f.file.shrink_to_fit();
-    f.readPos = 0;
+    f.file.Close();
     f.lineNumber = 0;
     f.name.clear();
     f.isMacro = false;
@@ -66,19 +64,19 @@ void Assembler::PushFileFrame(const std::string& name) {
         ReportError("File " + Quoted(name) + " is already included!");
         return;
     }
-    std::string text;
-    if (!ReadSourceFile(name, text)) {
+    TSourceFrame& f = SourceFrames[FrameLevel + 1];
+    ClearFrame(f);
+    std::uint32_t count = 0;
+    if (!CountSourceLines(name, count) || !f.file.Open(name)) {
         // It passed the existence test but cannot be read now.
+        ClearFrame(f);
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
     ++FrameLevel;
-    TSourceFrame& f = SourceFrames[FrameLevel];
-    ClearFrame(f);
     f.name = name;
     CutShort(f.name);
-    f.lineCount = CountLines(text);
-    f.file = std::move(text);
+    f.lineCount = count;
     FileFrameLevel = FrameLevel;
     IncludedFiles.insert(FoldNameCase(f.name));
 }
@@ -112,25 +110,6 @@ void Assembler::BeginLine(std::string_view line) {
     f.line.assign(line.substr(0, kMaxShort));
     f.position = 1;
     f.length = static_cast<std::uint32_t>(f.line.size());
-}
-
-bool Assembler::AtLineEnd() const {
-    const TSourceFrame& f = Frame();
-    return f.position > f.length || f.position == 0;
-}
-
-char Assembler::CurChar() const {
-    if (AtLineEnd()) return '\r';
-    const TSourceFrame& f = Frame();
-    return MappedChar(f.line[f.position - 1]);
-}
-
-void Assembler::SkipBlanks() {
-    TSourceFrame& f = Frame();
-    if (f.position == 0) return;
-    std::uint32_t pos = f.position;
-    while (pos <= f.length && IsSeparatorChar(MappedChar(f.line[pos - 1]))) ++pos;
-    f.position = pos;
 }
 
 namespace {

@@ -1,0 +1,44 @@
+// The buffered line reader of source files.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+// The buffered reader splits lines as NextLine does, also where a line end or a long line
+// meets the edge of its buffer.
+TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
+    const std::size_t edge = 65536;
+    const std::string texts[] = {
+        "",
+        "a",
+        "a\r\nb\rc\n\nd",
+        "a\r",
+        "\r\n\r\n",
+        std::string(edge - 1, 'x') + "\r\nnext",
+        std::string(edge - 1, 'x') + "\r",
+        std::string(edge - 1, 'x') + "\rnext\n",
+        std::string(edge, 'x') + "\n" + std::string(3 * edge + 7, 'y') + "\r\nz",
+    };
+    contest::ScratchDir dir;
+    for (const std::string& text : texts) {
+        dir.Write("in.asm", text);
+        std::vector<std::string> expected;
+        std::size_t pos = 0;
+        std::string_view line;
+        while (con::NextLine(text, pos, line)) expected.emplace_back(line);
+        con::LineReader reader;
+        ASSERT_TRUE(reader.Open(dir / "in.asm"));
+        std::vector<std::string> got;
+        while (reader.Next(line)) got.emplace_back(line);
+        EXPECT_EQ(got, expected) << text.size();
+        std::uint32_t count = 0;
+        ASSERT_TRUE(con::CountSourceLines(dir / "in.asm", count));
+        EXPECT_EQ(count, expected.size());
+    }
+    con::LineReader reader;
+    EXPECT_FALSE(reader.Open(dir / "missing.asm"));
+    EXPECT_FALSE(reader.Open(dir.path().string()));
+}
+
+} // namespace
