@@ -248,20 +248,26 @@ bool RegStore::Save() const {
     return zfs::AtomicWriteFile(path_, text);
 }
 
+std::optional<std::string_view> RegStore::Find(std::string_view name) const {
+    auto it = index_.find(name);
+    if (it == index_.end()) return std::nullopt;
+    return std::string_view(values_[it->second].second);
+}
+
 bool RegStore::RegValueExists(std::string_view name) const {
-    return index_.find(std::string(name)) != index_.end();
+    return Find(name).has_value();
 }
 
 std::optional<std::string> RegStore::RegReadStr(std::string_view name) const {
-    auto it = index_.find(std::string(name));
-    if (it == index_.end()) return std::nullopt;
-    return values_[it->second].second;
+    auto v = Find(name);
+    if (!v) return std::nullopt;
+    return std::string(*v);
 }
 
 std::optional<std::int32_t> RegStore::RegReadInt(std::string_view name) const {
-    auto it = index_.find(std::string(name));
-    if (it == index_.end()) return std::nullopt;
-    return ParseDecimal(values_[it->second].second);
+    auto v = Find(name);
+    if (!v) return std::nullopt;
+    return ParseDecimal(*v);
 }
 
 std::optional<bool> RegStore::RegReadBool(std::string_view name) const {
@@ -271,15 +277,15 @@ std::optional<bool> RegStore::RegReadBool(std::string_view name) const {
 }
 
 void RegStore::RegWriteStr(std::string_view name, std::string_view value) {
-    std::string key(OneLine(name));
+    name = OneLine(name);
     value = OneLine(value);
-    auto it = index_.find(key);
+    auto it = index_.find(name);
     if (it != index_.end()) {
-        values_[it->second].second = std::string(value);
+        values_[it->second].second.assign(value);
         return;
     }
-    index_.emplace(key, values_.size());
-    values_.emplace_back(std::move(key), std::string(value));
+    index_.emplace(std::string(name), values_.size());
+    values_.emplace_back(std::string(name), std::string(value));
 }
 
 void RegStore::RegWriteInt(std::string_view name, std::int32_t value) {

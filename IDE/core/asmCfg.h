@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -184,9 +185,19 @@ class RegStore {
     void Clear();
 
   private:
+    // Lets lookups take a string_view without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::optional<std::string_view> Find(std::string_view name) const;
+
     std::string path_;
     std::vector<std::pair<std::string, std::string>> values_; // in written order
-    std::unordered_map<std::string, std::size_t> index_;      // name -> position in values_
+    // name -> position in values_
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;
 };
 
 // $XDG_CONFIG_HOME/zelto/config, else $HOME/.config/zelto/config; empty when neither is set.
