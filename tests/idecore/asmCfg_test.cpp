@@ -304,6 +304,14 @@ TEST_F(ConfigTest, SaveCreatesTheStoreFolderAndReportsFailedWrites) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Could not write [" + cfg.EditorCfg.libfile + "]!");
     EXPECT_EQ(Read("Comp.dat"), cfg.CompFileText());
+
+    // A store whose folder cannot be made is reported; the lists are still written.
+    Write("plain", "x");
+    std::filesystem::remove(Path("Comp.dat"));
+    errors = cfg.SaveConfig(Path("plain/config"));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "Could not write [" + Path("plain/config") + "]!");
+    EXPECT_EQ(Read("Comp.dat"), cfg.CompFileText());
 }
 
 // ---- list files ----
