@@ -236,12 +236,26 @@ constexpr bool IsOctDigit(char c) {
 constexpr bool IsBinDigit(char c) {
     return c == '0' || c == '1';
 }
-constexpr bool IsNameStartChar(char c) {
+constexpr bool IsNameStartCharSlow(char c) {
     return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
            c == '@';
 }
+// Character classes by table: 1 separator, 2 name start, 4 name character.
+inline constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
+            (IsSeparatorChar(c) ? 1 : 0) | (IsNameStartCharSlow(c) ? 2 : 0) |
+            (IsNameStartCharSlow(c) || IsDigit(c) ? 4 : 0));
+    }
+    return t;
+}();
+constexpr bool IsNameStartChar(char c) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & 2) != 0;
+}
 constexpr bool IsNameChar(char c) {
-    return IsNameStartChar(c) || IsDigit(c);
+    return (kCharClasses[static_cast<unsigned char>(c)] & 4) != 0;
 }
 constexpr bool IsPrefixMark(char c) {
     return c == '%' || c == '~';
@@ -520,6 +534,10 @@ class Assembler {
     void ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range);
     void EmitDataString(std::uint8_t sizeClass, std::string_view text, std::uint32_t repeat);
     void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
+    // Appends constant bytes to the last item when it is a run of the segment.
+    bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                     std::uint32_t repeat);
+    void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
     std::uint32_t ParseNumber();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
@@ -556,6 +574,7 @@ class Assembler {
     NameMap<std::vector<std::uint32_t>> pendingRefs_;
     NameMap<std::uint32_t> codeNameIndex_;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
+    std::vector<TCode> foldTail_;
     // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type
     // codes, each list in table order.
     struct InstrGroup {

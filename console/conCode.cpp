@@ -37,16 +37,19 @@ std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
 
 std::uint32_t Assembler::NameIndexOf(std::string_view name) {
     if (name.empty()) return 0;
-    std::string key(name.substr(0, kMaxShort));
-    auto [it, added] = codeNameIndex_.emplace(key, static_cast<std::uint32_t>(CodeNames.size()));
-    if (added) CodeNames.push_back(std::move(key));
-    return it->second;
+    const std::string_view key = name.substr(0, kMaxShort);
+    if (auto it = codeNameIndex_.find(key); it != codeNameIndex_.end()) return it->second;
+    const auto index = static_cast<std::uint32_t>(CodeNames.size());
+    CodeNames.emplace_back(key);
+    codeNameIndex_.emplace(CodeNames.back(), index);
+    return index;
 }
 
 void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
                          std::uint32_t value, std::uint32_t value2, std::uint8_t op,
                          std::uint32_t repeat) {
     if (segment == kCurrentSegment) segment = CurrentSegment();
+    if (AppendToRun(segment, kind, value, repeat)) return;
     TCode item;
     item.Segment = segment;
     item.Kind = kind;
@@ -109,59 +112,77 @@ void Assembler::AddRelocEntry(std::uint8_t segment, std::uint32_t location) {
     RelocTable.push_back(TReloc{segment, location});
 }
 
+namespace {
+// Repeats larger than this stay items of their own: they are compact already.
+constexpr std::uint32_t kFoldLimit = 64;
+
+std::uint32_t ConstantSize(std::uint32_t kind) {
+    return kind == kCodeByte ? 1 : kind == kCodeWord ? 2 : kind == kCodeDword ? 4 : 0;
+}
+} // namespace
+
+bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                            std::uint32_t repeat) {
+    const std::uint32_t size = ConstantSize(kind);
+    if (size == 0 || repeat > kFoldLimit / size || CodeItems.empty()) return false;
+    TCode& run = CodeItems.back();
+    if (run.Kind != kCodeRun || run.Segment != segment ||
+        run.Value + run.Value2 != CodeBytes.size()) {
+        return false;
+    }
+    char bytes[4];
+    for (std::uint32_t b = 0; b < size; ++b) bytes[b] = static_cast<char>(value >> (8 * b));
+    for (std::uint32_t r = 0; r < repeat; ++r) CodeBytes.append(bytes, size);
+    run.Value2 += size * repeat;
+    return true;
+}
+
 void Assembler::FoldConstantItems() {
-    // Repeats larger than this stay one item each: they are compact already.
-    constexpr std::uint32_t kFoldLimit = 64;
     if (foldStart_ > CodeItems.size()) foldStart_ = CodeItems.size();
-    std::size_t out = foldStart_;
-    for (std::size_t i = foldStart_; i < CodeItems.size(); ++i) {
-        const TCode item = CodeItems[i];
-        const std::uint32_t size = item.Kind == kCodeByte    ? 1
-                                   : item.Kind == kCodeWord  ? 2
-                                   : item.Kind == kCodeDword ? 4
-                                                             : 0;
-        if (size != 0 && item.Repeat <= kFoldLimit / size) {
-            TCode* run = out > 0 ? &CodeItems[out - 1] : nullptr;
-            if (run == nullptr || run->Kind != kCodeRun || run->Segment != item.Segment ||
-                run->Value + run->Value2 != CodeBytes.size()) {
+    if (foldStart_ == CodeItems.size()) return;
+    // The items after foldStart_ are taken out and appended again: constants join the last
+    // run or start one, other items keep their order.
+    std::vector<TCode>& tail = foldTail_;
+    tail.assign(CodeItems.begin() + static_cast<std::ptrdiff_t>(foldStart_), CodeItems.end());
+    CodeItems.resize(foldStart_);
+    std::uint32_t index = static_cast<std::uint32_t>(foldStart_);
+    for (const TCode& item : tail) {
+        if (!AppendToRun(item.Segment, item.Kind, item.Value, item.Repeat)) {
+            if (ConstantSize(item.Kind) != 0 &&
+                item.Repeat <= kFoldLimit / ConstantSize(item.Kind)) {
                 TCode fresh;
                 fresh.Segment = item.Segment;
                 fresh.Kind = kCodeRun;
                 fresh.Value = static_cast<std::uint32_t>(CodeBytes.size());
                 fresh.Location = item.Location;
-                CodeItems[out++] = fresh;
-                run = &CodeItems[out - 1];
+                CodeItems.push_back(fresh);
+                AppendToRun(item.Segment, item.Kind, item.Value, item.Repeat);
+            } else {
+                MoveCodeItem(item, index);
             }
-            for (std::uint32_t r = 0; r < item.Repeat; ++r) {
-                for (std::uint32_t b = 0; b < size; ++b) {
-                    CodeBytes.push_back(static_cast<char>(item.Value >> (8 * b)));
-                }
-            }
-            run->Value2 += size * item.Repeat;
-            continue;
         }
-        if (out != i) {
-            // A reference waiting for its name is found again by its new place.
-            const bool pending =
-                item.Name != 0 && ((item.Kind >= kRel8Name && item.Kind <= kRel32Name) ||
-                                   (item.Kind >= kMem8Name && item.Kind <= kMem32Name));
-            if (pending) {
-                auto it = pendingRefs_.find(CodeNames[item.Name]);
-                if (it != pendingRefs_.end()) {
-                    for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
-                        if (*k == i) {
-                            *k = static_cast<std::uint32_t>(out);
-                            break;
-                        }
-                    }
-                }
-            }
-            CodeItems[out] = item;
-        }
-        ++out;
+        ++index;
     }
-    CodeItems.resize(out);
-    foldStart_ = out;
+    foldStart_ = CodeItems.size();
+}
+
+void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
+    // A reference waiting for its name is found again by its new place.
+    const auto to = static_cast<std::uint32_t>(CodeItems.size());
+    const bool pending = item.Name != 0 && ((item.Kind >= kRel8Name && item.Kind <= kRel32Name) ||
+                                            (item.Kind >= kMem8Name && item.Kind <= kMem32Name));
+    if (pending && to != from) {
+        auto it = pendingRefs_.find(CodeNames[item.Name]);
+        if (it != pendingRefs_.end()) {
+            for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
+                if (*k == from) {
+                    *k = to;
+                    break;
+                }
+            }
+        }
+    }
+    CodeItems.push_back(item);
 }
 
 void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {

@@ -143,12 +143,14 @@ bool LineReader::Next(std::string_view& line) {
     std::size_t scanned = begin_;
     for (;;) {
         const char* data = buffer_.data();
-        std::size_t p = scanned;
-        while (p < end_) {
-            const auto c = static_cast<unsigned char>(data[p]);
-            if (c <= '\r' && (c == '\n' || c == '\r')) break;
-            ++p;
-        }
+        // The first LF, then a CR before it.
+        const char* from = data + scanned;
+        const char* stop = data + end_;
+        const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(stop - from));
+        const char* limit = lf != nullptr ? static_cast<const char*>(lf) : stop;
+        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(limit - from));
+        const char* hit = cr != nullptr ? static_cast<const char*>(cr) : limit;
+        std::size_t p = static_cast<std::size_t>(hit - data);
         if (p < end_) {
             line = std::string_view(data + begin_, p - begin_);
             if (data[p] == '\r') {
