@@ -270,6 +270,15 @@ constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
+// A word against a keyword: the length first, then the characters, all inline.
+constexpr bool WordIs(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (word[i] != keyword[i]) return false;
+    }
+    return true;
+}
+
 // Hash of the index tables: short upper-case names, looked up by string_view without a copy.
 struct NameHash {
     using is_transparent = void;
@@ -557,6 +566,7 @@ class Assembler {
     // Lookup indexes; they keep the meaning of a first match in table order.
     NameMap<std::vector<std::uint32_t>> identIndex_; // sorted slots
     std::set<std::string> identNames_;               // sorted, for the dotted names of RemoveIdent
+    bool identNamesBuilt_ = false;
     std::set<std::uint32_t> freeSlots_;
     // Live names by first character and length (15 = longer): most words that name no
     // identifier (mnemonics, registers) are told apart without a lookup.

@@ -130,9 +130,13 @@ bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint3
         run.Value + run.Value2 != CodeBytes.size()) {
         return false;
     }
-    char bytes[4];
-    for (std::uint32_t b = 0; b < size; ++b) bytes[b] = static_cast<char>(value >> (8 * b));
-    for (std::uint32_t r = 0; r < repeat; ++r) CodeBytes.append(bytes, size);
+    if (size == 1 && repeat == 1) {
+        CodeBytes.push_back(static_cast<char>(value));
+    } else {
+        char bytes[4];
+        for (std::uint32_t b = 0; b < size; ++b) bytes[b] = static_cast<char>(value >> (8 * b));
+        for (std::uint32_t r = 0; r < repeat; ++r) CodeBytes.append(bytes, size);
+    }
     run.Value2 += size * repeat;
     return true;
 }

@@ -5,8 +5,6 @@
 
 namespace con {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 enum class Cond {
@@ -48,7 +46,7 @@ struct CondWord {
 };
 
 const CondWord* FindCondition(const std::string& word) {
-    static const std::unordered_map<std::string_view, CondWord> kWords = {
+    static const std::unordered_map<std::string_view, CondWord, NameHash> kWords = {
         {".IF", {Cond::kIf, 0}},
         {".IFTRUE", {Cond::kTrue, 0}},
         {".IFFALSE", {Cond::kFalse, 0}},
@@ -127,7 +125,7 @@ bool Assembler::HandleConditional() {
     const std::string& w = LineWord1;
     if (w.size() < 3 || w[0] != '.') return false;
     TSourceFrame& f = Frame();
-    if (w == ".ELSE"sv) {
+    if (WordIs(w, ".ELSE")) {
         if (f.skippedIfDepth > 0) return true;
         if (f.ifDepth == 0) {
             ReportError("ELSE without IF!");
@@ -137,7 +135,7 @@ bool Assembler::HandleConditional() {
         f.ifStates[f.ifDepth] = f.ifActive;
         return true;
     }
-    if (w == ".ENDIF"sv) {
+    if (WordIs(w, ".ENDIF")) {
         if (f.skippedIfDepth > 0) {
             --f.skippedIfDepth;
             return true;

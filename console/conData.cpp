@@ -3,8 +3,6 @@
 
 namespace con {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 constexpr std::uint32_t kClassBytes[7] = {1, 2, 4, 8, 6, 6, 10};
@@ -102,12 +100,13 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
         SkipBlanks();
         const std::uint32_t start = Frame().position;
         const std::string token = GetToken();
-        if (token == "?"sv) {
+        if (WordIs(token, "?")) {
             EmitDataValue(sizeClass, 0);
-        } else if (token == "DUP"sv) {
+        } else if (WordIs(token, "DUP")) {
             ParseRepeatedItem(sizeClass, range);
         } else {
-            const bool named = !token.empty() && token != "OFFSET"sv && token != "VALUE"sv;
+            const bool named =
+                !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
             const TIdentData* d = named ? FindIdentData(token) : nullptr;
             if (named && d != nullptr && d->kind == kStringEquate) {
                 EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
@@ -163,7 +162,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     }
     const std::uint32_t start = Frame().position;
     const std::string token = GetToken();
-    const bool named = !token.empty() && token != "OFFSET"sv && token != "VALUE"sv;
+    const bool named = !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
     const TIdentData* d = named ? FindIdentData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();

@@ -54,7 +54,7 @@ struct DirWord {
     std::uint32_t arg;
 };
 
-using DirTable = std::unordered_map<std::string_view, DirWord>;
+using DirTable = std::unordered_map<std::string_view, DirWord, NameHash>;
 
 DirTable MakeDirTable() {
     DirTable t;

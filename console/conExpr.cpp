@@ -3,15 +3,13 @@
 
 namespace con {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 std::uint8_t WordOperator(std::string_view token) {
-    if (token == "DIV"sv) return 2;
-    if (token == "MOD"sv) return 3;
-    if (token == "SHL"sv) return 4;
-    if (token == "SHR"sv) return 5;
+    if (WordIs(token, "DIV")) return 2;
+    if (WordIs(token, "MOD")) return 3;
+    if (WordIs(token, "SHL")) return 4;
+    if (WordIs(token, "SHR")) return 5;
     return 0;
 }
 
@@ -234,7 +232,7 @@ std::uint32_t Assembler::ParsePrimary() {
     if (IsNameStartChar(first)) {
         const std::string token = GetToken();
         if (LineErrorFlag) return 0;
-        if (token == "OFFSET"sv || token == "VALUE"sv) {
+        if (WordIs(token, "OFFSET") || WordIs(token, "VALUE")) {
             const std::string name = GetToken();
             if (name.empty()) {
                 ReportError("Identifier expected after " + token + "!");
@@ -245,7 +243,7 @@ std::uint32_t Assembler::ParsePrimary() {
                 ReportError("Identifier " + Quoted(name) + " does not exists!");
                 return 0;
             }
-            return token == "OFFSET"sv ? d->value1 : d->value2;
+            return WordIs(token, "OFFSET") ? d->value1 : d->value2;
         }
         const TIdentData* d = FindIdentData(token);
         if (d == nullptr) {
@@ -276,7 +274,7 @@ std::uint32_t Assembler::ParseNumber() {
     bool suffix = false;
     while (!AtLineEnd()) {
         const char c = UpperChar(CurChar());
-        if (c == 'X' && digits == "0"sv) {
+        if (c == 'X' && WordIs(digits, "0")) {
             // The 0x prefix: hexadecimal digits follow, no suffix.
             AdvanceChar();
             digits.clear();

@@ -20,6 +20,7 @@ void Assembler::ResetIdents() {
     IdentDataCount = 0;
     identIndex_.clear();
     identNames_.clear();
+    identNamesBuilt_ = false;
     freeSlots_.clear();
     identFilter_.fill(0);
 }
@@ -64,7 +65,7 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
 
     if (!Idents[slot].name.empty()) {
         std::vector<std::uint32_t>& slots = identIndex_[Idents[slot].name];
-        if (slots.empty()) identNames_.insert(Idents[slot].name);
+        if (slots.empty() && identNamesBuilt_) identNames_.insert(Idents[slot].name);
         ++identFilter_[FilterKey(Idents[slot].name)];
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
@@ -104,6 +105,13 @@ void Assembler::RemoveIdent(const std::string& name) {
             const std::vector<std::uint32_t>& slots = identIndex_.at(key);
             doomed.insert(doomed.end(), slots.begin(), slots.end());
         };
+        // The sorted names are made at the first removal and kept from then on.
+        if (!identNamesBuilt_) {
+            for (const auto& entry : identIndex_) {
+                if (!entry.second.empty()) identNames_.insert(entry.first);
+            }
+            identNamesBuilt_ = true;
+        }
         if (identNames_.contains(name)) take(name);
         for (auto it = identNames_.upper_bound(dotted);
              it != identNames_.end() && it->starts_with(dotted); ++it) {

@@ -4,8 +4,6 @@
 
 namespace con {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 // Register classes as operand type codes.
@@ -205,7 +203,7 @@ void Assembler::ParseInstrOperand(int k) {
         return d != nullptr && d->kind == kValueEquate ? d : nullptr;
     };
 
-    bool valueForm = w.empty() || w == "OFFSET"sv;
+    bool valueForm = w.empty() || WordIs(w, "OFFSET");
     if (!valueForm) {
         const TIdentData* d = FindIdentData(w);
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
@@ -241,7 +239,7 @@ void Assembler::ParseInstrOperand(int k) {
         return;
     }
 
-    if (w == "VALUE"sv) {
+    if (WordIs(w, "VALUE")) {
         const std::string m = GetToken();
         if (m.empty()) {
             ReportError("Name expected!");
@@ -262,8 +260,8 @@ void Assembler::ParseInstrOperand(int k) {
         slot.typeCode = static_cast<std::uint8_t>(code);
         return;
     }
-    if (w == "BYTE"sv || w == "WORD"sv || w == "DWORD"sv) {
-        const std::uint8_t size = w == "BYTE"sv ? 0 : w == "WORD"sv ? 1 : 2;
+    if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
+        const std::uint8_t size = WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2;
         std::string x = GetToken();
         if (x.empty()) {
             slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
@@ -272,9 +270,9 @@ void Assembler::ParseInstrOperand(int k) {
             slot.regCode = slot.value == 1 ? 69 : 0;
             return;
         }
-        const bool ptr = x == "PTR"sv;
+        const bool ptr = WordIs(x, "PTR");
         if (ptr) x = GetToken();
-        const int index = x == "SI"sv ? 0 : x == "DI"sv ? 1 : x == "BX"sv ? 2 : -1;
+        const int index = WordIs(x, "SI") ? 0 : WordIs(x, "DI") ? 1 : WordIs(x, "BX") ? 2 : -1;
         if (index >= 0) {
             slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
             slot.name = x;
@@ -312,7 +310,7 @@ void Assembler::ParseInstrOperand(int k) {
         }
         slot.regCode = 0;
         slot.name.clear();
-        const int index = x == "SI"sv ? 0 : x == "DI"sv ? 1 : x == "BX"sv ? 2 : -1;
+        const int index = WordIs(x, "SI") ? 0 : WordIs(x, "DI") ? 1 : WordIs(x, "BX") ? 2 : -1;
         if (index >= 0) {
             slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
             return;
@@ -337,10 +335,10 @@ void Assembler::ParseInstrOperand(int k) {
         slot.typeCode = kReg16;
         slot.regCode = reg->typeCode;
         slot.name = w;
-        const bool si = w == "SI"sv;
-        const bool di = w == "DI"sv;
-        const bool bp = w == "BP"sv;
-        const bool bx = w == "BX"sv;
+        const bool si = WordIs(w, "SI");
+        const bool di = WordIs(w, "DI");
+        const bool bp = WordIs(w, "BP");
+        const bool bx = WordIs(w, "BX");
         if (!(si || di || bp || bx)) return;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != '+') return;
@@ -368,8 +366,8 @@ void Assembler::ParseInstrOperand(int k) {
             slot.typeCode = bp ? 122 : 123;
             return;
         }
-        if (y == "SI"sv || y == "DI"sv) {
-            const std::uint8_t pair = y == "SI"sv ? 0 : 1;
+        if (WordIs(y, "SI") || WordIs(y, "DI")) {
+            const std::uint8_t pair = WordIs(y, "SI") ? 0 : 1;
             slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
             SkipBlanks();
             if (AtLineEnd() || CurChar() != '+') return;
@@ -432,8 +430,9 @@ bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present)
 }
 
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
-    if (!CheckGrowth(CurrentSegment(), 1)) return false;
-    EmitCode(kCurrentSegment, kCodeByte, {}, byte, 0, 0);
+    const std::uint8_t segment = CurrentSegment();
+    if (!CheckGrowth(segment, 1)) return false;
+    EmitCode(segment, kCodeByte, {}, byte, 0, 0);
     AdvanceLocation(1);
     return true;
 }

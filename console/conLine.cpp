@@ -7,8 +7,6 @@
 
 namespace con {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 // DB .. DT and their size classes; -1 for any other word.
@@ -82,7 +80,7 @@ void Assembler::ProcessLine() {
         ProcessMacroCall(LineWord1, *d);
         return;
     }
-    if (LineWord1 == "INSTR"sv && DefineInstr()) {
+    if (WordIs(LineWord1, "INSTR") && DefineInstr()) {
         ExpectEndOfLine();
         return;
     }
@@ -108,10 +106,10 @@ void Assembler::ProcessLine() {
 
 void Assembler::ProcessMacroDefinitionLine() {
     LineWord1 = GetToken();
-    bool close = LineWord1 == "ENDM"sv;
+    bool close = WordIs(LineWord1, "ENDM");
     if (!close) {
         LineWord2 = GetToken();
-        if (LineWord2 == "ENDM"sv) {
+        if (WordIs(LineWord2, "ENDM")) {
             if (LineWord1 != MacroDefName) {
                 ReportError("Name does not match Macro name! " + Quoted(LineWord1) + "!");
                 return;
@@ -148,47 +146,47 @@ bool Assembler::ProcessOneWordStatement() {
         return false;
     }
     std::uint32_t& counter = Counters[CounterIndex & 0xFF];
-    if (w == "ENDM"sv) {
+    if (WordIs(w, "ENDM")) {
         ReportError("ENDM without MACRO!");
-    } else if (w == "COUNTER.RESET"sv) {
+    } else if (WordIs(w, "COUNTER.RESET")) {
         counter = 0;
-    } else if (w == "COUNTER.INC"sv) {
+    } else if (WordIs(w, "COUNTER.INC")) {
         ++counter;
-    } else if (w == "COUNTER.DEC"sv) {
+    } else if (WordIs(w, "COUNTER.DEC")) {
         --counter;
-    } else if (w == "COUNTER.SET"sv) {
+    } else if (WordIs(w, "COUNTER.SET")) {
         const std::uint32_t value = ParseRangedValue(0);
         if (LineErrorFlag) return true;
         counter = value;
-    } else if (w == "COUNTER.INDEX"sv) {
+    } else if (WordIs(w, "COUNTER.INDEX")) {
         const std::uint32_t value = ParseRangedValue(1);
         if (LineErrorFlag) return true;
         CounterIndex = value; // the counter it selects is its low byte
-    } else if (w == "COUNTER.RESETALL"sv) {
+    } else if (WordIs(w, "COUNTER.RESETALL")) {
         Counters.fill(0);
         CounterIndex = 0;
-    } else if (w == "ENDS"sv) {
+    } else if (WordIs(w, "ENDS")) {
         if (CustomSegName.empty()) {
             ReportError("ENDS without SEGMENT!");
         } else {
             CustomSegName.clear();
         }
-    } else if (w == "ENDP"sv) {
+    } else if (WordIs(w, "ENDP")) {
         if (ProcName.empty()) {
             ReportError("ENDP without PROC!");
         } else {
             ProcName.clear();
         }
-    } else if (w == "END"sv) {
+    } else if (WordIs(w, "END")) {
         EndOfSourceFlag = true;
-    } else if (w == "TERMINATE"sv) {
+    } else if (WordIs(w, "TERMINATE")) {
         StopFlag = true;
-    } else if (w == "CLEARINSTRS"sv) {
+    } else if (WordIs(w, "CLEARINSTRS")) {
         ClearInstrs();
-    } else if (w == "INCLUDE"sv || w == ".INCLUDE"sv) {
+    } else if (WordIs(w, "INCLUDE") || WordIs(w, ".INCLUDE")) {
         ProcessInclude();
         return true;
-    } else if (w == "DELETE"sv || w == "DESTROY"sv) {
+    } else if (WordIs(w, "DELETE") || WordIs(w, "DESTROY")) {
         const std::string name = GetToken();
         if (name.empty()) {
             ReportError("Name expected!");
@@ -296,8 +294,8 @@ void Assembler::ProcessSegment() {
     CustomSegTarget = segment;
     CustomOrigin = SegStates[segment].Origin;
     const std::string mode = GetToken();
-    const bool para = mode == "PARA"sv;
-    if (!para && !mode.empty() && mode != "NOPARA"sv) {
+    const bool para = WordIs(mode, "PARA");
+    if (!para && !mode.empty() && !WordIs(mode, "NOPARA")) {
         ReportError("PARA or NOPARA expected!");
         return;
     }
@@ -347,9 +345,9 @@ void Assembler::ProcessNameFirstStatement() {
         ReportError("Identifier already exists " + Quoted(name) + "!");
         return true;
     };
-    if (w == "ENDM"sv) {
+    if (WordIs(w, "ENDM")) {
         ReportError("ENDM without MACRO!");
-    } else if (w == "MACRO"sv) {
+    } else if (WordIs(w, "MACRO")) {
         if (exists()) return;
         MacroDefName = name;
         MacroDefStart = MacroLineCount;
@@ -360,9 +358,9 @@ void Assembler::ProcessNameFirstStatement() {
         AddMemoryName(name, CurrentLocation(true));
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
-    } else if (w == "SEGMENT"sv) {
+    } else if (WordIs(w, "SEGMENT")) {
         ProcessSegment();
-    } else if (w == "ENDS"sv) {
+    } else if (WordIs(w, "ENDS")) {
         if (CustomSegName.empty()) {
             ReportError("ENDS without SEGMENT!");
         } else if (CustomSegName == name) {
@@ -371,7 +369,7 @@ void Assembler::ProcessNameFirstStatement() {
         } else {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
         }
-    } else if (w == "PROC"sv) {
+    } else if (WordIs(w, "PROC")) {
         if (!ProcName.empty()) {
             ReportError("Procedures can not be nested!");
             return;
@@ -380,7 +378,7 @@ void Assembler::ProcessNameFirstStatement() {
         AddLabelName(name, CurrentLocation(false));
         ProcName = name;
         ExpectEndOfLine();
-    } else if (w == "ENDP"sv) {
+    } else if (WordIs(w, "ENDP")) {
         if (ProcName.empty()) {
             ReportError("ENDP without PROC!");
         } else if (ProcName == name) {
@@ -389,26 +387,26 @@ void Assembler::ProcessNameFirstStatement() {
         } else {
             ReportError("Name does not match PROC name " + Quoted(name) + "!");
         }
-    } else if (w == "EQU"sv) {
+    } else if (WordIs(w, "EQU")) {
         const std::uint32_t value = ParseRangedValue(0);
         if (LineErrorFlag) return;
         DefineEquate(kValueEquate, {}, value);
-    } else if (w == "EQUS"sv) {
+    } else if (WordIs(w, "EQUS")) {
         const std::string text = ParseStringExpr();
         if (LineErrorFlag) return;
         DefineEquate(kStringEquate, text, 0);
-    } else if (w == "EQUF"sv) {
+    } else if (WordIs(w, "EQUF")) {
         DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
-    } else if (w == "EQUD"sv) {
+    } else if (WordIs(w, "EQUD")) {
         DefineEquate(kStringEquate, FormatNow("%x"), 0);
-    } else if (w == "EQUT"sv) {
+    } else if (WordIs(w, "EQUT")) {
         DefineEquate(kStringEquate, FormatNow("%X"), 0);
-    } else if (w == "EQUDIR"sv) {
+    } else if (WordIs(w, "EQUDIR")) {
         std::error_code ec;
         std::string dir = std::filesystem::current_path(ec).string();
         if (!EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
-    } else if (w == "EQUFILEDIR"sv) {
+    } else if (WordIs(w, "EQUFILEDIR")) {
         std::string dir = DirectoryPart(SourceFrames[FileFrameLevel].name);
         if (!dir.empty() && !EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
