@@ -118,8 +118,16 @@ template <class Reader> class Evaluator {
         if (Failed()) return 0;
         r_.SkipBlanks();
         if (r_.Char() != '(') return Factor();
+        // Each "(" recurses through every grammar level; a bound keeps a hostile line from
+        // exhausting the stack.
+        if (depth_ >= kMaxNesting) {
+            ReportAsmError(e_, "Expression nested too deeply!");
+            return 0;
+        }
         r_.Next();
+        ++depth_;
         const std::int64_t v = Expr();
+        --depth_;
         if (Failed()) return v;
         r_.SkipBlanks();
         if (r_.Char() == ')')
@@ -394,8 +402,11 @@ template <class Reader> class Evaluator {
         return false;
     }
 
+    static constexpr int kMaxNesting = 256;
+
     Engine& e_;
     Reader& r_;
+    int depth_ = 0;
 };
 
 } // namespace engine

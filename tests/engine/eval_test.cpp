@@ -269,3 +269,28 @@ TEST(EvalNames, EquatesInExpressionsAndStrings) {
                                                   "5", err("Identifier is not an Equate!", 15),
                                                   err("Incompatible equate type [F]!", 17), "0"}));
 }
+
+TEST_F(Eval, DeepParenthesesAreRefusedInsteadOfExhaustingTheStack) {
+    const struct {
+        std::size_t depth;
+        const char* error;
+    } cases[] = {{256, ""},
+                 {257, "Expression nested too deeply!"},
+                 {300000, "Expression nested too deeply!"}};
+    for (const auto& c : cases) {
+        SetLine(e, std::string(c.depth, '(') + "7" + std::string(c.depth, ')'));
+        const std::int64_t v = engine::EvalExpr(e);
+        EXPECT_EQ(Error(), c.error) << c.depth;
+        if (*c.error == '\0') {
+            EXPECT_EQ(v, 7) << c.depth;
+        }
+    }
+}
+
+TEST(EvalRuns, DeepParenthesesInTheParserBufferAreRefused) {
+    EngineRun r;
+    r.Assemble("S EQUS \"+" + std::string(300000, '(') + "1\"\n.PARSER SET S\n.PARSER GETCALC V\n");
+    ASSERT_EQ(r.Body().size(), 1u);
+    EXPECT_NE(r.Body()[0].find("Expression nested too deeply! Line: [3]"), std::string::npos)
+        << r.Body()[0];
+}
