@@ -288,7 +288,11 @@ struct NameHash {
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
-template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return WordIs(a, b); }
+};
+template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, NameEqual>;
 
 // ---------------------------------------------------------------- the assembler
 
@@ -398,8 +402,16 @@ class Assembler {
     void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
                   std::uint32_t value, std::uint32_t value2, std::uint8_t op,
                   std::uint32_t repeat = 1);
-    void AdvanceLocation(std::uint32_t n);
-    std::uint8_t CurrentSegment() const;
+    void AdvanceLocation(std::uint32_t n) {
+        TSegState& s = SegStates[CurrentSegment()];
+        if (!CustomSegName.empty()) CustomLocation += n;
+        s.Location += n;
+        s.ContentSize += n;
+        s.ByteCount += n;
+    }
+    std::uint8_t CurrentSegment() const {
+        return CustomSegName.empty() ? SelectedSegment : CustomSegTarget;
+    }
     std::uint32_t CurrentLocation(bool withOrigin) const;
     bool AlignSegment(std::uint8_t segment, std::uint32_t n);
     bool AlignParagraph(std::uint8_t segment) { return AlignSegment(segment, 16); }
@@ -409,7 +421,13 @@ class Assembler {
     void ResetCodeStore();
     // False (and "Size limit exceeded!") when n more bytes would take the segment beyond the
     // size limit.
-    bool CheckGrowth(std::uint8_t segment, std::uint64_t n);
+    bool CheckGrowth(std::uint8_t segment, std::uint64_t n) {
+        if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n <= kSizeLimit) {
+            return true;
+        }
+        ReportError("Size limit exceeded!");
+        return false;
+    }
     std::string_view CodeName(const TCode& item) const { return CodeNames[item.Name]; }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.

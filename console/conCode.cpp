@@ -25,10 +25,6 @@ void Assembler::ResetCodeStore() {
     for (std::string& data : CodeData) data.clear();
 }
 
-std::uint8_t Assembler::CurrentSegment() const {
-    return CustomSegName.empty() ? SelectedSegment : CustomSegTarget;
-}
-
 std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
     if (!CustomSegName.empty()) return CustomLocation + (withOrigin ? CustomOrigin : 0u);
     const TSegState& s = SegStates[SelectedSegment];
@@ -66,22 +62,6 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
         pendingRefs_[CodeNames[item.Name]].push_back(static_cast<std::uint32_t>(CodeItems.size()));
     }
     CodeItems.push_back(item);
-}
-
-bool Assembler::CheckGrowth(std::uint8_t segment, std::uint64_t n) {
-    if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n > kSizeLimit) {
-        ReportError("Size limit exceeded!");
-        return false;
-    }
-    return true;
-}
-
-void Assembler::AdvanceLocation(std::uint32_t n) {
-    TSegState& s = SegStates[CurrentSegment()];
-    if (!CustomSegName.empty()) CustomLocation += n;
-    s.Location += n;
-    s.ContentSize += n;
-    s.ByteCount += n;
 }
 
 bool Assembler::AlignSegment(std::uint8_t segment, std::uint32_t n) {
@@ -125,11 +105,22 @@ bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint3
                             std::uint32_t repeat) {
     const std::uint32_t size = ConstantSize(kind);
     if (size == 0 || repeat > kFoldLimit / size || CodeItems.empty()) return false;
-    TCode& run = CodeItems.back();
-    if (run.Kind != kCodeRun || run.Segment != segment ||
-        run.Value + run.Value2 != CodeBytes.size()) {
-        return false;
+    TCode* last = &CodeItems.back();
+    if (last->Kind != kCodeRun || last->Segment != segment ||
+        last->Value + last->Value2 != CodeBytes.size()) {
+        // Once the source loop has folded every item so far, a constant after them starts a
+        // run at once.
+        if (foldStart_ == 0 || foldStart_ != CodeItems.size()) return false;
+        TCode fresh;
+        fresh.Segment = segment;
+        fresh.Kind = kCodeRun;
+        fresh.Value = static_cast<std::uint32_t>(CodeBytes.size());
+        fresh.Location = CurrentLocation(false);
+        CodeItems.push_back(fresh);
+        foldStart_ = CodeItems.size();
+        last = &CodeItems.back();
     }
+    TCode& run = *last;
     if (size == 1 && repeat == 1) {
         CodeBytes.push_back(static_cast<char>(value));
     } else {

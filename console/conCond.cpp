@@ -46,7 +46,7 @@ struct CondWord {
 };
 
 const CondWord* FindCondition(const std::string& word) {
-    static const std::unordered_map<std::string_view, CondWord, NameHash> kWords = {
+    static const std::unordered_map<std::string_view, CondWord, NameHash, NameEqual> kWords = {
         {".IF", {Cond::kIf, 0}},
         {".IFTRUE", {Cond::kTrue, 0}},
         {".IFFALSE", {Cond::kFalse, 0}},

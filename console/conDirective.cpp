@@ -54,7 +54,11 @@ struct DirWord {
     std::uint32_t arg;
 };
 
-using DirTable = std::unordered_map<std::string_view, DirWord, NameHash>;
+std::size_t ShapeKey(std::string_view word) {
+    return static_cast<unsigned char>(word[0]) * 32u + (word.size() < 31 ? word.size() : 31u);
+}
+
+using DirTable = std::unordered_map<std::string_view, DirWord, NameHash, NameEqual>;
 
 DirTable MakeDirTable() {
     DirTable t;
@@ -205,6 +209,13 @@ bool Assembler::EmitOutputItem(std::uint32_t kind, std::uint32_t value) {
 
 bool Assembler::ProcessDirective() {
     static const DirTable kDirs = MakeDirTable();
+    // Directive words by first character and length: most other words need no lookup.
+    static const std::array<bool, 256 * 32> kShapes = [] {
+        std::array<bool, 256 * 32> shapes{};
+        for (const auto& entry : kDirs) shapes[ShapeKey(entry.first)] = true;
+        return shapes;
+    }();
+    if (LineWord1.empty() || !kShapes[ShapeKey(LineWord1)]) return false;
     const auto it = kDirs.find(LineWord1);
     if (it == kDirs.end()) return false;
     const DirWord dw = it->second;

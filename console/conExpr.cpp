@@ -94,6 +94,8 @@ std::uint32_t Assembler::ParseExpression() {
     }
     if (AtLineEnd()) op = 0;
     if (op == 0) {
+        // Only a name can be an operator word.
+        if (AtLineEnd() || !IsNameStartChar(CurChar())) return 0;
         const std::uint32_t saved = Frame().position;
         op = WordOperator(GetToken());
         if (op == 0) {
@@ -131,6 +133,7 @@ std::uint32_t Assembler::ParseTerm() {
             value = ApplyOperator(value, c == '*' ? 1 : 2, right);
             continue;
         }
+        if (AtLineEnd() || !IsNameStartChar(c)) break; // only a name can be an operator word
         const std::uint32_t saved = Frame().position;
         const std::uint8_t op = WordOperator(GetToken());
         if (op == 0) {

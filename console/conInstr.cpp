@@ -99,10 +99,6 @@ int OperandWordCode(std::string_view word) {
     return -1;
 }
 
-bool IsHexChar(char c) {
-    return IsHexDigit(c);
-}
-
 } // namespace
 
 std::uint8_t RegNameToCode(std::string_view name) {
@@ -405,22 +401,37 @@ void Assembler::ParseInstrOperand(int k) {
 // ---------------------------------------------------------------- encoder
 
 bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+    // Hex digit values by table; -1 for "-", -2 for anything else.
+    static constexpr std::array<std::int8_t, 256> kDigits = [] {
+        std::array<std::int8_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            t[static_cast<std::size_t>(i)] =
+                IsHexDigit(c)
+                    ? static_cast<std::int8_t>(IsDigit(c) ? c - '0' : UpperChar(c) - 'A' + 10)
+                : c == '-' ? -1
+                           : -2;
+        }
+        return t;
+    }();
+    const int d1 = kDigits[static_cast<unsigned char>(c1)];
+    const int d2 = kDigits[static_cast<unsigned char>(c2)];
     present = true;
-    if (IsHexChar(c1) && IsHexChar(c2)) {
-        byte = static_cast<std::uint8_t>(HexDigitValue(c1) * 16 + HexDigitValue(c2));
+    if (d1 >= 0 && d2 >= 0) {
+        byte = static_cast<std::uint8_t>(d1 * 16 + d2);
         return true;
     }
-    if (c1 == '-' && c2 == '-') {
+    if (d1 == -1 && d2 == -1) {
         present = false;
         byte = 0;
         return true;
     }
-    if (IsHexChar(c1) && c2 == '-') {
-        byte = static_cast<std::uint8_t>(HexDigitValue(c1));
+    if (d1 >= 0 && d2 == -1) {
+        byte = static_cast<std::uint8_t>(d1);
         return true;
     }
-    if (c1 == '-' && IsHexChar(c2)) {
-        byte = static_cast<std::uint8_t>(HexDigitValue(c2));
+    if (d1 == -1 && d2 >= 0) {
+        byte = static_cast<std::uint8_t>(d2);
         return true;
     }
     present = false;

@@ -1,0 +1,41 @@
+// The lookup indexes of the identifier table: a name's filter count follows its removal, and
+// names defined after the first removal are found by later ones.
+#include <gtest/gtest.h>
+
+#include "con_support.h"
+
+namespace {
+
+TEST(ConIndex, RemovalsSeeNamesDefinedBeforeAndAfterTheFirstOne) {
+    contest::LineFixture f;
+    con::Assembler& a = f.assembler;
+    a.AddLabelName("A.B", 1);
+    a.RemoveIdent("A.B");
+    EXPECT_LT(a.FindIdent("A.B"), 0);
+    a.AddLabelName("A.C", 2);
+    a.AddLabelName("A", 3);
+    a.AddLabelName("AB", 4);
+    a.RemoveIdent("A");
+    EXPECT_LT(a.FindIdent("A"), 0);
+    EXPECT_LT(a.FindIdent("A.C"), 0);
+    EXPECT_EQ(a.FindIdentData("AB")->value1, 4u);
+    // Same first character and length as a removed name: still found while it lives.
+    a.AddLabelName("A.D", 5);
+    EXPECT_EQ(a.FindIdentData("A.D")->value1, 5u);
+    a.RemoveIdent("A.D");
+    EXPECT_EQ(a.FindIdentData("A.D"), nullptr);
+    a.AddLabelName("A.D", 6);
+    EXPECT_EQ(a.FindIdentData("A.D")->value1, 6u);
+}
+
+// A register name defined as an equate is a value operand, as before the lookup filter.
+TEST(ConIndex, RegisterNamedEquateStaysAValue) {
+    const auto r =
+        contest::Assemble("AX EQU 7\nMOV CX, AX\n",
+                          "INSTR MOV 2 2 " + contest::InstrData("12=89 16=1") + "\n" +
+                              "INSTR MOV 2 65 " + contest::InstrData("12=B8 30=1 27=1 5=1") + "\n");
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.output, std::string("\xB9\x07\x00", 3));
+}
+
+} // namespace
