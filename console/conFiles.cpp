@@ -134,6 +134,14 @@ bool LineReader::Fill() {
     }
 }
 
+bool LineReader::NextChunk(std::string_view& chunk) {
+    begin_ = end_ = 0;
+    if (!Fill()) return false;
+    chunk = std::string_view(buffer_.data(), end_);
+    begin_ = end_;
+    return true;
+}
+
 bool LineReader::Next(std::string_view& line) {
     if (afterCr_) {
         if (begin_ == end_) Fill();
@@ -176,6 +184,26 @@ bool LineReader::Next(std::string_view& line) {
 
 bool CountSourceLines(std::string_view name, std::uint32_t& count) {
     LineReader reader;
+    if (!reader.Open(name)) return false;
+    // With LF line ends only, the lines are the LFs and an unterminated last line.
+    count = 0;
+    char last = '\n';
+    bool crSeen = false;
+    std::string_view chunk;
+    while (!crSeen && reader.NextChunk(chunk)) {
+        crSeen = std::memchr(chunk.data(), '\r', chunk.size()) != nullptr;
+        const char* p = chunk.data();
+        const char* stop = p + chunk.size();
+        while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            ++count;
+            p = static_cast<const char*>(lf) + 1;
+        }
+        last = chunk.back();
+    }
+    if (!crSeen) {
+        if (last != '\n') ++count;
+        return true;
+    }
     if (!reader.Open(name)) return false;
     count = 0;
     std::string_view line;

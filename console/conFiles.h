@@ -49,6 +49,8 @@ class LineReader {
     void Close();
     // The next line without its end, valid until the next call; false at the end.
     bool Next(std::string_view& line);
+    // The next bytes as read, for a reader that takes no lines; false at the end.
+    bool NextChunk(std::string_view& chunk);
 
   private:
     bool Fill();
