@@ -104,8 +104,39 @@ def memory_forms():
     return out
 
 
+def bracketed_forms():
+    """The bracketed spellings that the engine's operand parser classifies on their own.
+    Forms whose equate stays a name inside the brackets ([value], [seg:BX+value] ..) are
+    left out: they would need another encoding than their unbracketed twins."""
+    out = []
+    for j, (r, rm) in enumerate([("SI", 4), ("DI", 5), ("BX", 7)]):
+        out.append((None, Form(155 + j, "mem", mcat="fixed", modrm=rm, a16=True,
+                               zel="[%s]" % r, nasm="[%s]" % r.lower())))
+    out.append((None, Form(158, "mem", mcat="direct", disp="name", zel="[VAR]", nasm="[VAR]")))
+    pairs = [("BX+SI", 0), ("BX+DI", 1), ("BP+SI", 2), ("BP+DI", 3)]
+    singles = [("SI", 4), ("DI", 5), ("BP", 6), ("BX", 7)]
+    for i, (seg, _, _) in enumerate(SREG):
+        lvl = 3 if seg in ("FS", "GS") else 0
+        base = 160 + 20 * i
+        for j, (p, rm) in enumerate(pairs):
+            out.append((None, Form(base + j, "mem", mcat="fixed", modrm=rm, a16=True,
+                                   override=seg, level=lvl, zel="[%s:%s]" % (seg, p),
+                                   nasm="[%s:%s]" % (seg.lower(), p.lower()))))
+            out.append((None, Form(base + 4 + j, "mem", mcat="fixed", modrm=0x80 | rm,
+                                   a16=True, disp="name", override=seg, level=lvl,
+                                   zel="[%s:%s+VAR]" % (seg, p),
+                                   nasm="[%s:%s+VAR]" % (seg.lower(), p.lower()))))
+        for j, (p, rm) in enumerate(singles):
+            out.append((None, Form(base + 8 + j, "mem", mcat="fixed", modrm=0x80 | rm,
+                                   a16=True, disp="name", override=seg, level=lvl,
+                                   zel="[%s:%s+VAR]" % (seg, p),
+                                   nasm="[%s:%s+VAR]" % (seg.lower(), p.lower()))))
+    return out
+
+
 MEMORY = memory_forms()
-DIRECT_CODES = {61, 62, 63, 64} | set(range(49, 61))
+ENGINE_MEMORY = MEMORY + bracketed_forms()
+DIRECT_CODES = {61, 62, 63, 64, 158} | set(range(49, 61))
 
 
 CLASSES = {"r8": (REG8, 1, 0, "CH"), "r16": (REG16, 2, 1, "BP"), "r32": (REG32, 3, 2, "EBP"),
@@ -128,7 +159,7 @@ def operand_size(op):
     return None
 
 
-def expand(op, partner, bits_any=True):
+def expand(op, partner, memory=MEMORY):
     """Concrete forms of one operand pattern; partner is the other pattern."""
     if op == "-":
         return [Form(0, "none")]
@@ -139,7 +170,7 @@ def expand(op, partner, bits_any=True):
         code, num, size = FIXED_REGS[op]
         return [Form(code, "reg", reg=num, regname=op, size=size)]
     if op == "mem16":  # the memory forms of rm16
-        return [f for f in expand("rm16", partner) if f.cat == "mem"]
+        return [f for f in expand("rm16", partner, memory) if f.cat == "mem"]
     if op in RM_SIZE or op in ("m8", "m16", "m32", "m", "mv"):
         size = {"m8": 0, "m16": 1, "m32": 2}.get(op, RM_SIZE.get(op))
         forms = []
@@ -147,7 +178,7 @@ def expand(op, partner, bits_any=True):
             regs, cls, _, _ = CLASSES["r" + op[2:]]
             forms.append(Form(cls, "reg", regname=RM_SAMPLE[size], size=size))
         partner_size = operand_size(partner)
-        for msize, f in MEMORY:
+        for msize, f in memory:
             if op == "m":
                 ok = True
             elif op == "mv":
@@ -165,7 +196,7 @@ def expand(op, partner, bits_any=True):
     if op in ("moffs8", "moffs16", "moffs32"):
         size = {"moffs8": 0, "moffs16": 1, "moffs32": 2}[op]
         out = []
-        for msize, f in MEMORY:
+        for msize, f in memory:
             if f.code in DIRECT_CODES and (msize is None or msize == size):
                 g = copy.copy(f)
                 g.memsize = size
@@ -511,7 +542,9 @@ def reg_expansions(forms_list, ops, enc):
     return out
 
 
-def build(table_path):
+def build(table_path, bracketed=False):
+    """The expanded entries; bracketed adds the engine's bracketed memory forms."""
+    memory = ENGINE_MEMORY if bracketed else MEMORY
     entries = []
     seen = set()
     for lineno, words in read_table(table_path):
@@ -519,8 +552,8 @@ def build(table_path):
         ops = opstext.split(",") if opstext != "-" else ["-"]
         while len(ops) < 2:
             ops.append("-")
-        f1 = expand(ops[0], ops[1])
-        f2 = expand(ops[1], ops[0])
+        f1 = expand(ops[0], ops[1], memory)
+        f2 = expand(ops[1], ops[0], memory)
         combos = [[a, b] for a in f1 for b in f2]
         # Memory to memory is never an operand pair.
         combos = [c for c in combos if not (c[0].cat == "mem" and c[1].cat == "mem")]

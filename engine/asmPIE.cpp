@@ -602,9 +602,17 @@ bool EmitReference(Engine& e, const InstrOperand& o, std::int32_t size, bool rel
                     : EmitMemoryItem(e, size, o.name, o.op, o.value);
 }
 
+// The name that the ModR/M byte sees: seg:value keeps the segment register's name, but the
+// operand is memory at a number, so it counts as a direct address.
+std::string_view ModRMName(const InstrOperand& o) {
+    if (o.typeCode >= OPT_SEG_VALUE && o.typeCode < OPT_SEG_VALUE + 6) return {};
+    return o.name;
+}
+
 bool EncodeEntry(Engine& e, const std::string& d) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
+    const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
     const std::int64_t seg = ActiveSegment(e);
     const bool seg32 = seg >= 0 && seg < e.Segs.SegmentCount() &&
                        e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
@@ -649,19 +657,19 @@ bool EncodeEntry(Engine& e, const std::string& d) {
         std::uint8_t modrm = 0;
         switch (kind) {
         case '1':
-            modrm = ComposeModRM(e, o1.name, RegisterCode(o2.name), address32);
+            modrm = ComposeModRM(e, m1, RegisterCode(m2), address32);
             break;
         case '2':
-            modrm = ComposeModRM(e, o1.name, digit, address32);
+            modrm = ComposeModRM(e, m1, digit, address32);
             break;
         case '3':
-            modrm = ComposeModRM(e, o2.name, digit, address32);
+            modrm = ComposeModRM(e, m2, digit, address32);
             break;
         case '4':
-            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(o1.name));
+            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m1));
             break;
         default:
-            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(o2.name));
+            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
             break;
         }
         if (Failed(e) || !EmitByte(e, modrm)) return false;
