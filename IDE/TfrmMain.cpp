@@ -1,10 +1,12 @@
 #include "TfrmMain.h"
 
+#include "DiskCmd.h"
 #include "Engine.h"
 #include "FileSys.h"
 #include "KeyState.h"
 #include "ProcessStart.h"
 #include "TfrmAbout.h"
+#include "TfrmBuild.h"
 #include "TfrmNewProject.h"
 
 #include <QAction>
@@ -33,24 +35,49 @@
 
 namespace ide {
 
-// The main window owns an engine for resets only; the build window hosts the runs.
-class ResetOnlyHost : public engine::EngineHost {
+// The engine's host is the build window once it exists; before that the engine is only reset.
+class EngineHostRelay : public engine::EngineHost {
   public:
-    std::string PathCaption(engine::PathLabel) override { return "[]"; }
-    void SetOutputFileLabel(std::string_view, std::string_view) override {}
-    void ClearMessageList() override {}
-    void AppendMessageLine(std::string_view) override {}
-    void SetCounterLabel(std::string_view) override {}
-    void SetInfoLabel(engine::InfoLabel, std::string_view, std::string_view) override {}
-    void RepaintInfoLabels() override {}
-    std::atomic<bool>& BuildStopFlag() override { return stop_; }
-    bool DisplayLine() override { return false; }
-    bool ProjectMode() override { return false; }
-    std::string ProjectOutputName() override { return {}; }
-    void SetProjectOutputName(std::string_view) override {}
-    void RefreshFileList() override {}
+    void SetTarget(engine::EngineHost* target) { target_ = target; }
+
+    std::string PathCaption(engine::PathLabel l) override {
+        return target_ ? target_->PathCaption(l) : "[]";
+    }
+    void SetOutputFileLabel(std::string_view c, std::string_view h) override {
+        if (target_) target_->SetOutputFileLabel(c, h);
+    }
+    void ClearMessageList() override {
+        if (target_) target_->ClearMessageList();
+    }
+    void AppendMessageLine(std::string_view line) override {
+        if (target_) target_->AppendMessageLine(line);
+    }
+    void SetCounterLabel(std::string_view text) override {
+        if (target_) target_->SetCounterLabel(text);
+    }
+    void SetInfoLabel(engine::InfoLabel l, std::string_view c, std::string_view h) override {
+        if (target_) target_->SetInfoLabel(l, c, h);
+    }
+    void RepaintInfoLabels() override {
+        if (target_) target_->RepaintInfoLabels();
+    }
+    std::atomic<bool>& BuildStopFlag() override {
+        return target_ ? target_->BuildStopFlag() : stop_;
+    }
+    bool DisplayLine() override { return target_ && target_->DisplayLine(); }
+    bool ProjectMode() override { return target_ && target_->ProjectMode(); }
+    std::string ProjectOutputName() override {
+        return target_ ? target_->ProjectOutputName() : std::string();
+    }
+    void SetProjectOutputName(std::string_view name) override {
+        if (target_) target_->SetProjectOutputName(name);
+    }
+    void RefreshFileList() override {
+        if (target_) target_->RefreshFileList();
+    }
 
   private:
+    engine::EngineHost* target_ = nullptr;
     std::atomic<bool> stop_{false};
 };
 
@@ -94,7 +121,8 @@ const char* const kSlotHeadings[4] = {"Main Source", "Initial Data Source", "End
 TfrmMain::TfrmMain(TfrmMainOptions options)
     : prompts_(options.prompts ? std::move(options.prompts) : MakeDialogPrompts()),
       configPath_(options.configPath.empty() ? ConfigStorePath() : options.configPath),
-      host_(std::make_unique<ResetOnlyHost>()), engine_(std::make_unique<engine::Engine>(*host_)) {
+      host_(std::make_unique<EngineHostRelay>()),
+      engine_(std::make_unique<engine::Engine>(*host_)) {
     SetMouseHour();
     setWindowTitle(QStringLiteral("ZELTO IDE"));
     setObjectName(QStringLiteral("frmMain"));
@@ -125,6 +153,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     connect(about_.get(), &TfrmAbout::closed, this, [this] { setEnabled(true); });
     newProject_ = std::make_unique<TfrmNewProject>(*this);
     connect(newProject_.get(), &TfrmNewProject::closed, this, [this] { setEnabled(true); });
+    build_ = std::make_unique<TfrmBuild>(*this);
+    host_->SetTarget(build_.get());
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -140,6 +170,9 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 }
 
 TfrmMain::~TfrmMain() {
+    // A run still under way stops before anything it uses goes.
+    host_->SetTarget(nullptr);
+    build_.reset();
     qApp->removeEventFilter(this);
     timer1_.stop();
     // Document windows may call back into the main window while they close.
@@ -212,7 +245,10 @@ void TfrmMain::BuildMenus() {
               [this] { SelectBuildFile(psOutputFile); });
     AddAction(project, "AddFile1", QStringLiteral("&Add File..."), [this] { AddProjectFile(); });
     project->addSeparator();
-    AddAction(project, "Build1", QStringLiteral("&Build"), {});
+    auto* build =
+        AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
+    build->setShortcut(QKeySequence(Qt::Key_F5));
+    build->setToolTip(QStringLiteral("Build... (F5)"));
     AddAction(project, "Info1", QStringLiteral("&Info..."), {});
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
@@ -271,6 +307,9 @@ void TfrmMain::BuildMenus() {
     bar->addAction(newProj);
     bar->addAction(openProj);
     bar->addAction(saveProj);
+    build->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    bar->addSeparator();
+    bar->addAction(build);
     QToolBar* windows = addToolBar(QStringLiteral("Window"));
     windows->setObjectName(QStringLiteral("WindowToolBar"));
     cascade->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
@@ -1027,6 +1066,49 @@ void TfrmMain::EditBuildFile() {
 void TfrmMain::EditProjectFile() {
     NewMessage("Edit selected File");
     OpenSelected(SelectedProjectFile());
+}
+
+// ---- build ----
+
+void TfrmMain::Build1Click() {
+    NewMessage("Build...");
+    TfrmBuild& window = *build_;
+    // A run under way keeps its window; the IDE never reads the build script.
+    if (window.Running()) return;
+    window.SetBuildScriptRead(true);
+    const TBuildCfg& bc = cfg_.BuildCfg;
+    std::string mainSource, initSource, endSource, outputFile;
+    if (bc.pmode) {
+        mainSource = project_.mainSource;
+        initSource = project_.initSource;
+        endSource = project_.endSource;
+        outputFile = project_.outputFile;
+    } else {
+        const int id = GetWindowID();
+        if (id == kTextPad || id == kSourceWindow)
+            mainSource = qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption();
+        initSource = bc.ids;
+        endSource = bc.eds;
+        if (!mainSource.empty()) outputFile = engine::RemoveFileExt(mainSource) + ".exe";
+    }
+    if (bc.usecmd) {
+        if (!zfs::FileExists(bc.asmpath)) {
+            ErrorBox(bc.asmpath.empty() ? std::string("No Assembler selected!")
+                                        : "Assembler not found [" + bc.asmpath + "]!");
+            return;
+        }
+        StartCommandLine(ExternalCommandLine(bc, mainSource, initSource, endSource, outputFile));
+        return;
+    }
+    window.SetPath(engine::PathLabel::MainSource, mainSource);
+    window.SetPath(engine::PathLabel::InitSource, initSource);
+    window.SetPath(engine::PathLabel::EndSource, endSource);
+    window.SetPath(engine::PathLabel::OutputFile, outputFile);
+    window.ResetDisplay();
+    setEnabled(false);
+    window.show();
+    window.raise();
+    if (bc.autostart) window.ToolButton2Click();
 }
 
 } // namespace ide

@@ -36,8 +36,9 @@ struct Engine;
 namespace ide {
 
 class TfrmAbout;
+class TfrmBuild;
 class TfrmNewProject;
-class ResetOnlyHost;
+class EngineHostRelay;
 
 struct TfrmMainOptions {
     // Where the configuration values live; empty means the user's configuration folder.
@@ -97,6 +98,10 @@ class TfrmMain : public QMainWindow {
     // project with the data sources, filters and extension of that compiler slot.
     void CreateProject(int compilerSlot);
 
+    // The Build command: the four names from the project or the active editor window, then
+    // the external assembler or the build window.
+    void Build1Click();
+
     // Program start and end.
     void FormActivate();
     bool FormCloseQuery();
@@ -115,6 +120,8 @@ class TfrmMain : public QMainWindow {
     QMdiArea* MdiArea() const { return mdi_; }
     TfrmAbout* About() const { return about_.get(); }
     TfrmNewProject* NewProjectDialog() const { return newProject_.get(); }
+    // The build window, which hosts the engine's runs.
+    TfrmBuild& BuildWindow() const { return *build_; }
     UserPrompts& Prompts() { return *prompts_; }
     // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
     QString StatusText(int bar, int panel) const;
@@ -151,7 +158,7 @@ class TfrmMain : public QMainWindow {
     std::string configPath_;
     Config cfg_;
     TProject project_;
-    std::unique_ptr<ResetOnlyHost> host_;
+    std::unique_ptr<EngineHostRelay> host_;
     std::unique_ptr<engine::Engine> engine_;
 
     bool refreshRequested_ = false;
@@ -186,6 +193,8 @@ class TfrmMain : public QMainWindow {
 
     std::unique_ptr<TfrmAbout> about_;
     std::unique_ptr<TfrmNewProject> newProject_;
+    // Last: its run, if any, ends before the engine goes.
+    std::unique_ptr<TfrmBuild> build_;
 };
 
 } // namespace ide

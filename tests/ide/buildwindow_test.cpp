@@ -1,0 +1,370 @@
+// The build window on the offscreen platform: runs through the worker, Stop, Close, automatic
+// closing, the path labels and "&Run", and the main window's Build command.
+#include "Engine.h"
+#include "FileSys.h"
+#include "TfrmAbout.h"
+#include "TfrmBuild.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <fstream>
+
+using namespace ide;
+using engine::InfoLabel;
+using engine::PathLabel;
+
+namespace {
+
+class ScriptedPrompts : public UserPrompts {
+  public:
+    struct State {
+        std::vector<std::string> errors;
+        std::deque<std::optional<std::string>> files;
+        std::vector<FileDialogSpec> dialogs;
+    };
+    explicit ScriptedPrompts(State& s) : s_(s) {}
+    void Error(QWidget*, const QString& text) override {
+        s_.errors.push_back(text.toLatin1().toStdString());
+    }
+    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& spec) override {
+        return Next(spec);
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& spec) override {
+        return Next(spec);
+    }
+
+  private:
+    std::optional<std::string> Next(const FileDialogSpec& spec) {
+        s_.dialogs.push_back(spec);
+        if (s_.files.empty()) return std::nullopt;
+        auto f = s_.files.front();
+        s_.files.pop_front();
+        return f;
+    }
+    State& s_;
+};
+
+// Declares a flat output, so that a clean run writes the segment bytes as they are.
+const std::string kFlatOutput =
+    ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n";
+
+std::string ReadBytes(const std::string& path) {
+    std::string out;
+    if (!zfs::ReadWholeFile(path, out)) return "<missing>";
+    return out;
+}
+
+} // namespace
+
+class BuildWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    ScriptedPrompts::State prompts_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    TfrmBuild& B() { return main_->BuildWindow(); }
+
+    std::string Path(const std::string& name) const {
+        return dir_->path().toStdString() + "/" + name;
+    }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+    // A build window over the given main source and the flat output data source.
+    void Prepare(const std::string& mainText) {
+        B().SetPath(PathLabel::MainSource, Write("main.asm", mainText));
+        B().SetPath(PathLabel::InitSource, Write("init.zds", kFlatOutput));
+        B().SetPath(PathLabel::EndSource, "");
+        B().SetPath(PathLabel::OutputFile, Path("out.bin"));
+        B().SetBuildScriptRead(true);
+        B().show();
+    }
+
+    std::vector<std::string> Log() {
+        std::vector<std::string> lines;
+        for (int i = 0; i < B().MessageList()->count(); ++i)
+            lines.push_back(B().MessageList()->item(i)->text().toStdString());
+        return lines;
+    }
+    bool LogHas(const std::string& prefix) {
+        for (const auto& line : Log())
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    void VerifyRest() {
+        QVERIFY(!B().Running());
+        QVERIFY(B().BuildCanClose());
+        QVERIFY(B().BuildButton()->isEnabled());
+        QVERIFY(B().RunButton()->isEnabled());
+        QVERIFY(B().CloseButton()->isEnabled());
+        QVERIFY(!B().StopButton()->isEnabled());
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        prompts_ = {};
+        TfrmMainOptions options;
+        options.configPath = Path("config");
+        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+    }
+    void cleanup() {
+        main_.reset();
+        dir_.reset();
+    }
+
+    void remBrackets() {
+        const std::pair<std::string, std::string> cases[] = {
+            {"[]", ""}, {"x", ""},   {"", ""}, {"[a b/c.asm]", "a b/c.asm"},
+            {"ab", ""}, {"(x)", "x"}};
+        for (const auto& [in, out] : cases) QCOMPARE(RemBrackets(in), out);
+    }
+
+    void externalCommandLine() {
+        TBuildCfg cfg;
+        cfg.asmpath = "/opt/asm";
+        cfg.asmdatafiles = true;
+        cfg.asmparams = "-key";
+        cfg.asmspacechr = "*";
+        cfg.oswitch = "-opf:";
+        // No end data source: no " -eds:"; blanks of the data source stay, those of the
+        // source and output are replaced.
+        QCOMPARE(ExternalCommandLine(cfg, "my src.asm", "in it.zds", "", "my out.exe"),
+                 std::string("/opt/asm -ids:in it.zds -key my*src.asm -opf:my*out.exe"));
+        cfg.asmdatafiles = false;
+        cfg.asmparams.clear();
+        cfg.asmspacechr.clear();
+        QCOMPARE(ExternalCommandLine(cfg, "a b", "i", "e", ""), std::string("/opt/asm a b"));
+        QCOMPARE(ExternalCommandLine(cfg, "", "i", "e", ""), std::string("/opt/asm"));
+    }
+
+    void buildWritesTheOutputAndReturnsToRest() {
+        Prepare("SEGMENT \"code\" CODE\nDB 1, 2, 3\nDW 4142h\n");
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        B().BuildButton()->trigger();
+        // The running state is set before the worker starts.
+        QVERIFY(B().Running());
+        QVERIFY(!B().BuildButton()->isEnabled());
+        QVERIFY(!B().RunButton()->isEnabled());
+        QVERIFY(!B().CloseButton()->isEnabled());
+        QVERIFY(B().StopButton()->isEnabled());
+        // A second start and a close are refused while the run is under way.
+        B().ToolButton2Click();
+        QVERIFY(!B().close());
+        QVERIFY(B().isVisible());
+        QVERIFY(!M().close());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        VerifyRest();
+        QVERIFY(B().LastBuildSucceeded());
+        QCOMPARE(ReadBytes(Path("out.bin")), std::string("\x01\x02\x03\x42\x41"));
+        QCOMPARE(B().CounterLabel()->text(), QStringLiteral("0 / 0"));
+        const auto log = Log();
+        QCOMPARE(std::count_if(
+                     log.begin(), log.end(),
+                     [](const std::string& l) { return l.rfind("--- START ASSEMBLING", 0) == 0; }),
+                 1);
+        QVERIFY(LogHas("Output Size: 5"));
+        QVERIFY(B().isVisible()); // no automatic close unless asked for
+        QSignalSpy closed(&B(), &TfrmBuild::closed);
+        M().setEnabled(false);
+        B().CloseButton()->trigger();
+        QVERIFY(!B().isVisible());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(M().isEnabled());
+    }
+
+    void stopEndsTheRunWithoutOutput() {
+        Prepare("SEGMENT \"code\" CODE\nDB 1\nX = 0\n.WHILE X EQ 0\nY = 1\n.WEND\n");
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        B().SetBuildAutoClose(true);
+        B().BuildButton()->trigger();
+        QTest::qWait(100);
+        QVERIFY(B().Running());
+        B().StopButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        VerifyRest();
+        QVERIFY(!B().LastBuildSucceeded());
+        QVERIFY(LogHas("--- END ASSEMBLING"));
+        QVERIFY(!LogHas("--- START BUILDING"));
+        QCOMPARE(ReadBytes(Path("out.bin")), std::string("<missing>"));
+        // A stopped run never closes the window.
+        QVERIFY(B().isVisible());
+        // The next run starts with the flag cleared.
+        B().SetPath(PathLabel::MainSource, Write("main.asm", "SEGMENT \"code\" CODE\nDB 7\n"));
+        B().BuildButton()->trigger();
+        QTRY_COMPARE(finished.count(), 2);
+        QVERIFY(B().LastBuildSucceeded());
+        QTRY_VERIFY(!B().isVisible());
+    }
+
+    void automaticClose_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("clean") << "SEGMENT \"code\" CODE\nDB 1\n" << true;
+        QTest::newRow("warning only") << "SEGMENT \"code\" CODE\nDB 1\nWARNING \"w\"\n" << true;
+        QTest::newRow("error") << "SEGMENT \"code\" CODE\nDB 1\nERROR \"e\"\n" << false;
+        QTest::newRow("no build") << "SEGMENT \"code\" CODE\nDB 1\nTERMINATE NOBUILD\n" << false;
+        QTest::newRow("setup error") << "" << false;
+    }
+    void automaticClose() {
+        QFETCH(QString, source);
+        QFETCH(bool, closes);
+        Prepare(source.toStdString());
+        if (source.isEmpty()) B().SetPath(PathLabel::MainSource, Path("missing.asm"));
+        B().SetBuildAutoClose(true);
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        B().BuildButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(B().LastBuildSucceeded(), closes);
+        QCOMPARE(!B().isVisible(), closes);
+        QCOMPARE(ReadBytes(Path("out.bin")) != "<missing>", closes);
+    }
+
+    void sourceInformationLabels() {
+        M().Cfg().BuildCfg.displine = true;
+        Prepare("SEGMENT \"code\" CODE\nDB 1\nDB 2\n");
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        B().BuildButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        const QString src = B().InfoLabelWidget(InfoLabel::CurrentSource)->text();
+        QVERIFY2(src.startsWith('[') && src.endsWith(']'), qPrintable(src));
+        // The hint loses the brackets at the end of the run.
+        QCOMPARE(B().InfoLabelWidget(InfoLabel::CurrentSource)->toolTip(),
+                 src.mid(1, src.size() - 2));
+        QVERIFY(B().InfoLabelWidget(InfoLabel::LineCount)->text().contains(" of "));
+        B().ResetDisplay();
+        QCOMPARE(B().InfoLabelWidget(InfoLabel::CurrentSource)->text(), QStringLiteral("[]"));
+        QCOMPARE(B().InfoLabelWidget(InfoLabel::CurrentLine)->text(), QStringLiteral("[]"));
+        QCOMPARE(B().InfoLabelWidget(InfoLabel::LineCount)->text(), QStringLiteral("0 of 0"));
+        QCOMPARE(B().MessageList()->count(), 0);
+    }
+
+    void runButton() {
+        std::vector<std::string> ran;
+        B().SetRunAction([&](const std::string& p) { ran.push_back(p); });
+        B().SetPath(PathLabel::OutputFile, "");
+        B().RunButton()->trigger();
+        B().SetPath(PathLabel::OutputFile, Path("nothing.com"));
+        B().RunButton()->trigger();
+        const std::string out = Write("prog.com", "x");
+        B().SetPath(PathLabel::OutputFile, out);
+        B().RunButton()->trigger();
+        QCOMPARE(prompts_.errors, (std::vector<std::string>{"ERROR: No File is selected!",
+                                                            "ERROR: File not found [" +
+                                                                Path("nothing.com") + "]!"}));
+        QCOMPARE(ran, std::vector<std::string>{out});
+    }
+
+    void pathLabelsSelectFiles() {
+        M().Cfg().DirCfg.curdir = dir_->path().toStdString();
+        M().Cfg().DirCfg.idsdir = Path("nowhere");
+        B().SetPath(PathLabel::InitSource, "old.zds");
+        prompts_.files = {std::string("/x/new.zds"), std::nullopt, std::string("/x/out.com")};
+        B().LabelClick(PathLabel::InitSource);
+        B().LabelClick(PathLabel::MainSource);
+        B().LabelClick(PathLabel::OutputFile);
+        QCOMPARE(prompts_.dialogs.size(), std::size_t(3));
+        QCOMPARE(prompts_.dialogs[0].caption, QStringLiteral("Select [Initial Data Source]..."));
+        QCOMPARE(prompts_.dialogs[0].fileName, std::string("old.zds"));
+        // A data-source folder that does not exist falls back to the current folder.
+        QCOMPARE(prompts_.dialogs[0].folder, dir_->path().toStdString());
+        QCOMPARE(prompts_.dialogs[1].caption, QStringLiteral("Select [Main Source]..."));
+        QCOMPARE(prompts_.dialogs[2].caption, QStringLiteral("Set [Output File]..."));
+        QCOMPARE(B().PathCaptionText(PathLabel::InitSource), std::string("[/x/new.zds]"));
+        QCOMPARE(B().PathLabelWidget(PathLabel::InitSource)->toolTip(),
+                 QStringLiteral("/x/new.zds"));
+        QCOMPARE(B().PathCaptionText(PathLabel::MainSource), std::string("[]"));
+        QCOMPARE(B().PathCaptionText(PathLabel::OutputFile), std::string("[/x/out.com]"));
+    }
+
+    void listDoubleClickShowsTheLine() {
+        std::vector<QString> shown;
+        B().SetInfoBox([&](const QString& t) { shown.push_back(t); });
+        B().ListBox1DblClick();
+        B().MessageList()->addItem(QStringLiteral("ERROR: a.asm: x Line: [3]"));
+        B().MessageList()->setCurrentRow(0);
+        B().ListBox1DblClick();
+        QCOMPARE(shown, std::vector<QString>{QStringLiteral("ERROR: a.asm: x Line: [3]")});
+    }
+
+    void buildCommandOfTheMainWindow() {
+        M().show();
+        QTRY_VERIFY(M().IDEStarted());
+        M().About()->close();
+        auto& bc = M().Cfg().BuildCfg;
+
+        // Project mode with an empty project: four empty labels, the window shown, the main
+        // window disabled until it closes.
+        bc.pmode = true;
+        bc.usecmd = false;
+        bc.autostart = false;
+        B().SetPath(PathLabel::MainSource, "stale");
+        B().MessageList()->addItem(QStringLiteral("stale"));
+        M().Build1Click();
+        for (auto l : {PathLabel::MainSource, PathLabel::InitSource, PathLabel::EndSource,
+                       PathLabel::OutputFile})
+            QCOMPARE(B().PathCaptionText(l), std::string("[]"));
+        QCOMPARE(B().MessageList()->count(), 0);
+        QVERIFY(B().BuildScriptRead());
+        QVERIFY(B().isVisible());
+        QVERIFY(!M().isEnabled());
+        B().close();
+        QVERIFY(M().isEnabled());
+
+        // Project mode with autostart: the project's names, and the build starts at once.
+        M().Project().mainSource = Write("prog.asm", "SEGMENT \"code\" CODE\nDB 9\n");
+        M().Project().initSource = Write("init.zds", kFlatOutput);
+        M().Project().outputFile = Path("prog.bin");
+        bc.autostart = true;
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        M().Build1Click();
+        QVERIFY(B().Running());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(ReadBytes(Path("prog.bin")), std::string("\x09"));
+        B().close();
+
+        // Without project mode and without an editor window: no main source, no output.
+        bc.pmode = false;
+        bc.autostart = false;
+        bc.ids = "i.zds";
+        bc.eds = "e.zds";
+        M().Build1Click();
+        QCOMPARE(B().PathCaptionText(PathLabel::MainSource), std::string("[]"));
+        QCOMPARE(B().PathCaptionText(PathLabel::InitSource), std::string("[i.zds]"));
+        QCOMPARE(B().PathCaptionText(PathLabel::EndSource), std::string("[e.zds]"));
+        QCOMPARE(B().PathCaptionText(PathLabel::OutputFile), std::string("[]"));
+        B().close();
+
+        // The external assembler must exist.
+        bc.usecmd = true;
+        bc.asmpath.clear();
+        M().Build1Click();
+        bc.asmpath = Path("noasm");
+        M().Build1Click();
+        QCOMPARE(prompts_.errors,
+                 (std::vector<std::string>{"ERROR: No Assembler selected!",
+                                           "ERROR: Assembler not found [" + Path("noasm") + "]!"}));
+        QVERIFY(!B().isVisible());
+        QVERIFY(M().isEnabled());
+    }
+};
+
+QTEST_MAIN(BuildWindowTest)
+#include "buildwindow_test.moc"
