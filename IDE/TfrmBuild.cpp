@@ -79,9 +79,8 @@ template <class F> void TfrmBuild::Post(F&& f) {
     QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
 }
 
-TfrmBuild::TfrmBuild(TfrmMain& main, bool asMainWindow)
-    : QWidget(nullptr, asMainWindow ? Qt::Window : (Qt::Tool | Qt::WindowStaysOnTopHint)),
-      main_(main) {
+TfrmBuild::TfrmBuild(TfrmMain& main)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
     setObjectName(QStringLiteral("frmBuild"));
     setWindowTitle(QStringLiteral("Build..."));
     auto* layout = new QVBoxLayout(this);

@@ -36,8 +36,7 @@ std::string ExternalCommandLine(const TBuildCfg& cfg, const std::string& mainSou
 class TfrmBuild : public QWidget, public engine::EngineHost {
     Q_OBJECT
   public:
-    // asMainWindow: the build runner's main window, a normal window rather than a tool window.
-    explicit TfrmBuild(TfrmMain& main, bool asMainWindow = false);
+    explicit TfrmBuild(TfrmMain& main);
     ~TfrmBuild() override;
 
     // A path label: caption "[" path "]" and the path as hint.

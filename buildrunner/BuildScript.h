@@ -1,0 +1,33 @@
+// The build script of Zelto: lines of key, "=" and value naming the sources and the output
+// file and saying whether to build at once, show source information and close after a clean
+// build.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace buildrunner {
+
+struct TBuildScript {
+    bool ScriptAutoStart = true;
+    bool ScriptShowInfo = false;
+    bool ScriptAutoClose = false;
+    // AUTOCLOSE was named; otherwise the window keeps its own setting.
+    bool AutoCloseNamed = false;
+    std::string MainSource;
+    std::string InitSource;
+    std::string EndSource;
+    std::string OutputFile;
+};
+
+// The values of a script's text, starting from the defaults; malformed lines are ignored.
+TBuildScript ParseBuildScript(std::string_view text);
+
+// The script at path; nothing when no readable file is there.
+std::optional<TBuildScript> ReadBuildScript(const std::string& path);
+
+// The first command-line argument, or "asmcfg.ini" in the working folder without one.
+std::string BuildScriptPath(int argc, const char* const* argv);
+
+} // namespace buildrunner
