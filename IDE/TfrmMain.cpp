@@ -170,9 +170,9 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 }
 
 TfrmMain::~TfrmMain() {
-    // A run still under way stops before anything it uses goes.
-    host_->SetTarget(nullptr);
+    // A run still under way stops (the build window waits for it) before anything it uses goes.
     build_.reset();
+    host_->SetTarget(nullptr);
     qApp->removeEventFilter(this);
     timer1_.stop();
     // Document windows may call back into the main window while they close.

@@ -214,6 +214,16 @@ class BuildWindowTest : public QObject {
         QTRY_VERIFY(!B().isVisible());
     }
 
+    void mainWindowGoesDuringARun() {
+        // The run is stopped and waited for before the engine and the window go.
+        Prepare("X = 0\n.WHILE X EQ 0\nY = 1\n.WEND\n");
+        B().BuildButton()->trigger();
+        QTest::qWait(50);
+        QVERIFY(B().Running());
+        main_.reset();
+        QTest::qWait(10);
+    }
+
     void automaticClose_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("closes");
