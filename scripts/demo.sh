@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, assembles the COM example examples/zeltocon/hello.asm with zeltocon and runs it in
-# DOSBox without a display, then prints what the program wrote.
+# Builds, assembles the COM example examples/engine/hello_com.asm with zelto (the build runner,
+# headless on Qt's offscreen platform) and the engine's data sources of data/, runs it in DOSBox
+# without a display, then prints what the program wrote.
 # Usage: scripts/demo.sh [build-dir]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,8 +15,19 @@ if ! "$root/scripts/setup.sh" "$build" >"$work/build.log" 2>&1; then
     exit 1
 fi
 
-cp "$root/examples/zeltocon/hello.asm" "$work/"
-(cd "$work" && "$build/console/zeltocon" hello.asm) | grep -E "errors|Output size"
+cp "$root/examples/engine/hello_com.asm" "$work/hello.asm"
+cat >"$work/asmcfg.ini" <<INI
+MAINSOURCE=hello.asm
+INITSOURCE=$root/data/init.zds
+ENDSOURCE=$root/data/end.zds
+OUTPUTFILE=HELLO
+INI
+if ! (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/buildrunner/zelto" >"$work/zelto.log" 2>&1); then
+    cat "$work/zelto.log" >&2
+    echo "demo: zelto did not build HELLO.COM" >&2
+    exit 1
+fi
+grep -E "^(ERROR|WARNING|Output Size)" "$work/zelto.log"
 
 cat >"$work/demo.conf" <<CONF
 [sdl]

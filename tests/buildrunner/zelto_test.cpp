@@ -74,6 +74,20 @@ TEST_F(ZeltoRun, ScriptBuildsTheSourcesIntoTheExpectedBytes) {
     EXPECT_NE(out.find("\n--- END BUILDING ["), std::string::npos) << out;
 }
 
+TEST_F(ZeltoRun, ComExampleWithTheSystemDataSources) {
+    const std::string root = ZELTO_SOURCE_DIR;
+    Write("build.ini", "AUTOCLOSE=TRUE\nMAINSOURCE=" + root +
+                           "/examples/engine/hello_com.asm\nINITSOURCE=" + root +
+                           "/data/init.zds\nENDSOURCE=" + root +
+                           "/data/end.zds\nOUTPUTFILE=" + dir.string() + "/hello\n");
+    EXPECT_EQ(Run("build.ini"), 0) << out << err;
+    const unsigned char expected[] = {0xB4, 0x09, 0x8D, 0x16, 0x0D, 0x01, 0xCD,
+                                      0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+    const std::string bytes = Read("hello.COM");
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected) +
+                         "Hello from a COM program!\r\n$");
+}
+
 TEST_F(ZeltoRun, DefaultScriptInTheWorkingFolderWithAnErrorExitsOne) {
     Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\nERROR \"broken\"\n");
     Write("asmcfg.ini", kScript + "AUTOCLOSE=TRUE\n");
@@ -97,7 +111,8 @@ TEST_F(ZeltoRun, NoScriptOrNoAutomaticStartEndsAtOnce) {
     Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\n");
     Write("build.ini", kScript + "AUTOSTART=FALSE\n");
     EXPECT_EQ(Run("build.ini"), 1);
-    EXPECT_NE(err.find("Build script does not start a build [build.ini]!\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Build script does not start a build [build.ini]!\n"), std::string::npos)
+        << err;
     EXPECT_EQ(Read("prog.bin"), "<missing>");
     EXPECT_EQ(out, "");
 }
