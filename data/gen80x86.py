@@ -234,8 +234,9 @@ class Entry:
         self.samples = samples  # {16: (ours, nasm) or None, 32: ...}
 
 
-def encode(mnem, ops, forms, level, enc, lineno):
-    """The data string of one pattern with concrete forms, or None when it does not apply."""
+def encode(mnem, ops, forms, level, enc, lineno, wide=False):
+    """The data string of one pattern with concrete forms, or None when it does not apply.
+    wide writes the real field sizes of a 32-bit segment (the engine's table for one)."""
     pos = {i: "-" for i in range(1, 32)}
     for i in (6, 7, 8, 9, 21, 22, 23, 24, 25, 26, 27, 30, 31):
         pos[i] = "0"
@@ -299,12 +300,13 @@ def encode(mnem, ops, forms, level, enc, lineno):
                 pos[10], pos[11] = OVERRIDE[m.override]
         if m.a16:
             pos[8] = "1"  # 16-bit register addressing needs 67h in a 32-bit segment
+        width = "2" if wide and not m.a16 else "1"
         if m.disp == "name":
             pos[24 + mem[0]] = "1"
-            pos[4 + mem[0]] = "1"
+            pos[4 + mem[0]] = width
         elif m.disp == "value":
             pos[26 + mem[0]] = "1"
-            pos[4 + mem[0]] = "1"
+            pos[4 + mem[0]] = width
     if modrm is not None:
         if mem:
             k = mem[0]
@@ -355,13 +357,13 @@ def encode(mnem, ops, forms, level, enc, lineno):
                                                                      len(imm_slots)))
     for k, tok in zip(imm_slots, imms):
         pos[26 + k] = "1"
-        pos[4 + k] = {"ib": "0", "iw": "1", "id": "2", "iv": "1"}[tok]
+        pos[4 + k] = {"ib": "0", "iw": "1", "id": "2", "iv": "2" if wide else "1"}[tok]
     rel_slots = [k for k, f in enumerate(forms) if f.cat == "rel"]
     if len(rels) != len(rel_slots):
         raise SystemExit("line %d: relative target without a label operand" % lineno)
     for k, tok in zip(rel_slots, rels):
         pos[22 + k] = "1"
-        pos[4 + k] = "0" if tok == "rb" else "1"
+        pos[4 + k] = "0" if tok == "rb" else ("2" if wide else "1")
     pos[3] = "%X" % lvl
     data = "".join(pos[i] for i in range(1, 32))
     assert len(data) == 31
@@ -542,8 +544,9 @@ def reg_expansions(forms_list, ops, enc):
     return out
 
 
-def build(table_path, bracketed=False):
-    """The expanded entries; bracketed adds the engine's bracketed memory forms."""
+def build(table_path, bracketed=False, wide=False):
+    """The expanded entries; bracketed adds the engine's bracketed memory forms, wide gives
+    the field sizes of a 32-bit segment and leaves out the forms of 16-bit segments only."""
     memory = ENGINE_MEMORY if bracketed else MEMORY
     entries = []
     seen = set()
@@ -568,8 +571,8 @@ def build(table_path, bracketed=False):
             key = (mnem, forms[0].code, forms[1].code)
             if key in seen:
                 continue
-            result = encode(mnem, ops, forms, level, enc, lineno)
-            if result is None:
+            result = encode(mnem, ops, forms, level, enc, lineno, wide)
+            if result is None or (wide and result[2]):
                 continue
             seen.add(key)
             data, lvl, only16 = result

@@ -121,3 +121,22 @@ TEST(DataSources, ComAndFlatExamplesAreByteExact) {
         EXPECT_EQ(FileBytes(r.dir.path() + "/" + c.output), HexBytes(c.bytes)) << c.source;
     }
 }
+
+TEST(DataSources, Init32GivesTheFieldsOfA32BitSegment) {
+    static const std::string init = ReadRepoFile("data/init32.zds");
+    struct Case {
+        const char* line;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"MOV EAX, VAR", "A1 00 00 00 00"},   {"MOV AX, BX", "66 89 D8"},
+        {"PUSH 12345678h", "68 78 56 34 12"}, {"MOV CL, [BX+SI+VAR]", "67 8A 88 00 00"},
+        {"JZ WORD VAR", "0F 84 FA FF FF FF"},
+    };
+    for (const Case& c : cases) {
+        EngineRun r;
+        r.Assemble(std::string("BIN\n.386\nVAR:\n") + c.line + "\n", init);
+        EXPECT_EQ(Problems(r), Lines{}) << c.line;
+        EXPECT_EQ(FileBytes(r.dir.path() + "/main.BIN"), HexBytes(c.bytes)) << c.line;
+    }
+}
