@@ -92,6 +92,7 @@ TfrmBuild::TfrmBuild(TfrmMain& main)
         auto* action = bar->addAction(style()->standardIcon(icon), text);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
+        action->setShortcut(QKeySequence::mnemonic(text));
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };

@@ -129,6 +129,22 @@ class BuildWindowTest : public QObject {
         dir_.reset();
     }
 
+    void buttonsAtRest() {
+        QCOMPARE(B().BuildButton()->text(), QStringLiteral("&Build"));
+        QCOMPARE(B().BuildButton()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+        QCOMPARE(B().StopButton()->toolTip(), QStringLiteral("Stop Building"));
+        QCOMPARE(B().RunButton()->toolTip(), QStringLiteral("Run Output File"));
+        QCOMPARE(B().CloseButton()->text(), QStringLiteral("&Close"));
+        QCOMPARE(B().windowTitle(), QStringLiteral("Build..."));
+        for (auto l : {PathLabel::MainSource, PathLabel::InitSource, PathLabel::EndSource,
+                       PathLabel::OutputFile})
+            QCOMPARE(B().PathCaptionText(l), std::string("[]"));
+        QCOMPARE(B().CounterLabel()->text(), QStringLiteral("0 / 0"));
+        VerifyRest();
+        QVERIFY(!B().BuildAutoClose());
+        QVERIFY(!B().LastBuildSucceeded());
+    }
+
     void remBrackets() {
         const std::pair<std::string, std::string> cases[] = {
             {"[]", ""}, {"x", ""},   {"", ""}, {"[a b/c.asm]", "a b/c.asm"},
