@@ -54,6 +54,13 @@ class ScriptedPrompts : public UserPrompts {
     State& s_;
 };
 
+// A source window whose file always loads.
+class LoadingDoc : public TDocWindow {
+  public:
+    LoadingDoc() : TDocWindow(kSourceWindow) {}
+    bool LoadFile(const std::string&) override { return true; }
+};
+
 // Declares a flat output, so that a clean run writes the segment bytes as they are.
 const std::string kFlatOutput =
     ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n";
@@ -376,6 +383,16 @@ class BuildWindowTest : public QObject {
         QCOMPARE(B().PathCaptionText(PathLabel::InitSource), std::string("[i.zds]"));
         QCOMPARE(B().PathCaptionText(PathLabel::EndSource), std::string("[e.zds]"));
         QCOMPARE(B().PathCaptionText(PathLabel::OutputFile), std::string("[]"));
+        B().close();
+
+        // An active source window gives the main source; the output is it with ".exe".
+        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        const std::string src = Write("my.prog.asm", "x");
+        QVERIFY(M().NewSource(src, false));
+        M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
+        M().Build1Click();
+        QCOMPARE(B().PathCaptionText(PathLabel::MainSource), "[" + src + "]");
+        QCOMPARE(B().PathCaptionText(PathLabel::OutputFile), "[" + Path("my.prog.exe") + "]");
         B().close();
 
         // The external assembler must exist.
