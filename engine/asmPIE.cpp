@@ -722,6 +722,10 @@ void WriteLevelMessage(Engine& e, int level) {
                           "86-mode and higher!");
 }
 
+std::uint32_t TypePair(std::uint16_t type1, std::uint16_t type2) {
+    return static_cast<std::uint32_t>(type1) << 16 | type2;
+}
+
 } // namespace
 
 void ResetInstrs(Engine& e) {
@@ -744,9 +748,8 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
     std::string upper = zfs::UpperAscii(data);
     m.InstrTable.push_back(TInstr{std::string(mnemonic), type1, type2, std::move(upper)});
     auto it = m.Index.find(mnemonic);
-    if (it == m.Index.end())
-        it = m.Index.emplace(std::string(mnemonic), std::vector<std::int32_t>{}).first;
-    it->second.push_back(index);
+    if (it == m.Index.end()) it = m.Index.emplace(std::string(mnemonic), MnemonicEntries{}).first;
+    it->second.byTypes[TypePair(type1, type2)].push_back(index);
     return true;
 }
 
@@ -790,11 +793,29 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
     }
     const InstrOperand& o1 = m.Operands[0];
     const InstrOperand& o2 = m.Operands[1];
-    for (const std::int32_t i : it->second) {
+    // The lists of the fitting type pairs, walked together in table order.
+    const std::vector<std::int32_t>* lists[4];
+    std::size_t at[4] = {0, 0, 0, 0};
+    int listCount = 0;
+    const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
+    const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
+    for (int a = 0; a < 2; ++a) {
+        if (a == 1 && firsts[1] == firsts[0]) break;
+        for (int b = 0; b < 2; ++b) {
+            if (b == 1 && seconds[1] == seconds[0]) break;
+            const auto found = it->second.byTypes.find(TypePair(firsts[a], seconds[b]));
+            if (found != it->second.byTypes.end()) lists[listCount++] = &found->second;
+        }
+    }
+    for (;;) {
+        int next = -1;
+        for (int k = 0; k < listCount; ++k)
+            if (at[k] < lists[k]->size() &&
+                (next < 0 || (*lists[k])[at[k]] < (*lists[next])[at[next]]))
+                next = k;
+        if (next < 0) break;
+        const std::int32_t i = (*lists[next])[at[next]++];
         const TInstr& entry = m.InstrTable[static_cast<std::size_t>(i)];
-        const bool fits = (entry.type1 == o1.typeCode || entry.type1 == o1.regCode) &&
-                          (entry.type2 == o2.typeCode || entry.type2 == o2.regCode);
-        if (!fits) continue;
         const int level = HexValue(entry.data[2]);
         if (level < 0) {
             ReportAsmError(e, "Invalid processor code!");

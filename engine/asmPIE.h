@@ -44,10 +44,16 @@ enum OperandTypeCode : std::uint16_t {
     OPT_FAR_ADDRESS = 300
 };
 
+// The entries of one mnemonic, by their pair of type codes, each list in table order: an
+// operand fits by its type code or its register code, so at most four lists hold every
+// fitting entry, and large tables need no scan of all the mnemonic's forms.
+struct MnemonicEntries {
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> byTypes;
+};
+
 struct InstrModule {
     std::vector<TInstr> InstrTable;
-    // Mnemonic -> its entries' indices in table order.
-    std::unordered_map<std::string, std::vector<std::int32_t>, NameHash, std::equal_to<>> Index;
+    std::unordered_map<std::string, MnemonicEntries, NameHash, std::equal_to<>> Index;
     InstrOperand Operands[2];
     bool InstrEncoded = false;
 
