@@ -249,6 +249,12 @@ void TfrmMain::BuildMenus() {
         AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
     build->setShortcut(QKeySequence(Qt::Key_F5));
     build->setToolTip(QStringLiteral("Build... (F5)"));
+    auto* run = AddAction(project, "Run1", QStringLiteral("&Run"), [this] { Run1Click(); });
+    run->setShortcut(QKeySequence(Qt::Key_F6));
+    run->setToolTip(QStringLiteral("Run (F6)"));
+    auto* runCom =
+        AddAction(project, "Runcom1", QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
+    runCom->setShortcut(QKeySequence(Qt::Key_F7));
     AddAction(project, "Info1", QStringLiteral("&Info..."), {});
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
@@ -1109,6 +1115,37 @@ void TfrmMain::Build1Click() {
     window.show();
     window.raise();
     if (bc.autostart) window.ToolButton2Click();
+}
+
+void TfrmMain::RunOutput(std::string_view status, std::string_view ext) {
+    NewMessage(std::string(status));
+    std::string path;
+    if (cfg_.BuildCfg.pmode) {
+        path = project_.outputFile;
+    } else {
+        const int id = GetWindowID();
+        if (id == kTextPad || id == kSourceWindow)
+            path = engine::RemoveFileExt(
+                       qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption()) +
+                   std::string(ext);
+    }
+    if (path.empty()) {
+        ErrorBox("No File is selected!");
+        return;
+    }
+    if (!zfs::FileExists(path)) {
+        ErrorBox("File not found [" + path + "]!");
+        return;
+    }
+    RunFile(path);
+}
+
+void TfrmMain::Run1Click() {
+    RunOutput("Run", ".exe");
+}
+
+void TfrmMain::Runcom1Click() {
+    RunOutput("Run [.com]", ".com");
 }
 
 } // namespace ide

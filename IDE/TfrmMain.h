@@ -101,6 +101,10 @@ class TfrmMain : public QMainWindow {
     // The Build command: the four names from the project or the active editor window, then
     // the external assembler or the build window.
     void Build1Click();
+    // The Run commands: the project's output file, or the active editor window's caption with
+    // ".exe" (Run) or ".com" (Run [.com]).
+    void Run1Click();
+    void Runcom1Click();
 
     // Program start and end.
     void FormActivate();
@@ -137,6 +141,7 @@ class TfrmMain : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void RunOutput(std::string_view status, std::string_view ext);
     void BuildMenus();
     void BuildProjectBox();
     void BuildStatusBars();

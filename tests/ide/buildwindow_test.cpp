@@ -407,6 +407,38 @@ class BuildWindowTest : public QObject {
         QVERIFY(!B().isVisible());
         QVERIFY(M().isEnabled());
     }
+
+    // Run and Run [.com]: the project's output unchanged, or the active editor window's
+    // caption with the extension of the command; nothing to run or a missing file is reported.
+    void runCommandsOfTheMainWindow() {
+        M().show();
+        QTRY_VERIFY(M().IDEStarted());
+        M().About()->close();
+        auto& bc = M().Cfg().BuildCfg;
+        QVERIFY(M().findChild<QAction*>(QStringLiteral("Run1")) != nullptr);
+        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Run1"))->shortcut(),
+                 QKeySequence(Qt::Key_F6));
+        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Runcom1"))->shortcut(),
+                 QKeySequence(Qt::Key_F7));
+
+        bc.pmode = true;
+        M().Project().outputFile = Path("out.bin");
+        M().Run1Click();
+        M().Runcom1Click();
+        bc.pmode = false;
+        M().Run1Click();
+        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        QVERIFY(M().NewSource(Write("my.prog.asm", "x"), false));
+        M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
+        M().Run1Click();
+        M().Runcom1Click();
+        QCOMPARE(prompts_.errors, (std::vector<std::string>{
+                                      "ERROR: File not found [" + Path("out.bin") + "]!",
+                                      "ERROR: File not found [" + Path("out.bin") + "]!",
+                                      "ERROR: No File is selected!",
+                                      "ERROR: File not found [" + Path("my.prog.exe") + "]!",
+                                      "ERROR: File not found [" + Path("my.prog.com") + "]!"}));
+    }
 };
 
 QTEST_MAIN(BuildWindowTest)
