@@ -41,9 +41,15 @@ bool StartCommandLine(const std::string& commandLine) {
     }
     if (!word.empty()) words.push_back(std::move(word));
     if (words.empty()) return false;
-    std::string program = words.front();
+    std::string program = FileProgramPath(words.front());
     words.erase(words.begin());
     return StartProgram(program, words);
+}
+
+std::string FileProgramPath(const std::string& path) {
+    std::string resolved = zfs::ResolvePath(path);
+    if (!resolved.empty() && resolved.find('/') == std::string::npos) resolved.insert(0, "./");
+    return resolved;
 }
 
 bool IsExecutableFile(const std::string& path) {
@@ -55,7 +61,7 @@ bool IsExecutableFile(const std::string& path) {
 
 bool OpenWithDesktop(const std::string& target) {
     if (target.empty()) return false;
-    if (IsExecutableFile(target)) return StartProgram(zfs::ResolvePath(target), {});
+    if (IsExecutableFile(target)) return StartProgram(FileProgramPath(target), {});
     const bool isUrl = target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0;
     return StartProgram("xdg-open", {isUrl ? target : zfs::ResolvePath(target)});
 }

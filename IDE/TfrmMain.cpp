@@ -657,7 +657,7 @@ void TfrmMain::RunFile(const std::string& path) {
             ErrorBox("File not found [" + program + "]!");
             return;
         }
-        if (!StartProgram(zfs::ResolvePath(program), {zfs::ResolvePath(path)}))
+        if (!StartProgram(FileProgramPath(program), {zfs::ResolvePath(path)}))
             ErrorBox("Could not run [" + program + "]!");
         return;
     }

@@ -7,6 +7,7 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -406,6 +407,30 @@ class BuildWindowTest : public QObject {
                                            "ERROR: Assembler not found [" + Path("noasm") + "]!"}));
         QVERIFY(!B().isVisible());
         QVERIFY(M().isEnabled());
+    }
+
+    // The external assembler found under another spelling of its path is the one started.
+    void externalAssemblerStartsUnderAnySpelling() {
+        M().show();
+        QTRY_VERIFY(M().IDEStarted());
+        M().About()->close();
+        auto& bc = M().Cfg().BuildCfg;
+        const std::string script = Write("asm.sh", "#!/bin/sh\necho \"$@\" > \"$0.out\"\n");
+        QVERIFY(QFile::setPermissions(QString::fromStdString(script),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        bc.pmode = true;
+        bc.usecmd = true;
+        bc.asmdatafiles = false;
+        bc.asmparams = "-key";
+        M().Project().mainSource = "a.asm";
+        const std::string dir = dir_->path().toStdString();
+        for (const std::string& spelling : {Path("ASM.SH"), dir + "\\asm.sh"}) {
+            QFile::remove(QString::fromStdString(script + ".out"));
+            bc.asmpath = spelling;
+            M().Build1Click();
+            QTRY_COMPARE(ReadBytes(script + ".out"), std::string("-key a.asm\n"));
+        }
+        QVERIFY(prompts_.errors.empty());
     }
 
     // Run and Run [.com]: the project's output unchanged, or the active editor window's
