@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ struct SegmentRun {
 };
 
 struct CodeListModule {
-    std::vector<CodeItem> CodeList;
-    std::vector<CodeRef> Refs;
+    // Blocks rather than one array: a long list grows without copying, without spare
+    // capacity and without fresh pages for each doubling; refs keep their addresses.
+    std::deque<CodeItem> CodeList;
+    std::deque<CodeRef> Refs;
     std::vector<SegmentRun> Runs;
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
     // lookup could find; only identifiers added since the last resolution can bind them.
