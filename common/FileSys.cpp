@@ -116,7 +116,11 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the known size; a file that grows meanwhile is read on to its end.
+    out.resize(static_cast<std::size_t>(st.st_size));
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    if (in) out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
