@@ -260,14 +260,14 @@ void TfrmBuild::LabelClick(engine::PathLabel label) {
     std::string folder = dirs.curdir;
     if (label == engine::PathLabel::InitSource && FolderExists(dirs.idsdir)) folder = dirs.idsdir;
     if (label == engine::PathLabel::EndSource && FolderExists(dirs.edsdir)) folder = dirs.edsdir;
-    FileDialogSpec spec{QString::fromLatin1(kCaptions[Index(label)]),
-                        folder,
-                        RemBrackets(PathCaptionText(label)),
-                        {},
-                        {}};
+    FileDialogSpec dialog{QString::fromLatin1(kCaptions[Index(label)]),
+                          folder,
+                          RemBrackets(PathCaptionText(label)),
+                          {},
+                          {}};
     const auto answer = label == engine::PathLabel::OutputFile
-                            ? main_.Prompts().SaveFileName(this, spec)
-                            : main_.Prompts().OpenFileName(this, spec);
+                            ? main_.Prompts().SaveFileName(this, dialog)
+                            : main_.Prompts().OpenFileName(this, dialog);
     if (answer) SetPath(label, *answer);
 }
 

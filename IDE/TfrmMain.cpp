@@ -901,12 +901,12 @@ void TfrmMain::OpenProject(const std::string& path) {
     if (!AskSaveModifiedProject()) return;
     std::string chosen = path;
     if (chosen.empty()) {
-        FileDialogSpec spec{QStringLiteral("Open Project..."),
-                            cfg_.DirCfg.projdir,
-                            project_.fileName,
-                            "ZELTO Project (*.zpj)|*.zpj|All Files (*.*)|*.*",
-                            {}};
-        auto answer = prompts_->OpenFileName(this, spec);
+        FileDialogSpec dialog{QStringLiteral("Open Project..."),
+                              cfg_.DirCfg.projdir,
+                              project_.fileName,
+                              "ZELTO Project (*.zpj)|*.zpj|All Files (*.*)|*.*",
+                              {}};
+        auto answer = prompts_->OpenFileName(this, dialog);
         if (!answer) return;
         chosen = *answer;
     }
@@ -949,10 +949,10 @@ bool TfrmMain::WriteProject() {
 
 void TfrmMain::SaveProjectAs() {
     NewMessage("Save Project As...");
-    FileDialogSpec spec{QStringLiteral("Save Project As..."), cfg_.DirCfg.projdir,
-                        project_.fileName, "ZELTO Project (*.zpj)|*.zpj|All Files (*.*)|*.*",
-                        QStringLiteral("zpj")};
-    auto answer = prompts_->SaveFileName(this, spec);
+    FileDialogSpec dialog{QStringLiteral("Save Project As..."), cfg_.DirCfg.projdir,
+                          project_.fileName, "ZELTO Project (*.zpj)|*.zpj|All Files (*.*)|*.*",
+                          QStringLiteral("zpj")};
+    auto answer = prompts_->SaveFileName(this, dialog);
     if (!answer) return;
     // A failed write leaves the project under its former name.
     std::string former = std::exchange(project_.fileName, *answer);
@@ -974,32 +974,32 @@ void TfrmMain::SelectBuildFile(int slot) {
     std::string folder = cfg_.DirCfg.curdir;
     if (slot == psInitSource && FolderExists(cfg_.DirCfg.idsdir)) folder = cfg_.DirCfg.idsdir;
     if (slot == psEndSource && FolderExists(cfg_.DirCfg.edsdir)) folder = cfg_.DirCfg.edsdir;
-    FileDialogSpec spec{
+    FileDialogSpec dialog{
         QString::fromLatin1(kCaptions[slot]), folder, *project_.SlotPath(slot), {}, {}};
-    if (slot == psMainSource) spec.filter = project_.fileFilters;
-    if (slot == psOutputFile) spec.filter = project_.exeFilters;
+    if (slot == psMainSource) dialog.filter = project_.fileFilters;
+    if (slot == psOutputFile) dialog.filter = project_.exeFilters;
     if (slot == psOutputFile) {
-        auto answer = prompts_->SaveFileName(this, spec);
+        auto answer = prompts_->SaveFileName(this, dialog);
         if (!answer) return;
-        spec.fileName = *answer;
+        dialog.fileName = *answer;
     } else {
-        auto answer = prompts_->OpenFileName(this, spec);
+        auto answer = prompts_->OpenFileName(this, dialog);
         if (!answer) return;
-        spec.fileName = *answer;
+        dialog.fileName = *answer;
     }
-    if (IsProjectFile(project_, spec.fileName, slot)) {
-        ErrorBox("File is already included in project [" + spec.fileName + "]!");
+    if (IsProjectFile(project_, dialog.fileName, slot)) {
+        ErrorBox("File is already included in project [" + dialog.fileName + "]!");
         return;
     }
-    *project_.SlotPath(slot) = spec.fileName;
+    *project_.SlotPath(slot) = dialog.fileName;
     MarkProjectModified();
 }
 
 void TfrmMain::AddProjectFile() {
     NewMessage("Add File...");
-    FileDialogSpec spec{
+    FileDialogSpec dialog{
         QStringLiteral("Add File..."), cfg_.DirCfg.curdir, {}, project_.fileFilters, {}};
-    auto answer = prompts_->OpenFileName(this, spec);
+    auto answer = prompts_->OpenFileName(this, dialog);
     if (!answer) return;
     if (IsProjectFile(project_, *answer, psNone)) {
         ErrorBox("File is already included in project [" + *answer + "]!");

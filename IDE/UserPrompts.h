@@ -30,9 +30,9 @@ class UserPrompts {
     virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
     virtual std::optional<std::string> OpenFileName(QWidget* parent,
-                                                    const FileDialogSpec& spec) = 0;
+                                                    const FileDialogSpec& dialog) = 0;
     virtual std::optional<std::string> SaveFileName(QWidget* parent,
-                                                    const FileDialogSpec& spec) = 0;
+                                                    const FileDialogSpec& dialog) = 0;
 };
 
 // Message boxes and file dialogs of Qt.

@@ -37,16 +37,16 @@ class ScriptedPrompts : public UserPrompts {
     }
     Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
     bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& spec) override {
-        return Next(spec);
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& dialog) override {
+        return Next(dialog);
     }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& spec) override {
-        return Next(spec);
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& dialog) override {
+        return Next(dialog);
     }
 
   private:
-    std::optional<std::string> Next(const FileDialogSpec& spec) {
-        s_.dialogs.push_back(spec);
+    std::optional<std::string> Next(const FileDialogSpec& dialog) {
+        s_.dialogs.push_back(dialog);
         if (s_.files.empty()) return std::nullopt;
         auto f = s_.files.front();
         s_.files.pop_front();

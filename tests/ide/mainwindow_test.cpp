@@ -48,16 +48,16 @@ class ScriptedPrompts : public UserPrompts {
     bool AskYesNo(QWidget* w, const QString& text) override {
         return AskYesNoCancel(w, text) == Answer::Yes;
     }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& spec) override {
-        return Next(spec);
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& dialog) override {
+        return Next(dialog);
     }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& spec) override {
-        return Next(spec);
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& dialog) override {
+        return Next(dialog);
     }
 
   private:
-    std::optional<std::string> Next(const FileDialogSpec& spec) {
-        s_.dialogCaptions.push_back(spec.caption);
+    std::optional<std::string> Next(const FileDialogSpec& dialog) {
+        s_.dialogCaptions.push_back(dialog.caption);
         if (s_.files.empty()) return std::nullopt;
         auto f = s_.files.front();
         s_.files.pop_front();
