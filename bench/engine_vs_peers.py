@@ -9,7 +9,6 @@ usage: engine_vs_peers.py ENGINE_RUN [--lines N] [--runs N] [--work DIR]
 import argparse
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
@@ -17,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data")
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, HERE)
-from zeltocon_vs_peers import BLOCK, run_once  # noqa: E402
+from zeltocon_vs_peers import BLOCK, compare  # noqa: E402
 
 
 def write_sources(work, lines):
@@ -68,22 +67,7 @@ def main():
          os.path.join(work, "nasm.bin")),
         ("fasm", ["fasm", fasm, os.path.join(work, "fasm.bin")], os.path.join(work, "fasm.bin")),
     ]
-    print("%d instruction lines, %d runs each, in %s" % (args.lines, args.runs, work))
-    results = {}
-    for name, cmd, output in tools:
-        run_once(cmd, work)  # warm the page cache
-        times, peaks = [], []
-        for _ in range(args.runs):
-            t, m = run_once(cmd, work)
-            times.append(t)
-            peaks.append(m)
-        results[name] = (statistics.median(times), max(peaks))
-        print("%-7s median %8.3f s   peak memory %8.1f MB   output %d bytes" %
-              (name, results[name][0], results[name][1] / 1024.0, os.path.getsize(output)))
-    z = results["engine"]
-    for name in ("nasm", "fasm"):
-        print("engine / %s: time %.2f, memory %.2f" %
-              (name, z[0] / results[name][0], z[1] / results[name][1]))
+    compare(tools, args.lines, args.runs, work)
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0

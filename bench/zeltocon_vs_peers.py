@@ -77,6 +77,26 @@ def run_once(cmd, cwd):
     return elapsed, peak
 
 
+def compare(tools, lines, runs, work):
+    """Times each (name, command, output) in turn; the first is ours, compared with the rest."""
+    print("%d instruction lines, %d runs each, in %s" % (lines, runs, work))
+    results = {}
+    for name, cmd, output in tools:
+        run_once(cmd, work)  # warm the page cache
+        times, peaks = [], []
+        for _ in range(runs):
+            t, m = run_once(cmd, work)
+            times.append(t)
+            peaks.append(m)
+        results[name] = (statistics.median(times), max(peaks))
+        print("%-9s median %8.3f s   peak memory %8.1f MB   output %d bytes" %
+              (name, results[name][0], results[name][1] / 1024.0, os.path.getsize(output)))
+    ours = tools[0][0]
+    for name, _, _ in tools[1:]:
+        print("%s / %s: time %.2f, memory %.2f" %
+              (ours, name, results[ours][0] / results[name][0], results[ours][1] / results[name][1]))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("zeltocon")
@@ -96,23 +116,8 @@ def main():
         ("nasm", ["nasm", "-f", "bin", "-o", os.path.join(work, "nasm.bin"), nasm]),
         ("fasm", ["fasm", fasm, os.path.join(work, "fasm.bin")]),
     ]
-    print("%d instruction lines, %d runs each, in %s" % (args.lines, args.runs, work))
-    results = {}
-    for name, cmd in tools:
-        run_once(cmd, work)  # warm the page cache
-        times, peaks = [], []
-        for _ in range(args.runs):
-            t, m = run_once(cmd, work)
-            times.append(t)
-            peaks.append(m)
-        results[name] = (statistics.median(times), max(peaks))
-        size = os.path.getsize(cmd[-1] if name != "nasm" else cmd[4])
-        print("%-9s median %8.3f s   peak memory %8.1f MB   output %d bytes" %
-              (name, results[name][0], results[name][1] / 1024.0, size))
-    z = results["zeltocon"][0]
-    for name in ("nasm", "fasm"):
-        print("zeltocon / %s: time %.2f, memory %.2f" %
-              (name, z / results[name][0], results["zeltocon"][1] / results[name][1]))
+    tools = [(name, cmd, cmd[-1] if name != "nasm" else cmd[4]) for name, cmd in tools]
+    compare(tools, args.lines, args.runs, work)
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0
