@@ -135,4 +135,19 @@ void SetLine(engine::Engine& e, std::string_view text) {
     e.Errors.StatementErrorFlag = false;
 }
 
+std::vector<std::string> EngineRun::BodyWithMainAsM() const {
+    std::vector<std::string> out;
+    const std::string main = MainPath();
+    for (std::string m : Body()) {
+        for (std::size_t at; (at = m.find(main)) != std::string::npos;)
+            m.replace(at, main.size(), "M");
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::string MainError(const std::string& text, int line, const std::string& source) {
+    return "ERROR: " + source + ": " + text + " Line: [" + std::to_string(line) + "]";
+}
+
 } // namespace enginetest

@@ -81,7 +81,12 @@ struct EngineRun {
     std::vector<std::string> BuildBody() const;
     bool Built() const;
     std::string MainPath() const { return dir.path() + "/main.asm"; }
+    // Body() with the main source's path written "M".
+    std::vector<std::string> BodyWithMainAsM() const;
 };
+
+// An error line as the engine shows it, for a source named "M" by BodyWithMainAsM.
+std::string MainError(const std::string& text, int line, const std::string& source = "M");
 
 // A data source declaring an empty header and a flat output format, for runs that are to
 // build (without an output the build step stops before making segment data).

@@ -21,9 +21,7 @@ namespace {
 Lines Messages(EngineRun& r, const std::string& source) {
     r.Assemble(source);
     Lines out;
-    for (std::string m : r.Body()) {
-        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
-            m.replace(at, r.MainPath().size(), "M");
+    for (std::string m : r.BodyWithMainAsM()) {
         for (std::size_t at; (at = m.find(r.dir.path())) != std::string::npos;)
             m.replace(at, r.dir.path().size(), "D");
         out.push_back(m);
@@ -32,7 +30,7 @@ Lines Messages(EngineRun& r, const std::string& source) {
 }
 
 std::string Err(const std::string& text, int line) {
-    return "ERROR: M: " + text + " Line: [" + std::to_string(line) + "]";
+    return enginetest::MainError(text, line);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -14,13 +14,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 Lines Shown(const EngineRun& r) {
-    Lines out;
-    for (std::string m : r.Body()) {
-        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
-            m.replace(at, r.MainPath().size(), "M");
-        out.push_back(m);
-    }
-    return out;
+    return r.BodyWithMainAsM();
 }
 
 Lines Out(const std::string& source) {
@@ -30,7 +24,7 @@ Lines Out(const std::string& source) {
 }
 
 std::string Err(const std::string& text, int line, const std::string& source = "M") {
-    return "ERROR: " + source + ": " + text + " Line: [" + std::to_string(line) + "]";
+    return enginetest::MainError(text, line, source);
 }
 
 // An engine whose current source is an expansion of parameters A, B, C called with the

@@ -17,17 +17,11 @@ namespace {
 
 Lines Messages(EngineRun& r, const std::string& source) {
     r.Assemble(source);
-    Lines out;
-    for (std::string m : r.Body()) {
-        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
-            m.replace(at, r.MainPath().size(), "M");
-        out.push_back(m);
-    }
-    return out;
+    return r.BodyWithMainAsM();
 }
 
 std::string Err(const std::string& text, int line) {
-    return "ERROR: M: " + text + " Line: [" + std::to_string(line) + "]";
+    return enginetest::MainError(text, line);
 }
 
 int LineCount(const std::string& text) {

@@ -15,17 +15,11 @@ namespace {
 Lines Out(const std::string& source) {
     EngineRun r;
     r.Assemble(source);
-    Lines out;
-    for (std::string m : r.Body()) {
-        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
-            m.replace(at, r.MainPath().size(), "M");
-        out.push_back(m);
-    }
-    return out;
+    return r.BodyWithMainAsM();
 }
 
 std::string Err(const std::string& text, int line, const std::string& source = "M") {
-    return "ERROR: " + source + ": " + text + " Line: [" + std::to_string(line) + "]";
+    return enginetest::MainError(text, line, source);
 }
 
 struct Case {
@@ -220,9 +214,7 @@ TEST(Parser, DataSourceMacroBuildsAnInstruction) {
     EngineRun r;
     r.Assemble("SEGMENT \"code\" C\nNOTW [1234h]\nNOTW [ 5 + 2 ]\nNOTW ax\n", data);
     Lines problems;
-    for (std::string m : r.Body()) {
-        for (std::size_t at; (at = m.find(r.MainPath())) != std::string::npos;)
-            m.replace(at, r.MainPath().size(), "M");
+    for (std::string m : r.BodyWithMainAsM()) {
         problems.push_back(m);
     }
     EXPECT_EQ(problems, Lines{"ERROR: NOTW: Memory operand expected Line: [4]"});
