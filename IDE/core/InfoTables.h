@@ -1,0 +1,81 @@
+// The engine table viewer's contents, headless: the 21 tables of an Engine as column titles
+// and rows of cell texts. Rows are made one at a time on request, so a window can show a
+// table of millions of rows without holding them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+struct Engine;
+}
+
+namespace ide {
+
+inline constexpr int InfoTableCount = 21;
+
+enum InfoTable : int {
+    INFO_MESSAGES = 0,
+    INFO_OUTPUT_HEX = 1,
+    INFO_SOURCES = 2,
+    INFO_SOURCE_LINES = 3,
+    INFO_IDENTIFIERS = 4,
+    INFO_ALIAS_NAMES = 5,
+    INFO_ALIAS_CHARS = 6,
+    INFO_PROCESSORS = 7,
+    INFO_MODELS = 8,
+    INFO_HEADERS = 9,
+    INFO_SEGMENTS = 10,
+    INFO_SEGMENT_DATA = 11,
+    INFO_OUTPUTS = 12,
+    INFO_REGISTERS = 13,
+    INFO_REG_TABLES = 14,
+    INFO_MODRM_TABLES = 15,
+    INFO_MODRM_DATA = 16,
+    INFO_POOL_HEX = 17,
+    INFO_INSTRUCTIONS = 18,
+    INFO_DYN_ARRAYS = 19,
+    INFO_FILE_OBJECTS = 20
+};
+
+struct InfoColumn {
+    std::string_view title;
+    int width = 0;
+};
+
+// The tree item text of a table; empty for a number outside 0-20.
+std::string_view InfoTableName(int table);
+
+// Title row and widths of a table (column 0 first); empty for a number outside 0-20.
+std::span<const InfoColumn> InfoTableColumns(int table);
+
+// Data rows under the title row: one per entry (per 16 bytes in the hex tables), and a single
+// row of empty cells for a table without entries; 0 for a number outside 0-20.
+std::int64_t InfoTableRowCount(const engine::Engine& e, int table);
+
+// The cells of data row `row` (0-based, under the title row), one per column. A row outside
+// the table gives empty cells.
+std::vector<std::string> InfoTableRow(const engine::Engine& e, int table, std::int64_t row);
+
+// Texts of codes as the viewer shows them; "---" for a code without a text.
+std::string_view SizeCodeText(std::int64_t code);
+std::string_view OperatorText(std::int64_t code);
+
+// The addressing form of a ModR/M data row by its bracket code; empty for an unknown code.
+std::string AddressingForm(std::int64_t bracketCode, std::string_view r1, std::string_view r2,
+                           std::string_view r3);
+
+// The window sizes: form and grid widths of "Small", "Medium" and "Large".
+struct InfoSize {
+    int formWidth = 0;
+    int gridWidth = 0;
+};
+inline constexpr InfoSize InfoSizes[3] = {{599, 417}, {749, 562}, {983, 796}};
+
+// The size first chosen for a screen width: 0 Small, 1 Medium, 2 Large.
+int InfoSizeForScreenWidth(int screenWidth);
+
+} // namespace ide
