@@ -238,14 +238,25 @@ TEST(InfoTables, EmptyTablesShowOneEmptyRow) {
     }
 }
 
+// A record with the named fields set, whatever other fields it has.
+template <typename T, typename F> T Make(F set) {
+    T t;
+    set(t);
+    return t;
+}
+
 // Codes without a text and indexes that leave the table they point into.
 TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     enginetest::RecordingHost host;
     engine::Engine e(host);
-    e.Segs.SegmentTable.push_back({"code", "C"});
+    e.Segs.SegmentTable.push_back(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
     e.Pool.ValuePool = {0, 7, -1, 99, 'a'};
-    e.Regs.RegisterTable.push_back({"AX", 0, 0});
-    e.Regs.RegTableList.push_back({"R", 0, 5}); // members AX, ---, (none), ---, ---
+    e.Regs.RegisterTable.push_back(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
+    // Members AX, ---, (none), ---, ---.
+    e.Regs.RegTableList.push_back(Make<engine::TRegTable>([](auto& t) {
+        t.name = "R";
+        t.count = 5;
+    }));
 
     engine::TIdent id;
     id.name = "Q";
@@ -271,11 +282,22 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     item.ref = 0;
     item.size = 0;
     e.Code.CodeList.push_back(item);
-    e.Code.Refs.push_back({"C", 0});
+    e.Code.Refs.push_back(Make<engine::CodeRef>([](auto& r) {
+        r.name = "C";
+        r.index = 0;
+    }));
 
-    e.Models.ModelTable.push_back({"M", 0, 0, 2}); // group 0: segment 0 with no item
+    // Group 0: segment 0 without its settings; group 1: nothing.
+    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+        m.name = "M";
+        m.itemCount = 2;
+    }));
     e.Models.ModelItemTable.clear();
-    e.Models.ModelTable.push_back({"N", 3, 0, 1}); // pool slot 3 holds 99
+    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+        m.name = "N";
+        m.poolStart = 3; // holds 99
+        m.itemCount = 1;
+    }));
 
     engine::TOutput out;
     out.name = "O";
@@ -284,11 +306,28 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     out.header = -1;
     e.Out.OutputTable.push_back(out);
 
-    e.ModRM.ModRMTableList.push_back({"T", 2, 0});
-    e.ModRM.ModRMDataTable.push_back({5, 0, 16, 9, "BX", "", ""}); // no table 5, code 9
-    e.ModRM.ModRMDataTable.push_back({0, 4, 16, 0, "BX", "", ""}); // pool 4, then past it
+    e.ModRM.ModRMTableList.push_back(Make<engine::TModRMTable>([](auto& t) {
+        t.name = "T";
+        t.columns = 2;
+    }));
+    e.ModRM.ModRMDataTable.push_back(Make<engine::TModRMData>([](auto& d) {
+        d.table = 5; // no such table
+        d.bits = 16;
+        d.bracketCode = 9;
+        d.register1 = "BX";
+    }));
+    e.ModRM.ModRMDataTable.push_back(Make<engine::TModRMData>([](auto& d) {
+        d.poolStart = 4; // the last value, then past the pool
+        d.bits = 16;
+        d.register1 = "BX";
+    }));
 
-    e.Instrs.InstrTable.push_back({"I", 300, 281, std::string(32, '0')});
+    e.Instrs.InstrTable.push_back(Make<engine::TInstr>([](auto& t) {
+        t.mnemonic = "I";
+        t.type1 = 300;
+        t.type2 = 281; // a list position only
+        t.data = std::string(32, '0');
+    }));
     engine::TDynArray a;
     a.name = "A";
     a.type = 4;
