@@ -4,6 +4,8 @@
 #include "asmPIE.h"
 #include "asmScan.h"
 
+#include <algorithm>
+
 namespace ide {
 
 namespace {
@@ -71,7 +73,10 @@ std::string InstrFormError(const InstrForm& f) {
     const std::size_t first = written.find_first_not_of(' ');
     if (first == std::string_view::npos) return "Instruction name expected!";
     const std::string_view name = written.substr(first, written.find_last_not_of(' ') + 1 - first);
-    bool nameOk = engine::IsNameStart(name[0]);
+    // A name as the directive reads it: "~" only in a scope prefix of one or two.
+    const std::size_t tildes = std::min(name.find_first_not_of('~'), name.size());
+    bool nameOk = engine::IsNameStart(name[0]) && tildes <= 2 && tildes < name.size() &&
+                  name.find('~', tildes) == std::string_view::npos;
     for (char c : name) nameOk = nameOk && engine::IsNameCharacter(c);
     if (!nameOk) return "Invalid instruction name [" + std::string(name) + "]!";
 
@@ -84,7 +89,9 @@ std::string InstrFormError(const InstrForm& f) {
             return "Hex byte expected [" + std::string(label) + "]!";
     }
 
-    if (!ValidItem(f.type1, OperandTypeItemCount) || !ValidItem(f.type2, OperandType2ItemCount) ||
+    // The second type is not read beside the far-address pair.
+    if (!ValidItem(f.type1, OperandTypeItemCount) ||
+        (f.type1 != FarAddressItem && !ValidItem(f.type2, OperandType2ItemCount)) ||
         !ValidItem(f.processor, 7) || !ValidItem(f.bits[0], 7) || !ValidItem(f.bits[1], 7) ||
         !ValidItem(static_cast<int>(f.modrm), 6) || !ValidItem(f.segAddr16, 7) ||
         !ValidItem(f.segAddr32, 7))

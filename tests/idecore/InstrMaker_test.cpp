@@ -149,7 +149,7 @@ TEST(InstrMaker, ModRMButtonsAndReset) {
     EXPECT_EQ(full.name, "NONAME");
 }
 
-TEST(InstrMaker, RefusesWhatTheDirectiveRefuses) {
+TEST(InstrMaker, RefusalMessages) {
     struct Case {
         const char* what;
         void (*change)(InstrForm&);
@@ -162,11 +162,14 @@ TEST(InstrMaker, RefusesWhatTheDirectiveRefuses) {
         {"blank name", [](InstrForm& f) { f.name = "   "; }, "Instruction name expected!"},
         {"blank in name", [](InstrForm& f) { f.name = "MO V"; },
          "Invalid instruction name [MO V]!"},
-        {"digit first", [](InstrForm& f) { f.name = "1AB"; }, "Invalid instruction name [1AB]!"},
-        {"comma", [](InstrForm& f) { f.name = "A,B"; }, "Invalid instruction name [A,B]!"},
         {"blanks around", [](InstrForm& f) { f.name = " MOV "; }, ""},
+        {"far pair",
+         [](InstrForm& f) {
+             f.type1 = ide::FarAddressItem;
+             f.type2 = 999;
+         },
+         ""},
         {"blank cut away", [](InstrForm& f) { f.name = "ABCDEFGHIJKL M"; }, ""},
-        {"lower-case hex", [](InstrForm& f) { f.prefix = "f"; }, ""},
         {"prefix", [](InstrForm& f) { f.prefix = "G1"; }, "Hex byte expected [Prefix]!"},
         {"override", [](InstrForm& f) { f.segOverride = "x"; },
          "Hex byte expected [Seg. overide]!"},
@@ -247,6 +250,35 @@ TEST(InstrMaker, TheEngineReadsAndEncodesItsLines) {
         if (!c.bytes.empty()) {
             EXPECT_EQ(r.engine.Out.OutputImage, HexBytes(c.bytes)) << c.statement;
         }
+    }
+}
+
+// The maker refuses a form exactly when the directive refuses its line.
+TEST(InstrMaker, RefusesTheLinesTheDirectiveRefuses) {
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"name", "MOV"},   {"name", "~~MOV"}, {"name", "~A1"},       {"name", "_X.Y?@"},
+        {"name", "MO V"},  {"name", "1AB"},   {"name", "A,B"},       {"name", "M~OV"},
+        {"name", "~~~A"},  {"name", "~~"},    {"name", "~"},         {"name", ""},
+        {"prefix", "G1"},  {"prefix", "f"},   {"sib", "F "},         {"sib", "-"},
+        {"opCode1", "0x"}, {"opCode2", "9"},  {"segOverride", "+1"},
+    };
+    for (const auto& [field, text] : fields) {
+        InstrForm f;
+        f.opCode1 = "90";
+        if (field == "name") f.name = text;
+        if (field == "prefix") f.prefix = text;
+        if (field == "sib") f.sib = text;
+        if (field == "opCode1") f.opCode1 = text;
+        if (field == "opCode2") f.opCode2 = text;
+        if (field == "segOverride") f.segOverride = text;
+        EngineRun r;
+        // A statement of the entry makes the engine read its byte fields.
+        const std::string statement = field == "name" ? "" : "NONAME\n";
+        r.Assemble(std::string(enginetest::PlainOutput) + ".PROCESSOR P 0\nSEGMENT \"code\" C\n" +
+                   ide::InstrFormLine(f) + statement);
+        const bool refused = !ide::InstrFormError(f).empty();
+        EXPECT_EQ(refused, !Problems(r).empty())
+            << field << " [" << text << "] " << ide::InstrFormError(f);
     }
 }
 
