@@ -120,6 +120,12 @@ DiskFile DiskFile::OpenRead(std::string_view path) {
     return f;
 }
 
+DiskFile DiskFile::FromBytes(std::string_view path, std::string bytes) {
+    DiskFile f(std::string(path), Mode::Read);
+    f.bytes_ = std::move(bytes);
+    return f;
+}
+
 DiskFile DiskFile::Create(std::string_view path) {
     return DiskFile(std::string(path), Mode::Write);
 }

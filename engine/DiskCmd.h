@@ -42,6 +42,8 @@ class DiskFile {
   public:
     // Throws DiskIOError when the file cannot be read.
     static DiskFile OpenRead(std::string_view path);
+    // Reads bytes already in memory as if they were the file at path.
+    static DiskFile FromBytes(std::string_view path, std::string bytes);
     // Nothing reaches the disk before Commit().
     static DiskFile Create(std::string_view path);
 

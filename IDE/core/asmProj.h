@@ -16,6 +16,7 @@ inline constexpr std::string_view kUntitledProject = "Untitled";
 inline constexpr std::string_view kDefaultFileFolder = "Files";
 inline constexpr std::string_view kProjectSignatureBase = "ZPJ_000"; // + "1".."4"
 inline constexpr int kProjectVersion = 4;                            // the version written
+inline constexpr std::string_view kProjectExt = "zpj";
 
 struct TProjFile {
     std::string path;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,22 @@ class TempDirTest : public ::testing::Test {
     std::string Read(std::string_view name) const {
         std::ifstream in(dir / std::string(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Every entry under the test folder: relative path -> contents, "<dir>" for a folder.
+    std::map<std::string, std::string> Tree() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+            std::string rel = std::filesystem::relative(e.path(), dir).string();
+            out[rel] = e.is_directory() ? "<dir>" : Read(rel);
+        }
+        return out;
+    }
+
+    // Writes a file, creating its folders.
+    void Put(std::string_view name, std::string_view bytes) const {
+        std::filesystem::create_directories((dir / std::string(name)).parent_path());
+        Write(name, bytes);
     }
 
     std::filesystem::path dir;

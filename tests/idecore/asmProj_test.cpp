@@ -2,6 +2,7 @@
 
 #include "asmCfg.h"
 
+#include "Bytes_support.h"
 #include "TempDir_support.h"
 
 #include <sys/stat.h>
@@ -18,15 +19,8 @@ using ide::Config;
 using ide::TProject;
 using idetest::TempDirTest;
 
-std::string S(std::string_view text) {
-    return std::string(1, static_cast<char>(text.size())) + std::string(text);
-}
-
-std::string D(std::uint32_t v) {
-    std::string out;
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return out;
-}
+using idetest::D;
+using idetest::S;
 
 // A file of the given version with every field that version holds.
 std::string ProjectFile(int version) {

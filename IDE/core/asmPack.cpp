@@ -1,0 +1,282 @@
+// Embedded files and project packages.
+#include "asmPack.h"
+
+#include "DiskCmd.h"
+#include "FileSys.h"
+#include "asmCfg.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ide {
+namespace {
+
+bool IsControl(char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/' || c == ':';
+}
+
+// Folder and name joined by one "/"; an empty folder is the current one.
+std::string Join(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    return FolderWithSeparator(folder) + std::string(name);
+}
+
+// Where a record of this name is extracted to: empty for an empty name, never the folder.
+std::string EmbeddedPath(std::string_view folder, std::string_view name) {
+    return name.empty() ? std::string() : Join(folder, name);
+}
+
+// The embedded name PackFile writes for path.
+std::string PackedName(std::string_view path) {
+    return zfs::FileExists(path) ? std::string(FileNamePart(path)) : std::string();
+}
+
+void CheckUnique(const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            if (EqualsIgnoreCase(names[i], names[j])) throw DuplicateNameError(names[i]);
+    }
+}
+
+// Every record holds at least min bytes, so a count above Remaining() / min cannot be right.
+std::uint32_t ReadCount(engine::DiskFile& f, std::uint64_t min) {
+    std::uint32_t n = f.ReadDWord();
+    if (n > f.Remaining() / min) throw engine::DiskIOError("Count past the end of file");
+    return n;
+}
+
+int SignatureVersion(std::string_view sig) {
+    if (sig.size() != 8 || sig.substr(0, 7) != kPackageSignatureBase) return 0;
+    char v = sig[7];
+    return v >= '1' && v <= '4' ? v - '0' : 0;
+}
+
+void ParseInto(engine::DiskFile& f, TPackage& p) {
+    if (f.Remaining() < 8) throw engine::DiskIOError("No signature");
+    p.version = SignatureVersion(f.ReadChars(8));
+    if (p.version == 0) throw engine::DiskIOError("Foreign signature");
+    if (p.version >= 2) p.fileFolder = f.ReadShortStr();
+    if (!IsSafeSubFolder(p.fileFolder)) throw engine::DiskIOError("Unsafe file folder");
+    if (p.version >= 4) {
+        p.fileFilters = f.ReadShortStr();
+        p.exeFilters = f.ReadShortStr();
+        p.defext = f.ReadShortStr();
+    }
+    p.mainSource = ReadEmbeddedFile(f);
+    p.initSource = ReadEmbeddedFile(f);
+    p.endSource = ReadEmbeddedFile(f);
+    if (p.version >= 4) p.extraFile = ReadEmbeddedFile(f);
+    std::uint32_t files = ReadCount(f, 1);
+    p.files.reserve(files);
+    for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(ReadEmbeddedFile(f));
+    if (p.version >= 3) {
+        std::uint32_t rows = ReadCount(f, 3);
+        p.todo.reserve(rows);
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            TToDo row;
+            row.status = f.ReadShortStr();
+            row.action = f.ReadShortStr();
+            row.fileName = f.ReadShortStr();
+            p.todo.push_back(std::move(row));
+        }
+    }
+}
+
+// Creates folder and its parents; false when it is not a folder afterwards.
+bool MakeFolder(const std::string& folder) {
+    std::string resolved = zfs::ResolvePath(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(resolved, ec);
+    return std::filesystem::is_directory(resolved, ec);
+}
+
+} // namespace
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (IsSeparator(c) || IsControl(c)) return false;
+    return true;
+}
+
+bool IsSafeSubFolder(std::string_view folder) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= folder.size(); ++i) {
+        if (i < folder.size() && IsControl(folder[i])) return false;
+        if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
+            if (folder.substr(start, i - start) == "..") return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    std::size_t i = path.size();
+    while (i > 0 && !IsSeparator(path[i - 1])) --i;
+    return path.substr(i);
+}
+
+void PackFile(engine::DiskFile& out, std::string_view path) {
+    std::string name = PackedName(path);
+    if (name.empty()) {
+        out.WriteShortStr("");
+        return;
+    }
+    std::string data;
+    if (!zfs::ReadWholeFile(path, data))
+        throw engine::DiskIOError("Could not read [" + std::string(path) + "]!");
+    out.WriteShortStr(name);
+    out.WriteQWord(static_cast<std::int64_t>(data.size()));
+    out.WriteBlock(data);
+}
+
+TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in) {
+    TEmbeddedFile file;
+    file.name = in.ReadShortStr();
+    if (file.name.empty()) return file;
+    if (!IsPlainFileName(file.name)) throw engine::DiskIOError("Unsafe embedded name");
+    // Always 0 to 2^56-1; ReadChars refuses a size past the end before allocating.
+    std::int64_t size = in.ReadQWord();
+    file.data = in.ReadChars(static_cast<std::uint64_t>(size));
+    return file;
+}
+
+std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask) {
+    std::string target = EmbeddedPath(folder, file.name);
+    if (target.empty() || file.data.empty()) return target;
+    if (zfs::FileExists(target) && !ask("Overwrite [" + target + "]?")) return target;
+    if (!zfs::AtomicWriteFile(target, file.data))
+        throw engine::DiskIOError("Could not write [" + target + "]!");
+    return target;
+}
+
+bool ParsePackage(std::string_view bytes, TPackage& out) {
+    engine::DiskFile f = engine::DiskFile::FromBytes("", std::string(bytes));
+    TPackage parsed;
+    try {
+        ParseInto(f, parsed);
+    } catch (const engine::DiskIOError&) {
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+std::string PackageBytes(const TProject& project) {
+    std::vector<std::string> inB{PackedName(project.mainSource), PackedName(project.extraFile)};
+    CheckUnique(inB);
+    std::vector<std::string> inFolder;
+    inFolder.reserve(project.files.size());
+    for (const TProjFile& file : project.files) inFolder.push_back(PackedName(file.path));
+    CheckUnique(inFolder);
+
+    engine::DiskFile f = engine::DiskFile::Create("");
+    f.WriteChars(std::string(kPackageSignatureBase) + std::to_string(kPackageVersion));
+    f.WriteShortStr(project.fileFolder);
+    f.WriteShortStr(project.fileFilters);
+    f.WriteShortStr(project.exeFilters);
+    f.WriteShortStr(project.defext);
+    PackFile(f, project.mainSource);
+    PackFile(f, project.initSource);
+    PackFile(f, project.endSource);
+    PackFile(f, project.extraFile);
+    f.WriteDWord(project.files.size());
+    for (const TProjFile& file : project.files) PackFile(f, file.path);
+    f.WriteDWord(project.todo.size());
+    for (const TToDo& row : project.todo) {
+        f.WriteShortStr(row.status);
+        f.WriteShortStr(row.action);
+        f.WriteShortStr(row.fileName);
+    }
+    return f.Bytes();
+}
+
+ProjResult CreatePackage(std::string_view path, TProject& project) {
+    if (project.fileFolder.empty()) project.fileFolder = std::string(kDefaultFileFolder);
+    std::string bytes;
+    try {
+        bytes = PackageBytes(project);
+    } catch (const std::runtime_error& e) {
+        // A file that cannot be read, a text over 255 characters, a name used twice.
+        return ProjResult{false, e.what()};
+    }
+    if (!zfs::AtomicWriteFile(path, bytes))
+        return ProjResult{false, "Could not write [" + std::string(path) + "]!"};
+    return {};
+}
+
+ExtractResult ExtractPackage(std::string_view path, std::string_view browserFolder,
+                             const AskYesNo& ask) {
+    auto fail = [](std::string message) {
+        ExtractResult r;
+        r.ok = false;
+        r.message = std::move(message);
+        return r;
+    };
+    std::string p(path);
+    if (!zfs::FileExists(path)) return fail("File not found [" + p + "]!");
+    TPackage pkg;
+    {
+        std::string bytes;
+        if (!zfs::ReadWholeFile(path, bytes)) return fail("Could not read [" + p + "]!");
+        if (!ParsePackage(bytes, pkg))
+            return fail("This is not a valid Project Package [" + p + "]!");
+    }
+
+    std::string name = engine::RemoveFileExt(FileNamePart(path));
+    std::string base = Join(browserFolder, name);
+    std::string ids = Join(base, "IDS");
+    std::string eds = Join(base, "EDS");
+    std::string filesFolder = Join(base, pkg.fileFolder);
+
+    // The project file first, so that a path too long for it stops before anything is written.
+    TProject project;
+    project.mainSource = EmbeddedPath(base, pkg.mainSource.name);
+    project.initSource = EmbeddedPath(ids, pkg.initSource.name);
+    project.endSource = EmbeddedPath(eds, pkg.endSource.name);
+    project.fileFolder = pkg.fileFolder;
+    project.fileFilters = pkg.fileFilters;
+    project.exeFilters = pkg.exeFilters;
+    project.defext = pkg.defext;
+    project.extraFile = EmbeddedPath(base, pkg.extraFile.name);
+    project.files.reserve(pkg.files.size());
+    for (const TEmbeddedFile& file : pkg.files)
+        project.files.push_back(TProjFile{EmbeddedPath(filesFolder, file.name)});
+    project.todo = std::move(pkg.todo);
+    std::string projectBytes;
+    try {
+        projectBytes = ProjectFileBytes(project);
+    } catch (const engine::DiskIOError& e) {
+        return fail(e.what());
+    }
+
+    for (const std::string& folder : {base, ids, eds, filesFolder})
+        if (!MakeFolder(folder)) return fail("Could not write [" + folder + "]!");
+    try {
+        UnpackFile(base, pkg.mainSource, ask);
+        UnpackFile(ids, pkg.initSource, ask);
+        UnpackFile(eds, pkg.endSource, ask);
+        UnpackFile(base, pkg.extraFile, ask);
+        for (const TEmbeddedFile& file : pkg.files) UnpackFile(filesFolder, file, ask);
+    } catch (const engine::DiskIOError& e) {
+        return fail(e.what());
+    }
+
+    ExtractResult result;
+    result.folder = base;
+    std::string projectFile = Join(base, name + "." + std::string(kProjectExt));
+    if (zfs::FileExists(projectFile) && !ask("Overwrite [" + projectFile + "]?")) return result;
+    if (!zfs::AtomicWriteFile(projectFile, projectBytes))
+        return fail("Could not write [" + projectFile + "]!");
+    result.projectFile = projectFile;
+    return result;
+}
+
+} // namespace ide

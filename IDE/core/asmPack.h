@@ -1,0 +1,112 @@
+// Embedded files and project packages ".ZPK": a whole project, with the contents of its files
+// and its to-do rows, in one file.
+#pragma once
+
+#include "asmProj.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class DiskFile;
+}
+
+namespace ide {
+
+// A Yes/No question of a headless operation ("Overwrite [" target "]?"): true for Yes. The
+// window answers with a message box, a test with a script.
+using AskYesNo = std::function<bool(const std::string& question)>;
+
+inline constexpr std::string_view kPackageSignatureBase = "ZPK_000"; // + "1".."4"
+inline constexpr int kPackageVersion = 4;                            // the version written
+inline constexpr std::string_view kPackageExt = "zpk";
+
+// A name read from a file names a file in the target folder itself: not empty, not "." or
+// "..", no "\", "/", ":" or control byte.
+bool IsPlainFileName(std::string_view name);
+// A folder read from a package stays inside the target: no ".." part and no control byte.
+bool IsSafeSubFolder(std::string_view folder);
+
+// The file name of a path without its folder ("\", "/" and ":" separate).
+std::string_view FileNamePart(std::string_view path);
+
+// One embedded-file record: a name (empty when there is no file), then, for a name, a signed
+// 64-bit size and that many bytes.
+struct TEmbeddedFile {
+    std::string name;
+    std::string data;
+};
+
+// Appends the record of the file at path to out. A path without an existing file (an empty
+// path included) writes only an empty name. Throws engine::DiskIOError when the file cannot be
+// read ("Could not read [" path "]!") and engine::TextTooLongError for a name over 255
+// characters.
+void PackFile(engine::DiskFile& out, std::string_view path);
+
+// Reads one record. Throws engine::DiskIOError for a record cut short or a name that is not
+// plain; nothing is written.
+TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in);
+
+// Writes a record read before into folder (a "/" is put between them when missing) and returns
+// the path it names: folder + name, or empty for an empty name. An existing target is replaced
+// only after "Overwrite [" target "]?"; No keeps it. A size of 0 writes no file. The write is
+// atomic; a failure throws engine::DiskIOError "Could not write [" target "]!".
+std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask);
+
+// A package as read, before anything of it is written.
+struct TPackage {
+    int version = kPackageVersion;
+    std::string fileFolder{kDefaultFileFolder};
+    std::string fileFilters; // these three are empty before version 4
+    std::string exeFilters;
+    std::string defext;
+    TEmbeddedFile mainSource;
+    TEmbeddedFile initSource;
+    TEmbeddedFile endSource;
+    TEmbeddedFile extraFile; // version 4
+    std::vector<TEmbeddedFile> files;
+    std::vector<TToDo> todo; // versions 3 and 4
+};
+
+// Parses a whole package of any known version. False for anything else: a foreign signature,
+// a record or count past the end, a name or file folder that is not safe.
+bool ParsePackage(std::string_view bytes, TPackage& out);
+
+// The bytes of the newest package version for the project, the files read from disk. Throws
+// engine::DiskIOError (a file that cannot be read, a text over 255 characters) and
+// DuplicateNameError.
+std::string PackageBytes(const TProject& project);
+
+// Two embedded files of one name (ignoring case) that would be extracted into one folder.
+class DuplicateNameError : public std::runtime_error {
+  public:
+    explicit DuplicateNameError(const std::string& name)
+        : std::runtime_error("File name is used twice in package [" + name + "]!") {}
+};
+
+// Writes the open project as a package at path, atomically. An empty file folder becomes
+// "Files" first. The failure text is the error box's; nothing is written then.
+ProjResult CreatePackage(std::string_view path, TProject& project);
+
+struct ExtractResult {
+    bool ok = true;
+    std::string message;     // the error box's text when !ok
+    std::string projectFile; // the project file written; empty when its overwrite was declined
+    std::string folder;      // the folder the package was extracted into (B)
+    explicit operator bool() const { return ok; }
+};
+
+// Extracts the package at path into browserFolder + "/" + the package's name without folder
+// and extension (B): the main source and extra file into B, the data sources into B/IDS and
+// B/EDS, the project files into B/ + file folder, then the project file B/ + name + ".zpj".
+// The whole package is checked first: a package that is not valid gives "This is not a valid
+// Project Package [" path "]!" with nothing created. Every existing file is replaced only after
+// ask says Yes. The open project is not touched.
+ExtractResult ExtractPackage(std::string_view path, std::string_view browserFolder,
+                             const AskYesNo& ask);
+
+} // namespace ide
