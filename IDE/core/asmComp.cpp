@@ -51,10 +51,10 @@ int MoveCompilerRow(TCompilerRows& rows, int index, bool up) {
     return other;
 }
 
-CompilerParse ParseCompilerFile(std::string_view bytes, TCompilerFile& out) {
-    if (bytes.substr(0, kCompilerSignature.size()) != kCompilerSignature)
+CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out) {
+    if (std::string_view(bytes).substr(0, kCompilerSignature.size()) != kCompilerSignature)
         return CompilerParse::Foreign;
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::string(bytes));
+    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
     TCompilerFile parsed;
     try {
         f.ReadChars(kCompilerSignature.size());
@@ -148,7 +148,7 @@ InstallResult InstallCompiler(std::string_view path, const TDirCfg& dirs, TCompi
     std::string bytes;
     if (!zfs::ReadWholeFile(path, bytes)) return fail("Could not read [" + p + "]!");
     TCompilerFile file;
-    switch (ParseCompilerFile(bytes, file)) {
+    switch (ParseCompilerFile(std::move(bytes), file)) {
     case CompilerParse::Foreign:
         return InstallResult{InstallResult::Ignored, "", -1};
     case CompilerParse::NotValid:

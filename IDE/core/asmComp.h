@@ -42,7 +42,7 @@ struct TCompilerFile {
 enum class CompilerParse { Ok, Foreign, NotValid };
 // Foreign: the file does not begin with "ZCP_0001". NotValid: cut short, an empty compiler
 // name or an embedded name that is not plain. out is set only for Ok.
-CompilerParse ParseCompilerFile(std::string_view bytes, TCompilerFile& out);
+CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out);
 
 // The bytes of a compiler file from the edit boxes: name, filters, EXE filters, standard
 // extension, exportFilters, then the two data sources read from disk. Throws

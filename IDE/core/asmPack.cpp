@@ -157,8 +157,8 @@ std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const
     return target;
 }
 
-bool ParsePackage(std::string_view bytes, TPackage& out) {
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::string(bytes));
+bool ParsePackage(std::string bytes, TPackage& out) {
+    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
     TPackage parsed;
     try {
         ParseInto(f, parsed);
@@ -226,7 +226,7 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
     {
         std::string bytes;
         if (!zfs::ReadWholeFile(path, bytes)) return fail("Could not read [" + p + "]!");
-        if (!ParsePackage(bytes, pkg))
+        if (!ParsePackage(std::move(bytes), pkg))
             return fail("This is not a valid Project Package [" + p + "]!");
     }
 

@@ -74,7 +74,7 @@ struct TPackage {
 
 // Parses a whole package of any known version. False for anything else: a foreign signature,
 // a record or count past the end, a name or file folder that is not safe.
-bool ParsePackage(std::string_view bytes, TPackage& out);
+bool ParsePackage(std::string bytes, TPackage& out);
 
 // The bytes of the newest package version for the project, the files read from disk. Throws
 // engine::DiskIOError (a file that cannot be read, a text over 255 characters) and
