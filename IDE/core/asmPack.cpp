@@ -44,22 +44,8 @@ void CheckUnique(const std::vector<std::string>& names) {
     }
 }
 
-// Every record holds at least min bytes, so a count above Remaining() / min cannot be right.
-std::uint32_t ReadCount(engine::DiskFile& f, std::uint64_t min) {
-    std::uint32_t n = f.ReadDWord();
-    if (n > f.Remaining() / min) throw engine::DiskIOError("Count past the end of file");
-    return n;
-}
-
-int SignatureVersion(std::string_view sig) {
-    if (sig.size() != 8 || sig.substr(0, 7) != kPackageSignatureBase) return 0;
-    char v = sig[7];
-    return v >= '1' && v <= '4' ? v - '0' : 0;
-}
-
 void ParseInto(engine::DiskFile& f, TPackage& p) {
-    if (f.Remaining() < 8) throw engine::DiskIOError("No signature");
-    p.version = SignatureVersion(f.ReadChars(8));
+    p.version = SignatureVersion(f.ReadChars(8), kPackageSignatureBase, kPackageVersion);
     if (p.version == 0) throw engine::DiskIOError("Foreign signature");
     if (p.version >= 2) p.fileFolder = f.ReadShortStr();
     if (!IsSafeSubFolder(p.fileFolder)) throw engine::DiskIOError("Unsafe file folder");
@@ -72,20 +58,10 @@ void ParseInto(engine::DiskFile& f, TPackage& p) {
     p.initSource = ReadEmbeddedFile(f);
     p.endSource = ReadEmbeddedFile(f);
     if (p.version >= 4) p.extraFile = ReadEmbeddedFile(f);
-    std::uint32_t files = ReadCount(f, 1);
+    std::uint32_t files = ReadRecordCount(f, 1);
     p.files.reserve(files);
     for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(ReadEmbeddedFile(f));
-    if (p.version >= 3) {
-        std::uint32_t rows = ReadCount(f, 3);
-        p.todo.reserve(rows);
-        for (std::uint32_t i = 0; i < rows; ++i) {
-            TToDo row;
-            row.status = f.ReadShortStr();
-            row.action = f.ReadShortStr();
-            row.fileName = f.ReadShortStr();
-            p.todo.push_back(std::move(row));
-        }
-    }
+    if (p.version >= 3) p.todo = ReadToDoRows(f);
 }
 
 // Creates folder and its parents; false when it is not a folder afterwards.
@@ -189,12 +165,7 @@ std::string PackageBytes(const TProject& project) {
     PackFile(f, project.extraFile);
     f.WriteDWord(project.files.size());
     for (const TProjFile& file : project.files) PackFile(f, file.path);
-    f.WriteDWord(project.todo.size());
-    for (const TToDo& row : project.todo) {
-        f.WriteShortStr(row.status);
-        f.WriteShortStr(row.action);
-        f.WriteShortStr(row.fileName);
-    }
+    WriteToDoRows(f, project.todo);
     return f.Bytes();
 }
 

@@ -8,9 +8,6 @@
 namespace ide {
 namespace {
 
-// Thrown inside a load for a file that is not a project file of a known version.
-struct NotValid {};
-
 ProjResult Fail(std::string message) {
     return ProjResult{false, std::move(message)};
 }
@@ -19,24 +16,9 @@ std::string NotValidText(std::string_view path) {
     return "This is not a valid Project File [" + std::string(path) + "]!";
 }
 
-// The version of a project-file signature, 0 when it is none.
-int SignatureVersion(std::string_view sig) {
-    if (sig.size() != 8 || sig.substr(0, 7) != kProjectSignatureBase) return 0;
-    char v = sig[7];
-    return v >= '1' && v <= '4' ? v - '0' : 0;
-}
-
-// Every record holds at least min bytes, so a count above Remaining() / min cannot be right.
-std::uint32_t ReadCount(engine::DiskFile& f, std::uint64_t min) {
-    std::uint32_t n = f.ReadDWord();
-    if (n > f.Remaining() / min) throw NotValid{};
-    return n;
-}
-
 void ParseProject(engine::DiskFile& f, TProject& p) {
-    if (f.Remaining() < 8) throw NotValid{};
-    int version = SignatureVersion(f.ReadChars(8));
-    if (version == 0) throw NotValid{};
+    int version = SignatureVersion(f.ReadChars(8), kProjectSignatureBase, kProjectVersion);
+    if (version == 0) throw engine::DiskIOError("Foreign signature");
     p.mainSource = f.ReadShortStr();
     p.initSource = f.ReadShortStr();
     p.endSource = f.ReadShortStr();
@@ -48,23 +30,48 @@ void ParseProject(engine::DiskFile& f, TProject& p) {
         p.defext = f.ReadShortStr();
         p.extraFile = f.ReadShortStr();
     }
-    std::uint32_t files = ReadCount(f, 1);
+    std::uint32_t files = ReadRecordCount(f, 1);
     p.files.reserve(files);
     for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(TProjFile{f.ReadShortStr()});
-    if (version >= 3) {
-        std::uint32_t rows = ReadCount(f, 3);
-        p.todo.reserve(rows);
-        for (std::uint32_t i = 0; i < rows; ++i) {
-            TToDo row;
-            row.status = f.ReadShortStr();
-            row.action = f.ReadShortStr();
-            row.fileName = f.ReadShortStr();
-            p.todo.push_back(std::move(row));
-        }
-    }
+    if (version >= 3) p.todo = ReadToDoRows(f);
 }
 
 } // namespace
+
+int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion) {
+    if (sig.size() != base.size() + 1 || sig.substr(0, base.size()) != base) return 0;
+    int v = sig.back() - '0';
+    return v >= 1 && v <= maxVersion ? v : 0;
+}
+
+std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min) {
+    std::uint32_t n = f.ReadDWord();
+    if (n > f.Remaining() / min) throw engine::DiskIOError("Count past the end of file");
+    return n;
+}
+
+std::vector<TToDo> ReadToDoRows(engine::DiskFile& f) {
+    std::uint32_t n = ReadRecordCount(f, 3);
+    std::vector<TToDo> rows;
+    rows.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        TToDo row;
+        row.status = f.ReadShortStr();
+        row.action = f.ReadShortStr();
+        row.fileName = f.ReadShortStr();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void WriteToDoRows(engine::DiskFile& f, const std::vector<TToDo>& rows) {
+    f.WriteDWord(rows.size());
+    for (const TToDo& row : rows) {
+        f.WriteShortStr(row.status);
+        f.WriteShortStr(row.action);
+        f.WriteShortStr(row.fileName);
+    }
+}
 
 std::string* TProject::SlotPath(int slot) {
     switch (slot) {
@@ -109,9 +116,7 @@ ProjResult LoadProject(std::string_view path, Config& cfg, TProject& project) {
         try {
             ParseProject(f, loaded);
         } catch (const engine::DiskIOError&) {
-            return Fail(NotValidText(path)); // cut short
-        } catch (const NotValid&) {
-            return Fail(NotValidText(path));
+            return Fail(NotValidText(path)); // foreign or cut short
         }
     } catch (const engine::DiskIOError&) {
         return Fail("Could not read [" + std::string(path) + "]!");
@@ -143,12 +148,7 @@ std::string ProjectFileBytes(const TProject& project) {
     f.WriteShortStr(project.extraFile);
     f.WriteDWord(project.files.size());
     for (const TProjFile& file : project.files) f.WriteShortStr(file.path);
-    f.WriteDWord(project.todo.size());
-    for (const TToDo& row : project.todo) {
-        f.WriteShortStr(row.status);
-        f.WriteShortStr(row.action);
-        f.WriteShortStr(row.fileName);
-    }
+    WriteToDoRows(f, project.todo);
     return f.Bytes();
 }
 

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class DiskFile;
+}
+
 namespace ide {
 
 class Config;
@@ -95,5 +99,16 @@ std::string ProjectFileBytes(const TProject& project);
 // than 255 characters [" text "]!" or "Could not write [" path "]!"). The caller marks the
 // project saved only on success.
 ProjResult SaveProjectFile(std::string_view path, TProject& project, Config& cfg);
+
+// Record helpers of the project file, which the package shares.
+
+// The version of a signature base + one digit 1 to maxVersion; 0 when it is none.
+int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion);
+// A count of records that take at least min bytes each; throws engine::DiskIOError when the
+// bytes left cannot hold them.
+std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min);
+// The to-do rows: a count, then status, action and file name (short strings) per row.
+std::vector<TToDo> ReadToDoRows(engine::DiskFile& f);
+void WriteToDoRows(engine::DiskFile& f, const std::vector<TToDo>& rows);
 
 } // namespace ide

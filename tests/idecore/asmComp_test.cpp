@@ -3,6 +3,7 @@
 #include "asmCfg.h"
 
 #include "Bytes_support.h"
+#include "Prompt_support.h"
 #include "TempDir_support.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ std::string SampleFile() {
            E("my.zds", "IDS") + E("end.zds", "EDS");
 }
 
-class CompilerTest : public TempDirTest {
+class CompilerTest : public TempDirTest, public idetest::ScriptedAnswers {
   protected:
     void SetUp() override {
         TempDirTest::SetUp();
@@ -35,19 +36,6 @@ class CompilerTest : public TempDirTest {
         std::filesystem::create_directories(cfg.DirCfg.idsdir);
         std::filesystem::create_directories(cfg.DirCfg.edsdir);
         rows = cfg.Compilers;
-    }
-
-    ide::AskYesNo Script(std::deque<bool> answers) {
-        return [this, answers = std::move(answers)](const std::string& q) mutable {
-            asked.push_back(q);
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected question: " << q;
-                return false;
-            }
-            bool a = answers.front();
-            answers.pop_front();
-            return a;
-        };
     }
 
     ide::InstallResult Install(std::string_view bytes, std::deque<bool> answers = {}) {
@@ -66,7 +54,6 @@ class CompilerTest : public TempDirTest {
 
     ide::Config cfg;
     TCompilerRows rows;
-    std::vector<std::string> asked;
 };
 
 TEST_F(CompilerTest, ExportWritesTheEditBoxesByteForByte) {

@@ -5,6 +5,7 @@
 #include "asmProj.h"
 
 #include "Bytes_support.h"
+#include "Prompt_support.h"
 #include "TempDir_support.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +23,11 @@ using idetest::E;
 using idetest::S;
 using idetest::TempDirTest;
 
-class PackageTest : public TempDirTest {
+class PackageTest : public TempDirTest, public idetest::ScriptedAnswers {
   protected:
     void SetUp() override {
         TempDirTest::SetUp();
         cfg.SetDefaultConfig(dir.string());
-    }
-
-    // Answers the questions from answers in turn and records them; a question beyond the
-    // script fails the test.
-    ide::AskYesNo Script(std::deque<bool> answers) {
-        return [this, answers = std::move(answers)](const std::string& q) mutable {
-            asked.push_back(q);
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected question: " << q;
-                return false;
-            }
-            bool a = answers.front();
-            answers.pop_front();
-            return a;
-        };
     }
 
     // A project with every kind of entry: present, missing, empty and empty-sized files.
@@ -73,7 +59,6 @@ class PackageTest : public TempDirTest {
     }
 
     ide::Config cfg;
-    std::vector<std::string> asked;
 };
 
 TEST_F(PackageTest, EmbeddedRecordByteForByte) {
