@@ -490,6 +490,11 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     case '2':
         size = use32 && narrow ? 2 : 4;
         break;
+    case '3':
+        // A word in every segment: RET n, ENTER and the selector of a far address keep a
+        // 16-bit field in a 32-bit segment, where no 66h may narrow it.
+        size = 2;
+        break;
     default:
         return true;
     }

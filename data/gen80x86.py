@@ -234,9 +234,10 @@ class Entry:
         self.samples = samples  # {16: (ours, nasm) or None, 32: ...}
 
 
-def encode(mnem, ops, forms, level, enc, lineno, wide=False):
+def encode(mnem, ops, forms, level, enc, lineno, wide=False, engine=False):
     """The data string of one pattern with concrete forms, or None when it does not apply.
-    wide writes the real field sizes of a 32-bit segment (the engine's table for one)."""
+    wide writes the real field sizes of a 32-bit segment (the engine's table for one); engine
+    writes the engine's size digits, whose "1" is a word in every segment."""
     pos = {i: "-" for i in range(1, 32)}
     for i in (6, 7, 8, 9, 21, 22, 23, 24, 25, 26, 27, 30, 31):
         pos[i] = "0"
@@ -245,7 +246,6 @@ def encode(mnem, ops, forms, level, enc, lineno, wide=False):
     opcodes = []
     imms = []
     rels = []
-    only16 = False
     modrm = None
     for tok in enc:
         if tok.startswith("p:"):
@@ -273,8 +273,6 @@ def encode(mnem, ops, forms, level, enc, lineno, wide=False):
             pos[28] = tok[7]
         elif tok.startswith("base32:"):
             pos[29] = tok[7]
-        elif tok == "@16":
-            only16 = True
         elif len(tok) == 2:
             opcodes.append(tok)
         else:
@@ -355,9 +353,12 @@ def encode(mnem, ops, forms, level, enc, lineno, wide=False):
     if len(imms) != len(imm_slots):
         raise SystemExit("line %d: %d immediates for %d operands" % (lineno, len(imms),
                                                                      len(imm_slots)))
+    # A word immediate without an operand-size prefix (RET n, ENTER, a far selector) stays a
+    # word in a 32-bit segment: ZeltoCon's digit 3, the engine's 1.
+    fixed_word = "1" if engine or "o16" in enc else "3"
     for k, tok in zip(imm_slots, imms):
         pos[26 + k] = "1"
-        pos[4 + k] = {"ib": "0", "iw": "1", "id": "2", "iv": "2" if wide else "1"}[tok]
+        pos[4 + k] = {"ib": "0", "iw": fixed_word, "id": "2", "iv": "2" if wide else "1"}[tok]
     rel_slots = [k for k, f in enumerate(forms) if f.cat == "rel"]
     if len(rels) != len(rel_slots):
         raise SystemExit("line %d: relative target without a label operand" % lineno)
@@ -367,7 +368,7 @@ def encode(mnem, ops, forms, level, enc, lineno, wide=False):
     pos[3] = "%X" % lvl
     data = "".join(pos[i] for i in range(1, 32))
     assert len(data) == 31
-    return data, lvl, only16
+    return data, lvl
 
 
 def sample(forms, ops, enc, bits):
@@ -545,8 +546,8 @@ def reg_expansions(forms_list, ops, enc):
 
 
 def build(table_path, bracketed=False, wide=False):
-    """The expanded entries; bracketed adds the engine's bracketed memory forms, wide gives
-    the field sizes of a 32-bit segment and leaves out the forms of 16-bit segments only."""
+    """The expanded entries; bracketed adds the engine's bracketed memory forms (and writes
+    the engine's size digits), wide gives the field sizes of a 32-bit segment."""
     memory = ENGINE_MEMORY if bracketed else MEMORY
     entries = []
     seen = set()
@@ -571,17 +572,12 @@ def build(table_path, bracketed=False, wide=False):
             key = (mnem, forms[0].code, forms[1].code)
             if key in seen:
                 continue
-            result = encode(mnem, ops, forms, level, enc, lineno, wide)
-            if result is None or (wide and result[2]):
+            result = encode(mnem, ops, forms, level, enc, lineno, wide, bracketed)
+            if result is None:
                 continue
             seen.add(key)
-            data, lvl, only16 = result
-            samples = {}
-            for bits in (16, 32):
-                if bits == 32 and only16:
-                    samples[bits] = None
-                    continue
-                samples[bits] = sample(forms, ops, enc, bits)
+            data, lvl = result
+            samples = {bits: sample(forms, ops, enc, bits) for bits in (16, 32)}
             entries.append(Entry(mnem, forms[0].code, forms[1].code, data, lvl, samples))
     # An entry with type 0 also fits operands whose register code is 0: within a mnemonic,
     # entries that want an operand come before those that want none.
