@@ -274,7 +274,9 @@ void Assembler::ParseInstrOperand(int k) {
             slot.name = x;
             return;
         }
-        if (ptr) {
+        // Memory at any other register has no form: as a memory name the register would
+        // encode as itself.
+        if (ptr || FindReg(x) != nullptr) {
             ReportError("SI, DI or BX expected!");
             return;
         }
@@ -309,6 +311,10 @@ void Assembler::ParseInstrOperand(int k) {
         const int index = WordIs(x, "SI") ? 0 : WordIs(x, "DI") ? 1 : WordIs(x, "BX") ? 2 : -1;
         if (index >= 0) {
             slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
+            return;
+        }
+        if (FindReg(x) != nullptr) {
+            ReportError("SI, DI or BX expected!");
             return;
         }
         slot.name = x;
@@ -615,13 +621,20 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
     if (it == instrIndex_.end()) return;
     Slots[1] = OperandSlot{};
     Slots[2] = OperandSlot{};
+    // Whether the source wrote each operand, whatever its type code (a far address fills
+    // slot 2 from operand 1).
+    bool written[2] = {false, false};
+    SkipBlanks();
+    const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
     if (LineErrorFlag) return;
+    written[0] = Frame().position != start;
     if (Slots[1].typeCode != 0 && Slots[1].typeCode != kFarAddress) {
         SkipBlanks();
         if (!AtLineEnd() && CurChar() == ',') {
             AdvanceChar();
             SkipBlanks();
+            written[1] = true;
             ParseInstrOperand(2);
         }
     }
@@ -656,6 +669,10 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
         }
         if (best == listCount) break;
         const TInstr& entry = InstrEntries[(*lists[best])[next[best]++]];
+        // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
+        // the source wrote, so the line is refused rather than built without it.
+        if ((written[0] && (entry.type1 & 0xFF) == 0) || (written[1] && (entry.type2 & 0xFF) == 0))
+            break;
         fitted = true;
         const char level = entry.data[2];
         if (!IsHexDigit(level)) {

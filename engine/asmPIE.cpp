@@ -227,12 +227,11 @@ class OperandReader {
             LineGetNameInto(e_, x);
             if (Failed(e_)) return;
         }
-        const std::string_view r = k == 2 && x.size() == 3 && x[0] == 'E'
-                                       ? std::string_view(x).substr(1)
-                                       : std::string_view(x);
-        const int pointer = r == "SI" ? 0 : r == "DI" ? 1 : r == "BX" ? 2 : -1;
+        const int pointer = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
         const bool isPointer = pointer >= 0;
-        if (ptr && !isPointer) {
+        // ESI, EDI and EBX would share the codes of SI, DI and BX and so address through the
+        // 16-bit registers; memory at any other register has no form at all.
+        if (!isPointer && (ptr || FindX86Register(x) != nullptr)) {
             ReportAsmError(e_, "SI, DI or BX expected!");
             return;
         }
@@ -273,12 +272,16 @@ class OperandReader {
         s_.regCode = 0;
         LineSkipChar(e_, ']');
         std::int64_t equate = 0;
-        if (x == "SI" || x == "ESI") {
+        if (x == "SI") {
             s_.typeCode = static_cast<std::uint16_t>(31 + 3 * s);
-        } else if (x == "DI" || x == "EDI") {
+        } else if (x == "DI") {
             s_.typeCode = static_cast<std::uint16_t>(32 + 3 * s);
-        } else if (x == "BX" || x == "EBX") {
+        } else if (x == "BX") {
             s_.typeCode = static_cast<std::uint16_t>(33 + 3 * s);
+        } else if (FindX86Register(x) != nullptr) {
+            // ESI, EDI, EBX would address through SI, DI, BX; other registers are no memory.
+            ReportAsmError(e_, "SI, DI or BX expected!");
+            return;
         } else if (IsIntegerEquate(e_, x, equate)) {
             if (!Folded(equate, s_.value, s_.op)) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
@@ -779,14 +782,21 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
     m.Operands[1] = InstrOperand{};
     auto it = m.Index.find(mnemonic);
     if (it == m.Index.end()) return false;
+    // Whether the source wrote each operand, whatever its type code (a far address fills
+    // slot 2 from operand 1).
+    bool written[2] = {false, false};
+    LineSkipBlanks(e);
+    const std::int64_t start = LinePosition(e);
     ParseOperand(e, 1);
     if (Failed(e)) return true;
+    written[0] = LinePosition(e) != start;
     const std::uint16_t t1 = m.Operands[0].typeCode;
     if (t1 != OPT_NONE && t1 != OPT_FAR_ADDRESS) {
         LineSkipBlanks(e);
         if (LineChar(e) == ',') {
             LineNextChar(e);
             LineSkipBlanks(e);
+            written[1] = true;
             ParseOperand(e, 2);
             if (Failed(e)) return true;
         }
@@ -816,6 +826,10 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
         if (next < 0) break;
         const std::int32_t i = (*lists[next])[at[next]++];
         const TInstr& entry = m.InstrTable[static_cast<std::size_t>(i)];
+        // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
+        // the source wrote, so the statement is refused rather than built without it.
+        if ((written[0] && entry.type1 == OPT_NONE) || (written[1] && entry.type2 == OPT_NONE))
+            break;
         const int level = HexValue(entry.data[2]);
         if (level < 0) {
             ReportAsmError(e, "Invalid processor code!");

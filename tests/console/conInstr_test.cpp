@@ -394,6 +394,17 @@ TEST(ConInstr, Messages) {
         {"MOV AX, VALUE NOPE", 6, "Identifier does not exists \"NOPE\"!"},
         {"MOV AX, BYTE PTR TABLE", 6, "SI, DI or BX expected!"},
         {"MOV AX, 1234h:5", 6, "\"seg:offset\" can NOT be used with another parameter!"},
+        // 32-bit and other registers are no memory forms after a size word or a segment.
+        {"MOV AX, WORD ESI", 6, "SI, DI or BX expected!"},
+        {"MOV AX, WORD AX", 6, "SI, DI or BX expected!"},
+        {"MOV AX, ES:ESI", 6, "SI, DI or BX expected!"},
+        // The first fitting entry has no place for an operand the line wrote: refused, not
+        // built without it.
+        {"PUSH ES, 5", 6, "Illegal use of \"PUSH\"!"},
+        {"INT 21h, 5", 6, "Illegal use of \"INT\"!"},
+        {"LOCK VAR", 6, "Illegal use of \"LOCK\"!"},
+        {"LOCK 1234h:5678h", 6, "Illegal use of \"LOCK\"!"},
+        {"INT 21h,", 6, "Illegal use of \"INT\"!"},
         {"MOV AX, (1", 6, ") expected!"},
         {"INT 300 SHR", 6, "Value expected!"},
     };
@@ -448,7 +459,7 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         // A value 1 fits 69 by its register code, and an operand with register code 0 fits 0.
         {{"INSTR X 2 69 " + D("12=92"), "INSTR X 2 65 " + D("12=93")}, "X AX, 1", "92"},
         {{"INSTR X 2 65 " + D("12=93"), "INSTR X 2 69 " + D("12=92")}, "X AX, 1", "93"},
-        {{"INSTR X 2 0 " + D("12=94"), "INSTR X 2 65 " + D("12=95")}, "X AX, 5", "94"},
+        {{"INSTR X 2 65 " + D("12=95"), "INSTR X 2 0 " + D("12=94")}, "X AX", "94"},
         {{"INSTR X 61 0 " + D("12=96"), "INSTR X 9 0 " + D("12=97"), "INSTR X 2 0 " + D("12=98")},
          "X AX",
          "97"},

@@ -174,8 +174,11 @@ TEST(Operands, MemoryAndSizedForms) {
         {"DWORD VAR", 64, 0, "VAR", 0, 0, ""},
         {"BYTE PTR [SI]", 16, 0, "SI", 0, 0, ""},
         {"WORD PTR [DI]", 20, 0, "DI", 0, 0, ""},
-        {"DWORD PTR [EBX]", 24, 0, "EBX", 0, 0, ""},
+        // 32-bit registers would share the codes of SI, DI and BX and address through them.
+        {"DWORD PTR [EBX]", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
+        {"DWORD ESI", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
         {"WORD PTR [EBX]", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
+        {"BYTE AX", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
         {"BYTE PTR VAR", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
@@ -195,6 +198,8 @@ TEST(Operands, SegmentForms) {
         {"SS:100h", 57, 0, "SS", 256, 0, ""},
         {"[DS:100h]", 58, 0, "DS", 256, 0, ""},
         {"[ES:BP]", 0, 0, "ES", 0, 0, ""},
+        {"ES:ESI", 4, 0, "ES", 0, 0, "SI, DI or BX expected!"},
+        {"DS:AX", 4, 0, "DS", 0, 0, "SI, DI or BX expected!"},
         {"[ES:AX]", 0, 0, "ES", 0, 0, ""},
         {"[ES:BX+SI]", 160, 0, "ES", 0, 0, ""},
         {"[CS:BP+DI+VAR]", 187, 0, "VAR", 0, 0, ""},
@@ -333,10 +338,10 @@ TEST(Encoder, EntryAndOperandsGiveExactBytes) {
              Instr("SHL", 2, 65,
                    {.size2 = '0', .opcode1 = "C1", .modrm = '2', .digit = "04", .immediate = "01"}),
          "SHL AX, 1\nSHL AX, 3", "D1 E0 C1 E0 03", "D1 E0 C1 E0 03"},
-        {"type 0 fits any operand of register code 0",
+        {"a type-0 entry listed first still takes the statement without operands",
          Instr("RET", 0, 0, {.opcode1 = "C3"}) +
              Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}),
-         "RET\nRET 4", "C3 C3", "C3 C3"},
+         "RET\nRET ; none", "C3 C3", "C3 C3"},
         {"entries listed the other way round",
          Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
              Instr("RET", 0, 0, {.opcode1 = "C3"}),
@@ -406,6 +411,17 @@ TEST(Encoder, Messages) {
          "CALLF",
          {"Segment not found [.FSEG]!"}},
         {Instr("MOV", 2, 65, plain), "MOV AX, BYTE 999", {"BYTE out of range (-128 to +255)!"}},
+        // The first fitting entry is the one taken; when it has no place for an operand the
+        // source wrote, the statement is refused instead of losing that operand.
+        {Instr("RET", 0, 0, plain) + Instr("RET", 65, 0, plain),
+         "RET 4",
+         {"Illegal use of [RET]!"}},
+        {Instr("INC", 2, 0, plain), "INC AX, 5", {"Illegal use of [INC]!"}},
+        {Instr("INC", 2, 0, plain), "INC AX,", {"Illegal use of [INC]!"}},
+        {Instr("CLC", 0, 0, plain), "CLC VAR", {"Illegal use of [CLC]!"}},
+        {Instr("RET", 0, 0, plain), "RET [BP]", {"Illegal use of [RET]!"}},
+        {Instr("RET", 0, 0, plain), "RET 1234h:5678h", {"Illegal use of [RET]!"}},
+        {Instr("REP", 0, 0, plain), "REP MOVS", {"Illegal use of [REP]!"}},
     };
     for (const Case& c : cases) {
         EngineRun r;
