@@ -16,6 +16,8 @@ EXAMPLES = os.path.join(HERE, "..", "..", "examples", "zeltocon")
 PROGRAMS = [
     ("HELLO.COM", "hello.asm", "Hello from ZeltoCon!\r\n"),
     ("HEXSUM.EXE", "hexsum.asm", "Sum of the table: BD8Ah\r\n"),
+    # The stack pointer is the one STACK asked for, and the deep recursion adds up right.
+    ("STACK.EXE", "stack.asm", "SP=0800 SUM=B05E\r\n"),
 ]
 
 

@@ -19,6 +19,8 @@ import dosbox_run  # noqa: E402
 PROGRAMS = [
     ("HELLO_C.COM", "hello_com.asm", "Hello from a COM program!\r\n"),
     ("HELLO_E.EXE", "hello_exe.asm", "Hello from an EXE program!\r\n" * 3),
+    # The stack pointer is the one .STACK asked for, and the deep recursion adds up right.
+    ("STACK_E.EXE", "stack_exe.asm", "SP=0800 SUM=B05E\r\n"),
 ]
 
 

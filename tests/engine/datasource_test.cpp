@@ -101,6 +101,28 @@ TEST(DataSources, ExeExampleHasAConsistentMzHeader) {
     EXPECT_EQ(segs[0].size % 16, 0);
 }
 
+TEST(DataSources, MzStackIsTheStackSegmentPlusStackValue) {
+    struct Case {
+        const char* lines;
+        unsigned sp, minimumParagraphs;
+    };
+    const Case cases[] = {
+        {".SSEG\nARRAY BYTE 0, 256\n", 256, 0},
+        {".STACK 800h\n", 0x800, 0x80},
+        {".STACK 100h\n.SSEG\nARRAY BYTE 0, 32\n", 0x120, 0x10},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EngineRun r;
+        AssembleWithData(r, std::string("EXE\n.MODEL SMALL\nNOP\n") + c.lines);
+        ASSERT_EQ(Problems(r), Lines{}) << c.lines;
+        const Bytes f = FileBytes(r.dir.path() + "/main.EXE");
+        EXPECT_EQ(Word(f, 0x0A), c.minimumParagraphs) << c.lines;
+        EXPECT_EQ(Word(f, 0x0E), 1u) << c.lines; // SS: after the one paragraph of code
+        EXPECT_EQ(Word(f, 0x10), c.sp) << c.lines;
+    }
+}
+
 TEST(DataSources, ComAndFlatExamplesAreByteExact) {
     struct Case {
         const char* source;
