@@ -624,18 +624,24 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
     bool written[2] = {false, false};
+    // Where each operand's text begins, brackets included: they are blanks to the scanner.
+    std::uint32_t from[2] = {Frame().position, 0};
+    std::uint32_t to[2] = {0, 0};
     SkipBlanks();
     const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
     if (LineErrorFlag) return;
-    written[0] = Frame().position != start;
+    to[0] = Frame().position;
+    written[0] = to[0] != start;
     if (Slots[1].typeCode != 0 && Slots[1].typeCode != kFarAddress) {
         SkipBlanks();
         if (!AtLineEnd() && CurChar() == ',') {
             AdvanceChar();
+            from[1] = Frame().position;
             SkipBlanks();
             written[1] = true;
             ParseInstrOperand(2);
+            to[1] = Frame().position;
         }
     }
     if (LineErrorFlag) return;
@@ -685,7 +691,21 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
                         "86-mode and higher!");
             return;
         }
-        if (EncodeInstr(entry)) InstructionDone = true;
+        if (!EncodeInstr(entry)) return;
+        InstructionDone = true;
+        // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
+        for (int k = 0; k < 2; ++k) {
+            const OperandSlot& slot = Slots[static_cast<std::size_t>(k + 1)];
+            if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
+            const TSourceFrame& f = Frame();
+            for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {
+                if (MappedChar(f.line[p - 1]) == '[') {
+                    ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
+                                  " is a register operand, not memory!");
+                    break;
+                }
+            }
+        }
         return;
     }
     if (!fitted) ReportError("Illegal use of " + Quoted(mnemonic) + "!");

@@ -418,6 +418,41 @@ TEST(ConInstr, Messages) {
     EXPECT_EQ(Encode("LEVEL3", false, 3).bytes, "90");
 }
 
+TEST(ConInstr, BracketsAroundARegisterWarn) {
+    const struct {
+        std::string line;
+        std::string bytes;
+        std::string warning; // empty: none
+    } cases[] = {
+        {"MOV [BX], AX", "89 C3",
+         "Brackets are ignored: \"BX\" is a register operand, not memory!"},
+        {"MOV CX, [ DI ]", "89 F9",
+         "Brackets are ignored: \"DI\" is a register operand, not memory!"},
+        {"MOV AX, BX", "89 D8", ""},
+        {"MOV AX, [VAR]", "8B 06 {14:VAR:0:0}", ""},
+    };
+    for (const auto& c : cases) {
+        contest::LineFixture f;
+        Assembler& a = f.assembler;
+        for (const std::string& line : Table()) {
+            f.Line(line);
+            a.ProcessLine();
+        }
+        f.Line("VAR DW 0");
+        a.ProcessLine();
+        a.CodeItems.clear();
+        f.Line(c.line);
+        a.InstructionDone = false;
+        a.ProcessLine();
+        EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
+        EXPECT_EQ(Render(a), c.bytes) << c.line;
+        EXPECT_EQ(a.WarningCount, c.warning.empty() ? 0u : 1u) << c.line << f.Text();
+        if (!c.warning.empty()) {
+            EXPECT_NE(f.Text().find(c.warning), std::string::npos) << f.Text();
+        }
+    }
+}
+
 TEST(ConInstr, TableOrderAndClearing) {
     contest::LineFixture f;
     Assembler& a = f.assembler;
