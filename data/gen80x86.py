@@ -105,14 +105,15 @@ def memory_forms():
 
 
 def bracketed_forms():
-    """The bracketed spellings that the engine's operand parser classifies on their own.
-    Forms whose equate stays a name inside the brackets ([value], [seg:BX+value] ..) are
-    left out: they would need another encoding than their unbracketed twins."""
+    """The bracketed spellings that the engine's operand parser classifies on their own. An
+    integer equate inside brackets ([VAL], [ES:BX+SI+VAL]) stays a name there, and the encoder
+    folds it into the number, as in the unbracketed twins."""
     out = []
     for j, (r, rm) in enumerate([("SI", 4), ("DI", 5), ("BX", 7)]):
         out.append((None, Form(155 + j, "mem", mcat="fixed", modrm=rm, a16=True,
                                zel="[%s]" % r, nasm="[%s]" % r.lower())))
     out.append((None, Form(158, "mem", mcat="direct", disp="name", zel="[VAR]", nasm="[VAR]")))
+    out.append((None, Form(159, "mem", mcat="dvalue", disp="value", zel="[VAL]", nasm="[VAL]")))
     pairs = [("BX+SI", 0), ("BX+DI", 1), ("BP+SI", 2), ("BP+DI", 3)]
     singles = [("SI", 4), ("DI", 5), ("BP", 6), ("BX", 7)]
     for i, (seg, _, _) in enumerate(SREG):
@@ -126,17 +127,25 @@ def bracketed_forms():
                                    a16=True, disp="name", override=seg, level=lvl,
                                    zel="[%s:%s+VAR]" % (seg, p),
                                    nasm="[%s:%s+VAR]" % (seg.lower(), p.lower()))))
+            out.append((None, Form(base + 12 + j, "mem", mcat="fixed", modrm=0x80 | rm,
+                                   a16=True, disp="value", override=seg, level=lvl,
+                                   zel="[%s:%s+VAL]" % (seg, p),
+                                   nasm="[%s:%s+VAL]" % (seg.lower(), p.lower()))))
         for j, (p, rm) in enumerate(singles):
             out.append((None, Form(base + 8 + j, "mem", mcat="fixed", modrm=0x80 | rm,
                                    a16=True, disp="name", override=seg, level=lvl,
                                    zel="[%s:%s+VAR]" % (seg, p),
                                    nasm="[%s:%s+VAR]" % (seg.lower(), p.lower()))))
+            out.append((None, Form(base + 16 + j, "mem", mcat="fixed", modrm=0x80 | rm,
+                                   a16=True, disp="value", override=seg, level=lvl,
+                                   zel="[%s:%s+VAL]" % (seg, p),
+                                   nasm="[%s:%s+VAL]" % (seg.lower(), p.lower()))))
     return out
 
 
 MEMORY = memory_forms()
 ENGINE_MEMORY = MEMORY + bracketed_forms()
-DIRECT_CODES = {61, 62, 63, 64, 158} | set(range(49, 61))
+DIRECT_CODES = {61, 62, 63, 64, 158, 159} | set(range(49, 61))
 
 
 CLASSES = {"r8": (REG8, 1, 0, "CH"), "r16": (REG16, 2, 1, "BP"), "r32": (REG32, 3, 2, "EBP"),
@@ -579,6 +588,7 @@ def build(table_path, bracketed=False, wide=False):
             data, lvl = result
             samples = {bits: sample(forms, ops, enc, bits) for bits in (16, 32)}
             entries.append(Entry(mnem, forms[0].code, forms[1].code, data, lvl, samples))
+            entries[-1].far = forms[0].cat == "far"
     # An entry with type 0 also fits operands whose register code is 0: within a mnemonic,
     # entries that want an operand come before those that want none.
     order = {}

@@ -20,14 +20,14 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, HERE)
 import gen80x86  # noqa: E402
 
-FAR_ZIF, FAR_ENGINE = 255, 300
+FAR_ENGINE = 300
 
 
 def engine_entries(table_path, bits=16):
     """The entries in table order, with the engine's type codes."""
     entries = gen80x86.build(table_path, bracketed=True, wide=bits == 32)
     for e in entries:
-        if e.t1 == FAR_ZIF:
+        if e.far:  # 255 is also the engine's [FS:BP+DI+value]
             e.t1 = FAR_ENGINE
     return entries
 

@@ -612,6 +612,19 @@ std::string_view ModRMName(const InstrOperand& o) {
     return o.name;
 }
 
+// The number an address operand stands for. Inside brackets an integer equate keeps its
+// name and only the tail's value ([BX+SI+TEN+2] holds TEN, "+" and 2), where the unbracketed
+// twin holds the folded number under the same type code; both must give the same bytes.
+std::int64_t AddressValue(Engine& e, const InstrOperand& o) {
+    const std::uint16_t t = o.typeCode;
+    const bool addressValue = (t >= OPT_SEG_VALUE && t < OPT_SEG_VALUE + 6) ||
+                              (t >= 116 && t <= 123) || t == 159 ||
+                              (t >= 160 && t < 280 && (t - 160) % 20 >= 12);
+    std::int64_t equate = 0;
+    if (!addressValue || !IsIntegerEquate(e, o.name, equate)) return o.value;
+    return o.op == OP_NONE ? equate : ApplyOperator(e, o.op, equate, o.value);
+}
+
 bool EncodeEntry(Engine& e, const std::string& d) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
@@ -696,7 +709,7 @@ bool EncodeEntry(Engine& e, const std::string& d) {
     for (int k = 0; k < 2; ++k) {
         const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_IMMEDIATE);
         if (Flag(d, 26 + static_cast<std::size_t>(k)) && size != 0 &&
-            !EmitValueItem(e, size, ops[k]->value))
+            (!EmitValueItem(e, size, AddressValue(e, *ops[k])) || Failed(e)))
             return false;
     }
 

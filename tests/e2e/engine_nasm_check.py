@@ -26,8 +26,8 @@ def check(runner, work, bits):
     ours, nasm, lines = nasm_check.sources(entries, bits)
     # Our header: the flat output, the 80386, VAR at 5678h (a data name counts the origin).
     # The forms take more than 64 KiB: no limit for this file.
-    body = ours.split("\n", 4)[4]
-    ours = "BIN\n.386\n.LIMIT 0\n.ORG 5678h\nVAR DW 0\n" + body
+    body = ours.split("\n", 5)[5]
+    ours = "BIN\n.386\n.LIMIT 0\n.ORG 5678h\nVAR DW 0\nVAL EQU 1234h\n" + body
     name = "forms%d" % bits
     zsrc, nsrc = os.path.join(work, name + ".asm"), os.path.join(work, name + ".nasm")
     zbin, nbin = os.path.join(work, name), os.path.join(work, name + ".nbin")

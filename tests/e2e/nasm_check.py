@@ -22,8 +22,8 @@ NASM_MNEMONIC = {"JMPF": "jmp", "CALLF": "call"}
 
 def sources(entries, bits):
     # VAR first, at an origin, so that every displacement has a known value of its own.
-    ours = [".386", "USE32" if bits == 32 else "USE16", "ORG 5678h", "VAR DW 0"]
-    nasm = ["bits %d" % bits, "cpu 386", "org 5678h", "VAR: dw 0"]
+    ours = [".386", "USE32" if bits == 32 else "USE16", "ORG 5678h", "VAR DW 0", "VAL EQU 1234h"]
+    nasm = ["bits %d" % bits, "cpu 386", "org 5678h", "VAR: dw 0", "VAL equ 1234h"]
     lines = []  # (our text, nasm text, nasm line number of the instruction)
     for i, e in enumerate(entries):
         s = e.samples[bits]

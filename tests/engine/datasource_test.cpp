@@ -46,12 +46,24 @@ TEST(DataSources, InstructionsGiveTheBytesOfAnIndependentAssembler) {
     };
     // Segment forms with a number address memory, whichever side they are on.
     const Case cases[] = {
-        {"MOV ES:1234h, CH", "26 88 2E 34 12"},       {"MOV BP, [SS:1234h]", "36 8B 2E 34 12"},
-        {"MOV DS:1234h, ES", "3E 8C 06 34 12"},       {"ADD GS:10h, BYTE 5", "65 80 06 10 00 05"},
-        {"MOV CL, GS:10h", "65 8A 0E 10 00"},         {"MOV AL, [BX+SI]", "8A 00"},
-        {"MOV [ES:BX+DI+VAR], DX", "26 89 91 00 00"}, {"ADD CX, BYTE 5", "83 C1 05"},
-        {"MOV EAX, 12345678h", "66 B8 78 56 34 12"},  {"REP MOVSB", "F3 A4"},
-        {"JMP 1234h:5678h", "EA 78 56 34 12"},        {"PUSH WORD 1234h", "68 34 12"},
+        {"MOV ES:1234h, CH", "26 88 2E 34 12"},
+        {"MOV BP, [SS:1234h]", "36 8B 2E 34 12"},
+        {"MOV DS:1234h, ES", "3E 8C 06 34 12"},
+        {"ADD GS:10h, BYTE 5", "65 80 06 10 00 05"},
+        {"MOV CL, GS:10h", "65 8A 0E 10 00"},
+        {"MOV AL, [BX+SI]", "8A 00"},
+        {"MOV [ES:BX+DI+VAR], DX", "26 89 91 00 00"},
+        {"ADD CX, BYTE 5", "83 C1 05"},
+        {"MOV EAX, 12345678h", "66 B8 78 56 34 12"},
+        {"REP MOVSB", "F3 A4"},
+        {"JMP 1234h:5678h", "EA 78 56 34 12"},
+        {"PUSH WORD 1234h", "68 34 12"},
+        // An integer equate inside brackets stands for its number, as without brackets.
+        {"TEN EQU 10\nMOV AX, [BX+SI+TEN+2]", "8B 80 0C 00"},
+        {"TEN EQU 10\nMOV AX, BX+SI+TEN+2", "8B 80 0C 00"},
+        {"TEN EQU 10\nMOV AX, [FS:TEN]", "64 A1 0A 00"},
+        {"TEN EQU 10\nMOV CL, [TEN]", "8A 0E 0A 00"},
+        {"TEN EQU 10\nMOV [ES:BP+TEN], AX", "26 89 86 0A 00"},
     };
     for (const Case& c : cases) {
         EngineRun r;
