@@ -168,8 +168,9 @@ def operand_size(op):
     return None
 
 
-def expand(op, partner, memory=MEMORY):
-    """Concrete forms of one operand pattern; partner is the other pattern."""
+def expand(op, partner, memory=MEMORY, implied=False):
+    """Concrete forms of one operand pattern; partner is the other pattern. implied: the
+    instruction fixes the memory size, so memory without a size fits too."""
     if op == "-":
         return [Form(0, "none")]
     if op in CLASSES:
@@ -179,7 +180,7 @@ def expand(op, partner, memory=MEMORY):
         code, num, size = FIXED_REGS[op]
         return [Form(code, "reg", reg=num, regname=op, size=size)]
     if op == "mem16":  # the memory forms of rm16
-        return [f for f in expand("rm16", partner, memory) if f.cat == "mem"]
+        return [f for f in expand("rm16", partner, memory, implied) if f.cat == "mem"]
     if op in RM_SIZE or op in ("m8", "m16", "m32", "m", "mv"):
         size = {"m8": 0, "m16": 1, "m32": 2}.get(op, RM_SIZE.get(op))
         forms = []
@@ -193,7 +194,7 @@ def expand(op, partner, memory=MEMORY):
             elif op == "mv":
                 ok = msize is None
             elif msize is None:
-                ok = partner_size == size or partner == "imm%d" % (8 << size)
+                ok = implied or partner_size == size or partner == "imm%d" % (8 << size)
             else:
                 ok = msize == size
             if ok:
@@ -497,7 +498,7 @@ def macro(words):
         add("%s rm32,cnt8 3 o32 0F BA /%d ib" % (m, n))
     elif kind == "@SETCC":
         for cc, n in CONDITIONS:
-            add("SET%s rm8 3 0F %02X /0" % (cc, 0x90 + n))
+            add("SET%s rm8* 3 0F %02X /0" % (cc, 0x90 + n))
     elif kind == "@JCC":
         for cc, n in CONDITIONS:
             add("J%s rel8 0 %02X rb" % (cc, 0x70 + n))
@@ -565,8 +566,10 @@ def build(table_path, bracketed=False, wide=False):
         ops = opstext.split(",") if opstext != "-" else ["-"]
         while len(ops) < 2:
             ops.append("-")
-        f1 = expand(ops[0], ops[1], memory)
-        f2 = expand(ops[1], ops[0], memory)
+        implied = [o.endswith("*") for o in ops]
+        ops = [o.rstrip("*") for o in ops]
+        f1 = expand(ops[0], ops[1], memory, implied[0])
+        f2 = expand(ops[1], ops[0], memory, implied[1])
         combos = [[a, b] for a in f1 for b in f2]
         # Memory to memory is never an operand pair.
         combos = [c for c in combos if not (c[0].cat == "mem" and c[1].cat == "mem")]
