@@ -517,6 +517,17 @@ def macro(words):
             add("%s %sB %d p:%s %02X" % (m, b, lvl, prefix, op))
             add("%s %sW %d p:%s o16 %02X" % (m, b, lvl, prefix, op + 1))
             add("%s %sD 3 p:%s o32 %02X" % (m, b, prefix, op + 1))
+    elif kind == "@SEGPREFIX":
+        # A segment override before a string instruction whose source it changes, or alone
+        # on its line for the instruction of the next line.
+        m, prefix, lvl = words[1], words[2], int(words[3])
+        for b in ("MOVS", "CMPS", "LODS", "OUTS"):
+            op = {"MOVS": 0xA4, "CMPS": 0xA6, "LODS": 0xAC, "OUTS": 0x6E}[b]
+            blvl = max(lvl, 1 if b == "OUTS" else 0)
+            add("%s %sB %d p:%s %02X" % (m, b, blvl, prefix, op))
+            add("%s %sW %d p:%s o16 %02X" % (m, b, blvl, prefix, op + 1))
+            add("%s %sD 3 p:%s o32 %02X" % (m, b, prefix, op + 1))
+        add("%s - %d %s" % (m, lvl, prefix))
     else:
         raise SystemExit("unknown group " + kind)
     return out

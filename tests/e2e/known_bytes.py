@@ -44,6 +44,18 @@ CASES = [
     ("RET 4, 5", ILLEGAL, ILLEGAL),
     ("RETF 1234h:5678h", ILLEGAL, ILLEGAL),
     ("REP MOVS", ILLEGAL, ILLEGAL),
+    # Forms that need no size word: the instruction or the segment fixes it.
+    ("JMP BX+SI", "FF 20", "67 FF 20"),
+    ("CALL BP+12h", "FF 96 12 00", "67 FF 96 12 00"),
+    ("SETZ BX+DI", "0F 94 01", "67 0F 94 01"),
+    ("MOVZX AX, BP+SI", "0F B6 02", "67 66 0F B6 02"),
+    ("LLDT ES:VAR", "26 0F 00 16 06 00", "26 0F 00 15 08 00 00 00"),  # VAR follows
+    ("LAR EAX, ECX", "66 0F 02 C1", "0F 02 C1"),
+    ("SLDT EAX", "66 0F 00 C0", "0F 00 C0"),
+    # A segment override before a string instruction, or alone before the next line.
+    ("ES LODSB", "26 AC", "26 AC"),
+    ("FS MOVSW", "64 A5", "64 66 A5"),
+    ("ES\nMOV AX, BX+SI", "26 8B 00", "26 67 66 8B 00"),
 ]
 
 
