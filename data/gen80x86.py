@@ -283,6 +283,8 @@ def encode(mnem, ops, forms, level, enc, lineno, wide=False, engine=False):
             pos[28] = tok[7]
         elif tok.startswith("base32:"):
             pos[29] = tok[7]
+        elif tok.startswith("@3:") or tok == "@nosample":
+            pass  # the sample of a three-operand helper (build)
         elif len(tok) == 2:
             opcodes.append(tok)
         else:
@@ -432,6 +434,21 @@ def sample(forms, ops, enc, bits):
             ours.append(f.regname)
             nasm.append(f.regname.lower())
     return " , ".join(ours), ", ".join(nasm), label
+
+
+THIRD = {"ib": ("5", "5"), "CL": ("CL", "cl"), "iw": ("1234h", "strict word 1234h"),
+         "id": ("12345678h", "strict dword 12345678h")}
+
+
+def helper_sample(s, enc):
+    """The sample of a helper entry: with the third operand its macro adds, or none."""
+    if s is None or "@nosample" in enc:
+        return None
+    third = next((THIRD[t[3:]] for t in enc if t.startswith("@3:")), None)
+    if third is None:
+        return s
+    ours, nasm, label = s
+    return ours + " , " + third[0], nasm + ", " + third[1], label
 
 
 def read_table(path):
@@ -600,9 +617,12 @@ def build(table_path, bracketed=False, wide=False):
                 continue
             seen.add(key)
             data, lvl = result
-            samples = {bits: sample(forms, ops, enc, bits) for bits in (16, 32)}
+            samples = {bits: helper_sample(sample(forms, ops, enc, bits), enc)
+                       for bits in (16, 32)}
             entries.append(Entry(mnem, forms[0].code, forms[1].code, data, lvl, samples))
             entries[-1].far = forms[0].cat == "far"
+            # A helper (IMUL.I, SHLD.CL ..) is written as the instruction its macro makes.
+            entries[-1].sample_mnem = mnem.split(".")[0]
     # An entry with type 0 also fits operands whose register code is 0: within a mnemonic,
     # entries that want an operand come before those that want none.
     order = {}
@@ -619,10 +639,46 @@ HEADER = """; 80x86.zif - ZeltoCon's instruction database: the integer instructi
 """
 
 
+# The three-operand instructions: macros join the entries of their helper mnemonics and the
+# third operand. IMUL is one of them, so its one- and two-operand entries are IMUL.R.
+MACROS = """
+; SHLD, SHRD and IMUL with three operands (IMUL with one or two goes to IMUL.R)
+IMUL MACRO
+.IFB 1
+IMUL.R >0
+.ELSE
+.IFB 2
+IMUL.R >0, >1
+.ELSE
+IMUL.I >0, >1
+IMUL.V >0, >2
+.ENDIF
+.ENDIF
+.IFNB 3
+ERROR 'Illegal use of "IMUL"!'
+.ENDIF
+IMUL ENDM
+"""
+for _m in ("SHLD", "SHRD"):
+    MACROS += """%s MACRO
+.IFIDNI X>2 XCL
+%s.CL >0, >1
+.ELSE
+%s.I >0, >1
+DB >2
+.ENDIF
+.IFNB 3
+ERROR 'Illegal use of "%s"!'
+.ENDIF
+%s ENDM
+""" % (_m, _m, _m, _m, _m)
+
+
 def render(entries):
     lines = [HEADER]
     for e in entries:
         lines.append("INSTR %-8s %3d %3d %s\n" % (e.mnem, e.t1, e.t2, e.data))
+    lines.append(MACROS)
     return "".join(lines)
 
 

@@ -56,6 +56,15 @@ CASES = [
     ("ES LODSB", "26 AC", "26 AC"),
     ("FS MOVSW", "64 A5", "64 66 A5"),
     ("ES\nMOV AX, BX+SI", "26 8B 00", "26 67 66 8B 00"),
+    # Three operands, through the macros of the data sources.
+    ("SHLD AX, BX, 5", "0F A4 D8 05", "66 0F A4 D8 05"),
+    ("SHRD EAX, ECX, CL", "66 0F AD C8", "0F AD C8"),
+    ("SHLD SI+4, DX, CL", "0F A5 94 04 00", "67 66 0F A5 94 04 00"),
+    ("IMUL AX, BX, 1234h", "69 C3 34 12", "66 69 C3 34 12"),
+    ("IMUL EAX, ECX, 12345678h", "66 69 C1 78 56 34 12", "69 C1 78 56 34 12"),
+    ("IMUL CX", "F7 E9", "66 F7 E9"),
+    ("IMUL AX, BX, 5, 6", ILLEGAL, ILLEGAL),
+    ("SHRD AX, BX, 5, 6", ILLEGAL, ILLEGAL),
 ]
 
 

@@ -30,8 +30,8 @@ def sources(entries, bits):
         if s is None:
             continue
         o, n, label = s
-        text = e.mnem + (" " + o if o else "")
-        mnem = NASM_MNEMONIC.get(e.mnem, e.mnem.lower())
+        text = e.sample_mnem + (" " + o if o else "")
+        mnem = NASM_MNEMONIC.get(e.sample_mnem, e.sample_mnem.lower())
         ntext = mnem + (" " + n if n else "")
         if mnem.startswith(("loop", "jcxz", "jecxz")):
             ntext = ntext.replace("short ", "")
