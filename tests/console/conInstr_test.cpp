@@ -85,6 +85,7 @@ struct Encoded {
     std::string bytes;
     std::string text;
     std::uint32_t errors = 0;
+    std::uint32_t warnings = 0;
     std::string relocs;
 };
 
@@ -111,6 +112,7 @@ Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t 
     e.bytes = Render(a);
     e.text = f.Text();
     e.errors = a.ErrorCount;
+    e.warnings = a.WarningCount;
     for (const con::TReloc& r : a.RelocTable) e.relocs += std::to_string(r.Location) + " ";
     return e;
 }
@@ -432,23 +434,12 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
         {"MOV AX, [VAR]", "8B 06 {14:VAR:0:0}", ""},
     };
     for (const auto& c : cases) {
-        contest::LineFixture f;
-        Assembler& a = f.assembler;
-        for (const std::string& line : Table()) {
-            f.Line(line);
-            a.ProcessLine();
-        }
-        f.Line("VAR DW 0");
-        a.ProcessLine();
-        a.CodeItems.clear();
-        f.Line(c.line);
-        a.InstructionDone = false;
-        a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
-        EXPECT_EQ(Render(a), c.bytes) << c.line;
-        EXPECT_EQ(a.WarningCount, c.warning.empty() ? 0u : 1u) << c.line << f.Text();
+        const Encoded e = Encode(c.line, false, 6, {"VAR DW 0"});
+        EXPECT_EQ(e.errors, 0u) << c.line << e.text;
+        EXPECT_EQ(e.bytes, c.bytes) << c.line;
+        EXPECT_EQ(e.warnings, c.warning.empty() ? 0u : 1u) << c.line << e.text;
         if (!c.warning.empty()) {
-            EXPECT_NE(f.Text().find(c.warning), std::string::npos) << f.Text();
+            EXPECT_NE(e.text.find(c.warning), std::string::npos) << e.text;
         }
     }
 }
