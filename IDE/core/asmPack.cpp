@@ -20,17 +20,6 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
 }
 
-// Folder and name joined by one "/"; an empty folder is the current one.
-std::string Join(std::string_view folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    return FolderWithSeparator(folder) + std::string(name);
-}
-
-// Where a record of this name is extracted to: empty for an empty name, never the folder.
-std::string EmbeddedPath(std::string_view folder, std::string_view name) {
-    return name.empty() ? std::string() : Join(folder, name);
-}
-
 // The embedded name PackFile writes for path.
 std::string PackedName(std::string_view path) {
     return zfs::FileExists(path) ? std::string(FileNamePart(path)) : std::string();
@@ -64,15 +53,23 @@ void ParseInto(engine::DiskFile& f, TPackage& p) {
     if (p.version >= 3) p.todo = ReadToDoRows(f);
 }
 
-// Creates folder and its parents; false when it is not a folder afterwards.
-bool MakeFolder(const std::string& folder) {
+} // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    return FolderWithSeparator(folder) + std::string(name);
+}
+
+std::string EmbeddedPath(std::string_view folder, std::string_view name) {
+    return name.empty() ? std::string() : JoinPath(folder, name);
+}
+
+bool MakeFolder(std::string_view folder) {
     std::string resolved = zfs::ResolvePath(folder);
     std::error_code ec;
     std::filesystem::create_directories(resolved, ec);
     return std::filesystem::is_directory(resolved, ec);
 }
-
-} // namespace
 
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -202,10 +199,10 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
     }
 
     std::string name = engine::RemoveFileExt(FileNamePart(path));
-    std::string base = Join(browserFolder, name);
-    std::string ids = Join(base, "IDS");
-    std::string eds = Join(base, "EDS");
-    std::string filesFolder = Join(base, pkg.fileFolder);
+    std::string base = JoinPath(browserFolder, name);
+    std::string ids = JoinPath(base, "IDS");
+    std::string eds = JoinPath(base, "EDS");
+    std::string filesFolder = JoinPath(base, pkg.fileFolder);
 
     // The project file first, so that a path too long for it stops before anything is written.
     TProject project;
@@ -242,7 +239,7 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
 
     ExtractResult result;
     result.folder = base;
-    std::string projectFile = Join(base, name + "." + std::string(kProjectExt));
+    std::string projectFile = JoinPath(base, name + "." + std::string(kProjectExt));
     if (zfs::FileExists(projectFile) && !ask("Overwrite [" + projectFile + "]?")) return result;
     if (!zfs::AtomicWriteFile(projectFile, projectBytes))
         return fail("Could not write [" + projectFile + "]!");

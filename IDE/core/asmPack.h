@@ -34,6 +34,13 @@ bool IsSafeSubFolder(std::string_view folder);
 // The file name of a path without its folder ("\", "/" and ":" separate).
 std::string_view FileNamePart(std::string_view path);
 
+// Folder and name joined by one "/"; an empty folder is the current one.
+std::string JoinPath(std::string_view folder, std::string_view name);
+// Where a record of this name is extracted to: empty for an empty name, never the folder.
+std::string EmbeddedPath(std::string_view folder, std::string_view name);
+// Creates folder and its parents; false when it is not a folder afterwards.
+bool MakeFolder(std::string_view folder);
+
 // One embedded-file record: a name (empty when there is no file), then, for a name, a signed
 // 64-bit size and that many bytes.
 struct TEmbeddedFile {

@@ -12,6 +12,11 @@ inline std::string S(std::string_view text) {
     return std::string(1, static_cast<char>(text.size())) + std::string(text);
 }
 
+// An unsigned 16-bit value.
+inline std::string W(std::uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
 // An unsigned 32-bit value.
 inline std::string D(std::uint32_t v) {
     std::string out;

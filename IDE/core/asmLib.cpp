@@ -1,0 +1,132 @@
+// Installed libraries and library packages.
+#include "asmLib.h"
+
+#include "DiskCmd.h"
+#include "FileSys.h"
+
+#include <utility>
+
+namespace ide {
+namespace {
+
+LibInstallResult Failed(std::string message) {
+    LibInstallResult r;
+    r.ok = false;
+    r.message = std::move(message);
+    return r;
+}
+
+bool ValidEntry(const Config& cfg, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < cfg.Libs.size();
+}
+
+// An output file of a package, moved into the library folder. An empty name stays empty, so
+// that the build names the output itself, never the folder.
+std::string OutputInFolder(std::string_view folder, std::string_view output) {
+    return EmbeddedPath(folder, FileNamePart(output));
+}
+
+} // namespace
+
+int RefreshLibIndex(Config& cfg) {
+    if (cfg.Libs.empty()) return -1;
+    const auto last = static_cast<std::int32_t>(cfg.Libs.size() - 1);
+    if (cfg.LibIndex > last) cfg.LibIndex = last;
+    if (cfg.LibIndex < 0) cfg.LibIndex = 0;
+    return cfg.LibIndex;
+}
+
+LibResult StoreLibEntry(Config& cfg, int editIndex, const TLib& entry) {
+    if (entry.name.empty()) return LibResult{false, "Name expected!"};
+    if (entry.path.empty()) return LibResult{false, "FileName expected!"};
+    const bool edit = ValidEntry(cfg, editIndex);
+    for (std::size_t i = 0; i < cfg.Libs.size(); ++i) {
+        if (edit && i == static_cast<std::size_t>(editIndex)) continue;
+        if (EqualsIgnoreCase(cfg.Libs[i].path, entry.path))
+            return LibResult{false, "File already used by other library [" + entry.path + "]!"};
+    }
+    if (edit) {
+        cfg.Libs[static_cast<std::size_t>(editIndex)] = entry;
+        cfg.LibIndex = editIndex;
+    } else {
+        cfg.Libs.push_back(entry);
+        cfg.LibIndex = static_cast<std::int32_t>(cfg.Libs.size() - 1);
+    }
+    return {};
+}
+
+LibResult RemoveLibEntry(Config& cfg, int index, const AskYesNo& ask) {
+    if (!ValidEntry(cfg, index)) return LibResult{false, "No library selected!"};
+    if (!ask("Do you want to remove [" + cfg.Libs[static_cast<std::size_t>(index)].name + "]?"))
+        return {};
+    cfg.Libs.erase(cfg.Libs.begin() + index);
+    cfg.LibIndex = index;
+    RefreshLibIndex(cfg);
+    if (cfg.Libs.empty()) cfg.LibIndex = 0;
+    return {};
+}
+
+LibInstallResult InstallLibPackage(std::string_view path, std::string_view browserFolder,
+                                   Config& cfg, const AskYesNo& ask) {
+    const std::string p(path);
+    TLibPackage pkg;
+    {
+        std::string bytes;
+        if (!zfs::ReadWholeFile(path, bytes)) return Failed("Could not read [" + p + "]!");
+        if (!ParseLibPackage(std::move(bytes), pkg))
+            return Failed("[" + p + "] is not a valid Library Package!");
+    }
+
+    const std::string name = engine::RemoveFileExt(pkg.libraryName);
+    const std::string folder = JoinPath(browserFolder, name);
+    const std::string libraryFile = JoinPath(folder, pkg.libraryName);
+
+    // The library file first, so that a path too long for it stops before anything is written.
+    TLibContent lib;
+    lib.settings = pkg.settings;
+    lib.settings.initialOutput = OutputInFolder(folder, pkg.settings.initialOutput);
+    lib.settings.endOutput = OutputInFolder(folder, pkg.settings.endOutput);
+    lib.widths = pkg.widths;
+    std::vector<std::string> targets;
+    targets.reserve(pkg.members.size());
+    lib.members.reserve(pkg.members.size());
+    for (const TLibPackMember& m : pkg.members) {
+        std::string_view sub = LibMemberSubFolder(m.folder);
+        targets.push_back(sub.empty() ? folder : JoinPath(folder, sub));
+        lib.members.push_back(TLibFile{EmbeddedPath(targets.back(), m.file.name), m.folder,
+                                       m.initial, m.inPackage, m.build, m.description});
+    }
+    std::string libraryBytes;
+    try {
+        libraryBytes = LibraryFileBytes(lib);
+    } catch (const engine::DiskIOError& e) {
+        return Failed(e.what());
+    }
+
+    if (!MakeFolder(folder)) return Failed("Could not write [" + folder + "]!");
+    try {
+        for (std::size_t i = 0; i < pkg.members.size(); ++i) {
+            if (!MakeFolder(targets[i])) return Failed("Could not write [" + targets[i] + "]!");
+            UnpackFile(targets[i], pkg.members[i].file, ask);
+        }
+    } catch (const engine::DiskIOError& e) {
+        return Failed(e.what());
+    }
+    if (!zfs::AtomicWriteFile(libraryFile, libraryBytes))
+        return Failed("Could not write [" + libraryFile + "]!");
+
+    TLib entry{name, pkg.settings.description, libraryFile};
+    std::size_t i = 0;
+    while (i < cfg.Libs.size() && !EqualsIgnoreCase(cfg.Libs[i].path, libraryFile)) ++i;
+    if (i == cfg.Libs.size())
+        cfg.Libs.push_back(std::move(entry));
+    else
+        cfg.Libs[i] = std::move(entry);
+    cfg.LibIndex = static_cast<std::int32_t>(i);
+
+    LibInstallResult r;
+    r.libraryFile = libraryFile;
+    return r;
+}
+
+} // namespace ide
