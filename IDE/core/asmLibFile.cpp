@@ -111,6 +111,18 @@ LibResult NoFileSelected() {
     return Fail("No file selected!");
 }
 
+// An input box's answer that differs from the text (case counts) becomes it.
+LibResult SetMemberText(TLibrary& lib, int index, std::string TLibFile::*field,
+                        std::string_view text) {
+    TLibFile* m = MemberAt(lib, index);
+    if (m == nullptr) return NoFileSelected();
+    if (m->*field != text) {
+        m->*field = std::string(text);
+        lib.saved = false;
+    }
+    return {};
+}
+
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -135,14 +147,10 @@ std::string_view LibMemberSubFolder(std::string_view folder) {
 }
 
 bool ParseLibraryFile(std::string bytes, TLibContent& out) {
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
     TLibContent parsed;
     parsed.widths = out.widths;
-    try {
-        ParseLibrary(f, parsed);
-    } catch (const engine::DiskIOError&) {
+    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParseLibrary(f, parsed); }))
         return false;
-    }
     out = std::move(parsed);
     return true;
 }
@@ -165,13 +173,9 @@ std::string LibraryFileBytes(const TLibContent& lib) {
 }
 
 bool ParseLibPackage(std::string bytes, TLibPackage& out) {
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
     TLibPackage parsed;
-    try {
-        ParsePack(f, parsed);
-    } catch (const engine::DiskIOError&) {
+    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParsePack(f, parsed); }))
         return false;
-    }
     out = std::move(parsed);
     return true;
 }
@@ -280,23 +284,11 @@ LibResult ToggleLibFlag(TLibrary& lib, int index, TLibFlag flag) {
 }
 
 LibResult SetLibMemberFolder(TLibrary& lib, int index, std::string_view folder) {
-    TLibFile* m = MemberAt(lib, index);
-    if (m == nullptr) return NoFileSelected();
-    if (m->folder != folder) {
-        m->folder = std::string(folder);
-        lib.saved = false;
-    }
-    return {};
+    return SetMemberText(lib, index, &TLibFile::folder, folder);
 }
 
 LibResult SetLibMemberDescription(TLibrary& lib, int index, std::string_view description) {
-    TLibFile* m = MemberAt(lib, index);
-    if (m == nullptr) return NoFileSelected();
-    if (m->description != description) {
-        m->description = std::string(description);
-        lib.saved = false;
-    }
-    return {};
+    return SetMemberText(lib, index, &TLibFile::description, description);
 }
 
 int MoveLibMember(TLibrary& lib, int index, bool up) {

@@ -130,14 +130,20 @@ std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const
     return target;
 }
 
-bool ParsePackage(std::string bytes, TPackage& out) {
+bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>& parse) {
     engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
-    TPackage parsed;
     try {
-        ParseInto(f, parsed);
+        parse(f);
     } catch (const engine::DiskIOError&) {
         return false;
     }
+    return true;
+}
+
+bool ParsePackage(std::string bytes, TPackage& out) {
+    TPackage parsed;
+    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParseInto(f, parsed); }))
+        return false;
     out = std::move(parsed);
     return true;
 }

@@ -64,6 +64,10 @@ TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in);
 // atomic; a failure throws engine::DiskIOError "Could not write [" target "]!".
 std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask);
 
+// Runs parse over bytes read as a file; false when it throws engine::DiskIOError (a record
+// cut short, a value refused). Parsers fill a temporary and commit it only on true.
+bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>& parse);
+
 // A package as read, before anything of it is written.
 struct TPackage {
     int version = kPackageVersion;
