@@ -125,46 +125,109 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
 }
 
 bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
-    std::string target = ResolvePath(path);
-    fs::path dir = fs::path(target).parent_path();
+    AtomicWriter out(path);
+    return out.Write(bytes) && out.Commit();
+}
+
+AtomicWriter::AtomicWriter(std::string_view path) : target_(ResolvePath(path)) {
+    fs::path dir = fs::path(target_).parent_path();
     std::string prefix = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-";
 
     // A replaced file keeps its permissions; a new one gets what the umask allows.
     struct stat old {};
-    bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    setMode_ = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    mode_ = old.st_mode & 07777;
 
     // Our own unique name and O_EXCL instead of mkstemp: the file is created with 0666 so the
     // process umask applies without reading it (changing it would race other threads).
     std::random_device rd;
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%08x%08x", rd(), rd());
-        tmp = prefix + suffix;
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        tmp_ = prefix + suffix;
+        fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    ok_ = fd_ >= 0;
+}
 
-    bool ok = true;
+AtomicWriter::~AtomicWriter() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(tmp_.c_str());
+    }
+}
+
+bool AtomicWriter::Write(std::string_view bytes) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, data, left);
+    while (ok_ && left > 0) {
+        ssize_t n = ::write(fd_, data, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            ok_ = false;
         } else {
             data += n;
             left -= static_cast<std::size_t>(n);
         }
     }
-    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    return ok_;
+}
+
+void AtomicWriter::SetMode(unsigned mode) {
+    setMode_ = true;
+    mode_ = mode & 07777;
+}
+
+bool AtomicWriter::Commit() {
+    return Finish(true);
+}
+
+bool AtomicWriter::CommitNew() {
+    return Finish(false);
+}
+
+bool AtomicWriter::Finish(bool replace) {
+    if (!ok_) return false;
+    ok_ = false; // one commit only
+    bool ok = !setMode_ || ::fchmod(fd_, mode_) == 0;
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
+    if (ok)
+        ok =
+            replace ? ::rename(tmp_.c_str(), target_.c_str()) == 0 : RenameNoReplace(tmp_, target_);
+    if (!ok) {
+        const int err = errno;
+        ::unlink(tmp_.c_str());
+        errno = err;
+    }
     return ok;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails on a taken name.
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) == 0) return true;
+            const int err = errno;
+            ::unlink(to.c_str());
+            errno = err;
+            return false;
+        }
+        if (errno == EEXIST) return false;
+    }
+    // No hard links either (folders, some file systems): test, then rename.
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace zfs

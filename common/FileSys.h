@@ -26,6 +26,41 @@ bool ReadWholeFile(std::string_view path, std::string& out);
 // the temporary is removed and any previous file stays. Returns false on failure.
 bool AtomicWriteFile(std::string_view path, std::string_view bytes);
 
+// The same in pieces, for files too large to build in memory first: Write appends to a
+// temporary file in the target folder, Commit renames it over the target. Destroyed without a
+// successful Commit, it removes the temporary and the previous file stays.
+class AtomicWriter {
+  public:
+    explicit AtomicWriter(std::string_view path);
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+    ~AtomicWriter();
+
+    // False once anything failed (also the creation of the temporary); later calls do nothing.
+    bool Write(std::string_view bytes);
+    // The permission bits the file gets; by default those of the file it replaces, else what
+    // the umask allows.
+    void SetMode(unsigned mode);
+    bool Commit();
+    // Commits only when no entry of the target's name exists; never replaces one.
+    bool CommitNew();
+
+  private:
+    bool Finish(bool replace);
+
+    std::string target_;
+    std::string tmp_;
+    int fd_ = -1;
+    bool ok_ = false;
+    bool setMode_ = false;
+    unsigned mode_ = 0;
+};
+
+// Renames without ever replacing an existing entry (file, folder or link), also against a
+// concurrent creation where the file system allows. False, with errno set, on failure; EEXIST
+// when the target is taken.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // ASCII upper-casing, never locale-dependent.
 std::string UpperAscii(std::string_view s);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -67,6 +68,57 @@ TEST_F(FileSysTest, AtomicWriteKeepsModeOfReplacedFile) {
     fs::permissions(target, fs::perms(0750));
     ASSERT_TRUE(zfs::AtomicWriteFile(target, "v2"));
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0750));
+}
+
+TEST_F(FileSysTest, AtomicWriterPublishesOnlyOnCommit) {
+    std::string target = (dir / "out.txt").string();
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "old"));
+    auto count = [&] {
+        std::size_t entries = 0;
+        for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+        return entries;
+    };
+    {
+        zfs::AtomicWriter out(target);
+        ASSERT_TRUE(out.Write("new "));
+        ASSERT_TRUE(out.Write("text"));
+        std::string got;
+        ASSERT_TRUE(zfs::ReadWholeFile(target, got));
+        EXPECT_EQ(got, "old"); // nothing visible before the commit
+        // abandoned: the temporary goes, the old file stays
+    }
+    std::string got;
+    ASSERT_TRUE(zfs::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "old");
+    EXPECT_EQ(count(), 2u);
+
+    zfs::AtomicWriter out(target);
+    ASSERT_TRUE(out.Write("new ") && out.Write("text"));
+    ASSERT_TRUE(out.Commit());
+    EXPECT_FALSE(out.Commit());
+    ASSERT_TRUE(zfs::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "new text");
+    EXPECT_EQ(count(), 2u);
+}
+
+TEST_F(FileSysTest, NoReplaceRenamesAndCommitsRefuseTakenNames) {
+    const std::string a = (dir / "a").string(), b = (dir / "b").string();
+    ASSERT_TRUE(zfs::AtomicWriteFile(a, "A"));
+    ASSERT_TRUE(zfs::AtomicWriteFile(b, "B"));
+    EXPECT_FALSE(zfs::RenameNoReplace(a, b));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(zfs::RenameNoReplace(a, (dir / "Sub").string()));
+    EXPECT_TRUE(zfs::RenameNoReplace(a, (dir / "c").string()));
+
+    zfs::AtomicWriter out(b);
+    ASSERT_TRUE(out.Write("new"));
+    EXPECT_FALSE(out.CommitNew());
+    std::string got;
+    ASSERT_TRUE(zfs::ReadWholeFile(b, got));
+    EXPECT_EQ(got, "B");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 3u); // Sub, b, c: no temporary left
 }
 
 } // namespace
