@@ -252,22 +252,19 @@ bool IsHexTable(int table) {
 }
 
 std::vector<std::string> HexRow(const Engine& e, int table, std::int64_t row, std::int64_t count) {
-    std::vector<std::string> cells(std::size(HexColumns));
     const std::int64_t first = row * 16;
-    if (first >= count) return cells;
+    if (first >= count) return std::vector<std::string>(std::size(HexColumns));
     const std::int64_t n = std::min<std::int64_t>(16, count - first);
-    cells[0] = engine::DWordToHex(first);
-    std::string& ascii = cells[17];
+    std::array<std::uint8_t, 16> bytes{};
     for (std::int64_t k = 0; k < n; ++k) {
         const std::int64_t i = first + k;
-        const auto b = table == INFO_OUTPUT_HEX
-                           ? At(e.Out.OutputImage, i)
-                           : static_cast<std::uint8_t>(
-                                 static_cast<std::uint64_t>(At(e.Pool.ValuePool, i)) & 0xFF);
-        cells[static_cast<std::size_t>(1 + k)] = engine::ByteToHex(b);
-        ascii += static_cast<char>(b);
+        bytes[static_cast<std::size_t>(k)] =
+            table == INFO_OUTPUT_HEX
+                ? At(e.Out.OutputImage, i)
+                : static_cast<std::uint8_t>(static_cast<std::uint64_t>(At(e.Pool.ValuePool, i)) &
+                                            0xFF);
     }
-    return cells;
+    return HexRowCells(first, std::span(bytes).first(static_cast<std::size_t>(n)));
 }
 
 std::string ModelGroups(const Engine& e, const engine::TModel& m) {
@@ -447,6 +444,19 @@ void EntryCells(const Engine& e, int table, std::int64_t i, std::vector<std::str
 }
 
 } // namespace
+
+std::vector<std::string> HexRowCells(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    std::vector<std::string> cells(std::size(HexColumns));
+    if (bytes.empty()) return cells;
+    const std::size_t n = std::min<std::size_t>(16, bytes.size());
+    cells[0] = engine::DWordToHex(offset);
+    std::string& ascii = cells[17];
+    for (std::size_t k = 0; k < n; ++k) {
+        cells[1 + k] = engine::ByteToHex(bytes[k]);
+        ascii += static_cast<char>(bytes[k]);
+    }
+    return cells;
+}
 
 std::string_view InfoTableName(int table) {
     return ValidTable(table) ? Tables[static_cast<std::size_t>(table)].name : std::string_view{};

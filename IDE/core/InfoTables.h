@@ -60,6 +60,11 @@ std::int64_t InfoTableRowCount(const engine::Engine& e, int table);
 // the table gives empty cells.
 std::vector<std::string> InfoTableRow(const engine::Engine& e, int table, std::int64_t row);
 
+// The cells of a hex row (the layout the hex viewer shares): the offset of its first byte, up
+// to 16 bytes in hex and the same bytes as characters, unfiltered. Cells past the last byte
+// stay empty, so do all cells of an empty row.
+std::vector<std::string> HexRowCells(std::int64_t offset, std::span<const std::uint8_t> bytes);
+
 // Texts of codes as the viewer shows them; "---" for a code without a text.
 std::string_view SizeCodeText(std::int64_t code);
 std::string_view OperatorText(std::int64_t code);
