@@ -35,6 +35,12 @@ std::string HexDumpHead(std::string_view fileName) {
 }
 
 void AppendHexDumpLine(std::string& out, std::uint64_t offset, std::string_view bytes) {
+    static constexpr auto kText = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = Blanked(static_cast<unsigned char>(b)) ? ' ' : static_cast<char>(b);
+        return t;
+    }();
     const std::size_t n = std::min(bytes.size(), kBytesPerLine);
     const std::size_t start = out.size();
     out.resize(start + kLineLength, ' ');
@@ -46,7 +52,7 @@ void AppendHexDumpLine(std::string& out, std::uint64_t offset, std::string_view 
         const auto b = static_cast<unsigned char>(bytes[k]);
         hex[3 * k] = kHexDigits[b >> 4];
         hex[3 * k + 1] = kHexDigits[b & 15];
-        if (!Blanked(b)) text[k] = static_cast<char>(b);
+        text[k] = kText[b];
     }
     p[kLineLength - 2] = '\r';
     p[kLineLength - 1] = '\n';
