@@ -124,6 +124,16 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     return !in.bad();
 }
 
+Fd::~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool Fd::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
     AtomicWriter out(path);
     return out.Write(bytes) && out.Commit();

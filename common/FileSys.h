@@ -61,6 +61,21 @@ class AtomicWriter {
 // when the target is taken.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
+// An open file descriptor, closed when it goes unless it was closed and checked by hand.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd();
+    int get() const { return fd_; }
+    // True when the close succeeded.
+    bool Close();
+
+  private:
+    int fd_;
+};
+
 // ASCII upper-casing, never locale-dependent.
 std::string UpperAscii(std::string_view s);
 

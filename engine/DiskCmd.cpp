@@ -24,26 +24,6 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/' || c == ':';
 }
 
-// Closes the descriptor unless it was closed and checked by hand.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool Close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
 bool WriteAllAt(int fd, const char* data, std::size_t n, std::uint64_t offset) {
     while (n > 0) {
         ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(offset));
@@ -69,7 +49,7 @@ bool SecureDeleteSteps(std::string_view path, int passes, const SecureDeleteProg
     std::string target = zfs::ResolvePath(path);
     // In place, never through a link: overwriting a link's target would destroy a file
     // that stays behind.
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    zfs::Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;

@@ -39,25 +39,11 @@ bool SameEntry(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 // Both paths already resolved.
 bool CopyResolved(const std::string& from, const std::string& to) {
     // Non-blocking, so that a pipe among the files cannot hang the worker; only regular files
     // are copied.
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    zfs::Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     zfs::AtomicWriter out(to);

@@ -190,39 +190,19 @@ TEST(FileBrowserStates, EnableRules) {
         const char* labelHint;
     };
     const char* none = "[No File is selected] (Cut/Copy)";
+    const TBrowserBusy idle, deleting{true, false, false}, wiping{false, true, false},
+        pasting{false, false, true};
+    // clang-format off
     const Case cases[] = {
-        {0, {}, "/w/a.asm", true, false, false, none, "a.asm", "a.asm"},
-        {0, {}, "", false, false, false, none, "", ""},
-        {1, {}, "/w/a.asm", true, true, true, "/c/x.txt (Cut)", "a.asm", "a.asm"},
-        {2, {}, "", false, true, true, "/c/x.txt (Copy)", "", ""},
-        {2,
-         {true, false, false},
-         "/w/a.asm",
-         false,
-         false,
-         true,
-         "/c/x.txt (Copy)",
-         "a.asm",
-         "a.asm"},
-        {2,
-         {false, false, true},
-         "/w/a.asm",
-         false,
-         false,
-         true,
-         "/c/x.txt (Copy)",
-         "a.asm",
-         "a.asm"},
-        {0,
-         {false, true, false},
-         "/w/a.asm",
-         false,
-         false,
-         false,
-         none,
-         "\"Real\"-Deleting...",
-         ""},
+        {0, idle,     "/w/a.asm", true,  false, false, none,              "a.asm", "a.asm"},
+        {0, idle,     "",         false, false, false, none,              "",      ""},
+        {1, idle,     "/w/a.asm", true,  true,  true,  "/c/x.txt (Cut)",  "a.asm", "a.asm"},
+        {2, idle,     "",         false, true,  true,  "/c/x.txt (Copy)", "",      ""},
+        {2, deleting, "/w/a.asm", false, false, true,  "/c/x.txt (Copy)", "a.asm", "a.asm"},
+        {2, pasting,  "/w/a.asm", false, false, true,  "/c/x.txt (Copy)", "a.asm", "a.asm"},
+        {0, wiping,   "/w/a.asm", false, false, false, none,              "\"Real\"-Deleting...", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         TEditorCfg editor;
