@@ -128,6 +128,8 @@ class TFileBrowser {
     static void CutFile(TEditorCfg& editor, std::string_view path);
     static void CopyFile(TEditorCfg& editor, std::string_view path);
 
+    // path is the selected file's full path (PathInFolder of the browser's folder and name).
+
     // "Delete selected File": refused without a file or while a delete runs.
     WorkerJob StartFileDel(std::string_view path);
     std::string FileDelDone(const WorkerResult& result);
