@@ -49,7 +49,9 @@ QLabel* BoldLabel(const QString& text) {
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(449, 424);
     auto* layout = new QVBoxLayout(this);

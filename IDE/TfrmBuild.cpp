@@ -1,11 +1,11 @@
 #include "TfrmBuild.h"
 
-#include "DiskCmd.h"
-#include "Engine.h"
+#include "BuildJob.h"
 #include "FileSys.h"
-#include "TRunASM.h"
-#include "TfrmMain.h"
-#include "asmCommon.h"
+#include "UserPrompts.h"
+#include "WindowServices.h"
+#include "asmCfg.h"
+#include "asmProj.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,10 +30,6 @@ namespace {
 
 QString Latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
-std::string Bytes(const QString& s) {
-    return s.toLatin1().toStdString();
 }
 
 std::size_t Index(engine::PathLabel label) {
@@ -55,32 +52,10 @@ QLabel* ValueLabel(QWidget* parent, const char* name, const QString& text) {
 
 } // namespace
 
-std::string RemBrackets(const std::string& s) {
-    if (s.size() < 2) return {};
-    return s.substr(1, s.size() - 2);
-}
-
-std::string ExternalCommandLine(const TBuildCfg& cfg, const std::string& mainSource,
-                                const std::string& initSource, const std::string& endSource,
-                                const std::string& outputFile) {
-    std::string line = cfg.asmpath;
-    if (cfg.asmdatafiles) {
-        if (!initSource.empty()) line += " -ids:" + initSource;
-        if (!endSource.empty()) line += " -eds:" + endSource;
-    }
-    if (!cfg.asmparams.empty()) line += " " + cfg.asmparams;
-    const char c = cfg.asmspacechr.empty() ? ' ' : cfg.asmspacechr.front();
-    if (!mainSource.empty()) line += " " + engine::ReplaceSpaces(mainSource, c);
-    if (!outputFile.empty()) line += " " + cfg.oswitch + engine::ReplaceSpaces(outputFile, c);
-    return line;
-}
-
-template <class F> void TfrmBuild::Post(F&& f) {
-    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
-}
-
-TfrmBuild::TfrmBuild(TfrmMain& main)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(services), job_(job) {
     setObjectName(QStringLiteral("frmBuild"));
     setWindowTitle(QStringLiteral("Build..."));
     auto* layout = new QVBoxLayout(this);
@@ -135,7 +110,16 @@ TfrmBuild::TfrmBuild(TfrmMain& main)
     listBox1_ = new QListWidget(this);
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    listBox1_->setUniformItemSizes(true);
+    // Whole lines: every item keeps its own width, and a long one gets a horizontal bar.
+    listBox1_->setLayoutMode(QListView::Batched);
+    listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listBox1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar* vbar = listBox1_->verticalScrollBar();
+    connect(vbar, &QScrollBar::valueChanged, this,
+            [this, vbar](int value) { followLog_ = value >= vbar->maximum(); });
+    connect(vbar, &QScrollBar::rangeChanged, this, [this, vbar](int, int max) {
+        if (followLog_) vbar->setValue(max);
+    });
     connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
     layout->addWidget(listBox1_, 1);
     resize(640, 480);
@@ -145,17 +129,43 @@ TfrmBuild::TfrmBuild(TfrmMain& main)
     infoBox_ = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
     };
-    runAction_ = [this](const std::string& path) { main_.RunFile(path); };
-    // The main window does not close while a run is under way.
-    main_.AddBusyCheck([this] { return running_; });
+    runAction_ = [this](const std::string& path) { services_.RunFile(path); };
+
+    connect(&job_, &BuildJob::outputFileChanged, this,
+            [this](const std::string& path, const QString& hint) {
+                inputs_.outputFile = path;
+                QLabel* l = pathLabels_[Index(engine::PathLabel::OutputFile)];
+                l->setText(Latin1(engine::BracketPath(path)));
+                l->setToolTip(hint);
+            });
+    connect(&job_, &BuildJob::messagesCleared, this, [this] {
+        listBox1_->clear();
+        followLog_ = true;
+    });
+    connect(&job_, &BuildJob::messageAdded, this,
+            [this](const std::string& line) { listBox1_->addItem(Latin1(line)); });
+    connect(&job_, &BuildJob::counterChanged, label14_, &QLabel::setText);
+    connect(&job_, &BuildJob::infoChanged, this,
+            [this](engine::InfoLabel label, const QString& caption, const QString& hint) {
+                QLabel* l = infoLabels_[static_cast<std::size_t>(label)];
+                l->setText(caption);
+                l->setToolTip(hint);
+            });
+    connect(&job_, &BuildJob::infoRepainted, this, [this] {
+        for (QLabel* l : infoLabels_) l->update();
+    });
+    connect(&job_, &BuildJob::projectOutputChanged, this, [this](const std::string& name) {
+        services_.Project().outputFile = name;
+        services_.MarkProjectModified();
+    });
+    connect(&job_, &BuildJob::fileListChanged, this, [this] { services_.RequestRefresh(); });
+    connect(&job_, &BuildJob::finished, this, [this](bool ok) { RunFinished(ok); });
 }
 
-TfrmBuild::~TfrmBuild() {
-    if (runASM_) {
-        buildStopFlag_ = true;
-        runASM_->wait();
-        runASM_.reset();
-    }
+TfrmBuild::~TfrmBuild() = default;
+
+bool TfrmBuild::Running() const {
+    return job_.Running();
 }
 
 QLabel* TfrmBuild::PathLabelWidget(engine::PathLabel label) const {
@@ -166,18 +176,30 @@ QLabel* TfrmBuild::InfoLabelWidget(engine::InfoLabel label) const {
     return infoLabels_[static_cast<std::size_t>(label)];
 }
 
-void TfrmBuild::SetPath(engine::PathLabel label, const std::string& path) {
+void TfrmBuild::ShowPath(engine::PathLabel label, bool withHint) {
     QLabel* l = pathLabels_[Index(label)];
-    l->setText(Latin1("[" + path + "]"));
-    l->setToolTip(Latin1(path));
+    const std::string& path = inputs_.Path(label);
+    l->setText(Latin1(engine::BracketPath(path)));
+    if (withHint) l->setToolTip(Latin1(path));
+}
+
+void TfrmBuild::SetInputs(const BuildInputs& inputs) {
+    inputs_ = inputs;
+    for (std::size_t i = 0; i < 4; ++i) ShowPath(static_cast<engine::PathLabel>(i), true);
+}
+
+void TfrmBuild::SetPath(engine::PathLabel label, const std::string& path) {
+    inputs_.Path(label) = path;
+    ShowPath(label, true);
 }
 
 void TfrmBuild::SetPathCaption(engine::PathLabel label, const std::string& path) {
-    pathLabels_[Index(label)]->setText(Latin1("[" + path + "]"));
+    inputs_.Path(label) = path;
+    ShowPath(label, false);
 }
 
 std::string TfrmBuild::PathCaptionText(engine::PathLabel label) const {
-    return Bytes(pathLabels_[Index(label)]->text());
+    return engine::BracketPath(inputs_.Path(label));
 }
 
 void TfrmBuild::ResetDisplay() {
@@ -188,6 +210,7 @@ void TfrmBuild::ResetDisplay() {
     infoLabels_[2]->setText(QStringLiteral("0 of 0"));
     label14_->setText(QStringLiteral("0 / 0"));
     listBox1_->clear();
+    followLog_ = true;
 }
 
 void TfrmBuild::SetRestButtons(bool rest) {
@@ -201,48 +224,40 @@ void TfrmBuild::SetRestButtons(bool rest) {
 
 void TfrmBuild::ToolButton2Click() {
     // One run at a time: the engine's tables serve one run.
-    if (running_) return;
-    running_ = true;
+    if (job_.Running()) return;
+    // The settings a run reads stand as they are now; the window shows only the paths.
+    const Config& cfg = services_.Cfg();
+    inputs_.displayLine = cfg.BuildCfg.displine;
+    inputs_.projectMode = cfg.BuildCfg.pmode;
+    inputs_.priority = BuildThreadPriority(cfg);
+    inputs_.projectOutput = services_.Project().outputFile;
     buildCanClose_ = false;
-    buildStopFlag_ = false;
     lastSucceeded_ = false;
     SetRestButtons(false);
     repaint();
-    for (std::size_t i = 0; i < 4; ++i) runCaptions_[i] = Bytes(pathLabels_[i]->text());
-    const Config& cfg = main_.Cfg();
-    runDisplayLine_ = cfg.BuildCfg.displine;
-    runProjectMode_ = cfg.BuildCfg.pmode;
-    runProjectOutput_ = main_.Project().outputFile;
-    runASM_ =
-        std::make_unique<TRunASM>(main_.Engine(), [this] { Post([this] { RunFinished(); }); });
-    runASM_->start(TRunASM::QtPriority(BuildThreadPriority(cfg)));
+    job_.Start(inputs_);
 }
 
-void TfrmBuild::RunFinished() {
-    if (!runASM_) return;
-    runASM_->wait();
-    runASM_.reset();
-    const engine::Engine& e = main_.Engine();
-    lastSucceeded_ = !e.Errors.SetupErrorFlag && !buildStopFlag_.load() && e.Errors.ErrorCount == 0;
+void TfrmBuild::RunFinished(bool succeeded) {
+    lastSucceeded_ = succeeded;
     SetRestButtons(true);
     buildCanClose_ = true;
-    running_ = false;
     emit runFinished(lastSucceeded_);
     if (buildAutoClose_ && lastSucceeded_) close();
 }
 
 void TfrmBuild::ToolButton3Click() {
-    buildStopFlag_ = true;
+    job_.Stop();
 }
 
 void TfrmBuild::ToolButton5Click() {
-    const std::string path = RemBrackets(PathCaptionText(engine::PathLabel::OutputFile));
+    const std::string& path = inputs_.outputFile;
     if (path.empty()) {
-        main_.ErrorBox("No File is selected!");
+        services_.ErrorBox("No File is selected!");
         return;
     }
     if (!zfs::FileExists(path)) {
-        main_.ErrorBox("File not found [" + path + "]!");
+        services_.ErrorBox("File not found [" + path + "]!");
         return;
     }
     if (runAction_) runAction_(path);
@@ -256,79 +271,21 @@ void TfrmBuild::LabelClick(engine::PathLabel label) {
     static const char* const kCaptions[4] = {"Select [Main Source]...",
                                              "Select [Initial Data Source]...",
                                              "Select [End Data Source]...", "Set [Output File]..."};
-    const TDirCfg& dirs = main_.Cfg().DirCfg;
+    const TDirCfg& dirs = services_.Cfg().DirCfg;
     std::string folder = dirs.curdir;
     if (label == engine::PathLabel::InitSource && FolderExists(dirs.idsdir)) folder = dirs.idsdir;
     if (label == engine::PathLabel::EndSource && FolderExists(dirs.edsdir)) folder = dirs.edsdir;
-    FileDialogSpec dialog{QString::fromLatin1(kCaptions[Index(label)]),
-                          folder,
-                          RemBrackets(PathCaptionText(label)),
-                          {},
-                          {}};
+    FileDialogSpec dialog{
+        QString::fromLatin1(kCaptions[Index(label)]), folder, inputs_.Path(label), {}, {}};
     const auto answer = label == engine::PathLabel::OutputFile
-                            ? main_.Prompts().SaveFileName(this, dialog)
-                            : main_.Prompts().OpenFileName(this, dialog);
+                            ? services_.Prompts().SaveFileName(this, dialog)
+                            : services_.Prompts().OpenFileName(this, dialog);
     if (answer) SetPath(label, *answer);
 }
 
 void TfrmBuild::ListBox1DblClick() {
     const QListWidgetItem* item = listBox1_->currentItem();
     if (item && infoBox_) infoBox_(item->text());
-}
-
-// ---- engine host: each change is applied on the user-interface thread ----
-
-std::string TfrmBuild::PathCaption(engine::PathLabel label) {
-    return runCaptions_[Index(label)];
-}
-
-void TfrmBuild::SetOutputFileLabel(std::string_view caption, std::string_view hint) {
-    Post([this, c = Latin1(caption), h = Latin1(hint)] {
-        QLabel* l = pathLabels_[Index(engine::PathLabel::OutputFile)];
-        l->setText(c);
-        l->setToolTip(h);
-    });
-}
-
-void TfrmBuild::ClearMessageList() {
-    Post([this] { listBox1_->clear(); });
-}
-
-void TfrmBuild::AppendMessageLine(std::string_view line) {
-    Post([this, text = std::string(line)] {
-        listBox1_->addItem(Latin1(text));
-        if (mirror_) mirror_(text);
-    });
-}
-
-void TfrmBuild::SetCounterLabel(std::string_view text) {
-    Post([this, t = Latin1(text)] { label14_->setText(t); });
-}
-
-void TfrmBuild::SetInfoLabel(engine::InfoLabel label, std::string_view caption,
-                             std::string_view hint) {
-    Post([this, i = static_cast<std::size_t>(label), c = Latin1(caption), h = Latin1(hint)] {
-        infoLabels_[i]->setText(c);
-        infoLabels_[i]->setToolTip(h);
-    });
-}
-
-void TfrmBuild::RepaintInfoLabels() {
-    Post([this] {
-        for (QLabel* l : infoLabels_) l->update();
-    });
-}
-
-void TfrmBuild::SetProjectOutputName(std::string_view name) {
-    runProjectOutput_ = std::string(name);
-    Post([this, n = std::string(name)] {
-        main_.Project().outputFile = n;
-        main_.MarkProjectModified();
-    });
-}
-
-void TfrmBuild::RefreshFileList() {
-    Post([this] { main_.RequestRefresh(); });
 }
 
 // ---- window events ----
@@ -340,12 +297,18 @@ void TfrmBuild::showEvent(QShowEvent* event) {
         box.moveCenter(screen->availableGeometry().center());
         move(box.topLeft());
     }
+    // Keyboard focus at once, so the buttons' Alt keys work without a click.
+    activateWindow();
+    raise();
     if (!buildScriptRead_ && !activationQueued_) {
         activationQueued_ = true;
-        Post([this] {
-            activationQueued_ = false;
-            FormActivate();
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                activationQueued_ = false;
+                FormActivate();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -362,8 +325,7 @@ void TfrmBuild::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    main_.setEnabled(true);
-    main_.RequestRefresh();
+    services_.RequestRefresh();
     emit closed();
 }
 

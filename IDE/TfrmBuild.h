@@ -1,18 +1,15 @@
-// The build window: the four file names of a build, the engine run in a worker thread, the
-// engine's messages and progress, Stop, Run and Close. In ZeltoIDE the Build command fills it;
-// in the build runner it is the main window. It hosts the engine: every change the worker makes
-// reaches the window as a queued call on the user-interface thread, in the order made.
+// The build window: shows a BuildInputs value (the four paths, each label "[" path "]" with
+// the path as hint), starts its build job, shows the engine's messages and progress, and has
+// Stop, Run and Close. In ZeltoIDE the Build command fills it; in Zelto it is the main window.
 #pragma once
 
+#include "BuildInputs.h"
 #include "EngineHost.h"
-#include "asmCfg.h"
 
 #include <QWidget>
 
 #include <array>
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
 
 class QAction;
@@ -21,23 +18,18 @@ class QListWidget;
 
 namespace ide {
 
-class TfrmMain;
-class TRunASM;
+class BuildJob;
+class WindowServices;
 
-// S without its first and last character when S has at least two, else empty.
-std::string RemBrackets(const std::string& s);
-
-// The external assembler's command line for the four names, by the build settings. The
-// caller checks first that asmpath names a file.
-std::string ExternalCommandLine(const TBuildCfg& cfg, const std::string& mainSource,
-                                const std::string& initSource, const std::string& endSource,
-                                const std::string& outputFile);
-
-class TfrmBuild : public QWidget, public engine::EngineHost {
+class TfrmBuild : public QWidget {
     Q_OBJECT
   public:
-    explicit TfrmBuild(TfrmMain& main);
+    TfrmBuild(WindowServices& services, BuildJob& job);
     ~TfrmBuild() override;
+
+    // The four paths shown; the settings are taken from the configuration at "&Build".
+    void SetInputs(const BuildInputs& inputs);
+    const BuildInputs& Inputs() const { return inputs_; }
 
     // A path label: caption "[" path "]" and the path as hint.
     void SetPath(engine::PathLabel label, const std::string& path);
@@ -56,7 +48,7 @@ class TfrmBuild : public QWidget, public engine::EngineHost {
     void LabelClick(engine::PathLabel label);
     void ListBox1DblClick();
 
-    bool Running() const { return running_; }
+    bool Running() const;
     bool BuildCanClose() const { return buildCanClose_; }
     bool BuildAutoClose() const { return buildAutoClose_; }
     void SetBuildAutoClose(bool on) { buildAutoClose_ = on; }
@@ -65,11 +57,7 @@ class TfrmBuild : public QWidget, public engine::EngineHost {
 
     // Called at the first activation while the script is unread (the build runner's script).
     void SetScriptReader(std::function<void()> reader) { scriptReader_ = std::move(reader); }
-    // Called with every line added to the message list, on the user-interface thread.
-    void SetMessageMirror(std::function<void(const std::string&)> mirror) {
-        mirror_ = std::move(mirror);
-    }
-    // What "&Run" does with an existing output file; by default the main window's RunFile.
+    // What "&Run" does with an existing output file; by default the services' RunFile.
     void SetRunAction(std::function<void(const std::string&)> action) {
         runAction_ = std::move(action);
     }
@@ -90,22 +78,6 @@ class TfrmBuild : public QWidget, public engine::EngineHost {
     QAction* RunButton() const { return run_; }
     QAction* CloseButton() const { return close_; }
 
-    // Engine host: called from the worker thread.
-    std::string PathCaption(engine::PathLabel label) override;
-    void SetOutputFileLabel(std::string_view caption, std::string_view hint) override;
-    void ClearMessageList() override;
-    void AppendMessageLine(std::string_view line) override;
-    void SetCounterLabel(std::string_view text) override;
-    void SetInfoLabel(engine::InfoLabel label, std::string_view caption,
-                      std::string_view hint) override;
-    void RepaintInfoLabels() override;
-    std::atomic<bool>& BuildStopFlag() override { return buildStopFlag_; }
-    bool DisplayLine() override { return runDisplayLine_; }
-    bool ProjectMode() override { return runProjectMode_; }
-    std::string ProjectOutputName() override { return runProjectOutput_; }
-    void SetProjectOutputName(std::string_view name) override;
-    void RefreshFileList() override;
-
   signals:
     void closed();
     // A run has ended and the buttons are back at rest.
@@ -118,11 +90,14 @@ class TfrmBuild : public QWidget, public engine::EngineHost {
 
   private:
     void FormActivate();
-    void RunFinished();
+    void RunFinished(bool succeeded);
     void SetRestButtons(bool rest);
-    template <class F> void Post(F&& f);
+    void ShowPath(engine::PathLabel label, bool withHint);
+    void AddMessage(const std::string& line);
 
-    TfrmMain& main_;
+    WindowServices& services_;
+    BuildJob& job_;
+    BuildInputs inputs_;
     std::array<QLabel*, 4> pathLabels_{};
     std::array<QLabel*, 3> infoLabels_{}; // current source, current line, line count
     QLabel* label14_ = nullptr;
@@ -132,23 +107,15 @@ class TfrmBuild : public QWidget, public engine::EngineHost {
     QAction* run_ = nullptr;
     QAction* close_ = nullptr;
 
-    std::unique_ptr<TRunASM> runASM_;
-    std::atomic<bool> buildStopFlag_{false};
-    bool running_ = false;
     bool buildCanClose_ = true;
     bool buildAutoClose_ = false;
     bool buildScriptRead_ = false;
     bool activationQueued_ = false;
     bool lastSucceeded_ = false;
-
-    // Taken by "&Build" before the worker starts; the worker reads only these.
-    std::array<std::string, 4> runCaptions_;
-    bool runDisplayLine_ = false;
-    bool runProjectMode_ = false;
-    std::string runProjectOutput_;
+    // The log follows its newest line until the user scrolls away from the end.
+    bool followLog_ = true;
 
     std::function<void()> scriptReader_;
-    std::function<void(const std::string&)> mirror_;
     std::function<void(const std::string&)> runAction_;
     std::function<void(const QString&)> infoBox_;
 };

@@ -1,5 +1,7 @@
 #include "TfrmMain.h"
 
+#include "BuildInputs.h"
+#include "BuildJob.h"
 #include "DiskCmd.h"
 #include "Engine.h"
 #include "FileSys.h"
@@ -8,6 +10,7 @@
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmNewProject.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,51 +38,49 @@
 
 namespace ide {
 
-// The engine's host is the build window once it exists; before that the engine is only reset.
-class EngineHostRelay : public engine::EngineHost {
-  public:
-    void SetTarget(engine::EngineHost* target) { target_ = target; }
+namespace {
 
-    std::string PathCaption(engine::PathLabel l) override {
-        return target_ ? target_->PathCaption(l) : "[]";
+// Counts the questions and dialogs under way, so that a close request meanwhile is refused.
+class CountingPrompts : public UserPrompts {
+  public:
+    CountingPrompts(std::unique_ptr<UserPrompts> inner, int& depth)
+        : inner_(std::move(inner)), depth_(depth) {}
+    void Error(QWidget* parent, const QString& text) override {
+        Hold hold(depth_);
+        inner_->Error(parent, text);
     }
-    void SetOutputFileLabel(std::string_view c, std::string_view h) override {
-        if (target_) target_->SetOutputFileLabel(c, h);
+    Answer AskYesNoCancel(QWidget* parent, const QString& text) override {
+        Hold hold(depth_);
+        return inner_->AskYesNoCancel(parent, text);
     }
-    void ClearMessageList() override {
-        if (target_) target_->ClearMessageList();
+    bool AskYesNo(QWidget* parent, const QString& text) override {
+        Hold hold(depth_);
+        return inner_->AskYesNo(parent, text);
     }
-    void AppendMessageLine(std::string_view line) override {
-        if (target_) target_->AppendMessageLine(line);
+    std::optional<std::string> OpenFileName(QWidget* parent,
+                                            const FileDialogSpec& dialog) override {
+        Hold hold(depth_);
+        return inner_->OpenFileName(parent, dialog);
     }
-    void SetCounterLabel(std::string_view text) override {
-        if (target_) target_->SetCounterLabel(text);
-    }
-    void SetInfoLabel(engine::InfoLabel l, std::string_view c, std::string_view h) override {
-        if (target_) target_->SetInfoLabel(l, c, h);
-    }
-    void RepaintInfoLabels() override {
-        if (target_) target_->RepaintInfoLabels();
-    }
-    std::atomic<bool>& BuildStopFlag() override {
-        return target_ ? target_->BuildStopFlag() : stop_;
-    }
-    bool DisplayLine() override { return target_ && target_->DisplayLine(); }
-    bool ProjectMode() override { return target_ && target_->ProjectMode(); }
-    std::string ProjectOutputName() override {
-        return target_ ? target_->ProjectOutputName() : std::string();
-    }
-    void SetProjectOutputName(std::string_view name) override {
-        if (target_) target_->SetProjectOutputName(name);
-    }
-    void RefreshFileList() override {
-        if (target_) target_->RefreshFileList();
+    std::optional<std::string> SaveFileName(QWidget* parent,
+                                            const FileDialogSpec& dialog) override {
+        Hold hold(depth_);
+        return inner_->SaveFileName(parent, dialog);
     }
 
   private:
-    engine::EngineHost* target_ = nullptr;
-    std::atomic<bool> stop_{false};
+    struct Hold {
+        explicit Hold(int& d) : depth(d) { ++depth; }
+        ~Hold() { --depth; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        int& depth;
+    };
+    std::unique_ptr<UserPrompts> inner_;
+    int& depth_;
 };
+
+} // namespace
 
 namespace {
 
@@ -119,10 +120,10 @@ const char* const kSlotHeadings[4] = {"Main Source", "Initial Data Source", "End
 } // namespace
 
 TfrmMain::TfrmMain(TfrmMainOptions options)
-    : prompts_(options.prompts ? std::move(options.prompts) : MakeDialogPrompts()),
+    : prompts_(std::make_unique<CountingPrompts>(
+          options.prompts ? std::move(options.prompts) : MakeDialogPrompts(), askDepth_)),
       configPath_(options.configPath.empty() ? ConfigStorePath() : options.configPath),
-      host_(std::make_unique<EngineHostRelay>()),
-      engine_(std::make_unique<engine::Engine>(*host_)) {
+      job_(std::make_unique<BuildJob>()) {
     SetMouseHour();
     setWindowTitle(QStringLiteral("ZELTO IDE"));
     setObjectName(QStringLiteral("frmMain"));
@@ -153,8 +154,12 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     connect(about_.get(), &TfrmAbout::closed, this, [this] { setEnabled(true); });
     newProject_ = std::make_unique<TfrmNewProject>(*this);
     connect(newProject_.get(), &TfrmNewProject::closed, this, [this] { setEnabled(true); });
-    build_ = std::make_unique<TfrmBuild>(*this);
-    host_->SetTarget(build_.get());
+    connect(newProject_.get(), &TfrmNewProject::createProject, this,
+            [this](int slot) { CreateProject(slot); });
+    build_ = std::make_unique<TfrmBuild>(*this, *job_);
+    connect(build_.get(), &TfrmBuild::closed, this, [this] { setEnabled(true); });
+    // The main window does not close while a run is under way.
+    AddBusyCheck([this] { return job_->Running(); });
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -172,7 +177,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 TfrmMain::~TfrmMain() {
     // A run still under way stops (the build window waits for it) before anything it uses goes.
     build_.reset();
-    host_->SetTarget(nullptr);
+    job_.reset();
     qApp->removeEventFilter(this);
     timer1_.stop();
     // Document windows may call back into the main window while they close.
@@ -258,7 +263,7 @@ void TfrmMain::BuildMenus() {
     AddAction(project, "Info1", QStringLiteral("&Info..."), {});
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
-        engine::ResetEngine(*engine_);
+        engine::ResetEngine(Engine());
     });
     project->addSeparator();
     AddAction(project, "CreateProjectPackage1", QStringLiteral("Create Project Package..."), {});
@@ -451,9 +456,22 @@ void TfrmMain::SetMouseHour() {
     ++hourglassDepth_;
 }
 
+engine::Engine& TfrmMain::Engine() {
+    return job_->Engine();
+}
+
+QWidget* TfrmMain::WindowInUse() {
+    if (QWidget* box = QApplication::activeModalWidget()) return box;
+    for (QWidget* w :
+         {static_cast<QWidget*>(build_.get()), static_cast<QWidget*>(newProject_.get()),
+          static_cast<QWidget*>(about_.get())})
+        if (w && w->isVisible()) return w;
+    return this;
+}
+
 void TfrmMain::ErrorBox(const std::string& text) {
     SetMouseDef();
-    prompts_->Error(this, QStringLiteral("ERROR: ") + Latin1(text));
+    prompts_->Error(WindowInUse(), QStringLiteral("ERROR: ") + Latin1(text));
 }
 
 void TfrmMain::NewMessage(const std::string& text) {
@@ -680,7 +698,7 @@ void TfrmMain::FormActivate() {
     if (ideStarted_) return;
     InitIDE();
     setEnabled(false);
-    engine::ResetEngine(*engine_);
+    engine::ResetEngine(Engine());
     ShowAbout();
     ideStarted_ = true;
 }
@@ -696,6 +714,43 @@ void TfrmMain::ShowAbout() {
     about_->raise();
 }
 
+void TfrmMain::RestoreGeometry() {
+    const auto& ed = cfg_.EditorCfg;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    QRect visible(ed.mainx, ed.mainy, ed.mainw, ed.mainh);
+    if (const QScreen* s = screen()) visible = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const WindowRect r =
+        ClampToScreen({ed.mainx, ed.mainy, ed.mainw, ed.mainh},
+                      {visible.x(), visible.y(), visible.width(), visible.height()},
+                      frame.width() - inner.width(), frame.height() - inner.height());
+    // Un-maximising returns to the stored size, not to the screen's.
+    move(r.x, r.y);
+    resize(r.w, r.h);
+    if (ed.mainmax) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMain::StoreGeometry() {
+    if (!ideStarted_) return;
+    auto& ed = cfg_.EditorCfg;
+    ed.mainmax = isMaximized();
+    if (isMinimized()) return;
+    if (ed.mainmax) {
+        // The position stays as stored; the size is the one un-maximising returns to.
+        const QRect normal = normalGeometry();
+        if (normal.isValid()) {
+            ed.mainw = normal.width();
+            ed.mainh = normal.height();
+        }
+        return;
+    }
+    ed.mainx = pos().x();
+    ed.mainy = pos().y();
+    ed.mainw = width();
+    ed.mainh = height();
+}
+
 void TfrmMain::InitIDE() {
     SetMouseHour();
     NewMessage("Loading Config...");
@@ -704,14 +759,8 @@ void TfrmMain::InitIDE() {
     SetMouseHour();
     ResetProject(project_, cfg_.BuildCfg);
     ResetProjectView();
+    RestoreGeometry();
     const auto& ed = cfg_.EditorCfg;
-    if (ed.mainw > 0 && ed.mainh > 0) setGeometry(ed.mainx, ed.mainy, ed.mainw, ed.mainh);
-    if (ed.mainmax) {
-        // Without a window manager the state alone changes nothing; the screen's size does.
-        if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else
-        setWindowState(windowState() & ~Qt::WindowMaximized);
     UpdateProjectView();
     const int page = ed.actpage;
     if (page >= 0 && page < projectPages_->count()) projectPages_->setCurrentIndex(page);
@@ -753,8 +802,9 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::FormClose() {
+    StoreGeometry();
     SaveConfigNow();
-    engine::ResetEngine(*engine_);
+    engine::ResetEngine(Engine());
     about_->close();
     newProject_->close();
 }
@@ -768,7 +818,8 @@ void TfrmMain::SaveConfigNow() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    // While a question is open the only way out is its answer.
+    if (Asking() || !FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -1076,6 +1127,12 @@ void TfrmMain::EditProjectFile() {
 
 // ---- build ----
 
+std::optional<std::string> TfrmMain::ActiveEditorCaption() const {
+    const int id = GetWindowID();
+    if (id != kTextPad && id != kSourceWindow) return std::nullopt;
+    return qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption();
+}
+
 void TfrmMain::Build1Click() {
     NewMessage("Build...");
     TfrmBuild& window = *build_;
@@ -1083,52 +1140,28 @@ void TfrmMain::Build1Click() {
     if (window.Running()) return;
     window.SetBuildScriptRead(true);
     const TBuildCfg& bc = cfg_.BuildCfg;
-    std::string mainSource, initSource, endSource, outputFile;
-    if (bc.pmode) {
-        mainSource = project_.mainSource;
-        initSource = project_.initSource;
-        endSource = project_.endSource;
-        outputFile = project_.outputFile;
-    } else {
-        const int id = GetWindowID();
-        if (id == kTextPad || id == kSourceWindow)
-            mainSource = qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption();
-        initSource = bc.ids;
-        endSource = bc.eds;
-        if (!mainSource.empty()) outputFile = engine::RemoveFileExt(mainSource) + ".exe";
-    }
+    const BuildInputs inputs = ChooseBuildInputs(cfg_, project_, ActiveEditorCaption());
     if (bc.usecmd) {
         if (!zfs::FileExists(bc.asmpath)) {
             ErrorBox(bc.asmpath.empty() ? std::string("No Assembler selected!")
                                         : "Assembler not found [" + bc.asmpath + "]!");
             return;
         }
-        StartCommandLine(ExternalCommandLine(bc, mainSource, initSource, endSource, outputFile));
+        StartCommandLine(ExternalCommandLine(bc, inputs));
         return;
     }
-    window.SetPath(engine::PathLabel::MainSource, mainSource);
-    window.SetPath(engine::PathLabel::InitSource, initSource);
-    window.SetPath(engine::PathLabel::EndSource, endSource);
-    window.SetPath(engine::PathLabel::OutputFile, outputFile);
+    window.SetInputs(inputs);
     window.ResetDisplay();
     setEnabled(false);
     window.show();
     window.raise();
+    window.activateWindow();
     if (bc.autostart) window.ToolButton2Click();
 }
 
 void TfrmMain::RunOutput(std::string_view status, std::string_view ext) {
     NewMessage(std::string(status));
-    std::string path;
-    if (cfg_.BuildCfg.pmode) {
-        path = project_.outputFile;
-    } else {
-        const int id = GetWindowID();
-        if (id == kTextPad || id == kSourceWindow)
-            path = engine::RemoveFileExt(
-                       qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption()) +
-                   std::string(ext);
-    }
+    const std::string path = RunTarget(cfg_, project_, ActiveEditorCaption(), ext);
     if (path.empty()) {
         ErrorBox("No File is selected!");
         return;

@@ -1,11 +1,13 @@
 // ZeltoIDE's main window: the work area of document windows, menus, tool bars, the two
 // status bars with their 100 ms status loop, the project box, and the services every other
 // window of the IDE calls (error box, status message, window queries, document openers and
-// the file dispatch by the file-type table).
+// the file dispatch by the file-type table). Only the program block includes this header;
+// other windows reach it through WindowServices.
 #pragma once
 
 #include "TDocWindow.h"
 #include "UserPrompts.h"
+#include "WindowServices.h"
 #include "asmCfg.h"
 #include "asmProj.h"
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,10 @@ struct Engine;
 
 namespace ide {
 
+class BuildJob;
 class TfrmAbout;
 class TfrmBuild;
 class TfrmNewProject;
-class EngineHostRelay;
 
 struct TfrmMainOptions {
     // Where the configuration values live; empty means the user's configuration folder.
@@ -47,7 +50,7 @@ struct TfrmMainOptions {
     std::unique_ptr<UserPrompts> prompts;
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public WindowServices {
     Q_OBJECT
   public:
     explicit TfrmMain(TfrmMainOptions options = {});
@@ -56,8 +59,10 @@ class TfrmMain : public QMainWindow {
     // Services of the main window.
     void SetMouseDef();
     void SetMouseHour();
-    void ErrorBox(const std::string& text);
-    void NewMessage(const std::string& text);
+    // Over the window in use: a box already open, else the build, New Project or about
+    // window when shown, else the main window.
+    void ErrorBox(const std::string& text) override;
+    void NewMessage(const std::string& text) override;
     int GetWindowID() const;
     bool IsOpened(const std::string& path) const;
     bool IsOpened2(const std::string& path) const;
@@ -65,7 +70,8 @@ class TfrmMain : public QMainWindow {
     TDocWindow* NewSource(const std::string& path, bool asTemplate);
     TDocWindow* NewBrowser(const std::string& url);
     void GoURL(const std::string& url);
-    void RunFile(const std::string& path);
+    void RunFile(const std::string& path) override;
+    QWidget* WindowInUse();
 
     // Document windows and file actions that other windows provide register here; until one
     // is registered the command that needs it does nothing beyond its status message.
@@ -93,7 +99,7 @@ class TfrmMain : public QMainWindow {
     void EditProjectFile();
     void UpdateProjectView();
     void ResetProjectView();
-    void MarkProjectModified();
+    void MarkProjectModified() override;
     // The "Create" step of the New Project dialog: slot 0 makes a blank project, 1-64 a
     // project with the data sources, filters and extension of that compiler slot.
     void CreateProject(int compilerSlot);
@@ -114,19 +120,22 @@ class TfrmMain : public QMainWindow {
     // The status loop.
     void Timer1Timer();
     void UpdateControls();
-    void RequestRefresh() { refreshRequested_ = true; }
+    void RequestRefresh() override { refreshRequested_ = true; }
     bool RefreshRequested() const { return refreshRequested_; }
 
-    Config& Cfg() { return cfg_; }
-    TProject& Project() { return project_; }
-    engine::Engine& Engine() { return *engine_; }
+    Config& Cfg() override { return cfg_; }
+    TProject& Project() override { return project_; }
+    engine::Engine& Engine();
+    BuildJob& Job() const { return *job_; }
     bool IDEStarted() const { return ideStarted_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TfrmAbout* About() const { return about_.get(); }
     TfrmNewProject* NewProjectDialog() const { return newProject_.get(); }
     // The build window, which hosts the engine's runs.
     TfrmBuild& BuildWindow() const { return *build_; }
-    UserPrompts& Prompts() { return *prompts_; }
+    UserPrompts& Prompts() override { return *prompts_; }
+    // True while a question or dialog of the prompts is open.
+    bool Asking() const { return askDepth_ > 0; }
     // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
     QString StatusText(int bar, int panel) const;
     QTreeWidget* ProjectTree() const { return projTree_; }
@@ -156,15 +165,19 @@ class TfrmMain : public QMainWindow {
     void ShowAbout();
     void SetPanel(QLabel* label, const QString& text);
     void SaveConfigNow();
+    // The active window's caption when it is a TextPad or a source editor.
+    std::optional<std::string> ActiveEditorCaption() const;
+    void RestoreGeometry();
+    void StoreGeometry();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text,
                        std::function<void()> handler);
 
+    int askDepth_ = 0;
     std::unique_ptr<UserPrompts> prompts_;
     std::string configPath_;
     Config cfg_;
     TProject project_;
-    std::unique_ptr<EngineHostRelay> host_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<BuildJob> job_;
 
     bool refreshRequested_ = false;
     bool ideStarted_ = false;

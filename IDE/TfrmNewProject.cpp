@@ -1,6 +1,7 @@
 #include "TfrmNewProject.h"
 
-#include "TfrmMain.h"
+#include "WindowServices.h"
+#include "asmCfg.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,8 +13,10 @@
 
 namespace ide {
 
-TfrmNewProject::TfrmNewProject(TfrmMain& main)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main) {
+TfrmNewProject::TfrmNewProject(WindowServices& services)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(services) {
     setWindowTitle(QStringLiteral("New Project..."));
     auto* layout = new QVBoxLayout(this);
     types_ = new QListWidget(this);
@@ -47,7 +50,7 @@ void TfrmNewProject::RefreshList() {
     compilers_->clear();
     const QIcon used = style()->standardIcon(QStyle::SP_ComputerIcon);
     const QIcon free = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const auto& slot : main_.Cfg().Compilers) {
+    for (const auto& slot : services_.Cfg().Compilers) {
         if (slot.name.empty())
             compilers_->addItem(free, QStringLiteral("---"));
         else
@@ -80,11 +83,11 @@ void TfrmNewProject::ListView1Change() {
 void TfrmNewProject::Create() {
     const auto selected = types_->selectedItems();
     if (selected.isEmpty()) {
-        main_.ErrorBox("No Project Type selected!");
+        services_.ErrorBox("No Project Type selected!");
         return;
     }
     const bool fromCompiler = types_->row(selected.front()) == 1;
-    main_.CreateProject(fromCompiler ? compilers_->currentIndex() + 1 : 0);
+    emit createProject(fromCompiler ? compilers_->currentIndex() + 1 : 0);
     close();
 }
 

@@ -9,12 +9,12 @@ class QPushButton;
 
 namespace ide {
 
-class TfrmMain;
+class WindowServices;
 
 class TfrmNewProject : public QWidget {
     Q_OBJECT
   public:
-    explicit TfrmNewProject(TfrmMain& main);
+    explicit TfrmNewProject(WindowServices& services);
 
     // Refills the compiler box from the slots and selects its first entry.
     void RefreshList();
@@ -29,6 +29,8 @@ class TfrmNewProject : public QWidget {
     QPushButton* CreateButton() const { return create_; }
 
   signals:
+    // "Create": 0 for a blank project, 1-64 for the compiler slot of a default one.
+    void createProject(int compilerSlot);
     void closed();
 
   protected:
@@ -38,7 +40,7 @@ class TfrmNewProject : public QWidget {
   private:
     void ListView1Change();
 
-    TfrmMain& main_;
+    WindowServices& services_;
     bool activated_ = false;
     QListWidget* types_ = nullptr;
     QComboBox* compilers_ = nullptr;

@@ -11,6 +11,21 @@ namespace engine {
 // The four path labels of the build window.
 enum class PathLabel { MainSource, InitSource, EndSource, OutputFile };
 
+// A path as its label shows it, "[" path "]", and back: the caption without its first and
+// last character when it has at least two (the characters are not checked), else empty.
+inline std::string BracketPath(std::string_view path) {
+    std::string caption;
+    caption.reserve(path.size() + 2);
+    caption += '[';
+    caption += path;
+    caption += ']';
+    return caption;
+}
+inline std::string RemBrackets(std::string_view caption) {
+    if (caption.size() < 2) return {};
+    return std::string(caption.substr(1, caption.size() - 2));
+}
+
 // The three source-information labels shown while a run reads its lines.
 enum class InfoLabel { CurrentSource, CurrentLine, LineCount };
 

@@ -429,10 +429,6 @@ void ResetEngine(Engine& e) {
 
 namespace {
 
-std::string WithoutBrackets(const std::string& caption) {
-    return caption.size() < 2 ? std::string() : caption.substr(1, caption.size() - 2);
-}
-
 void OpenTopLevel(Engine& e, const std::string& name) {
     SourceModule& s = e.Src;
     ++s.ScopeCounter;
@@ -572,10 +568,10 @@ void AssembleAndBuild(Engine& e) {
     EngineHost& host = e.Host;
     host.ClearMessageList();
     MainState& m = e.Main;
-    m.MainSourceName = WithoutBrackets(host.PathCaption(PathLabel::MainSource));
-    m.InitSourceName = WithoutBrackets(host.PathCaption(PathLabel::InitSource));
-    m.EndSourceName = WithoutBrackets(host.PathCaption(PathLabel::EndSource));
-    m.OutputFileName = WithoutBrackets(host.PathCaption(PathLabel::OutputFile));
+    m.MainSourceName = RemBrackets(host.PathCaption(PathLabel::MainSource));
+    m.InitSourceName = RemBrackets(host.PathCaption(PathLabel::InitSource));
+    m.EndSourceName = RemBrackets(host.PathCaption(PathLabel::EndSource));
+    m.OutputFileName = RemBrackets(host.PathCaption(PathLabel::OutputFile));
     m.OutputLabelName = m.OutputFileName;
     m.DisplayLine = host.DisplayLine();
     std::error_code ec;
@@ -588,9 +584,9 @@ void AssembleAndBuild(Engine& e) {
     CloseAllFileObjects(e);
     if (m.DisplayLine && !m.ShownSourceCaption.empty()) {
         host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption,
-                          WithoutBrackets(m.ShownSourceCaption));
+                          RemBrackets(m.ShownSourceCaption));
         host.SetInfoLabel(InfoLabel::CurrentLine, m.ShownLineCaption,
-                          WithoutBrackets(m.ShownLineCaption));
+                          RemBrackets(m.ShownLineCaption));
     }
     DisplayMessage(e, "--- END ASSEMBLING [" + TimeStampText(true) + "] ---");
 

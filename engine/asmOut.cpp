@@ -166,7 +166,7 @@ void WriteOutputFile(Engine& e) {
     } else {
         const std::string folded = FoldCase(name, caseSensitive);
         if (folded != FoldCase(main.OutputLabelName, caseSensitive)) {
-            host.SetOutputFileLabel("[" + name + "]", name);
+            host.SetOutputFileLabel(BracketPath(name), name);
             main.OutputLabelName = name;
         }
         if (host.ProjectMode() && folded != FoldCase(host.ProjectOutputName(), caseSensitive))

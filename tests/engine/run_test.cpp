@@ -28,6 +28,15 @@ TEST(RunDriver, PhaseLinesFrameAnEmptyRunThatBuilds) {
     EXPECT_EQ(r.engine.Messages.MessageList, r.host.messages);
 }
 
+TEST(RunDriver, PathCaptionsAndBack) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[]", ""}, {"x", ""}, {"", ""}, {"[a b/c.asm]", "a b/c.asm"}, {"ab", ""}, {"(x)", "x"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(engine::RemBrackets(in), out) << in;
+    for (const std::string path : {"", "a b\\c.asm", "[x]"})
+        EXPECT_EQ(engine::RemBrackets(engine::BracketPath(path)), path);
+    EXPECT_EQ(engine::BracketPath("a b"), "[a b]");
+}
+
 TEST(RunDriver, TimeStampHasFourDigitMilliseconds) {
     EXPECT_TRUE(
         std::regex_match(engine::TimeStampText(true), std::regex(R"(\d\d:\d\d:\d\d:0\d\d\d)")));

@@ -153,31 +153,6 @@ class BuildWindowTest : public QObject {
         QVERIFY(!B().LastBuildSucceeded());
     }
 
-    void remBrackets() {
-        const std::pair<std::string, std::string> cases[] = {
-            {"[]", ""}, {"x", ""},   {"", ""}, {"[a b/c.asm]", "a b/c.asm"},
-            {"ab", ""}, {"(x)", "x"}};
-        for (const auto& [in, out] : cases) QCOMPARE(RemBrackets(in), out);
-    }
-
-    void externalCommandLine() {
-        TBuildCfg cfg;
-        cfg.asmpath = "/opt/asm";
-        cfg.asmdatafiles = true;
-        cfg.asmparams = "-key";
-        cfg.asmspacechr = "*";
-        cfg.oswitch = "-opf:";
-        // No end data source: no " -eds:"; blanks of the data source stay, those of the
-        // source and output are replaced.
-        QCOMPARE(ExternalCommandLine(cfg, "my src.asm", "in it.zds", "", "my out.exe"),
-                 std::string("/opt/asm -ids:in it.zds -key my*src.asm -opf:my*out.exe"));
-        cfg.asmdatafiles = false;
-        cfg.asmparams.clear();
-        cfg.asmspacechr.clear();
-        QCOMPARE(ExternalCommandLine(cfg, "a b", "i", "e", ""), std::string("/opt/asm a b"));
-        QCOMPARE(ExternalCommandLine(cfg, "", "i", "e", ""), std::string("/opt/asm"));
-    }
-
     void buildWritesTheOutputAndReturnsToRest() {
         Prepare("SEGMENT \"code\" CODE\nDB 1, 2, 3\nDW 4142h\n");
         QSignalSpy finished(&B(), &TfrmBuild::runFinished);

@@ -1,0 +1,92 @@
+#include "BuildJob.h"
+
+#include "Engine.h"
+#include "TRunASM.h"
+
+#include <utility>
+
+namespace ide {
+
+namespace {
+
+QString Latin1(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+BuildJob::BuildJob(QObject* parent)
+    : QObject(parent), engine_(std::make_unique<engine::Engine>(*this)) {}
+
+BuildJob::~BuildJob() {
+    if (thread_) {
+        stop_ = true;
+        thread_->wait();
+    }
+}
+
+template <class F> void BuildJob::Post(F&& f) {
+    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+}
+
+bool BuildJob::Start(const BuildInputs& inputs) {
+    if (running_) return false;
+    running_ = true;
+    stop_ = false;
+    run_ = inputs;
+    thread_ = std::make_unique<TRunASM>(*engine_, [this] { Post([this] { RunEnded(); }); });
+    thread_->start(TRunASM::QtPriority(run_.priority));
+    return true;
+}
+
+void BuildJob::RunEnded() {
+    if (!thread_) return;
+    thread_->wait();
+    thread_.reset();
+    const auto& errors = engine_->Errors;
+    const bool succeeded = !errors.SetupErrorFlag && !stop_.load() && errors.ErrorCount == 0;
+    running_ = false;
+    emit finished(succeeded);
+}
+
+std::string BuildJob::PathCaption(engine::PathLabel label) {
+    return engine::BracketPath(run_.Path(label));
+}
+
+void BuildJob::SetOutputFileLabel(std::string_view caption, std::string_view hint) {
+    Post([this, path = engine::RemBrackets(caption), h = Latin1(hint)] {
+        emit outputFileChanged(path, h);
+    });
+}
+
+void BuildJob::ClearMessageList() {
+    Post([this] { emit messagesCleared(); });
+}
+
+void BuildJob::AppendMessageLine(std::string_view line) {
+    Post([this, text = std::string(line)] { emit messageAdded(text); });
+}
+
+void BuildJob::SetCounterLabel(std::string_view text) {
+    Post([this, t = Latin1(text)] { emit counterChanged(t); });
+}
+
+void BuildJob::SetInfoLabel(engine::InfoLabel label, std::string_view caption,
+                            std::string_view hint) {
+    Post([this, label, c = Latin1(caption), h = Latin1(hint)] { emit infoChanged(label, c, h); });
+}
+
+void BuildJob::RepaintInfoLabels() {
+    Post([this] { emit infoRepainted(); });
+}
+
+void BuildJob::SetProjectOutputName(std::string_view name) {
+    run_.projectOutput = std::string(name);
+    Post([this, n = std::string(name)] { emit projectOutputChanged(n); });
+}
+
+void BuildJob::RefreshFileList() {
+    Post([this] { emit fileListChanged(); });
+}
+
+} // namespace ide

@@ -1,0 +1,69 @@
+#include "BuildInputs.h"
+
+#include "DiskCmd.h"
+#include "asmCfg.h"
+#include "asmProj.h"
+
+namespace ide {
+
+std::string& BuildInputs::Path(engine::PathLabel label) {
+    switch (label) {
+    case engine::PathLabel::MainSource:
+        return mainSource;
+    case engine::PathLabel::InitSource:
+        return initSource;
+    case engine::PathLabel::EndSource:
+        return endSource;
+    case engine::PathLabel::OutputFile:
+        break;
+    }
+    return outputFile;
+}
+
+const std::string& BuildInputs::Path(engine::PathLabel label) const {
+    return const_cast<BuildInputs&>(*this).Path(label);
+}
+
+BuildInputs ChooseBuildInputs(const Config& cfg, const TProject& project,
+                              const std::optional<std::string>& editorCaption) {
+    const TBuildCfg& bc = cfg.BuildCfg;
+    BuildInputs in;
+    if (bc.pmode) {
+        in.mainSource = project.mainSource;
+        in.initSource = project.initSource;
+        in.endSource = project.endSource;
+        in.outputFile = project.outputFile;
+    } else {
+        if (editorCaption) in.mainSource = *editorCaption;
+        in.initSource = bc.ids;
+        in.endSource = bc.eds;
+        if (!in.mainSource.empty()) in.outputFile = engine::RemoveFileExt(in.mainSource) + ".exe";
+    }
+    in.displayLine = bc.displine;
+    in.projectMode = bc.pmode;
+    in.priority = BuildThreadPriority(cfg);
+    in.projectOutput = project.outputFile;
+    return in;
+}
+
+std::string RunTarget(const Config& cfg, const TProject& project,
+                      const std::optional<std::string>& editorCaption, std::string_view ext) {
+    if (cfg.BuildCfg.pmode) return project.outputFile;
+    if (!editorCaption) return {};
+    return engine::RemoveFileExt(*editorCaption) + std::string(ext);
+}
+
+std::string ExternalCommandLine(const TBuildCfg& cfg, const BuildInputs& in) {
+    std::string line = cfg.asmpath;
+    if (cfg.asmdatafiles) {
+        if (!in.initSource.empty()) line += " -ids:" + in.initSource;
+        if (!in.endSource.empty()) line += " -eds:" + in.endSource;
+    }
+    if (!cfg.asmparams.empty()) line += " " + cfg.asmparams;
+    const char c = cfg.asmspacechr.empty() ? ' ' : cfg.asmspacechr.front();
+    if (!in.mainSource.empty()) line += " " + engine::ReplaceSpaces(in.mainSource, c);
+    if (!in.outputFile.empty()) line += " " + cfg.oswitch + engine::ReplaceSpaces(in.outputFile, c);
+    return line;
+}
+
+} // namespace ide
