@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <ctime>
 #include <filesystem>
@@ -828,6 +829,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A close request from the window system while a question is open (the exit question
+    // included, when the window is already closing) is refused: the answer decides.
+    if (event->type() == QEvent::Close && Asking() && windowHandle() && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
     // Insert toggles the insert mode; a held key shows "Overwrite" while held.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -4,13 +4,21 @@
 
 #ifdef ZELTO_PATH
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -50,6 +58,49 @@ class ZeltoRun : public ::testing::Test {
         const int status = std::system(command.c_str());
         out = Read("stdout.txt");
         err = Read("stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Starts zelto on the script in the folder, sends it sig once its run has begun, and
+    // returns its exit status (-1 when it did not end by itself within the time allowed).
+    int RunAndSignal(const std::string& script, int sig) {
+        std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = ZELTO_PATH, arg = script;
+        char* argv[] = {program.data(), arg.data(), nullptr};
+        const std::string outPath = (dir / "stdout.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const std::string cwd = dir.string();
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, ZELTO_PATH, &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -2;
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + seconds(60);
+        while (Read("stdout.txt").find("--- START ASSEMBLING") == std::string::npos &&
+               steady_clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(10));
+        // A little more, so the run is well inside its loop.
+        std::this_thread::sleep_for(milliseconds(100));
+        ::kill(pid, sig);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        out = Read("stdout.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -115,6 +166,20 @@ TEST_F(ZeltoRun, NoScriptOrNoAutomaticStartEndsAtOnce) {
         << err;
     EXPECT_EQ(Read("prog.bin"), "<missing>");
     EXPECT_EQ(out, "");
+}
+
+// Headless zelto has no Stop button: SIGINT and SIGTERM press it, so a source that loops for
+// ever can be ended from a script; the run ends at its next line and writes nothing.
+TEST_F(ZeltoRun, InterruptAndTerminatePressStop) {
+    Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\nX = 0\n.WHILE X EQ 0\nY = 1\n.WEND\n");
+    Write("build.ini", kScript);
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EQ(RunAndSignal("build.ini", sig), 1) << out;
+        EXPECT_EQ(Read("prog.bin"), "<missing>");
+        EXPECT_NE(out.find("\n--- END ASSEMBLING ["), std::string::npos) << out;
+        EXPECT_EQ(out.find("--- START BUILDING"), std::string::npos) << out;
+    }
 }
 
 #endif

@@ -6,14 +6,20 @@
 #include "TfrmBuild.h"
 #include "TfrmMain.h"
 
+#include "BuildJob.h"
+#include "RunnerServices.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <fstream>
@@ -28,11 +34,13 @@ class ScriptedPrompts : public UserPrompts {
   public:
     struct State {
         std::vector<std::string> errors;
+        std::vector<QWidget*> errorOwners;
         std::deque<std::optional<std::string>> files;
         std::vector<FileDialogSpec> dialogs;
     };
     explicit ScriptedPrompts(State& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override {
+    void Error(QWidget* owner, const QString& text) override {
+        s_.errorOwners.push_back(owner);
         s_.errors.push_back(text.toLatin1().toStdString());
     }
     Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
@@ -382,6 +390,85 @@ class BuildWindowTest : public QObject {
                                            "ERROR: Assembler not found [" + Path("noasm") + "]!"}));
         QVERIFY(!B().isVisible());
         QVERIFY(M().isEnabled());
+    }
+
+    // Boxes belong to the window in use: the build window while it is shown.
+    void errorBoxesBelongToTheBuildWindow() {
+        M().show();
+        QTRY_VERIFY(M().IDEStarted());
+        M().About()->close();
+        M().Cfg().BuildCfg.pmode = true;
+        M().Cfg().BuildCfg.autostart = false;
+        M().RunFile(Path("missing.txt"));
+        M().Build1Click();
+        QVERIFY(B().isVisible());
+        B().RunButton()->trigger();
+        M().RunFile(Path("missing.txt"));
+        B().close();
+        M().RunFile(Path("missing.txt"));
+        QCOMPARE(prompts_.errorOwners, (std::vector<QWidget*>{&M(), &B(), &B(), &M()}));
+    }
+
+    // Zelto's build window has no main window behind it: its own boxes are its children and
+    // come up over it.
+    void zeltoBoxesComeUpOverItsBuildWindow() {
+        RunnerServices services;
+        BuildJob job;
+        TfrmBuild build(services, job);
+        services.SetOwner(&build);
+        build.setWindowFlags(Qt::Window);
+        build.SetBuildScriptRead(true);
+        build.move(300, 200);
+        build.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&build));
+        QWidget* owner = nullptr;
+        QString text;
+        QRect boxGeometry;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                text = box->text();
+                boxGeometry = box->frameGeometry();
+                box->done(0);
+            }
+        });
+        build.RunButton()->trigger(); // no output file: an error box
+        QCOMPARE(text, QStringLiteral("ERROR: No File is selected!"));
+        QCOMPARE(owner, &build);
+        QVERIFY(build.frameGeometry().contains(boxGeometry.center()));
+        // The configuration is all zero: no project mode, no file types, lowest priority.
+        QVERIFY(!services.Cfg().BuildCfg.pmode);
+        QVERIFY(services.Cfg().FileTypes.empty());
+        QCOMPARE(services.Cfg().BuildCfg.asmspeed, 0);
+    }
+
+    // The log keeps its newest line in view through a long build and shows whole lines.
+    void logFollowsTheNewestLine() {
+        std::string source = "SEGMENT \"code\" CODE\nDB 1\n";
+        for (int i = 0; i < 300; ++i) source += "WARNING \"number " + std::to_string(i) + "\"\n";
+        source += "WARNING \"" + std::string(400, 'w') + "\"\n";
+        Prepare(source);
+        QVERIFY(QTest::qWaitForWindowExposed(&B()));
+        QSignalSpy finished(&B(), &TfrmBuild::runFinished);
+        B().BuildButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        QListWidget* log = B().MessageList();
+        QVERIFY(log->count() > 300);
+        QScrollBar* bar = log->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        const QRect last = log->visualItemRect(log->item(log->count() - 1));
+        QVERIFY(log->viewport()->rect().intersects(last));
+        // The longest line is whole: wider than the view, reached by the horizontal bar.
+        QVERIFY(log->horizontalScrollBar()->maximum() > 0);
+        // Scrolled away, the log stays where the user put it while lines arrive.
+        bar->setValue(0);
+        log->addItem(QStringLiteral("one more"));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        log->addItem(QStringLiteral("and another"));
+        QTRY_COMPARE(bar->value(), bar->maximum());
     }
 
     // The external assembler found under another spelling of its path is the one started.

@@ -1,22 +1,27 @@
 // The main window on the offscreen platform: start-up, closing, projects and file dispatch.
 #include "FileSys.h"
 #include "TfrmAbout.h"
+#include "TfrmBuild.h"
 #include "TfrmMain.h"
 #include "TfrmNewProject.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <variant>
 
 using namespace ide;
@@ -33,6 +38,8 @@ class ScriptedPrompts : public UserPrompts {
         // One entry per file dialog; an empty optional cancels it.
         std::deque<std::optional<std::string>> files;
         std::vector<QString> dialogCaptions;
+        // Runs while a question is open, as a user acting on other windows meanwhile.
+        std::function<void()> whileAsking;
     };
     explicit ScriptedPrompts(State& s) : s_(s) {}
     void Error(QWidget*, const QString& text) override {
@@ -40,6 +47,7 @@ class ScriptedPrompts : public UserPrompts {
     }
     Answer AskYesNoCancel(QWidget*, const QString& text) override {
         s_.questions.push_back(text.toLatin1().toStdString());
+        if (s_.whileAsking) s_.whileAsking();
         if (s_.answers.empty()) return Answer::Cancel;
         Answer a = s_.answers.front();
         s_.answers.pop_front();
@@ -219,6 +227,98 @@ class MainWindowTest : public QObject {
         QVERIFY(zfs::FileExists(Dir().path().toStdString() + "/config"));
         QVERIFY(prompts_.errors.empty());
         main_.reset();
+    }
+
+    // A close request while the exit question is open does nothing; only its answer ends the
+    // program, and then the configuration is written.
+    void closeRequestDuringTheExitQuestion() {
+        Start();
+        M().MarkProjectModified();
+        // The window system's close request, as the title bar's close button sends it.
+        std::vector<bool> accepted;
+        prompts_.whileAsking = [&] {
+            QCloseEvent request;
+            QCoreApplication::sendEvent(M().windowHandle(), &request);
+            accepted.push_back(request.isAccepted());
+        };
+        auto* exit = M().findChild<QAction*>(QStringLiteral("Exit1"));
+        prompts_.answers = {Answer::Cancel};
+        exit->trigger();
+        QVERIFY(M().isVisible());
+        QCOMPARE(accepted, std::vector<bool>{false});
+        QCOMPARE(prompts_.questions, std::vector<std::string>{"Project is modified! Save?"});
+        const std::string config = Dir().path().toStdString() + "/config";
+        QVERIFY(!zfs::FileExists(config));
+        prompts_.answers = {Answer::No};
+        exit->trigger();
+        QVERIFY(!M().isVisible());
+        QCOMPARE(accepted, (std::vector<bool>{false, false}));
+        QCOMPARE(prompts_.questions.size(), std::size_t(2));
+        QVERIFY(zfs::FileExists(config));
+        main_.reset();
+    }
+
+    // Position, size and state are written at the end and come back at the next start, always
+    // wholly on the visible screen.
+    void windowGeometrySavedAndRestored() {
+        Start();
+        QVERIFY(M().isMaximized()); // the default
+        M().showNormal();
+        M().move(40, 30);
+        M().resize(700, 500);
+        QCoreApplication::processEvents();
+        const QPoint pos = M().pos();
+        QVERIFY(M().close());
+        main_.reset();
+        const std::string config = Dir().path().toStdString() + "/config";
+        Config stored;
+        stored.SetDefaultConfig();
+        stored.LoadConfig(config);
+        QCOMPARE(stored.EditorCfg.mainmax, false);
+        QCOMPARE(QPoint(stored.EditorCfg.mainx, stored.EditorCfg.mainy), pos);
+        QCOMPARE(QSize(stored.EditorCfg.mainw, stored.EditorCfg.mainh), QSize(700, 500));
+
+        Start();
+        QVERIFY(!M().isMaximized());
+        QCOMPARE(M().pos(), pos);
+        QCOMPARE(M().size(), QSize(700, 500));
+        QVERIFY(M().close());
+        main_.reset();
+
+        // Stored far off and larger than the screen: brought back onto it.
+        stored.EditorCfg.mainx = -4000;
+        stored.EditorCfg.mainy = 9000;
+        stored.EditorCfg.mainw = 20000;
+        stored.EditorCfg.mainh = 20000;
+        QVERIFY(stored.SaveConfig(config).empty());
+        Start();
+        const QRect visible = M().screen()->availableGeometry();
+        QVERIFY2(visible.contains(M().frameGeometry()), "window off the screen");
+        // Maximized at the end: the state is stored, the size un-maximising returns to stays.
+        M().showMaximized();
+        QCoreApplication::processEvents();
+        const QSize normal = M().normalGeometry().size();
+        QVERIFY(M().close());
+        main_.reset();
+        Config again;
+        again.SetDefaultConfig();
+        again.LoadConfig(config);
+        QVERIFY(again.EditorCfg.mainmax);
+        QVERIFY(normal.width() <= visible.width() && normal.height() <= visible.height());
+        QCOMPARE(QSize(again.EditorCfg.mainw, again.EditorCfg.mainh), normal);
+    }
+
+    // The about, New Project and build windows have no minimise or maximise button.
+    void dialogsWithoutMinimiseOrMaximise() {
+        Start();
+        for (QWidget* w :
+             {static_cast<QWidget*>(M().About()), static_cast<QWidget*>(M().NewProjectDialog()),
+              static_cast<QWidget*>(&M().BuildWindow())}) {
+            const Qt::WindowFlags f = w->windowFlags();
+            QVERIFY2(!(f & Qt::WindowMinimizeButtonHint) && !(f & Qt::WindowMaximizeButtonHint),
+                     qPrintable(w->windowTitle()));
+            QVERIFY(f & Qt::WindowCloseButtonHint);
+        }
     }
 
     void closingStopsWhenADocumentStaysOpen() {
