@@ -21,7 +21,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <utility>
 
 namespace ide {
@@ -34,11 +33,6 @@ QString Latin1(std::string_view s) {
 
 std::size_t Index(engine::PathLabel label) {
     return static_cast<std::size_t>(label);
-}
-
-bool FolderExists(const std::string& folder) {
-    std::error_code ec;
-    return !folder.empty() && std::filesystem::is_directory(zfs::ResolvePath(folder), ec);
 }
 
 QLabel* ValueLabel(QWidget* parent, const char* name, const QString& text) {
@@ -268,15 +262,11 @@ void TfrmBuild::ToolButton1Click() {
 }
 
 void TfrmBuild::LabelClick(engine::PathLabel label) {
-    static const char* const kCaptions[4] = {"Select [Main Source]...",
-                                             "Select [Initial Data Source]...",
-                                             "Select [End Data Source]...", "Set [Output File]..."};
-    const TDirCfg& dirs = services_.Cfg().DirCfg;
-    std::string folder = dirs.curdir;
-    if (label == engine::PathLabel::InitSource && FolderExists(dirs.idsdir)) folder = dirs.idsdir;
-    if (label == engine::PathLabel::EndSource && FolderExists(dirs.edsdir)) folder = dirs.edsdir;
-    FileDialogSpec dialog{
-        QString::fromLatin1(kCaptions[Index(label)]), folder, inputs_.Path(label), {}, {}};
+    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(label)),
+                          PathDialogFolder(services_.Cfg().DirCfg, label),
+                          inputs_.Path(label),
+                          {},
+                          {}};
     const auto answer = label == engine::PathLabel::OutputFile
                             ? services_.Prompts().SaveFileName(this, dialog)
                             : services_.Prompts().OpenFileName(this, dialog);

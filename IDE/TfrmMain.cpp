@@ -34,7 +34,6 @@
 #include <QWindow>
 
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 namespace ide {
@@ -108,11 +107,6 @@ std::string FormatNow(const char* format) {
     char buf[64];
     const std::size_t n = std::strftime(buf, sizeof buf, format, &local);
     return std::string(buf, n);
-}
-
-bool FolderExists(const std::string& folder) {
-    std::error_code ec;
-    return !folder.empty() && std::filesystem::is_directory(zfs::ResolvePath(folder), ec);
 }
 
 const char* const kSlotHeadings[4] = {"Main Source", "Initial Data Source", "End Data Source",
@@ -911,8 +905,7 @@ void TfrmMain::UpdateProjectView() {
     status2_[5]->setText(project_.saved ? QString() : QStringLiteral("Modified"));
     for (int slot = psMainSource; slot <= psOutputFile; ++slot) {
         QTreeWidgetItem* heading = projTree_->topLevelItem(slot - 1);
-        heading->child(0)->setText(0, QStringLiteral("[") + PathToQt(*project_.SlotPath(slot)) +
-                                          QStringLiteral("]"));
+        heading->child(0)->setText(0, PathToQt(engine::BracketPath(*project_.SlotPath(slot))));
     }
     const int current = fileGrid_->currentRow();
     const int rows = project_.files.empty() ? 1 : int(project_.files.size());
@@ -1024,16 +1017,14 @@ void TfrmMain::SelectBuildFile(int slot) {
     static const char* const kMessages[5] = {"", "Select Main Source...",
                                              "Select Initial Data Source...",
                                              "Select End Data Source...", "Set Output File..."};
-    static const char* const kCaptions[5] = {"", "Select [Main Source]...",
-                                             "Select [Initial Data Source]...",
-                                             "Select [End Data Source]...", "Set [Output File]..."};
     if (slot < psMainSource || slot > psOutputFile) return;
     NewMessage(kMessages[slot]);
-    std::string folder = cfg_.DirCfg.curdir;
-    if (slot == psInitSource && FolderExists(cfg_.DirCfg.idsdir)) folder = cfg_.DirCfg.idsdir;
-    if (slot == psEndSource && FolderExists(cfg_.DirCfg.edsdir)) folder = cfg_.DirCfg.edsdir;
-    FileDialogSpec dialog{
-        QString::fromLatin1(kCaptions[slot]), folder, *project_.SlotPath(slot), {}, {}};
+    const auto label = static_cast<engine::PathLabel>(slot - psMainSource);
+    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(label)),
+                          PathDialogFolder(cfg_.DirCfg, label),
+                          *project_.SlotPath(slot),
+                          {},
+                          {}};
     if (slot == psMainSource) dialog.filter = project_.fileFilters;
     if (slot == psOutputFile) dialog.filter = project_.exeFilters;
     if (slot == psOutputFile) {

@@ -1,8 +1,11 @@
 #include "BuildInputs.h"
 
 #include "DiskCmd.h"
+#include "FileSys.h"
 #include "asmCfg.h"
 #include "asmProj.h"
+
+#include <filesystem>
 
 namespace ide {
 
@@ -51,6 +54,30 @@ std::string RunTarget(const Config& cfg, const TProject& project,
     if (cfg.BuildCfg.pmode) return project.outputFile;
     if (!editorCaption) return {};
     return engine::RemoveFileExt(*editorCaption) + std::string(ext);
+}
+
+const char* PathDialogCaption(engine::PathLabel label) {
+    switch (label) {
+    case engine::PathLabel::MainSource:
+        return "Select [Main Source]...";
+    case engine::PathLabel::InitSource:
+        return "Select [Initial Data Source]...";
+    case engine::PathLabel::EndSource:
+        return "Select [End Data Source]...";
+    case engine::PathLabel::OutputFile:
+        break;
+    }
+    return "Set [Output File]...";
+}
+
+std::string PathDialogFolder(const TDirCfg& dirs, engine::PathLabel label) {
+    auto exists = [](const std::string& folder) {
+        std::error_code ec;
+        return !folder.empty() && std::filesystem::is_directory(zfs::ResolvePath(folder), ec);
+    };
+    if (label == engine::PathLabel::InitSource && exists(dirs.idsdir)) return dirs.idsdir;
+    if (label == engine::PathLabel::EndSource && exists(dirs.edsdir)) return dirs.edsdir;
+    return dirs.curdir;
 }
 
 std::string ExternalCommandLine(const TBuildCfg& cfg, const BuildInputs& in) {

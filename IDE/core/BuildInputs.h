@@ -13,6 +13,7 @@ namespace ide {
 
 class Config;
 struct TBuildCfg;
+struct TDirCfg;
 struct TProject;
 
 struct BuildInputs {
@@ -44,6 +45,12 @@ BuildInputs ChooseBuildInputs(const Config& cfg, const TProject& project,
 // editor's caption with extension ext (".exe" or ".com"); empty when there is none.
 std::string RunTarget(const Config& cfg, const TProject& project,
                       const std::optional<std::string>& editorCaption, std::string_view ext);
+
+// The dialog that selects one of the four paths: its caption ("Select [Main Source]..." ..
+// "Set [Output File]...") and its first folder, the data-source folder for a data source when
+// that folder exists, else the current folder.
+const char* PathDialogCaption(engine::PathLabel label);
+std::string PathDialogFolder(const TDirCfg& dirs, engine::PathLabel label);
 
 // The external assembler's command line for the four paths, by the build settings. The
 // caller checks first that asmpath names a file.

@@ -4,6 +4,8 @@
 #include "asmCfg.h"
 #include "asmProj.h"
 
+#include "TempDir_support.h"
+
 #include <gtest/gtest.h>
 
 using namespace ide;
@@ -119,4 +121,21 @@ TEST(ExternalCommandLine, BySettings) {
         cfg.oswitch = "-opf:";
         EXPECT_EQ(ExternalCommandLine(cfg, c.in), c.expected);
     }
+}
+
+class PathDialog : public idetest::TempDirTest {};
+
+TEST_F(PathDialog, DataSourcesStartInTheirFolderWhenItExists) {
+    std::filesystem::create_directories(dir / "ids");
+    TDirCfg dirs;
+    dirs.curdir = "/cur";
+    dirs.idsdir = Path("ids");
+    dirs.edsdir = Path("missing");
+    using engine::PathLabel;
+    EXPECT_EQ(PathDialogFolder(dirs, PathLabel::MainSource), "/cur");
+    EXPECT_EQ(PathDialogFolder(dirs, PathLabel::InitSource), Path("ids"));
+    EXPECT_EQ(PathDialogFolder(dirs, PathLabel::EndSource), "/cur");
+    EXPECT_EQ(PathDialogFolder(dirs, PathLabel::OutputFile), "/cur");
+    EXPECT_STREQ(PathDialogCaption(PathLabel::EndSource), "Select [End Data Source]...");
+    EXPECT_STREQ(PathDialogCaption(PathLabel::OutputFile), "Set [Output File]...");
 }
