@@ -705,24 +705,38 @@ void TfrmMain::ShowAbout() {
         box.moveCenter(screen->availableGeometry().center());
         about_->move(box.topLeft());
     }
-    about_->show();
-    about_->raise();
+    ShowOver(about_.get());
 }
 
+void TfrmMain::ShowOver(QWidget* window) {
+    // Transient for the main window, not for the program as a whole: the window manager keeps
+    // it over the main window, and minimising it minimises the main window with it instead of
+    // leaving a disabled main window behind.
+    window->winId();
+    if (windowHandle() && window->windowHandle())
+        window->windowHandle()->setTransientParent(windowHandle());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// The stored rectangle is the window's inside (without the window manager's frame), so a
+// restart puts it back exactly, whatever the frame.
 void TfrmMain::RestoreGeometry() {
     const auto& ed = cfg_.EditorCfg;
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    QRect visible(ed.mainx, ed.mainy, ed.mainw, ed.mainh);
-    if (const QScreen* s = screen()) visible = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const WindowRect r =
-        ClampToScreen({ed.mainx, ed.mainy, ed.mainw, ed.mainh},
-                      {visible.x(), visible.y(), visible.width(), visible.height()},
-                      frame.width() - inner.width(), frame.height() - inner.height());
+    WindowRect r{ed.mainx, ed.mainy, ed.mainw, ed.mainh};
+    if (const QScreen* s = screen()) {
+        // The frame stays on the screen too.
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        const QRect visible = s->availableGeometry().adjusted(
+            inner.left() - frame.left(), inner.top() - frame.top(), inner.right() - frame.right(),
+            inner.bottom() - frame.bottom());
+        r = ClampToScreen(r, {visible.x(), visible.y(), visible.width(), visible.height()});
+    }
     // Un-maximising returns to the stored size, not to the screen's.
-    move(r.x, r.y);
-    resize(r.w, r.h);
+    setGeometry(r.x, r.y, r.w, r.h);
     if (ed.mainmax) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -731,19 +745,12 @@ void TfrmMain::StoreGeometry() {
     auto& ed = cfg_.EditorCfg;
     ed.mainmax = isMaximized();
     if (isMinimized()) return;
-    if (ed.mainmax) {
-        // The position stays as stored; the size is the one un-maximising returns to.
-        const QRect normal = normalGeometry();
-        if (normal.isValid()) {
-            ed.mainw = normal.width();
-            ed.mainh = normal.height();
-        }
-        return;
-    }
-    ed.mainx = pos().x();
-    ed.mainy = pos().y();
-    ed.mainw = width();
-    ed.mainh = height();
+    const QRect normal = ed.mainmax ? normalGeometry() : geometry();
+    if (!normal.isValid()) return;
+    ed.mainx = normal.x();
+    ed.mainy = normal.y();
+    ed.mainw = normal.width();
+    ed.mainh = normal.height();
 }
 
 void TfrmMain::InitIDE() {
@@ -925,8 +932,7 @@ void TfrmMain::NewProject() {
     if (!AskSaveModifiedProject()) return;
     setEnabled(false);
     newProject_->RefreshList();
-    newProject_->show();
-    newProject_->raise();
+    ShowOver(newProject_.get());
     newProject_->SelectType(1);
 }
 
@@ -1151,9 +1157,7 @@ void TfrmMain::Build1Click() {
     window.SetInputs(inputs);
     window.ResetDisplay();
     setEnabled(false);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    ShowOver(&window);
     if (bc.autostart) window.ToolButton2Click();
 }
 

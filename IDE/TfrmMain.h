@@ -163,6 +163,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::string SelectedProjectFile() const;
     void OpenSelected(const std::string& path);
     void ShowAbout();
+    void ShowOver(QWidget* window);
     void SetPanel(QLabel* label, const QString& text);
     void SaveConfigNow();
     // The active window's caption when it is a TextPad or a source editor.

@@ -4,9 +4,9 @@
 
 namespace ide {
 
-WindowRect ClampToScreen(WindowRect window, WindowRect screen, int frameW, int frameH) {
-    const int maxW = std::max(1, screen.w - std::max(0, frameW));
-    const int maxH = std::max(1, screen.h - std::max(0, frameH));
+WindowRect ClampToScreen(WindowRect window, WindowRect screen) {
+    const int maxW = std::max(1, screen.w);
+    const int maxH = std::max(1, screen.h);
     WindowRect r = window;
     r.w = r.w <= 0 ? maxW : std::min(r.w, maxW);
     r.h = r.h <= 0 ? maxH : std::min(r.h, maxH);

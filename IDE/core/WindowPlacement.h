@@ -12,8 +12,7 @@ struct WindowRect {
 };
 
 // The stored rectangle shrunk to fit the screen's visible area and then moved onto it; a
-// size of zero or less takes the screen's. frameW and frameH are what the window manager adds
-// around the rectangle (title bar, borders), kept inside the screen too.
-WindowRect ClampToScreen(WindowRect window, WindowRect screen, int frameW = 0, int frameH = 0);
+// size of zero or less takes the screen's.
+WindowRect ClampToScreen(WindowRect window, WindowRect screen);
 
 } // namespace ide

@@ -267,7 +267,7 @@ class MainWindowTest : public QObject {
         M().move(40, 30);
         M().resize(700, 500);
         QCoreApplication::processEvents();
-        const QPoint pos = M().pos();
+        const QPoint pos = M().geometry().topLeft();
         QVERIFY(M().close());
         main_.reset();
         const std::string config = Dir().path().toStdString() + "/config";
@@ -280,7 +280,7 @@ class MainWindowTest : public QObject {
 
         Start();
         QVERIFY(!M().isMaximized());
-        QCOMPARE(M().pos(), pos);
+        QCOMPARE(M().geometry().topLeft(), pos);
         QCOMPARE(M().size(), QSize(700, 500));
         QVERIFY(M().close());
         main_.reset();
@@ -294,10 +294,10 @@ class MainWindowTest : public QObject {
         Start();
         const QRect visible = M().screen()->availableGeometry();
         QVERIFY2(visible.contains(M().frameGeometry()), "window off the screen");
-        // Maximized at the end: the state is stored, the size un-maximising returns to stays.
+        // Maximized at the end: the state is stored with the place un-maximising returns to.
         M().showMaximized();
         QCoreApplication::processEvents();
-        const QSize normal = M().normalGeometry().size();
+        const QRect normal = M().normalGeometry();
         QVERIFY(M().close());
         main_.reset();
         Config again;
@@ -305,7 +305,8 @@ class MainWindowTest : public QObject {
         again.LoadConfig(config);
         QVERIFY(again.EditorCfg.mainmax);
         QVERIFY(normal.width() <= visible.width() && normal.height() <= visible.height());
-        QCOMPARE(QSize(again.EditorCfg.mainw, again.EditorCfg.mainh), normal);
+        const auto& ed = again.EditorCfg;
+        QCOMPARE(QRect(ed.mainx, ed.mainy, ed.mainw, ed.mainh), normal);
     }
 
     // The about, New Project and build windows have no minimise or maximise button.

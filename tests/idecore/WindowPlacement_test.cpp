@@ -11,21 +11,19 @@ TEST(ClampToScreen, KeepsFitsShrinksAndMoves) {
     struct Case {
         const char* name;
         WindowRect stored;
-        int frameW, frameH;
         WindowRect expected;
     };
     const Case cases[] = {
-        {"fits", {100, 100, 630, 460}, 0, 0, {100, 100, 630, 460}},
-        {"under the panel", {0, 0, 630, 460}, 0, 0, {0, 24, 630, 460}},
-        {"off the right and bottom", {900, 700, 630, 460}, 0, 0, {394, 308, 630, 460}},
-        {"negative position", {-500, -500, 300, 200}, 0, 0, {0, 24, 300, 200}},
-        {"larger than the screen", {0, 0, 4000, 3000}, 0, 0, {0, 24, 1024, 744}},
-        {"the frame stays on screen", {0, 0, 4000, 3000}, 10, 30, {0, 24, 1014, 714}},
-        {"no stored size", {50, 60, 0, 0}, 0, 0, {0, 24, 1024, 744}},
+        {"fits", {100, 100, 630, 460}, {100, 100, 630, 460}},
+        {"under the panel", {0, 0, 630, 460}, {0, 24, 630, 460}},
+        {"off the right and bottom", {900, 700, 630, 460}, {394, 308, 630, 460}},
+        {"negative position", {-500, -500, 300, 200}, {0, 24, 300, 200}},
+        {"larger than the screen", {0, 0, 4000, 3000}, {0, 24, 1024, 744}},
+        {"no stored size", {50, 60, 0, 0}, {0, 24, 1024, 744}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClampToScreen(c.stored, screen, c.frameW, c.frameH), c.expected);
+        EXPECT_EQ(ClampToScreen(c.stored, screen), c.expected);
     }
 }
 
