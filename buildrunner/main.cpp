@@ -30,15 +30,15 @@ void WriteLine(std::FILE* stream, const std::string& line) {
     std::fputc('\n', stream);
 }
 
-// The platform is chosen by QT_QPA_PLATFORM or by "-platform name" on the command line; the
-// last one given counts, as for Qt itself.
+// The platform is chosen by QT_QPA_PLATFORM or by "-platform name" on the command line (the
+// command line counts first, as for Qt itself); options may follow the name after ":".
 bool OffscreenRequested(int argc, char* argv[]) {
     const char* env = std::getenv("QT_QPA_PLATFORM");
     std::string platform = env ? env : "";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0 && i + 1 < argc) platform = argv[++i];
     }
-    return platform == "offscreen";
+    return platform.substr(0, platform.find(':')) == "offscreen";
 }
 
 // The arguments without Qt's "-platform name", as QApplication would leave them.
