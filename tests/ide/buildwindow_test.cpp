@@ -392,7 +392,8 @@ class BuildWindowTest : public QObject {
         QVERIFY(M().isEnabled());
     }
 
-    // Boxes belong to the window in use: the build window while it is shown.
+    // Boxes belong to the window in use: the build window while it is shown, which has the
+    // keyboard from the moment it opens.
     void errorBoxesBelongToTheBuildWindow() {
         M().show();
         QTRY_VERIFY(M().IDEStarted());
@@ -402,6 +403,8 @@ class BuildWindowTest : public QObject {
         M().RunFile(Path("missing.txt"));
         M().Build1Click();
         QVERIFY(B().isVisible());
+        // The build window takes the keyboard at once, so its Alt keys work without a click.
+        QTRY_COMPARE(QApplication::activeWindow(), &B());
         B().RunButton()->trigger();
         M().RunFile(Path("missing.txt"));
         B().close();
