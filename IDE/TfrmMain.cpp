@@ -932,6 +932,11 @@ void TfrmMain::NewProject() {
     if (!AskSaveModifiedProject()) return;
     setEnabled(false);
     newProject_->RefreshList();
+    // Over the main window: left to itself, a window manager may put it in a free corner.
+    newProject_->adjustSize();
+    QRect box = newProject_->frameGeometry();
+    box.moveCenter(frameGeometry().center());
+    newProject_->move(box.topLeft());
     ShowOver(newProject_.get());
     newProject_->SelectType(1);
 }
