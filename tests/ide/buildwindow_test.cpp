@@ -458,12 +458,13 @@ class BuildWindowTest : public QObject {
         QListWidget* log = B().MessageList();
         QVERIFY(log->count() > 300);
         QScrollBar* bar = log->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
+        // The list lays its items out in batches, so the checks wait for the layout.
+        QListWidgetItem* lastItem = log->item(log->count() - 1);
+        QTRY_VERIFY(log->viewport()->rect().intersects(log->visualItemRect(lastItem)));
+        QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
-        const QRect last = log->visualItemRect(log->item(log->count() - 1));
-        QVERIFY(log->viewport()->rect().intersects(last));
         // The longest line is whole: wider than the view, reached by the horizontal bar.
-        QVERIFY(log->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(log->horizontalScrollBar()->maximum() > 0);
         // Scrolled away, the log stays where the user put it while lines arrive.
         bar->setValue(0);
         log->addItem(QStringLiteral("one more"));
