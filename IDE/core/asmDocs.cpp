@@ -33,6 +33,20 @@ bool DocSession::IsOpenedElsewhere(std::string_view path, const IDocument& doc) 
     return false;
 }
 
+void DocSession::Open() {
+    host_.NewMessage("Open...");
+    const std::optional<std::string> path = host_.OpenDialog(LastOpenFile);
+    if (!path || path->empty()) return;
+    host_.RunFile(*path);
+    LastOpenFile = *path;
+}
+
+void DocSession::Close() {
+    host_.NewMessage("Close");
+    const std::vector<IDocument*> docs = host_.Documents();
+    if (!docs.empty()) docs.front()->RequestClose();
+}
+
 void DocSession::Save(IDocument& doc) {
     host_.NewMessage("Save");
     SaveDone = false;
@@ -56,7 +70,7 @@ void DocSession::SaveAsTemplate(IDocument& doc) {
 
 void DocSession::SaveTo(IDocument& doc, TSaveDialog kind) {
     const std::optional<std::string> path = host_.SaveDialog(kind, doc.Caption());
-    if (!path) return;
+    if (!path || path->empty()) return;
     if (IsOpenedElsewhere(*path, doc)) {
         host_.ErrorBox("File is already opened [" + *path + "]");
         return;

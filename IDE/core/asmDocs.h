@@ -44,6 +44,9 @@ class IDocHost {
     virtual TAnswer Confirm(std::string_view text) = 0;
     // The save dialog of the kind, offering fileName; nothing when cancelled.
     virtual std::optional<std::string> SaveDialog(TSaveDialog kind, std::string_view fileName) = 0;
+    // The Open dialog offering fileName; nothing when cancelled.
+    virtual std::optional<std::string> OpenDialog(std::string_view fileName) = 0;
+    virtual void RunFile(const std::string& path) = 0;
     virtual void SetBusy(bool busy) = 0; // hourglass cursor
     virtual void FilesWritten() = 0;     // re-read the file browser's file list
     virtual void RequestRefresh() = 0;
@@ -60,6 +63,13 @@ class DocSession {
     // Set by a close query that keeps its window open.
     bool CloseAborted = false;
 
+    // The file last chosen in the Open dialog.
+    std::string LastOpenFile;
+
+    // Open1Click: the Open dialog offering LastOpenFile, then RunFile on the choice.
+    void Open();
+    // Close1Click: the active window closes (its close query applies).
+    void Close();
     // Save1Click / SaveAs1Click / SaveAsTemplate1Click on the window given.
     void Save(IDocument& doc);
     void SaveAs(IDocument& doc);

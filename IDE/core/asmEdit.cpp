@@ -83,6 +83,14 @@ std::string LineEndsToCrLf(std::string_view bytes) {
     return ReplaceLineEnds(bytes, "\r\n");
 }
 
+std::u16string TextPadText(std::string_view bytes) {
+    return BytesToLatin1(LineEndsToLf(bytes));
+}
+
+std::string TextPadBytes(std::u16string_view text) {
+    return LineEndsToCrLf(Latin1ToBytes(text));
+}
+
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from,
                      const TSearchOptions& options) {
     if (what.empty() || what.size() > text.size()) return kNotFound;

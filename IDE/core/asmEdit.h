@@ -18,6 +18,9 @@ std::string Latin1ToBytes(std::u16string_view text);
 // CR LF, LF and a lone CR each end a line.
 std::string LineEndsToLf(std::string_view bytes);
 std::string LineEndsToCrLf(std::string_view bytes);
+// Both steps for the TextPad: the text it shows for a file's bytes, the bytes it saves.
+std::u16string TextPadText(std::string_view bytes);
+std::string TextPadBytes(std::u16string_view text);
 
 struct TSearchOptions {
     bool matchCase = false;

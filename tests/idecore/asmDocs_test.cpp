@@ -66,6 +66,13 @@ class FakeHost : public ide::IDocHost {
         paths.pop_front();
         return path;
     }
+    std::optional<std::string> OpenDialog(std::string_view name) override {
+        log.push_back("open " + std::string(name));
+        std::optional<std::string> path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+    void RunFile(const std::string& path) override { log.push_back("run " + path); }
     void SetBusy(bool busy) override { busyNow = busy; }
     void FilesWritten() override { log.push_back("files"); }
     void RequestRefresh() override { ++refreshes; }
@@ -267,6 +274,29 @@ TEST_F(DocSessionTest, ExitRunsEveryCloseQuery) {
     EXPECT_TRUE(host.session.CloseForExit());
     EXPECT_TRUE(doc.closed && web.closed);
     EXPECT_EQ(Read("a.asm"), "text");
+}
+
+TEST_F(DocSessionTest, OpenOffersTheLastChosenFileAndCloseTakesTheActiveWindow) {
+    host.paths = {"/x/a.asm", std::nullopt};
+    host.session.Open();
+    host.session.Open(); // cancelled: nothing run, the last choice kept
+    EXPECT_EQ(host.session.LastOpenFile, "/x/a.asm");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"msg Open...", "open ", "run /x/a.asm",
+                                                  "msg Open...", "open /x/a.asm"}));
+
+    host.log.clear();
+    FakeDoc& active = host.Open(Path("1.asm"));
+    FakeDoc& other = host.Open(Path("2.asm"));
+    host.answers = {TAnswer::No};
+    host.session.Close();
+    EXPECT_TRUE(active.closed);
+    EXPECT_FALSE(other.closed);
+    other.closed = true;
+    host.session.Close(); // nothing open: only the message
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{
+                  "msg Close", "ask [" + Path("1.asm") + "] is modified! Do you want to save it?",
+                  "msg Close"}));
 }
 
 TEST_F(DocSessionTest, TemplateFolderFallsBackToTheCurrentFolder) {

@@ -45,6 +45,13 @@ TEST(LineEnds, EveryKindOfLineEndIsConverted) {
     }
 }
 
+TEST(LineEnds, TextPadRoundTrip) {
+    // Lines come back joined by CR LF, nothing appended; other bytes are kept.
+    EXPECT_EQ(ide::TextPadText("a\r\n\xE9\rb"), u"a\n\u00E9\nb");
+    EXPECT_EQ(ide::TextPadBytes(u"a\n\u00E9\nb\u20AC"), "a\r\n\xE9\r\nb?");
+    EXPECT_EQ(ide::TextPadBytes(ide::TextPadText("x\r\n\r\n")), "x\r\n\r\n");
+}
+
 TEST(FindText, CaseWholeWordAndDirection) {
     const std::string text = "mov ax, Bx ; MOVE ax_bx bx";
     struct Case {
