@@ -14,7 +14,6 @@ StatusTicker::TickResult StatusTicker::Tick(std::int32_t updinterval) {
         result.showReady = messageTicks_ == 0;
     }
     if (updinterval != 0) {
-        // Reset before it could overflow, whatever the interval.
         accumulator_ += kTimerInterval;
         if (accumulator_ >= updinterval) {
             accumulator_ = 0;

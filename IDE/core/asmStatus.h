@@ -45,7 +45,7 @@ class StatusTicker {
 
   private:
     std::int32_t messageTicks_ = 0;
-    std::int32_t accumulator_ = 0;
+    std::int64_t accumulator_ = 0; // wide enough for any interval
     bool refreshRequested_ = false;
 };
 
