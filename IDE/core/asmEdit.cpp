@@ -157,6 +157,11 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
     return out;
 }
 
+TMarginsMm SourcePrintMargins(const TEditorCfg& cfg, bool metric) {
+    const double mm = metric ? 0.01 : 0.0254;
+    return {cfg.cprintl * mm, cfg.cprintt * mm, cfg.cprintr * mm, cfg.cprintb * mm};
+}
+
 std::string NotFoundText(std::string_view what) {
     return "Text \"" + std::string(what) + "\" not found!";
 }

@@ -2,6 +2,8 @@
 // searching and replacing in a text.
 #pragma once
 
+#include "asmCfg.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,6 +54,14 @@ std::vector<std::size_t> FindAll(std::string_view text, std::string_view what,
 // Every match replaced; count receives the number of replacements.
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with,
                        const TSearchOptions& options, std::size_t* count = nullptr);
+
+// The source window's printer margins (cprintl, cprintt, cprintr, cprintb) in millimetres:
+// stored in thousandths of an inch, or in hundredths of a millimetre when the user's locale
+// measures metric.
+struct TMarginsMm {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+TMarginsMm SourcePrintMargins(const TEditorCfg& cfg, bool metric);
 
 // "Text \"" what "\" not found!"
 std::string NotFoundText(std::string_view what);

@@ -138,4 +138,19 @@ TEST(ReplaceAll, OverBytes) {
     EXPECT_EQ(ide::FindAll("a.a.a", "a", {}), (std::vector<std::size_t>{0, 2, 4}));
 }
 
+TEST(PrintMargins, SourceWindowUnitsFollowTheLocale) {
+    ide::TEditorCfg cfg;
+    cfg.cprintl = 1000;
+    cfg.cprintt = 1500;
+    cfg.cprintr = 0;
+    cfg.cprintb = 2500;
+    const ide::TMarginsMm inch = ide::SourcePrintMargins(cfg, false);
+    EXPECT_DOUBLE_EQ(inch.left, 25.4);
+    EXPECT_DOUBLE_EQ(inch.top, 38.1);
+    EXPECT_DOUBLE_EQ(inch.right, 0);
+    const ide::TMarginsMm metric = ide::SourcePrintMargins(cfg, true);
+    EXPECT_DOUBLE_EQ(metric.left, 10);
+    EXPECT_DOUBLE_EQ(metric.bottom, 25);
+}
+
 } // namespace
