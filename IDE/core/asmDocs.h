@@ -50,7 +50,9 @@ class IDocHost {
     virtual void SetBusy(bool busy) = 0; // hourglass cursor
     virtual void FilesWritten() = 0;     // re-read the file browser's file list
     virtual void RequestRefresh() = 0;
-    // The document windows in the main window's child order, the active one first.
+    // The document windows in the main window's child order, the active one first; a window
+    // that has closed is no longer listed. Close All and the exit take this list once and
+    // touch each entry only before it closes.
     virtual std::vector<IDocument*> Documents() = 0;
 };
 
