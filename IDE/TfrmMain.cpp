@@ -7,6 +7,8 @@
 #include "FileSys.h"
 #include "KeyState.h"
 #include "ProcessStart.h"
+#include "RootFolder.h"
+#include "SystemData.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmNewProject.h"
@@ -758,6 +760,9 @@ void TfrmMain::InitIDE() {
     NewMessage("Loading Config...");
     cfg_.SetDefaultConfig();
     cfg_.LoadConfig(configPath_);
+    // A new user's root folder gets the system's data sources, so a new project builds.
+    for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
+        ErrorBox(text);
     SetMouseHour();
     ResetProject(project_, cfg_.BuildCfg);
     ResetProjectView();

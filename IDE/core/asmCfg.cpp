@@ -2,6 +2,7 @@
 #include "asmCfg.h"
 
 #include "FileSys.h"
+#include "RootFolder.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -311,9 +312,13 @@ std::string ConfigStorePath() {
 // ---- defaults ----
 
 void Config::SetDefaultConfig() {
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    SetDefaultConfig(ec ? std::string() : cwd);
+    std::string root = DefaultRootFolder();
+    if (root.empty()) {
+        std::error_code ec;
+        std::string cwd = std::filesystem::current_path(ec).string();
+        if (!ec) root = std::move(cwd);
+    }
+    SetDefaultConfig(root);
 }
 
 void Config::SetDefaultConfig(std::string_view rootFolder) {

@@ -220,7 +220,8 @@ class Config {
     std::vector<TLib> Libs;                          // LibCount = size()
     std::int32_t LibIndex = 0;
 
-    // Every default, the root folder being the process's current folder.
+    // Every default, the root folder being the user's data folder (DefaultRootFolder), or the
+    // process's current folder when there is none.
     void SetDefaultConfig();
     // The same with a given root folder.
     void SetDefaultConfig(std::string_view rootFolder);

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,10 +109,11 @@ std::string WriteFile(const QTemporaryDir& dir, const std::string& name,
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    // Each case runs in a folder of its own: the configuration's lists live in the root
-    // folder, which is the current folder at start.
+    // Each case runs in a folder of its own, which is the current folder and holds the user's
+    // data folder (the root folder, where the configuration's lists live).
     std::unique_ptr<QTemporaryDir> holder_;
     QString home_ = QDir::currentPath();
+    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
     ScriptedPrompts::State prompts_;
     std::unique_ptr<TfrmMain> main_;
 
@@ -150,6 +152,7 @@ class MainWindowTest : public QObject {
         holder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(holder_->isValid());
         QVERIFY(QDir::setCurrent(holder_->path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(holder_->path() + QStringLiteral("/data")));
     }
     void cleanup() {
         if (main_) {
@@ -158,6 +161,7 @@ class MainWindowTest : public QObject {
             main_.reset();
         }
         QDir::setCurrent(home_);
+        qputenv("XDG_DATA_HOME", dataHome_);
         holder_.reset();
     }
 
@@ -684,6 +688,46 @@ class MainWindowTest : public QObject {
         auto* build = M().findChild<QAction*>(QStringLiteral("Build1"));
         QVERIFY(build && build->isEnabled());
         QCOMPARE(build->shortcut(), QKeySequence(Qt::Key_F5));
+    }
+
+    // A new user: the root folder is the data folder, seeded with the system's data sources,
+    // and a Default project with only its main source chosen builds.
+    void defaultProjectBuildsInTheSeededDataFolder() {
+        Start();
+        const std::string root = Dir().path().toStdString() + "/data/zelto";
+        QCOMPARE(M().Cfg().DirCfg.rootdir, root);
+        std::string seeded, shipped;
+        for (const char* name : {"IDS/init.zds", "IDS/init32.zds", "EDS/end.zds"}) {
+            QVERIFY2(zfs::ReadWholeFile(root + "/" + name, seeded), name);
+            const std::string file = std::filesystem::path(name).filename().string();
+            QVERIFY(zfs::ReadWholeFile(std::string(ZELTO_SOURCE_DIR) + "/data/" + file, shipped));
+            QVERIFY2(seeded == shipped, name);
+        }
+
+        M().NewProject();
+        M().NewProjectDialog()->SelectType(1);
+        M().NewProjectDialog()->Create();
+        QCOMPARE(M().Project().initSource, root + "/IDS/init.zds");
+        std::filesystem::copy_file(std::string(ZELTO_SOURCE_DIR) + "/examples/engine/hello_com.asm",
+                                   Dir().path().toStdString() + "/hello_com.asm");
+        prompts_.files = {Dir().path().toStdString() + "/hello_com.asm"};
+        M().SelectBuildFile(psMainSource);
+        QSignalSpy finished(&M().BuildWindow(), &TfrmBuild::runFinished);
+        M().findChild<QAction*>(QStringLiteral("Build1"))->trigger(); // F5
+        QVERIFY(M().BuildWindow().isVisible());
+        M().BuildWindow().ToolButton2Click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QCOMPARE(finished.front().front().toBool(), true);
+        QVERIFY(zfs::FileExists(M().Project().outputFile));
+        QVERIFY(prompts_.errors.empty());
+        M().BuildWindow().close();
+
+        // The list files go to the root folder, never to the folder the IDE started in.
+        prompts_.answers.assign(1, Answer::No);
+        M().close();
+        main_.reset();
+        QVERIFY(zfs::FileExists(root + "/URLs.dat"));
+        QVERIFY(!zfs::FileExists(Dir().path().toStdString() + "/URLs.dat"));
     }
 
   private:

@@ -1,0 +1,71 @@
+#include "RootFolder.h"
+
+#include "FileSys.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace ide {
+
+namespace {
+
+bool IsAbsolute(const char* value) {
+    return value != nullptr && value[0] == '/';
+}
+
+bool MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::string resolved = zfs::ResolvePath(folder);
+    if (std::filesystem::is_directory(resolved, ec)) return true;
+    std::filesystem::create_directories(resolved, ec);
+    return std::filesystem::is_directory(resolved, ec);
+}
+
+} // namespace
+
+std::string DefaultRootFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (IsAbsolute(xdg)) return std::string(xdg) + "/zelto";
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) return std::string(home) + "/.local/share/zelto";
+    return {};
+}
+
+std::string FindSystemDataFolder(const std::vector<std::string>& candidates) {
+    for (const std::string& folder : candidates) {
+        if (folder.empty()) continue;
+        bool complete = true;
+        for (const auto& source : kSystemDataSources)
+            complete =
+                complete && zfs::FileExists(FolderWithSeparator(folder) + std::string(source.name));
+        if (complete) return folder;
+    }
+    return {};
+}
+
+std::vector<std::string> SeedRootFolder(const TDirCfg& dirs, std::string_view systemFolder) {
+    std::vector<std::string> failures;
+    for (const std::string* folder : {&dirs.rootdir, &dirs.idsdir, &dirs.edsdir})
+        if (!folder->empty() && !MakeFolder(*folder))
+            failures.push_back("Could not write [" + *folder + "]!");
+    if (systemFolder.empty()) return failures;
+    for (const auto& source : kSystemDataSources) {
+        const std::string& folder = source.endSource ? dirs.edsdir : dirs.idsdir;
+        if (folder.empty()) continue;
+        const std::string target = FolderWithSeparator(folder) + std::string(source.name);
+        std::error_code ec;
+        // Any entry of that name, even one that is not a readable file, is the user's.
+        if (std::filesystem::symlink_status(zfs::ResolvePath(target), ec).type() !=
+            std::filesystem::file_type::not_found)
+            continue;
+        std::string bytes;
+        if (!zfs::ReadWholeFile(FolderWithSeparator(systemFolder) + std::string(source.name),
+                                bytes) ||
+            !zfs::AtomicWriteFile(target, bytes))
+            failures.push_back("Could not write [" + target + "]!");
+    }
+    return failures;
+}
+
+} // namespace ide
