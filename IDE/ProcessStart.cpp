@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -59,11 +60,40 @@ bool IsExecutableFile(const std::string& path) {
     return ::access(resolved.c_str(), X_OK) == 0;
 }
 
+bool IsDosProgram(std::string_view path, std::string_view head) {
+    const auto sep = path.find_last_of("\\/:");
+    const auto dot = path.rfind('.');
+    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) return false;
+    const std::string ext = zfs::UpperAscii(path.substr(dot));
+    if (head.starts_with("\x7f"
+                         "ELF") ||
+        head.starts_with("#!"))
+        return false;
+    return ext == ".COM" || (ext == ".EXE" && head.starts_with("MZ"));
+}
+
+std::vector<std::string> OpenCommand(const std::string& target, bool executable,
+                                     std::string_view head, const std::string& dosbox) {
+    const bool isUrl = target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0;
+    if (isUrl) return {"xdg-open", target};
+    if (!dosbox.empty() && IsDosProgram(target, head)) return {dosbox, zfs::ResolvePath(target)};
+    if (executable) return {FileProgramPath(target)};
+    return {"xdg-open", zfs::ResolvePath(target)};
+}
+
 bool OpenWithDesktop(const std::string& target) {
     if (target.empty()) return false;
-    if (IsExecutableFile(target)) return StartProgram(FileProgramPath(target), {});
-    const bool isUrl = target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0;
-    return StartProgram("xdg-open", {isUrl ? target : zfs::ResolvePath(target)});
+    std::string head, dosbox;
+    if (zfs::FileExists(target)) {
+        QFile file(FromBytes(zfs::ResolvePath(target)));
+        if (file.open(QIODevice::ReadOnly)) head = file.read(4).toStdString();
+        dosbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("dosbox")))
+                     .toStdString();
+    }
+    std::vector<std::string> command = OpenCommand(target, IsExecutableFile(target), head, dosbox);
+    const std::string program = std::move(command.front());
+    command.erase(command.begin());
+    return StartProgram(program, command);
 }
 
 } // namespace ide

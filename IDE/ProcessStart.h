@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ide {
@@ -13,9 +14,21 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // A command line split at blanks (no quoting): the first word is the program, a file path.
 bool StartCommandLine(const std::string& commandLine);
 
-// A regular file with execute permission is started itself; anything else (a document, a
-// folder, a URL) is handed to the desktop's opener.
+// A DOS program runs in DOSBox when dosbox is on the search path; otherwise a regular file
+// with execute permission is started itself and anything else (a document, a folder, a URL) is
+// handed to the desktop's opener.
 bool OpenWithDesktop(const std::string& target);
+
+// A DOS program: a file whose extension is ".COM", or ".EXE" with contents beginning with
+// "MZ", either way not a Linux executable (ELF file or "#!" script). head is the file's first
+// bytes (at least four when the file has them).
+bool IsDosProgram(std::string_view path, std::string_view head);
+
+// The program and arguments OpenWithDesktop starts for target, from what it found: whether
+// target is an executable regular file, its first bytes, and dosbox's path (empty when
+// dosbox is not on the search path).
+std::vector<std::string> OpenCommand(const std::string& target, bool executable,
+                                     std::string_view head, const std::string& dosbox);
 
 // A file path as a program to start: resolved, and never a bare name, which the start would
 // look up in the search path instead of the current folder.

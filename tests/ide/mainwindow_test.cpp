@@ -644,6 +644,26 @@ class MainWindowTest : public QObject {
         QVERIFY(prompts_.errors.empty());
     }
 
+    // Run hands a DOS program to DOSBox when dosbox is on the search path.
+    void runStartsDosProgramsInDosbox() {
+        Start();
+        const std::string bin = Dir().path().toStdString() + "/bin";
+        std::filesystem::create_directories(bin);
+        const std::string record = Dir().path().toStdString() + "/called";
+        WriteFile(Dir(), "bin/dosbox", "#!/bin/sh\necho \"dosbox $*\" > '" + record + "'\n");
+        std::filesystem::permissions(bin + "/dosbox", std::filesystem::perms::owner_all);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin) + ":" + path);
+        M().Project().outputFile = WriteFile(Dir(), "HELLO.COM", "\xcd\x20");
+        M().findChild<QAction*>(QStringLiteral("Run1"))->trigger(); // F6
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(record), 5000);
+        qputenv("PATH", path);
+        std::string line;
+        std::getline(std::ifstream(record), line);
+        QCOMPARE(line, "dosbox " + M().Project().outputFile);
+        QVERIFY(prompts_.errors.empty());
+    }
+
     void windowQueries() {
         Start();
         RegisterFakes();
