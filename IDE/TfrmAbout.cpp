@@ -1,5 +1,7 @@
 #include "TfrmAbout.h"
 
+#include "ProcessStart.h"
+
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -47,7 +49,23 @@ QLabel* BoldLabel(const QString& text) {
     return l;
 }
 
+// A blue, underlined link with a hand cursor; clicking it is the owner's business.
+QLabel* LinkLabel(std::string_view text, const QString& hint) {
+    const QString shown = QString::fromLatin1(text.data(), qsizetype(text.size())).toHtmlEscaped();
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">") + shown +
+                         QStringLiteral("</a>"));
+    l->setTextFormat(Qt::RichText);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setToolTip(hint);
+    return l;
+}
+
 } // namespace
+
+bool OpenMailLink() {
+    return OpenWithDesktop("mailto:" + std::string(kAuthorMail));
+}
 
 TfrmAbout::TfrmAbout(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
@@ -69,8 +87,13 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     tabs->addTab(product, QStringLiteral("Product Information"));
     auto* author = new QWidget;
     auto* authorForm = new QFormLayout(author);
-    authorForm->addRow(BoldLabel(QStringLiteral("Web Site")), new QLabel);
-    authorForm->addRow(BoldLabel(QStringLiteral("E-Mail")), new QLabel);
+    authorForm->addRow(new QLabel(QString::fromLatin1(kAuthorName.data(), kAuthorName.size())));
+    webSiteLink_ = LinkLabel(kProductWebSite, QStringLiteral("Web Site"));
+    connect(webSiteLink_, &QLabel::linkActivated, this, [this] { emit webSiteClicked(); });
+    authorForm->addRow(BoldLabel(QStringLiteral("Web Site")), webSiteLink_);
+    mailLink_ = LinkLabel(kAuthorMail, QStringLiteral("E-Mail"));
+    connect(mailLink_, &QLabel::linkActivated, this, [] { OpenMailLink(); });
+    authorForm->addRow(BoldLabel(QStringLiteral("E-Mail")), mailLink_);
     tabs->addTab(author, QStringLiteral("Author"));
     layout->addWidget(tabs);
 

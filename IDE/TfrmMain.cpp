@@ -17,12 +17,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -31,10 +34,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 
@@ -111,6 +116,24 @@ std::string FormatNow(const char* format) {
     return std::string(buf, n);
 }
 
+// Minimized document windows in rows along the bottom edge of the work area, from the left.
+void ArrangeIcons(QMdiArea& area) {
+    const int width = area.viewport()->width();
+    int x = 0, bottom = area.viewport()->height(), rowHeight = 0;
+    for (QMdiSubWindow* w : area.subWindowList()) {
+        if (!w->isMinimized()) continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        w->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
 const char* const kSlotHeadings[4] = {"Main Source", "Initial Data Source", "End Data Source",
                                       "Output File"};
 
@@ -149,6 +172,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 
     about_ = std::make_unique<TfrmAbout>();
     connect(about_.get(), &TfrmAbout::closed, this, [this] { setEnabled(true); });
+    connect(about_.get(), &TfrmAbout::webSiteClicked, this,
+            [this] { GoURL(std::string(kProductWebSite)); });
     newProject_ = std::make_unique<TfrmNewProject>(*this);
     connect(newProject_.get(), &TfrmNewProject::closed, this, [this] { setEnabled(true); });
     connect(newProject_.get(), &TfrmNewProject::createProject, this,
@@ -194,40 +219,137 @@ QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const QString& text,
     return action;
 }
 
+QAction* TfrmMain::AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
+                                   std::function<void()> handler) {
+    QAction* action = AddAction(menu, name, text, std::move(handler));
+    windowActions_.emplace_back(action, windowId);
+    action->setEnabled(factories_.count(windowId) != 0);
+    return action;
+}
+
 void TfrmMain::BuildMenus() {
+    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const auto hint = [](QAction* action, const char* text) {
+        action->setToolTip(QString::fromLatin1(text));
+    };
+
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    AddAction(file, "New1", QStringLiteral("&New"), {});
-    AddAction(file, "Open1", QStringLiteral("&Open..."), {});
+    file->setObjectName(QStringLiteral("File1"));
+    newMenu_ = file->addMenu(QStringLiteral("&New"));
+    newMenu_->menuAction()->setObjectName(QStringLiteral("New1"));
+    auto* newSource =
+        AddWindowAction(newMenu_, "Source1", QStringLiteral("&Source"), kSourceWindow, [this] {
+            NewMessage("New Source");
+            NewSource({}, false);
+        });
+    newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    hint(newSource, "New Source (Ctrl + N)");
+    newSource->setIcon(icon(QStyle::SP_FileIcon));
+    AddWindowAction(newMenu_, "extPad1", QStringLiteral("&TextPad"), kTextPad, [this] {
+        NewMessage("New TextPad");
+        NewPad({}, false);
+    });
+    auto* newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
+                                   [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
+    hint(newHex, "New Hex Viewer");
+    newHex->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+    auto* newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
+                                     [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
+    hint(newImage, "New Image");
+    newImage->setIcon(icon(QStyle::SP_DesktopIcon));
+    auto* open = AddAction(file, "Open1", QStringLiteral("&Open..."), {});
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    hint(open, "Open... (Ctrl + O)");
+    open->setIcon(icon(QStyle::SP_DialogOpenButton));
+    QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
+    reopen->menuAction()->setObjectName(QStringLiteral("Reopen1"));
+    for (int k = 0; k < kRecentProjectCount; ++k) {
+        const std::string name = "recp" + std::to_string(k + 1) + "1";
+        recentProjectActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
+            OpenProject(std::string(cfg_.RecentProjects[std::size_t(k)]));
+        });
+    }
+    reopenSeparator_ = reopen->addSeparator();
+    for (int k = 0; k < kRecentFileCount; ++k) {
+        const std::string name = "rec" + std::to_string(k + 1) + "1";
+        recentFileActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
+            RunFile(std::string(cfg_.RecentFiles[std::size_t(k)]));
+        });
+    }
     AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."), {});
     file->addSeparator();
-    AddAction(file, "Save1", QStringLiteral("&Save"), {});
-    AddAction(file, "SaveAs1", QStringLiteral("Save As..."), {});
+    auto* save = AddAction(file, "Save1", QStringLiteral("&Save"), {});
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    hint(save, "Save... (Ctrl + S)");
+    save->setIcon(icon(QStyle::SP_DialogSaveButton));
+    auto* saveAs = AddAction(file, "SaveAs1", QStringLiteral("Save As..."), {});
     AddAction(file, "SaveAsTemplate1", QStringLiteral("Save As Template..."), {});
     file->addSeparator();
     closeAction_ = AddAction(file, "Close1", QStringLiteral("&Close"), [this] {
+        NewMessage("Close");
         if (auto* w = mdi_->activeSubWindow()) w->close();
     });
     closeAllAction_ = AddAction(file, "CloseAll1", QStringLiteral("Close All"),
                                 [this] { mdi_->closeAllSubWindows(); });
     file->addSeparator();
-    AddAction(file, "Print1", QStringLiteral("&Print..."), {});
+    auto* print = AddAction(file, "Print1", QStringLiteral("&Print..."), {});
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    hint(print, "Print... (Ctrl + P)");
+    print->setIcon(icon(QStyle::SP_DriveFDIcon));
+    AddAction(file, "PrinterSetup1", QStringLiteral("Printer Setup..."), {});
     file->addSeparator();
     AddAction(file, "Exit1", QStringLiteral("E&xit"), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    AddAction(edit, "Undo1", QStringLiteral("&Undo"), {});
-    AddAction(edit, "Redo1", QStringLiteral("&Redo"), {});
-    edit->addSeparator();
-    AddAction(edit, "Cut1", QStringLiteral("Cu&t"), {});
-    AddAction(edit, "Copy1", QStringLiteral("&Copy"), {});
-    AddAction(edit, "Paste1", QStringLiteral("&Paste"), {});
-    AddAction(edit, "Delete1", QStringLiteral("&Delete"), {});
-    AddAction(edit, "SelectAll1", QStringLiteral("Select &All"), {});
-    edit->addSeparator();
-    AddAction(edit, "Find1", QStringLiteral("&Find..."), {});
-    AddAction(edit, "Replace1", QStringLiteral("Replace..."), {});
+    edit->setObjectName(QStringLiteral("Edit1"));
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        refreshRequested_ = true;
+        UpdateControls();
+    });
+    struct EditItem {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+    };
+    const EditItem editItems[] = {
+        {"Undo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
+         QStyle::SP_ArrowBack},
+        {"Redo1", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
+         QStyle::SP_ArrowForward},
+        {nullptr, nullptr, {}, nullptr, {}},
+        {"Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
+         QStyle::SP_DialogDiscardButton},
+        {"Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
+         QStyle::SP_FileLinkIcon},
+        {"Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
+         QStyle::SP_DialogApplyButton},
+        {"Delete1", "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon},
+        {nullptr, nullptr, {}, nullptr, {}},
+        {"SelectAll1", "Select &All", {}, nullptr, {}},
+        {nullptr, nullptr, {}, nullptr, {}},
+        {"Find1", "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
+         QStyle::SP_FileDialogContentsView},
+        {"Replace1", "Replace...", {}, nullptr, {}},
+    };
+    std::vector<QAction*> editButtons;
+    for (const EditItem& item : editItems) {
+        if (!item.name) {
+            edit->addSeparator();
+            continue;
+        }
+        auto* action = AddAction(edit, item.name, QString::fromLatin1(item.text), {});
+        action->setShortcut(item.key);
+        if (item.hint) {
+            hint(action, item.hint);
+            action->setIcon(icon(item.icon));
+            editButtons.push_back(action);
+        }
+    }
 
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
+    project->setObjectName(QStringLiteral("Project1"));
     auto* newProj = AddAction(project, "NewProject1", QStringLiteral("New Project..."),
                               [this] { NewProject(); });
     auto* openProj = AddAction(project, "OpenProject1", QStringLiteral("Open Project..."),
@@ -246,50 +368,133 @@ void TfrmMain::BuildMenus() {
     AddAction(project, "SetOutputFile1", QStringLiteral("Set &Output File..."),
               [this] { SelectBuildFile(psOutputFile); });
     AddAction(project, "AddFile1", QStringLiteral("&Add File..."), [this] { AddProjectFile(); });
+    auto* filters = AddAction(project, "FileFilters1", QStringLiteral("&File Filters..."), {});
+    hint(filters, "File Filters...");
+    filters->setIcon(icon(QStyle::SP_FileDialogListView));
     project->addSeparator();
     auto* build =
         AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
     build->setShortcut(QKeySequence(Qt::Key_F5));
-    build->setToolTip(QStringLiteral("Build... (F5)"));
+    hint(build, "Build... (F5)");
+    build->setIcon(icon(QStyle::SP_MediaPlay));
     auto* run = AddAction(project, "Run1", QStringLiteral("&Run"), [this] { Run1Click(); });
     run->setShortcut(QKeySequence(Qt::Key_F6));
-    run->setToolTip(QStringLiteral("Run (F6)"));
+    hint(run, "Run (F6)");
+    run->setIcon(icon(QStyle::SP_MediaSeekForward));
     auto* runCom =
         AddAction(project, "Runcom1", QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
     runCom->setShortcut(QKeySequence(Qt::Key_F7));
-    AddAction(project, "Info1", QStringLiteral("&Info..."), {});
+    auto* info = AddAction(project, "Info1", QStringLiteral("&Info..."), {});
+    hint(info, "Project Info...");
+    info->setIcon(icon(QStyle::SP_FileDialogInfoView));
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
         engine::ResetEngine(Engine());
     });
     project->addSeparator();
-    AddAction(project, "CreateProjectPackage1", QStringLiteral("Create Project Package..."), {});
-    AddAction(project, "ExtractProjectPackage1", QStringLiteral("Extract Project Package..."), {});
+    QMenu* packages = project->addMenu(QStringLiteral("Packages"));
+    packages->menuAction()->setObjectName(QStringLiteral("Packages1"));
+    auto* createPackage =
+        AddAction(packages, "CreatePackage1", QStringLiteral("&Create Package..."), {});
+    hint(createPackage, "Create Project Package...");
+    createPackage->setIcon(icon(QStyle::SP_DriveCDIcon));
+    auto* extractPackage = AddAction(packages, "Extract1", QStringLiteral("&Extract..."), {});
+    hint(extractPackage, "Extract Project Package...");
+    extractPackage->setIcon(icon(QStyle::SP_DirLinkIcon));
+    packages->setEnabled(false);
+
+    QMenu* web = menuBar()->addMenu(QStringLiteral("WebBrowser"));
+    web->setObjectName(QStringLiteral("WebBrowser1"));
+    AddWindowAction(web, "NewWebBrowser1", QStringLiteral("&New Web Browser"), kWebWindow, [this] {
+        NewMessage("New Web Browser");
+        NewBrowser({});
+    });
+    web->addSeparator();
+    struct WebItem {
+        const char* name;
+        const char* text;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+    };
+    const WebItem webItems[] = {
+        {"GoBack1", "Go &Back", "Go Back", QStyle::SP_ArrowLeft},
+        {"GoForward1", "Go &Forward", "Go Forward", QStyle::SP_ArrowRight},
+        {"Stop1", "&Stop", "Stop", QStyle::SP_BrowserStop},
+        {"Refresh1", "&Refresh", "Refresh", QStyle::SP_BrowserReload},
+        {"GoHome1", "Go &Home", "Go Home", QStyle::SP_DirHomeIcon},
+        {"SearchWeb1", "Search &Web", "Search Web", QStyle::SP_FileDialogContentsView},
+    };
+    std::vector<QAction*> webButtons;
+    for (const WebItem& item : webItems) {
+        auto* action = AddAction(web, item.name, QString::fromLatin1(item.text), {});
+        hint(action, item.hint);
+        action->setIcon(icon(item.icon));
+        webButtons.push_back(action);
+    }
+    web->addSeparator();
+    offlineAction_ = AddAction(web, "Offline1", QStringLiteral("Offline"), [this] {
+        NewMessage(offlineAction_->isChecked() ? "Set Offline" : "Set Online");
+    });
+    offlineAction_->setCheckable(true);
+
+    QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favorites"));
+    favorites->setObjectName(QStringLiteral("Favorites1"));
+    AddAction(favorites, "AddToFavorites1", QStringLiteral("Add To Favorites"), {});
+    favorites->addSeparator();
+    for (int k = 0; k < kFavoriteCount; ++k) {
+        if (k == 5 || k == 10) favorites->addSeparator();
+        const std::string name = "Fav" + std::to_string(k + 1);
+        favoriteActions_[std::size_t(k)] =
+            AddWindowAction(favorites, name.c_str(), {}, kWebWindow,
+                            [this, k] { GoURL(std::string(cfg_.Favorites[std::size_t(k)].url)); });
+    }
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
     AddAction(tools, "Config1", QStringLiteral("&Config..."), {});
     AddAction(tools, "SaveConfig1", QStringLiteral("Save Config"), [this] {
         NewMessage("Save Config");
         SaveConfigNow();
     });
-    AddAction(tools, "CompilerEditor1", QStringLiteral("Compiler Editor..."), {});
+    auto* compilers = AddAction(tools, "CompilerEditor1", QStringLiteral("Compiler Editor..."), {});
+    hint(compilers, "Compiler Editor...");
+    compilers->setIcon(icon(QStyle::SP_ComputerIcon));
     AddAction(tools, "FileExtensions1", QStringLiteral("File E&xtensions..."), {});
-    AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
-    AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
+    auto* encryptor = AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
+    hint(encryptor, "File Encryptor...");
+    encryptor->setIcon(icon(QStyle::SP_VistaShield));
+    auto* dpf = AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
+    hint(dpf, "DPF Converter...");
+    dpf->setIcon(icon(QStyle::SP_DesktopIcon));
+    tools->addSeparator();
+    for (int k = 0; k < kToolCount; ++k) {
+        if (k == 5 || k == 10) tools->addSeparator();
+        const std::string name = "ool" + std::to_string(k + 1);
+        toolActions_[std::size_t(k)] = AddAction(tools, name.c_str(), {}, [this, k] {
+            RunFile(std::string(cfg_.Tools[std::size_t(k)].path));
+        });
+    }
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->setObjectName(QStringLiteral("Window1"));
     auto* cascade = AddAction(window, "Cascade1", QStringLiteral("&Cascade"), [this] {
         NewMessage("Cascade");
         mdi_->cascadeSubWindows();
     });
-    auto* tile = AddAction(window, "Tile1", QStringLiteral("&Tile"), [this] {
+    hint(cascade, "Cascade");
+    cascade->setIcon(icon(QStyle::SP_TitleBarNormalButton));
+    auto* tile = AddAction(window, "ile1", QStringLiteral("&Tile"), [this] {
         NewMessage("Tile");
         mdi_->tileSubWindows();
     });
-    AddAction(window, "ArrangeIcons1", QStringLiteral("Arrange &Icons"), [this] {
+    hint(tile, "Tile");
+    tile->setIcon(icon(QStyle::SP_FileDialogListView));
+    auto* arrange = AddAction(window, "ArrangeIcons1", QStringLiteral("Arrange &Icons"), [this] {
         NewMessage("Arrange Icons");
-        mdi_->cascadeSubWindows();
+        ArrangeIcons(*mdi_);
     });
+    hint(arrange, "Arrange Icons");
+    arrange->setIcon(icon(QStyle::SP_TitleBarMinButton));
     window->addSeparator();
     projectBoxAction_ = AddAction(window, "ProjectBox1", QStringLiteral("Project Box"), [this] {
         const bool on = projectBoxAction_->isChecked();
@@ -300,36 +505,218 @@ void TfrmMain::BuildMenus() {
     projectBoxAction_->setCheckable(true);
     projectBoxAction_->setChecked(true);
     AddAction(window, "ToDoList1", QStringLiteral("To-Do List"), {});
+    window->addSeparator();
+    for (int k = 0; k < int(windowListActions_.size()); ++k) {
+        const std::string name = "Win" + std::to_string(k + 1);
+        windowListActions_[std::size_t(k)] = AddAction(window, name.c_str(), {}, [this, k] {
+            const auto list = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+            // The active window is entry 1, then the others from the most recently active.
+            const int index = int(list.size()) - 1 - k;
+            if (index < 0) return;
+            auto* doc = qobject_cast<TDocWindow*>(list[index]);
+            NewMessage("Select " + (doc ? doc->Caption() : std::string()) + "...");
+            mdi_->setActiveSubWindow(list[index]);
+        });
+    }
+    windowListActions_[0]->setCheckable(true);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    auto* helpSystem =
+        AddWindowAction(help, "HelpSystem1", QStringLiteral("&Help System..."), kWebWindow, [this] {
+            NewMessage("Help System...");
+            GoURL(HelpFile("index.html"));
+        });
+    helpSystem->setShortcut(QKeySequence(Qt::Key_F1));
+    hint(helpSystem, "Help System... (F1)");
+    helpSystem->setIcon(icon(QStyle::SP_DialogHelpButton));
+    AddAction(help, "HelpPDF1", QStringLiteral("Help (&PDF)"), [this] {
+        NewMessage("Help (PDF)...");
+        RunFile(HelpFile("help.pdf"));
+    });
+    AddAction(help, "CreateInstructionsPDF1", QStringLiteral("Create &Instructions (PDF)"), [this] {
+        NewMessage("Create Processor Instructions (PDF)...");
+        RunFile(HelpFile("instr.pdf"));
+    });
+    AddWindowAction(help, "License1", QStringLiteral("&License..."), kWebWindow, [this] {
+        NewMessage("License...");
+        GoURL(HelpFile("licindex.html"));
+    });
+    help->addSeparator();
+    AddWindowAction(help, "VisitWebSite1", QStringLiteral("Visit &Web Site"), kWebWindow,
+                    [this] { GoURL(std::string(kProductWebSite)); });
+    auto* forum =
+        AddWindowAction(help, "ZELTOForum1", QStringLiteral("ZELTO Forum"), kWebWindow, [this] {
+            NewMessage("ZELTO Forum");
+            GoURL(std::string(kProductForum));
+        });
+    hint(forum, "ZELTO Forum");
+    forum->setIcon(icon(QStyle::SP_MessageBoxQuestion));
+    AddAction(help, "SendFeedback1", QStringLiteral("&Contact Author"), [this] {
+        if (!OpenMailLink()) ErrorBox("Could not run [mailto:" + std::string(kAuthorMail) + "]!");
+    });
+    help->addSeparator();
     AddAction(help, "About1", QStringLiteral("&About..."), [this] {
         NewMessage("About...");
         ShowAbout();
     });
 
-    QToolBar* bar = addToolBar(QStringLiteral("Project"));
-    bar->setObjectName(QStringLiteral("ProjectToolBar"));
-    newProj->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    openProj->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    saveProj->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    bar->addAction(newProj);
-    bar->addAction(openProj);
-    bar->addAction(saveProj);
-    build->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    bar->addSeparator();
-    bar->addAction(build);
-    QToolBar* windows = addToolBar(QStringLiteral("Window"));
-    windows->setObjectName(QStringLiteral("WindowToolBar"));
-    cascade->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-    tile->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    windows->addAction(cascade);
-    windows->addAction(tile);
+    // Tool bars, named by their hints; the drop-down buttons carry their menus.
+    const auto bar = [this](const char* name, const QString& title) {
+        QToolBar* b = addToolBar(title);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    const auto dropDown = [this](QToolBar* b, QAction* action, const char* name,
+                                 std::initializer_list<QAction*> items) {
+        auto* button = new QToolButton(b);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setDefaultAction(action);
+        auto* menu = new QMenu(button);
+        for (QAction* item : items) menu->addAction(item);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        b->addWidget(button);
+    };
+    QToolBar* fileBar = bar("FileToolBar", QStringLiteral("File"));
+    fileBar->addActions({newSource, newHex, newImage});
+    dropDown(fileBar, open, "OpenButton", {open});
+    dropDown(fileBar, save, "SaveButton", {save, saveAs});
+    fileBar->addAction(print);
+    QToolBar* editBar = bar("EditToolBar", QStringLiteral("Edit"));
+    for (QAction* a : editButtons) editBar->addAction(a);
+    QToolBar* projectBar = bar("ProjectToolBar", QStringLiteral("Project"));
+    newProj->setIcon(icon(QStyle::SP_FileDialogNewFolder));
+    openProj->setIcon(icon(QStyle::SP_DirOpenIcon));
+    saveProj->setIcon(icon(QStyle::SP_DriveHDIcon));
+    for (QAction* a : {newProj, openProj, saveProj}) a->setToolTip(a->text());
+    projectBar->addActions({newProj, openProj, saveProj});
+    projectBar->addSeparator();
+    projectBar->addAction(build);
+    dropDown(projectBar, run, "RunButton", {run, runCom});
+    projectBar->addActions({info, filters, compilers, createPackage, extractPackage});
+    QToolBar* toolsBar = bar("ToolsToolBar", QStringLiteral("Tools"));
+    toolsBar->addActions({encryptor, dpf});
+    QToolBar* windowBar = bar("WindowToolBar", QStringLiteral("Window"));
+    windowBar->addActions({cascade, tile, arrange});
+    QToolBar* helpBar = bar("HelpToolBar", QStringLiteral("Help"));
+    helpBar->addActions({helpSystem, forum});
+    addToolBarBreak();
+    QToolBar* browserBar = bar("BrowserToolBar", QStringLiteral("Browser"));
+    for (QAction* a : webButtons) browserBar->addAction(a);
+    addressBox_ = new QComboBox(browserBar);
+    addressBox_->setObjectName(QStringLiteral("ComboBoxEx1"));
+    addressBox_->setEditable(true);
+    addressBox_->setMaxVisibleItems(8);
+    addressBox_->setMinimumContentsLength(40);
+    addressBox_->setInsertPolicy(QComboBox::NoInsert);
+    connect(addressBox_, &QComboBox::editTextChanged, addressBox_,
+            [this](const QString& text) { addressBox_->setToolTip(text); });
+    connect(addressBox_, &QComboBox::textActivated, this,
+            [this](const QString& text) { GoURL(PathFromQt(text)); });
+    browserBar->addWidget(addressBox_);
+    goAction_ = new QAction(QStringLiteral("Go!"), this);
+    goAction_->setObjectName(QStringLiteral("ToolButton54"));
+    goAction_->setToolTip(QStringLiteral("Go!"));
+    connect(goAction_, &QAction::triggered, this,
+            [this] { GoURL(PathFromQt(addressBox_->currentText())); });
+    browserBar->addAction(goAction_);
+    UpdateWindowActions();
+    reopenMenu_ = reopen;
+    UpdateToolLists();
+
+    // The project box's own buttons: the second Build button and the project commands.
+    projectBoxBar_->addActions({build, info, createPackage, extractPackage});
+}
+
+void TfrmMain::UpdateWindowActions() {
+    for (auto& [action, windowId] : windowActions_)
+        action->setEnabled(factories_.count(windowId) != 0);
+    const QList<QAction*> newItems = newMenu_->actions();
+    newMenu_->setEnabled(std::any_of(newItems.begin(), newItems.end(),
+                                     [](const QAction* a) { return a->isEnabled(); }));
+    const bool web = factories_.count(kWebWindow) != 0;
+    addressBox_->setEnabled(web);
+    goAction_->setEnabled(web);
+}
+
+void TfrmMain::UpdateToolLists() {
+    const auto show = [](QAction* action, const std::string& caption) {
+        action->setVisible(!caption.empty());
+        if (!caption.empty()) action->setText(PathToQt(caption).replace('&', QStringLiteral("&&")));
+    };
+    const auto windows = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (int k = 0; k < int(windowListActions_.size()); ++k) {
+        const int index = int(windows.size()) - 1 - k;
+        auto* doc = index >= 0 ? qobject_cast<TDocWindow*>(windows[index]) : nullptr;
+        show(windowListActions_[std::size_t(k)],
+             index >= 0 ? std::to_string(k + 1) + ". " + (doc ? doc->Caption() : std::string())
+                        : std::string());
+    }
+    windowListActions_[0]->setChecked(true);
+    bool anyProject = false, anyFile = false;
+    for (int k = 0; k < kRecentProjectCount; ++k) {
+        const std::string& path = cfg_.RecentProjects[std::size_t(k)];
+        anyProject = anyProject || !path.empty();
+        show(recentProjectActions_[std::size_t(k)],
+             path.empty() ? path : std::string(1, char('A' + k)) + ". " + path);
+    }
+    for (int k = 0; k < kRecentFileCount; ++k) {
+        const std::string& path = cfg_.RecentFiles[std::size_t(k)];
+        anyFile = anyFile || !path.empty();
+        show(recentFileActions_[std::size_t(k)],
+             path.empty() ? path : std::to_string(k + 1) + ". " + path);
+    }
+    reopenSeparator_->setVisible(anyProject && anyFile);
+    reopenMenu_->setEnabled(anyProject || anyFile);
+    for (int k = 0; k < kFavoriteCount; ++k) {
+        const TFav& fav = cfg_.Favorites[std::size_t(k)];
+        show(favoriteActions_[std::size_t(k)], fav.url.empty()     ? std::string()
+                                               : fav.title.empty() ? fav.url
+                                                                   : fav.title);
+    }
+    for (int k = 0; k < kToolCount; ++k) {
+        const TTool& tool = cfg_.Tools[std::size_t(k)];
+        show(toolActions_[std::size_t(k)], tool.path.empty()   ? std::string()
+                                           : tool.name.empty() ? tool.path
+                                                               : tool.name);
+    }
+}
+
+void TfrmMain::NewEmptyDocument(int windowId, const char* message) {
+    NewMessage(message);
+    if (TDocWindow* doc = CreateDocument(windowId)) {
+        doc->SetCaption(std::string(kUntitledProject));
+        doc->show();
+    }
+    refreshRequested_ = true;
+}
+
+std::string TfrmMain::HelpFile(const char* name) const {
+    return FolderWithSeparator(cfg_.DirCfg.helpdir) + name;
 }
 
 void TfrmMain::BuildProjectBox() {
     projectBox_ = new QWidget(this);
     auto* boxLayout = new QVBoxLayout(projectBox_);
     boxLayout->setContentsMargins(2, 2, 2, 2);
+    auto* boxHeader = new QHBoxLayout;
+    projectBoxBar_ = new QToolBar(projectBox_);
+    projectBoxBar_->setObjectName(QStringLiteral("ProjectBoxToolBar"));
+    projectBoxBar_->setIconSize(QSize(16, 16));
+    boxHeader->addWidget(projectBoxBar_, 1);
+    auto* hide = new QToolButton(projectBox_);
+    hide->setObjectName(QStringLiteral("BitBtn1"));
+    hide->setText(QStringLiteral("-"));
+    hide->setToolTip(QStringLiteral("Hide"));
+    connect(hide, &QToolButton::clicked, this, [this] {
+        NewMessage("Project Box: OFF");
+        projectBoxAction_->setChecked(false);
+        projectBox_->hide();
+        cfg_.EditorCfg.projbox = false;
+    });
+    boxHeader->addWidget(hide, 0, Qt::AlignTop);
+    boxLayout->addLayout(boxHeader);
     projectPages_ = new QTabWidget(projectBox_);
     boxLayout->addWidget(projectPages_);
     connect(projectPages_, &QTabWidget::currentChanged, this,
@@ -499,7 +886,11 @@ bool TfrmMain::IsOpened2(const std::string& path) const {
 }
 
 void TfrmMain::SetDocumentFactory(int windowId, DocumentFactory factory) {
-    factories_[windowId] = std::move(factory);
+    if (factory)
+        factories_[windowId] = std::move(factory);
+    else
+        factories_.erase(windowId);
+    UpdateWindowActions();
 }
 
 void TfrmMain::SetFileAction(std::uint8_t action, FileAction handler) {
@@ -763,6 +1154,10 @@ void TfrmMain::InitIDE() {
     // A new user's root folder gets the system's data sources, so a new project builds.
     for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);
+    addressBox_->clear();
+    for (const std::string& url : cfg_.URLHistory) addressBox_->addItem(PathToQt(url));
+    addressBox_->setEditText({});
+    offlineAction_->setChecked(cfg_.EditorCfg.weboff);
     SetMouseHour();
     ResetProject(project_, cfg_.BuildCfg);
     ResetProjectView();
@@ -890,6 +1285,7 @@ void TfrmMain::UpdateControls() {
     const bool closable = id != kNoDocument && id != kLibraryWindow;
     closeAction_->setEnabled(closable);
     closeAllAction_->setEnabled(closable);
+    UpdateToolLists();
     refreshRequested_ = false;
 }
 

@@ -23,6 +23,8 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QToolBar;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -152,6 +154,14 @@ class TfrmMain : public QMainWindow, public WindowServices {
   private:
     void RunOutput(std::string_view status, std::string_view ext);
     void BuildMenus();
+    // A menu item that needs a kind of document window: enabled once that window is registered.
+    QAction* AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
+                             std::function<void()> handler);
+    void UpdateWindowActions();
+    // Captions and visibility of the Window, Reopen, Favorites and Tools lists.
+    void UpdateToolLists();
+    void NewEmptyDocument(int windowId, const char* message);
+    std::string HelpFile(const char* name) const;
     void BuildProjectBox();
     void BuildStatusBars();
     void InitIDE();
@@ -209,6 +219,19 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QAction* projectBoxAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     QAction* closeAllAction_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+    QMenu* reopenMenu_ = nullptr;
+    QAction* reopenSeparator_ = nullptr;
+    std::array<QAction*, kRecentProjectCount> recentProjectActions_{};
+    std::array<QAction*, kRecentFileCount> recentFileActions_{};
+    std::array<QAction*, kFavoriteCount> favoriteActions_{};
+    std::array<QAction*, kToolCount> toolActions_{};
+    std::array<QAction*, 9> windowListActions_{};
+    std::vector<std::pair<QAction*, int>> windowActions_;
+    QAction* offlineAction_ = nullptr;
+    QAction* goAction_ = nullptr;
+    QComboBox* addressBox_ = nullptr;
+    QToolBar* projectBoxBar_ = nullptr;
 
     std::unique_ptr<TfrmAbout> about_;
     std::unique_ptr<TfrmNewProject> newProject_;

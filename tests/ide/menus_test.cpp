@@ -1,0 +1,407 @@
+// The main window's shell: its menu tree, tool bars, list menus and the project box's and
+// about window's controls.
+#include "TfrmAbout.h"
+#include "TfrmMain.h"
+#include "asmProj.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ide;
+
+namespace {
+
+// Records error boxes; every question is cancelled.
+class QuietPrompts : public UserPrompts {
+  public:
+    explicit QuietPrompts(std::vector<std::string>& errors) : errors_(errors) {}
+    void Error(QWidget*, const QString& text) override { errors_.push_back(text.toStdString()); }
+    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
+        return std::nullopt;
+    }
+
+  private:
+    std::vector<std::string>& errors_;
+};
+
+// One line per visible item: indentation by depth, the caption, the shortcut after a tab,
+// "[x]" or "[ ]" for a check item, "(off)" when disabled; "-" for a separator.
+QString MenuTree(const QList<QAction*>& actions, int depth) {
+    QString out;
+    for (const QAction* a : actions) {
+        if (!a->isVisible()) continue;
+        out += QString(depth * 2, ' ');
+        if (a->isSeparator()) {
+            out += QStringLiteral("-\n");
+            continue;
+        }
+        out += a->text();
+        if (!a->shortcut().isEmpty()) out += QStringLiteral("\t") + a->shortcut().toString();
+        if (a->isCheckable())
+            out += a->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+        if (!a->isEnabled()) out += QStringLiteral(" (off)");
+        out += '\n';
+        if (a->menu()) out += MenuTree(a->menu()->actions(), depth + 1);
+    }
+    return out;
+}
+
+// One line per tool bar: its buttons by hint, "|" between groups, a drop-down's items in
+// brackets, "(off)" for a disabled button.
+QString ToolBarLine(const QToolBar* bar) {
+    QStringList items;
+    for (QAction* a : bar->actions()) {
+        if (!a->isVisible()) continue;
+        if (a->isSeparator()) {
+            items << QStringLiteral("|");
+            continue;
+        }
+        QWidget* w = bar->widgetForAction(a);
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            items << QStringLiteral("<address>") + (box->isEnabled() ? "" : " (off)");
+            continue;
+        }
+        auto* button = qobject_cast<QToolButton*>(w);
+        QAction* shown = button && button->defaultAction() ? button->defaultAction() : a;
+        QString item = shown->toolTip();
+        if (button && button->menu()) {
+            QStringList drop;
+            for (QAction* d : button->menu()->actions()) drop << d->text();
+            item += QStringLiteral(" [") + drop.join(QStringLiteral(", ")) + "]";
+        }
+        if (!shown->isEnabled()) item += QStringLiteral(" (off)");
+        items << item;
+    }
+    return bar->objectName() + QStringLiteral(": ") + items.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class MenusTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
+    std::vector<std::string> errors_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    std::string Dir() const { return dir_->path().toStdString(); }
+    QAction* Action(const char* name) {
+        auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) qWarning("no action %s", name);
+        return a;
+    }
+    void Refresh() {
+        M().RequestRefresh();
+        M().UpdateControls();
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
+        errors_.clear();
+        TfrmMainOptions options;
+        options.configPath = Dir() + "/config";
+        options.prompts = std::make_unique<QuietPrompts>(errors_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+    }
+    void cleanup() {
+        main_->close();
+        main_.reset();
+        qputenv("XDG_DATA_HOME", dataHome_);
+        dir_.reset();
+    }
+
+    void menuTreeAndToolBars() {
+        Refresh();
+        // Commands whose windows come later are there but disabled; list menus are empty.
+        const QString expected = QStringLiteral(R"(&File
+  &New (off)
+    &Source	Ctrl+N (off)
+    &TextPad (off)
+    &Hex Viewer (off)
+    &Image (off)
+  &Open...	Ctrl+O (off)
+  &Reopen (off)
+  New From Template... (off)
+  -
+  &Save	Ctrl+S (off)
+  Save As... (off)
+  Save As Template... (off)
+  -
+  &Close (off)
+  Close All (off)
+  -
+  &Print...	Ctrl+P (off)
+  Printer Setup... (off)
+  -
+  E&xit
+&Edit
+  &Undo	Ctrl+Z (off)
+  &Redo	Ctrl+Y (off)
+  -
+  Cu&t	Ctrl+X (off)
+  &Copy	Ctrl+C (off)
+  &Paste	Ctrl+V (off)
+  &Delete	Del (off)
+  -
+  Select &All (off)
+  -
+  &Find...	F3 (off)
+  Replace... (off)
+&Project
+  New Project...
+  Open Project...
+  Save Project
+  Save Project As...
+  -
+  Select &Main Source...
+  Select &Initial Data Source...
+  Select &End Data Source...
+  Set &Output File...
+  &Add File...
+  &File Filters... (off)
+  -
+  &Build...	F5
+  &Run	F6
+  Run [.&com]	F7
+  &Info... (off)
+  Clear Memory
+  -
+  Packages (off)
+    &Create Package... (off)
+    &Extract... (off)
+WebBrowser
+  &New Web Browser (off)
+  -
+  Go &Back (off)
+  Go &Forward (off)
+  &Stop (off)
+  &Refresh (off)
+  Go &Home (off)
+  Search &Web (off)
+  -
+  Offline [ ]
+Favorites
+  Add To Favorites (off)
+  -
+  -
+  -
+&Tools
+  &Config... (off)
+  Save Config
+  Compiler Editor... (off)
+  File E&xtensions... (off)
+  File &Encryptor... (off)
+  &DPF Converter... (off)
+  -
+  -
+  -
+&Window
+  &Cascade
+  &Tile
+  Arrange &Icons
+  -
+  Project Box [x]
+  To-Do List (off)
+  -
+&Help
+  &Help System...	F1 (off)
+  Help (&PDF)
+  Create &Instructions (PDF)
+  &License... (off)
+  -
+  Visit &Web Site (off)
+  ZELTO Forum (off)
+  &Contact Author
+  -
+  &About...
+)");
+        QCOMPARE(MenuTree(M().menuBar()->actions(), 0), expected);
+
+        const QStringList bars = {
+            "FileToolBar: New Source (Ctrl + N) (off); New Hex Viewer (off); New Image (off); "
+            "Open... (Ctrl + O) [&Open...] (off); Save... (Ctrl + S) [&Save, Save As...] (off); "
+            "Print... (Ctrl + P) (off)",
+            "EditToolBar: Undo (Ctrl + Z) (off); Redo (Ctrl + Y) (off); Cut (Ctrl + X) (off); "
+            "Copy (Ctrl + C) (off); Paste (Ctrl + V) (off); Delete (Del) (off); "
+            "Find... (F3) (off)",
+            "ProjectToolBar: New Project...; Open Project...; Save Project; |; Build... (F5); "
+            "Run (F6) [&Run, Run [.&com]]; Project Info... (off); File Filters... (off); "
+            "Compiler Editor... (off); Create Project Package... (off); "
+            "Extract Project Package... (off)",
+            "ToolsToolBar: File Encryptor... (off); DPF Converter... (off)",
+            "WindowToolBar: Cascade; Tile; Arrange Icons",
+            "HelpToolBar: Help System... (F1) (off); ZELTO Forum (off)",
+            "BrowserToolBar: Go Back (off); Go Forward (off); Stop (off); Refresh (off); "
+            "Go Home (off); Search Web (off); <address> (off); Go! (off)",
+            // The project box's second Build button and project commands.
+            "ProjectBoxToolBar: Build... (F5); Project Info... (off); "
+            "Create Project Package... (off); Extract Project Package... (off)",
+        };
+        QStringList actual;
+        for (auto* bar : M().findChildren<QToolBar*>()) actual << ToolBarLine(bar);
+        QCOMPARE(actual, bars);
+
+        // Once a kind of window exists, the commands that open it work.
+        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        QVERIFY(Action("New1")->isEnabled());
+        QVERIFY(Action("HexEdit1")->isEnabled());
+        QVERIFY(!Action("Source1")->isEnabled());
+        Action("HexEdit1")->trigger();
+        QCOMPARE(M().GetWindowID(), int(kHexViewer));
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));
+    }
+
+    void listMenus() {
+        const std::string marker = Dir() + "/ran";
+        const std::string tool = Dir() + "/tool.run";
+        std::ofstream(tool) << "#!/bin/sh\necho ran > '" << marker << "'\n";
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        M().Project().mainSource = "main.asm";
+        QVERIFY(SaveProjectFile(Dir() + "/one.zpj", M().Project(), M().Cfg()));
+        M().Cfg().RecentProjects = {Dir() + "/one.zpj", "", "", ""};
+        M().Cfg().RecentFiles[0] = tool;
+        M().Cfg().Tools[1] = {"", tool, 35};
+        M().Cfg().Favorites[2] = {"", "https://example.org/"};
+        M().Cfg().Favorites[3] = {"Site", "https://example.net/"};
+        Refresh();
+
+        QVERIFY(Action("Reopen1")->isEnabled());
+        QCOMPARE(Action("recp11")->text(), QString::fromStdString("A. " + Dir() + "/one.zpj"));
+        QVERIFY(!Action("recp21")->isVisible());
+        QCOMPARE(Action("rec11")->text(), QString::fromStdString("1. " + tool));
+        QVERIFY(!Action("ool1")->isVisible());
+        QCOMPARE(Action("ool2")->text(), QString::fromStdString(tool));
+        QCOMPARE(Action("Fav3")->text(), QStringLiteral("https://example.org/"));
+        QCOMPARE(Action("Fav4")->text(), QStringLiteral("Site"));
+        QVERIFY(!Action("Fav4")->isEnabled()); // no web window yet
+        M().SetDocumentFactory(kWebWindow, [](TfrmMain&) { return new TDocWindow(kWebWindow); });
+        QVERIFY(Action("Fav4")->isEnabled());
+
+        M().Project().mainSource.clear();
+        Action("recp11")->trigger();
+        QCOMPARE(M().Project().fileName, Dir() + "/one.zpj");
+        QCOMPARE(M().Project().mainSource, std::string("main.asm"));
+        Action("ool2")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(marker), 5000);
+        Action("Fav4")->trigger();
+        QCOMPARE(M().GetWindowID(), int(kWebWindow));
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Go To [https://example.net/]..."));
+
+        // The Window list: the active window first, with the check mark.
+        Refresh();
+        QCOMPARE(Action("Win1")->text(), QStringLiteral("1. https://example.net/"));
+        QVERIFY(Action("Win1")->isChecked());
+        QVERIFY(!Action("Win2")->isVisible());
+        QVERIFY(errors_.empty());
+    }
+
+    void helpCommands() {
+        M().Cfg().DirCfg.helpdir = Dir() + "/Help";
+        Action("HelpPDF1")->trigger();
+        QCOMPARE(errors_.back(), "ERROR: File not found [" + Dir() + "/Help/help.pdf]!");
+        Action("CreateInstructionsPDF1")->trigger();
+        QCOMPARE(errors_.back(), "ERROR: File not found [" + Dir() + "/Help/instr.pdf]!");
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Processor Instructions (PDF)..."));
+
+        std::string loaded;
+        M().SetDocumentFactory(kWebWindow, [&loaded](TfrmMain&) {
+            struct Web : TDocWindow {
+                explicit Web(std::string& l) : TDocWindow(kWebWindow), loaded(l) {}
+                bool LoadFile(const std::string& path) override {
+                    loaded = path;
+                    return true;
+                }
+                std::string& loaded;
+            };
+            return new Web(loaded);
+        });
+        QCOMPARE(Action("HelpSystem1")->shortcut(), QKeySequence(Qt::Key_F1));
+        Action("HelpSystem1")->trigger();
+        QCOMPARE(loaded, Dir() + "/Help/index.html");
+        Action("License1")->trigger();
+        QCOMPARE(loaded, Dir() + "/Help/licindex.html");
+        Action("ZELTOForum1")->trigger();
+        QVERIFY(QString::fromStdString(loaded).endsWith(QStringLiteral("/index.cgi?board=zelto")));
+        auto* box = M().findChild<QComboBox*>(QStringLiteral("ComboBoxEx1"));
+        QVERIFY(box->isEnabled());
+        box->setEditText(QStringLiteral("https://example.com/page"));
+        Action("ToolButton54")->trigger(); // Go!
+        QCOMPARE(loaded, std::string("https://example.com/page"));
+    }
+
+    void arrangeIconsLinesUpMinimizedWindows() {
+        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        std::vector<QMdiSubWindow*> windows;
+        for (int i = 0; i < 3; ++i) {
+            Action("HexEdit1")->trigger();
+            windows.push_back(M().MdiArea()->activeSubWindow());
+        }
+        windows[0]->showMinimized();
+        windows[2]->showMinimized();
+        windows[0]->move(50, 40);
+        windows[2]->move(120, 10);
+        windows[1]->showNormal();
+        windows[1]->setGeometry(30, 30, 200, 150);
+        Action("ArrangeIcons1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Arrange Icons"));
+        const int bottom = M().MdiArea()->viewport()->height();
+        QCOMPARE(windows[0]->geometry().topLeft(), QPoint(0, bottom - windows[0]->height()));
+        QCOMPARE(windows[2]->geometry().topLeft(),
+                 QPoint(windows[0]->width(), bottom - windows[2]->height()));
+        // A window that is not minimized stays where it is.
+        QCOMPARE(windows[1]->geometry(), QRect(30, 30, 200, 150));
+    }
+
+    void projectBoxHideButton() {
+        auto* hide = M().findChild<QToolButton*>(QStringLiteral("BitBtn1"));
+        QCOMPARE(hide->text(), QStringLiteral("-"));
+        QCOMPARE(hide->toolTip(), QStringLiteral("Hide"));
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QVERIFY(!hide->isVisible());
+        QVERIFY(!Action("ProjectBox1")->isChecked());
+        QVERIFY(!M().Cfg().EditorCfg.projbox);
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Project Box: OFF"));
+        Action("ProjectBox1")->trigger();
+        QVERIFY(hide->isVisible());
+        QVERIFY(M().Cfg().EditorCfg.projbox);
+    }
+
+    void aboutWindowAuthorTab() {
+        auto* tabs = M().About()->findChild<QTabWidget*>();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Author"));
+        QStringList hints;
+        for (auto* label : tabs->widget(1)->findChildren<QLabel*>())
+            if (!label->toolTip().isEmpty()) {
+                hints << label->toolTip();
+                QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+            }
+        QCOMPARE(hints, (QStringList{"Web Site", "E-Mail"}));
+    }
+};
+
+QTEST_MAIN(MenusTest)
+#include "menus_test.moc"
