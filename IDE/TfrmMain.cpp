@@ -462,7 +462,7 @@ void TfrmMain::BuildMenus() {
     AddAction(tools, "FileExtensions1", QStringLiteral("File E&xtensions..."), {});
     auto* encryptor = AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
     hint(encryptor, "File Encryptor...");
-    encryptor->setIcon(icon(QStyle::SP_VistaShield));
+    encryptor->setIcon(icon(QStyle::SP_DriveNetIcon));
     auto* dpf = AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
     hint(dpf, "DPF Converter...");
     dpf->setIcon(icon(QStyle::SP_DesktopIcon));
@@ -1407,6 +1407,7 @@ bool TfrmMain::WriteProject() {
     }
     project_.saved = true;
     UpdateProjectView();
+    refreshRequested_ = true; // the Reopen list
     return true;
 }
 

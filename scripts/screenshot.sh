@@ -26,8 +26,9 @@ xvfb_pid=$!
 read -r -t 10 -u "$fd" display || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
 exec {fd}<&-
 
-# A configuration of its own, so the user's settings stay untouched.
-(cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
+# A configuration and data folder of its own, so the user's settings stay untouched.
+(cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    QT_QPA_PLATFORM=xcb \
     exec "$ide") >"$work/ide.log" 2>&1 &
 ide_pid=$!
 sleep "$wait"

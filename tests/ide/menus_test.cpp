@@ -2,7 +2,6 @@
 // about window's controls.
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
-#include "asmProj.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -280,8 +279,10 @@ Favorites
         std::ofstream(tool) << "#!/bin/sh\necho ran > '" << marker << "'\n";
         std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
         M().Project().mainSource = "main.asm";
-        QVERIFY(SaveProjectFile(Dir() + "/one.zpj", M().Project(), M().Cfg()));
-        M().Cfg().RecentProjects = {Dir() + "/one.zpj", "", "", ""};
+        M().Project().fileName = Dir() + "/one.zpj";
+        M().SaveProject(); // a saved project is a recent one
+        M().Timer1Timer();
+        QCOMPARE(Action("recp11")->text(), QString::fromStdString("A. " + Dir() + "/one.zpj"));
         M().Cfg().RecentFiles[0] = tool;
         M().Cfg().Tools[1] = {"", tool, 35};
         M().Cfg().Favorites[2] = {"", "https://example.org/"};
