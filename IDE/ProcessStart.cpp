@@ -2,11 +2,14 @@
 
 #include "FileSys.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +84,62 @@ std::vector<std::string> OpenCommand(const std::string& target, bool executable,
     return {"xdg-open", zfs::ResolvePath(target)};
 }
 
+namespace {
+
+bool IsDosNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) return true;
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// DOSBox runs a program given by a long name from a copy under a short one in a folder of its
+// own; a small shell removes the folder once DOSBox ends (paths are arguments, never script).
+std::vector<std::string> ShortNameCommand(const std::string& dosbox, const std::string& program) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/zelto-dos-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return {dosbox, program};
+    const std::string copy = pattern + "/" + DosShortName(name);
+    std::error_code ec;
+    if (!std::filesystem::copy_file(program, copy, ec)) {
+        std::filesystem::remove_all(pattern, ec);
+        return {dosbox, program};
+    }
+    return {"/bin/sh", "-c", "\"$1\" \"$2\"; rm -rf -- \"$3\"", "zelto-dos", dosbox, copy, pattern};
+}
+
+} // namespace
+
+bool IsDosShortName(std::string_view name) {
+    const auto dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    for (char c : base)
+        if (!IsDosNameChar(c)) return false;
+    for (char c : ext)
+        if (!IsDosNameChar(c)) return false;
+    return true;
+}
+
+std::string DosShortName(std::string_view name) {
+    const auto dot = name.rfind('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    auto shorten = [](std::string_view part, std::size_t most) {
+        std::string out;
+        for (char c : part) {
+            if (out.size() == most) break;
+            if (IsDosNameChar(c)) out.push_back(zfs::UpperAscii(std::string_view(&c, 1))[0]);
+        }
+        return out;
+    };
+    std::string result = shorten(base, 8);
+    if (result.empty()) result = "PROGRAM";
+    const std::string e = shorten(ext, 3);
+    if (!e.empty()) result += "." + e;
+    return result;
+}
+
 bool OpenWithDesktop(const std::string& target) {
     if (target.empty()) return false;
     std::string head, dosbox;
@@ -91,6 +150,9 @@ bool OpenWithDesktop(const std::string& target) {
                      .toStdString();
     }
     std::vector<std::string> command = OpenCommand(target, IsExecutableFile(target), head, dosbox);
+    if (!dosbox.empty() && command.size() == 2 && command[0] == dosbox &&
+        !IsDosShortName(std::filesystem::path(command[1]).filename().string()))
+        command = ShortNameCommand(dosbox, command[1]);
     const std::string program = std::move(command.front());
     command.erase(command.begin());
     return StartProgram(program, command);

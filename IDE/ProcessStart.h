@@ -24,6 +24,12 @@ bool OpenWithDesktop(const std::string& target);
 // bytes (at least four when the file has them).
 bool IsDosProgram(std::string_view path, std::string_view head);
 
+// DOS knows only names of up to 8 characters with an extension of up to 3, of its own
+// character set. DosShortName makes one from a longer name (upper case, other characters
+// dropped), for the copy that DOSBox runs in place of a program with a long name.
+bool IsDosShortName(std::string_view name);
+std::string DosShortName(std::string_view name);
+
 // The program and arguments OpenWithDesktop starts for target, from what it found: whether
 // target is an executable regular file, its first bytes, and dosbox's path (empty when
 // dosbox is not on the search path).

@@ -67,6 +67,28 @@ class ProcessStartTest : public QObject {
         for (const Case& c : cases) QVERIFY2(IsDosProgram(c.path, c.head) == c.dos, c.path);
     }
 
+    void dosShortNames() {
+        struct Case {
+            const char* name;
+            bool isShort;
+            const char* shortName;
+        };
+        const Case cases[] = {
+            {"HELLO.COM", true, "HELLO.COM"},
+            {"hello.com", true, "HELLO.COM"},
+            {"PROG", true, "PROG"},
+            {"hello_com.COM", false, "HELLO_CO.COM"},
+            {"my prog.exe", false, "MYPROG.EXE"},
+            {"a.b.com", false, "AB.COM"},
+            {"x.comx", false, "X.COM"},
+            {"+++.com", false, "PROGRAM.COM"},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(IsDosShortName(c.name) == c.isShort, c.name);
+            if (!c.isShort) QCOMPARE(DosShortName(c.name), std::string(c.shortName));
+        }
+    }
+
     void openCommands() {
         using Command = std::vector<std::string>;
         QTemporaryDir dir;
@@ -103,6 +125,20 @@ class ProcessStartTest : public QObject {
         std::filesystem::permissions(com, std::filesystem::perms::owner_all);
         QVERIFY(OpenWithDesktop(com));
         QTRY_COMPARE_WITH_TIMEOUT(Slurp(record), "dosbox " + com + "\n", 5000);
+
+        // DOS cannot name hello_com.COM: DOSBox runs a copy with a short name, which goes
+        // away when DOSBox ends.
+        std::filesystem::remove(record);
+        const std::string longName = dir.path().toStdString() + "/hello_com.COM";
+        std::ofstream(longName, std::ios::binary) << "\xcd\x20";
+        QVERIFY(OpenWithDesktop(longName));
+        QTRY_VERIFY_WITH_TIMEOUT(!Slurp(record).empty(), 5000);
+        const std::string called = Slurp(record);
+        QVERIFY2(called.starts_with("dosbox /") && called.ends_with("/HELLO_CO.COM\n"),
+                 called.c_str());
+        const std::filesystem::path copy(called.substr(7, called.size() - 8));
+        QVERIFY(copy.parent_path().filename().string().starts_with("zelto-dos-"));
+        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(copy.parent_path()), 5000);
     }
 };
 
