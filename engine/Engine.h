@@ -7,8 +7,8 @@
 #include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
-#include "asmGen.h"
 #include "asmFile.h"
+#include "asmGen.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
@@ -21,6 +21,7 @@
 #include "asmParse.h"
 #include "asmProc.h"
 #include "asmReg.h"
+#include "asmScan.h"
 #include "asmSec.h"
 #include "asmSeg.h"
 #include "asmSrc.h"
@@ -56,5 +57,37 @@ struct Engine {
     FileModule Files;
     InstrModule Instrs;
 };
+
+// The scanner's steps, inline: every statement reads its line through them.
+
+inline bool AtEndOfLine(const Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    return src.position > src.length;
+}
+
+inline char LineChar(const Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    // Past the end the line reads as CR, never aliased, so no loop can run past it.
+    if (src.position > src.length || src.position < 1) return '\r';
+    const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
+    const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
+    return t < 0 ? c : static_cast<char>(t);
+}
+
+inline void LineNextChar(Engine& e) {
+    ++CurrentSource(e.Src).position;
+}
+
+inline void LineSkipBlanks(Engine& e) {
+    while (IsBlank(LineChar(e))) LineNextChar(e);
+}
+
+inline std::int64_t LinePosition(const Engine& e) {
+    return CurrentSource(e.Src).position;
+}
+
+inline void LineSetPosition(Engine& e, std::int64_t position) {
+    CurrentSource(e.Src).position = position;
+}
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "asmParse.h"
 
+#include <array>
+
 #include "Engine.h"
 #include "asmAlias.h"
 #include "asmError.h"
@@ -9,54 +11,47 @@
 
 namespace engine {
 
-char LineChar(const Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    // Past the end the line reads as CR, never aliased, so no loop can run past it.
-    if (src.position > src.length || src.position < 1) return '\r';
-    const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-    const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
-    return t < 0 ? c : static_cast<char>(t);
-}
-
-void LineNextChar(Engine& e) {
-    ++CurrentSource(e.Src).position;
-}
-
-void LineSkipBlanks(Engine& e) {
-    while (IsBlank(LineChar(e))) LineNextChar(e);
-}
-
 void LineSkipChar(Engine& e, char c) {
     LineSkipBlanks(e);
     while (!AtEndOfLine(e) && LineChar(e) == c) LineNextChar(e);
 }
 
-std::int64_t LinePosition(const Engine& e) {
-    return CurrentSource(e.Src).position;
-}
-
-void LineSetPosition(Engine& e, std::int64_t position) {
-    CurrentSource(e.Src).position = position;
-}
-
 void LineGetNameInto(Engine& e, std::string& out) {
-    LineSkipBlanks(e);
     out.clear();
-    if (IsNameStart(LineChar(e))) {
-        for (char c = LineChar(e); IsNameCharacter(c); c = LineChar(e)) {
-            if (c != '~')
-                out += UpperChar(c);
-            else if (out.empty() || out == "~")
-                out += '~';
-            else
-                ReportAsmError(e, "Illegal use of [ ~ ]!");
-            LineNextChar(e);
+    {
+        // LineSkipBlanks and the name's characters read in one local loop: the same
+        // characters LineChar gives (aliased, CR past the end), without a call per character.
+        TSource& src = CurrentSource(e.Src);
+        const std::string_view text = src.LineText();
+        const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
+        const std::int64_t length = src.length;
+        std::int64_t pos = src.position;
+        auto at = [&](std::int64_t p) {
+            if (p > length || p < 1) return '\r';
+            const char c = text[static_cast<std::size_t>(p - 1)];
+            const std::int16_t t = map[static_cast<unsigned char>(c)];
+            return t < 0 ? c : static_cast<char>(t);
+        };
+        char c = at(pos);
+        while (IsBlank(c)) c = at(++pos);
+        if (IsNameStart(c)) {
+            for (; IsNameCharacter(c); c = at(++pos)) {
+                if (c != '~') {
+                    out += UpperChar(c);
+                } else if (out.empty() || out == "~") {
+                    out += '~';
+                } else {
+                    src.position = pos;
+                    ReportAsmError(e, "Illegal use of [ ~ ]!");
+                }
+            }
         }
+        src.position = pos;
     }
-    if (!out.empty()) {
+    if (!out.empty() && !e.Aliases.AliasTable.empty()) {
         if (const std::string* target = FindAlias(e, out)) out = *target;
     }
-    if (out == "~" || out == "~~") ReportAsmError(e, "Illegal use of [ ~ ]!");
+    if (out.size() <= 2 && (out == "~" || out == "~~")) ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out.size() > 1 && out[0] == '@') {
         if (out == "@PARSENAME@")
             out = ParserLastName(e);

@@ -38,18 +38,14 @@ enum SizeCode : std::int32_t {
     SIZE_TENBYTE = 6
 };
 
-// Scanner over the current line of the current source.
-char LineChar(const Engine& e);
-void LineNextChar(Engine& e);
-void LineSkipBlanks(Engine& e);
+// Scanner over the current line of the current source (LineChar, LineNextChar,
+// LineSkipBlanks, LinePosition, LineSetPosition are inline, in Engine.h).
 void LineSkipChar(Engine& e, char c);
 std::string LineGetName(Engine& e);
 // As LineGetName, into out (reuses its storage).
 void LineGetNameInto(Engine& e, std::string& out);
 std::string LineGetQuoted(Engine& e);
 std::string LineGetWord(Engine& e);
-std::int64_t LinePosition(const Engine& e);
-void LineSetPosition(Engine& e, std::int64_t position);
 
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
 void ExpectEndOfLine(Engine& e);

@@ -132,11 +132,6 @@ void FetchSourceLine(Engine& e) {
     src.length = static_cast<std::int64_t>(src.lineView.size());
 }
 
-bool AtEndOfLine(const Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    return src.position > src.length;
-}
-
 void HandleInclude(Engine& e) {
     std::string name = EvalString(e);
     if (e.Errors.StatementErrorFlag) return;

@@ -102,7 +102,7 @@ inline const TSource& OuterSource(const SourceModule& s) {
     return s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex)];
 }
 
-bool AtEndOfLine(const Engine& e);
+// AtEndOfLine (inline, in Engine.h): the position is past the current line's end.
 
 // A path of the source, resolved against the working directory taken at the run's start.
 std::string RunPath(const Engine& e, std::string_view path);
