@@ -236,7 +236,7 @@ void AssignEquate(Engine& e) {
         ReportAsmError(e, "Identifier is not an Equate [" + name + "]!");
 }
 
-void Fallback(Engine& e) {
+void Fallback(Engine& e, const WordFacets& f) {
     MainState& m = e.Main;
     if (m.FirstWord.empty()) {
         LineSkipBlanks(e);
@@ -245,9 +245,20 @@ void Fallback(Engine& e) {
     }
     const std::int64_t idx = LookupIdent(e, m.FirstWord);
     if (idx < 0) {
-        if (SelectSegmentByName(e, m.FirstWord) || SelectProcessorByName(e, m.FirstWord) ||
-            SelectOutputByName(e, m.FirstWord) || EncodeInstr(e))
+        // Only a table that ever had the name can match it.
+        if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
+            (f.processor && SelectProcessorByName(e, m.FirstWord)) ||
+            (f.output && SelectOutputByName(e, m.FirstWord)))
             return;
+        if (f.mnemonic) {
+            if (EncodeInstr(e)) return;
+        } else {
+            // What the encoder leaves when it does not know the mnemonic.
+            InstrModule& instrs = e.Instrs;
+            instrs.InstrEncoded = false;
+            instrs.Operands[0] = InstrOperand{};
+            instrs.Operands[1] = InstrOperand{};
+        }
         if (Failed(e)) return;
     } else {
         const IdentType type = Ident(e, idx).type;
@@ -317,12 +328,13 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
         endMacro(true);
         return true;
     }
-    LineSetPosition(e, afterFirst);
     if (m.FirstWord == "ENDO") {
+        LineSetPosition(e, afterFirst);
         endObject(false);
         return true;
     }
-    LineGetNameInto(e, m.SecondWord);
+    // Reading the second word again from afterFirst would give the same name, the same
+    // messages (none more: a statement reports once) and the same position.
     if (m.SecondWord == "ENDO") {
         endObject(true);
         return true;
@@ -330,13 +342,32 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
     return false;
 }
 
-} // namespace
-
-DirectiveHandler FindDirective(const std::string& word) {
-    const DirectiveMap& table = DirectiveTable();
-    auto it = table.find(word);
-    return it == table.end() ? nullptr : it->second;
+// The facets of a first word; none for a word that is nothing but possibly an identifier.
+WordFacets ClassifyFirstWord(Engine& e, const std::string& word) {
+    KnownWordIndex& k = e.Main.KnownWords;
+    auto& words = k.Words;
+    if (!k.HasDirectives) {
+        for (const auto& [w, handler] : BlockDirectives()) words[std::string(w)].block = handler;
+        for (const auto& [w, handler] : DirectiveTable()) words[std::string(w)].directive = handler;
+        k.HasDirectives = true;
+    }
+    auto take = [&words](const auto& table, std::size_t& seen, auto field, auto nameOf) {
+        for (; seen < table.size(); ++seen) words[std::string(nameOf(table[seen]))].*field = true;
+    };
+    take(e.Segs.SegmentTable, k.Segments, &WordFacets::segment,
+         [](const TSegment& s) -> const std::string& { return s.name; });
+    take(e.CPU.ProcessorTable, k.Processors, &WordFacets::processor,
+         [](const TProcessor& p) -> const std::string& { return p.name; });
+    take(e.Out.OutputTable, k.Outputs, &WordFacets::output,
+         [](const TOutput& o) -> const std::string& { return o.name; });
+    take(e.Instrs.InstrTable, k.Instrs, &WordFacets::mnemonic,
+         [](const TInstr& i) -> const std::string& { return i.mnemonic; });
+    if (word.empty()) return {};
+    const auto it = words.find(word);
+    return it == words.end() ? WordFacets{} : it->second;
 }
+
+} // namespace
 
 void DispatchLine(Engine& e) {
     MainState& m = e.Main;
@@ -357,7 +388,8 @@ void DispatchLine(Engine& e) {
     }
 
     LineSetPosition(e, afterFirst);
-    const bool block = HandleBlockDirective(e);
+    const WordFacets facets = ClassifyFirstWord(e, m.FirstWord);
+    const bool block = HandleBlockDirective(e, facets.block);
     if (Failed(e)) return;
     if (block) {
         ExpectEndOfLine(e);
@@ -369,10 +401,10 @@ void DispatchLine(Engine& e) {
         if (state < src.blockStates.size() && !src.blockStates[state].active) return;
     }
 
-    if (DirectiveHandler handler = FindDirective(m.FirstWord))
-        handler(e);
+    if (facets.directive != nullptr)
+        facets.directive(e);
     else
-        Fallback(e);
+        Fallback(e, facets);
     if (!Failed(e)) ExpectEndOfLine(e);
 }
 
@@ -421,6 +453,7 @@ void ResetEngine(Engine& e) {
     e.Main.ShownSourceCaption.clear();
     e.Main.ShownLineCaption.clear();
     e.Main.OtherInputs.clear();
+    e.Main.KnownWords = KnownWordIndex{};
     e.Parse.LastOperator = 0;
     e.Main.TerminateFlag = false;
     e.Main.EndFileFlag = false;

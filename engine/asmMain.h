@@ -4,11 +4,40 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
 struct Engine;
+
+// A directive or second-word handler: reads the rest of the current line.
+using DirectiveHandler = void (*)(Engine&);
+
+// What a first word is in the tables the dispatcher consults besides the identifiers: its
+// block-directive and directive handlers, and whether a segment, processor, output or
+// instruction entry was ever given that name (the dispatcher then asks that table).
+struct WordFacets {
+    DirectiveHandler block = nullptr;
+    DirectiveHandler directive = nullptr;
+    bool segment = false;
+    bool processor = false;
+    bool output = false;
+    bool mnemonic = false;
+};
+
+// Every word with a facet, so that a line's first word is classified by one lookup. The
+// tables only grow during a run; the entries added since the last look are taken in then.
+struct KnownWordIndex {
+    std::unordered_map<std::string, WordFacets, NameHash, std::equal_to<>> Words;
+    bool HasDirectives = false;
+    std::size_t Segments = 0;
+    std::size_t Processors = 0;
+    std::size_t Outputs = 0;
+    std::size_t Instrs = 0;
+};
 
 struct MainState {
     std::string MainSourceName;
@@ -32,6 +61,7 @@ struct MainState {
     std::string ShownLineCaption;
     // Files read in the run besides its sources (INCLUDEBIN), for the output check.
     std::vector<std::string> OtherInputs;
+    KnownWordIndex KnownWords;
 };
 
 void ResetEngine(Engine& e);
@@ -43,11 +73,5 @@ void AddRunInput(Engine& e, std::string_view path);
 // True when path names a file the run read: the three top-level sources, every included
 // file, every recorded input. The output writer refuses such a name.
 bool IsRunInput(const Engine& e, std::string_view path);
-
-// A directive or second-word handler: reads the rest of the current line.
-using DirectiveHandler = void (*)(Engine&);
-
-// The handler of a first word, or nullptr when the word is no directive.
-DirectiveHandler FindDirective(const std::string& word);
 
 } // namespace engine

@@ -592,9 +592,9 @@ void Continue(Engine& e) {
     JumpTo(now, Innermost(now).loopStart);
 }
 
-using BlockHandler = void (*)(Engine&);
+} // namespace
 
-const std::unordered_map<std::string_view, BlockHandler>& BlockTable() {
+const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives() {
     static const std::unordered_map<std::string_view, BlockHandler> table = {
         {".IFPARSENAME", IfParseName},
         {".IFPARSENAMESTR", IfParseNameStr},
@@ -642,13 +642,9 @@ const std::unordered_map<std::string_view, BlockHandler>& BlockTable() {
     return table;
 }
 
-} // namespace
-
-bool HandleBlockDirective(Engine& e) {
-    const auto& table = BlockTable();
-    const auto it = table.find(e.Main.FirstWord);
-    if (it == table.end()) return false;
-    it->second(e);
+bool HandleBlockDirective(Engine& e, BlockHandler handler) {
+    if (handler == nullptr) return false;
+    handler(e);
     return !Failed(e);
 }
 

@@ -229,6 +229,28 @@ TEST(RunDriver, FallbackMessagesForUnknownWords) {
                err("Expected String!", 8)}));
 }
 
+TEST(RunDriver, FirstWordNamedByATableLaterInTheRun) {
+    // A word that named nothing on one line selects what a later line gives that name; an
+    // identifier of the name still comes first.
+    EngineRun r;
+    r.Assemble("P2\n.PROCESSOR P1 0\n.PROCESSOR P2 3\nP2\n"
+               "S2\nSEGMENT \"one\" S1\nSEGMENT \"two\" S2\nS2\n"
+               ".HEADER \"none\" NOHEADER\nO2\n.OUTPUT \"a\" O1 \"\" NOHEADER 512 0 0 0\n"
+               ".OUTPUT \"b\" O2 \"\" NOHEADER 512 0 0 0\nO2\n"
+               "Q:\n.PROCESSOR Q 0\nQ\n"
+               "ZZ\nINSTR ZZ 0 0 --0--0000--90--0----000000000000\nZZ\n");
+    EXPECT_EQ(r.BodyWithMainAsM(),
+              (Lines{enginetest::MainError("Unknown identifier [P2]!", 1),
+                     enginetest::MainError("Unknown identifier [S2]!", 5),
+                     enginetest::MainError("Unknown identifier [O2]!", 10),
+                     enginetest::MainError("Illegal use of identifier [Q]!", 16),
+                     enginetest::MainError("Unknown identifier [ZZ]!", 17)}));
+    EXPECT_EQ(r.engine.CPU.CurrentProcessor, 1); // not Q, which is a label
+    EXPECT_EQ(r.engine.Segs.CurrentSegmentIndex, 1);
+    EXPECT_EQ(r.engine.Out.CurrentOutputIndex, 1);
+    EXPECT_TRUE(r.engine.Instrs.InstrEncoded);
+}
+
 TEST(RunDriver, LabelsAndAssignments) {
     EngineRun r;
     r.Assemble("start:\nX = 1\nX = X + 1\nECHO X\nY EQU 5\nY = 3\nECHO Y\nstart = 1\n"
