@@ -36,15 +36,21 @@ std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
     }
 }
 
-std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
+// The part of a key's hash that depends on the name alone, so that a lookup over three
+// scopes reads the name once.
+std::uint64_t NameHashOf(std::string_view name) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : name) {
         h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3ull;
     }
+    return h;
+}
+
+std::uint64_t KeyHashFrom(std::uint64_t nameHash, std::int64_t scope) {
     // The scope is spread over all bits, so that no (scope, name) pair of nearby scopes and
     // names one letter apart hashes alike (the wait lists keep keys as hashes alone).
-    h ^= static_cast<std::uint64_t>(scope) * 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = nameHash ^ static_cast<std::uint64_t>(scope) * 0x9e3779b97f4a7c15ull;
     // Final mix, so the low bits that pick a slot depend on every byte.
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -52,6 +58,10 @@ std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
     h *= 0xc4ceb9fe1a85ec53ull;
     h ^= h >> 33;
     return h;
+}
+
+std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
+    return KeyHashFrom(NameHashOf(name), scope);
 }
 
 // The slot holding the chain of (scope, name), or the empty slot where it would go.
@@ -67,7 +77,30 @@ std::size_t FindSlot(const IdentModule& m, std::uint64_t h, std::int64_t scope,
     }
 }
 
+// Two bits of the name filter per name; a name whose bits are not both set is no
+// identifier's name in any scope.
+std::pair<std::size_t, std::size_t> FilterBits(const IdentModule& m, std::uint64_t nameHash) {
+    const std::uint64_t f = nameHash * 0x9e3779b97f4a7c15ull;
+    const std::size_t mask = m.NameFilter.size() * 64 - 1;
+    return {static_cast<std::size_t>(f >> 40) & mask, static_cast<std::size_t>(f >> 8) & mask};
+}
+
+void AddToFilter(IdentModule& m, std::uint64_t nameHash) {
+    const auto [a, b] = FilterBits(m, nameHash);
+    m.NameFilter[a / 64] |= std::uint64_t{1} << (a % 64);
+    m.NameFilter[b / 64] |= std::uint64_t{1} << (b % 64);
+}
+
+bool MayHaveName(const IdentModule& m, std::uint64_t nameHash) {
+    const auto [a, b] = FilterBits(m, nameHash);
+    return (m.NameFilter[a / 64] >> (a % 64) & 1) != 0 &&
+           (m.NameFilter[b / 64] >> (b % 64) & 1) != 0;
+}
+
 void GrowSlots(IdentModule& m) {
+    // Eight filter bits per slot: the filter stays small enough for the cache.
+    m.NameFilter.assign(m.Slots.empty() ? 128 : m.Slots.size() / 4, 0);
+    for (const TIdent& id : m.IdentTable) AddToFilter(m, NameHashOf(id.name));
     std::vector<IdentModule::Slot> old = std::move(m.Slots);
     m.Slots.assign(old.empty() ? 1024 : old.size() * 2, IdentModule::Slot{});
     const std::size_t mask = m.Slots.size() - 1;
@@ -86,6 +119,7 @@ void IndexNew(IdentModule& m, std::int64_t index) {
     m.NextSameKey.push_back(-1);
     m.ChainLast.push_back(index);
     if ((m.SlotsUsed + 1) * 2 > static_cast<std::int64_t>(m.Slots.size())) GrowSlots(m);
+    AddToFilter(m, NameHashOf(id.name));
     const std::size_t slot = FindSlot(m, h, id.scope, id.name);
     const std::int64_t head = m.Slots[slot].head;
     if (head < 0) {
@@ -99,9 +133,21 @@ void IndexNew(IdentModule& m, std::int64_t index) {
 }
 
 // The first entry of the chain of (scope, name), deleted or not; -1 when none.
-std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name) {
+std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name,
+                       std::uint64_t nameHash) {
     if (m.Slots.empty()) return -1;
-    return m.Slots[FindSlot(m, KeyHashOf(scope, name), scope, name)].head;
+    return m.Slots[FindSlot(m, KeyHashFrom(nameHash, scope), scope, name)].head;
+}
+std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name) {
+    return ChainHead(m, scope, name, NameHashOf(name));
+}
+
+std::int64_t FindInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped,
+                         std::uint64_t nameHash) {
+    for (std::int64_t i = ChainHead(m, scope, stripped, nameHash); i >= 0;
+         i = m.NextSameKey[static_cast<std::size_t>(i)])
+        if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) return i;
+    return -1;
 }
 
 } // namespace
@@ -132,10 +178,9 @@ std::string StripScopePrefix(std::string_view name) {
 
 std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped) {
     const IdentModule& m = e.Idents;
-    for (std::int64_t i = ChainHead(m, scope, stripped); i >= 0;
-         i = m.NextSameKey[static_cast<std::size_t>(i)])
-        if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) return i;
-    return -1;
+    if (m.Slots.empty()) return -1;
+    const std::uint64_t h = NameHashOf(stripped);
+    return MayHaveName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
 }
 
 std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped) {
@@ -152,11 +197,15 @@ std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_
                              std::int64_t outerScope) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    if (prefix == 2) return FindIdentInScope(e, 0, s);
-    if (prefix == 1) return FindIdentInScope(e, outerScope, s);
-    std::int64_t i = FindIdentInScope(e, scope, s);
-    if (i < 0 && outerScope != scope) i = FindIdentInScope(e, outerScope, s);
-    if (i < 0) i = FindIdentInScope(e, 0, s);
+    const IdentModule& m = e.Idents;
+    if (m.Slots.empty()) return -1;
+    const std::uint64_t h = NameHashOf(s);
+    if (!MayHaveName(m, h)) return -1;
+    if (prefix == 2) return FindInScope(m, 0, s, h);
+    if (prefix == 1) return FindInScope(m, outerScope, s, h);
+    std::int64_t i = FindInScope(m, scope, s, h);
+    if (i < 0 && outerScope != scope) i = FindInScope(m, outerScope, s, h);
+    if (i < 0) i = FindInScope(m, 0, s, h);
     return i;
 }
 

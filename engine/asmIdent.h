@@ -93,6 +93,9 @@ struct IdentModule {
     std::int64_t SlotsUsed = 0;
     std::vector<std::int64_t> NextSameKey;
     std::vector<std::int64_t> ChainLast; // for a chain's first entry: its last entry
+    // A filter of the names in the table (any scope, deleted or not), so that most lookups
+    // of a word that names no identifier (a mnemonic, a register) touch no slot.
+    std::vector<std::uint64_t> NameFilter;
 
     std::int64_t IdentCount() const { return static_cast<std::int64_t>(IdentTable.size()); }
 };

@@ -86,6 +86,28 @@ TEST_F(Idents, DefinitionClashesAndLocalFirstLookup) {
     EXPECT_EQ(Messages().back(), "ERROR: T: Identifier already exists [~~MAC]! Line: [1]");
 }
 
+TEST_F(Idents, LargeTableFindsEveryNameAndNoOther) {
+    // Enough names for the index and its name filter to grow several times; every name is
+    // found from its scope (the first of two definitions of one name), none of the names
+    // that were never defined is, and a deleted name is not.
+    constexpr int n = 20000;
+    std::vector<std::int64_t> first(n);
+    for (int i = 0; i < n; ++i) {
+        first[static_cast<std::size_t>(i)] = engine::DefineLabel(e, "N" + std::to_string(i), i);
+        engine::DefineLabel(e, "~~N" + std::to_string(i), i);
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        ASSERT_EQ(engine::LookupIdent(e, name), first[static_cast<std::size_t>(i)]) << name;
+        ASSERT_GE(engine::LookupIdent(e, "~~" + name), 0) << name;
+        ASSERT_EQ(engine::LookupIdent(e, "M" + std::to_string(i)), -1);
+    }
+    EXPECT_TRUE(engine::DeleteIdents(e, "N7"));
+    EXPECT_EQ(engine::FindLocalIdent(e, "N7"), -1);
+    EXPECT_GE(engine::LookupIdent(e, "N7"), 0); // the global one
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Idents, FailedStatementLeavesANoneEntry) {
     engine::ReportAsmError(e, "earlier");
     const std::int64_t idx = engine::DefineLabel(e, "X", 5);
