@@ -1,6 +1,7 @@
 #include "asmReg2.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstddef>
 
 namespace engine {
 namespace {
@@ -25,15 +26,47 @@ constexpr X86Register Registers[] = {
 
 } // namespace
 
+namespace {
+
+// A name of two or three characters as one number, the first character in the lowest byte.
+constexpr std::uint32_t PackName(std::string_view name) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+
+// Open addressing over the packed names: every operand word of every instruction is looked
+// up here, most of them no register at all.
+struct RegisterIndex {
+    static constexpr std::size_t Size = 128;
+    std::array<std::int8_t, Size> slots{};
+
+    static constexpr std::size_t Slot(std::uint32_t key) { return (key * 0x9E3779B1u) >> 25; }
+
+    constexpr RegisterIndex() {
+        slots.fill(-1);
+        for (std::size_t r = 0; r < std::size(Registers); ++r) {
+            std::size_t i = Slot(PackName(Registers[r].name));
+            while (slots[i] >= 0) i = (i + 1) % Size;
+            slots[i] = static_cast<std::int8_t>(r);
+        }
+    }
+};
+
+constexpr RegisterIndex TheRegisterIndex{};
+
+} // namespace
+
 const X86Register* FindX86Register(std::string_view name) {
-    static const std::unordered_map<std::string_view, const X86Register*> index = [] {
-        std::unordered_map<std::string_view, const X86Register*> m;
-        for (const X86Register& r : Registers) m.emplace(r.name, &r);
-        return m;
-    }();
     if (name.size() < 2 || name.size() > 3) return nullptr;
-    auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+    const std::uint32_t key = PackName(name);
+    for (std::size_t i = RegisterIndex::Slot(key);; i = (i + 1) % RegisterIndex::Size) {
+        const std::int8_t r = TheRegisterIndex.slots[i];
+        if (r < 0) return nullptr;
+        const X86Register& reg = Registers[static_cast<std::size_t>(r)];
+        if (reg.name == name) return &reg;
+    }
 }
 
 std::uint8_t RegisterCode(std::string_view name) {

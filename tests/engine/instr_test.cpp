@@ -271,6 +271,7 @@ TEST(Operands, RegisterNumbers) {
     const std::pair<const char*, int> cases[] = {
         {"AL", 0},  {"BH", 7},  {"SP", 4},  {"EDI", 7}, {"GS", 5},  {"CR4", 4},
         {"TR6", 6}, {"DR6", 6}, {"VAR", 8}, {"", 8},    {"CR1", 8}, {"EAXX", 8},
+        {"A", 8},   {"al", 8},  {"ESX", 8}, {"DS", 3},  {"CR0", 0}, {"TR3", 3},
     };
     for (const auto& [name, number] : cases) EXPECT_EQ(engine::RegisterCode(name), number) << name;
 }
