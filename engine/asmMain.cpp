@@ -30,6 +30,7 @@
 #include "asmPending.h"
 #include "asmProc.h"
 #include "asmReg.h"
+#include "asmScan.h"
 #include "asmSec.h"
 #include "asmSeg.h"
 #include "asmSrc.h"
@@ -319,23 +320,23 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
         else
             ReportAsmError(e, "[ENDO] without [OBJECT]!");
     };
-    if (m.FirstWord == "ENDM") {
+    if (WordIs(m.FirstWord, "ENDM")) {
         endMacro(false);
         return true;
     }
     LineGetNameInto(e, m.SecondWord);
-    if (m.SecondWord == "ENDM") {
+    if (WordIs(m.SecondWord, "ENDM")) {
         endMacro(true);
         return true;
     }
-    if (m.FirstWord == "ENDO") {
+    if (WordIs(m.FirstWord, "ENDO")) {
         LineSetPosition(e, afterFirst);
         endObject(false);
         return true;
     }
     // Reading the second word again from afterFirst would give the same name, the same
     // messages (none more: a statement reports once) and the same position.
-    if (m.SecondWord == "ENDO") {
+    if (WordIs(m.SecondWord, "ENDO")) {
         endObject(true);
         return true;
     }

@@ -98,7 +98,7 @@ class OperandReader {
             ValueForm();
             return;
         }
-        if (w == "OFFSET" || w == "VALUE" || w == "SIZE") {
+        if (WordIs(w, "OFFSET") || WordIs(w, "VALUE") || WordIs(w, "SIZE")) {
             AddressOf(w);
             return;
         }
@@ -106,8 +106,8 @@ class OperandReader {
             Set(code, 0, w);
             return;
         }
-        if (w == "BYTE" || w == "WORD" || w == "DWORD") {
-            Sized(w == "BYTE" ? 0 : w == "WORD" ? 1 : 2);
+        if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
+            Sized(WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
             return;
         }
         const X86Register* reg = FindX86Register(w);
@@ -327,8 +327,8 @@ class OperandReader {
     // A 16-bit register, alone or as the start of an unbracketed base/index form.
     void Compound(const X86Register& reg) {
         const std::string_view n = reg.name;
-        const bool index = n == "SI" || n == "DI";
-        const bool base = n == "BP" || n == "BX";
+        const bool index = WordIs(n, "SI") || WordIs(n, "DI");
+        const bool base = WordIs(n, "BP") || WordIs(n, "BX");
         if (!index && !base) return;
         if (!PlusFollows()) return;
         const InstrOperand plain = s_;
@@ -336,12 +336,12 @@ class OperandReader {
         LineGetNameInto(e_, y);
         bool ok = !Failed(e_);
         if (ok && index) {
-            const bool si = n == "SI";
+            const bool si = WordIs(n, "SI");
             ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
         } else if (ok) {
-            const bool bp = n == "BP";
-            if (y == "SI" || y == "DI") {
-                const int d = y == "DI" ? 1 : 0;
+            const bool bp = WordIs(n, "BP");
+            if (WordIs(y, "SI") || WordIs(y, "DI")) {
+                const int d = WordIs(y, "DI") ? 1 : 0;
                 s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
                 s_.regCode = 0;
                 if (PlusFollows()) {

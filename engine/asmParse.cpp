@@ -35,14 +35,26 @@ void LineGetNameInto(Engine& e, std::string& out) {
         char c = at(pos);
         while (IsBlank(c)) c = at(++pos);
         if (IsNameStart(c)) {
-            for (; IsNameCharacter(c); c = at(++pos)) {
-                if (c != '~') {
-                    out += UpperChar(c);
-                } else if (out.empty() || out == "~") {
-                    out += '~';
-                } else {
-                    src.position = pos;
-                    ReportAsmError(e, "Illegal use of [ ~ ]!");
+            const std::int64_t start = pos;
+            bool tilde = false;
+            for (; IsNameCharacter(c); c = at(++pos)) tilde = tilde || c == '~';
+            if (!tilde && e.Aliases.CharAliasTable.empty()) {
+                // The common name: its bytes as they stand, upper-cased in place.
+                out.assign(text.substr(static_cast<std::size_t>(start - 1),
+                                       static_cast<std::size_t>(pos - start)));
+                for (char& ch : out) ch = UpperChar(ch);
+            } else if (!tilde) {
+                for (std::int64_t p = start; p < pos; ++p) out += UpperChar(at(p));
+            } else {
+                for (pos = start, c = at(pos); IsNameCharacter(c); c = at(++pos)) {
+                    if (c != '~') {
+                        out += UpperChar(c);
+                    } else if (out.empty() || out == "~") {
+                        out += '~';
+                    } else {
+                        src.position = pos;
+                        ReportAsmError(e, "Illegal use of [ ~ ]!");
+                    }
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "asmReg2.h"
 
+#include "asmScan.h"
+
 #include <array>
 #include <cstddef>
 
@@ -65,7 +67,7 @@ const X86Register* FindX86Register(std::string_view name) {
         const std::int8_t r = TheRegisterIndex.slots[i];
         if (r < 0) return nullptr;
         const X86Register& reg = Registers[static_cast<std::size_t>(r)];
-        if (reg.name == name) return &reg;
+        if (WordIs(reg.name, name)) return &reg;
     }
 }
 

@@ -1,6 +1,8 @@
 // Character classes of the source language; ASCII only, never locale-dependent.
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 
 inline bool IsBlank(char c) {
@@ -51,6 +53,15 @@ inline bool IsRadixPrefix(char c) {
 
 inline char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// A word against a keyword: the length first, then the characters, inline (the words
+// compared are short, and most differ in length).
+constexpr bool WordIs(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (word[i] != keyword[i]) return false;
+    return true;
 }
 
 } // namespace engine
