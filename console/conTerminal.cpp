@@ -49,7 +49,12 @@ ConsoleTerminal::ConsoleTerminal(std::FILE* out, int inFd)
     : out_(out), inFd_(inFd), ansi_(isatty(fileno(out)) != 0), utf8Rule_(ansi_ && LocaleIsUtf8()) {}
 
 ConsoleTerminal::~ConsoleTerminal() {
-    if (ansi_) std::fputs("\x1b[0m", out_);
+    Finish();
+}
+
+void ConsoleTerminal::Finish() {
+    if (ansi_ && !finished_) std::fputs("\x1b[0m", out_);
+    finished_ = true;
     std::fflush(out_);
 }
 

@@ -41,6 +41,9 @@ class ConsoleTerminal : public Terminal {
     void ClearScreen() override;
     void WaitKey() override;
     void Flush() override;
+    // What the destructor does: the default colour again, everything written out. For a
+    // program that ends without running destructors.
+    void Finish();
 
   private:
     std::FILE* out_;
@@ -48,6 +51,7 @@ class ConsoleTerminal : public Terminal {
     bool ansi_;
     bool utf8Rule_;
     std::uint32_t column_ = 1;
+    bool finished_ = false;
 };
 
 // Plain text into a string: colours dropped, "-" as rule character, no waiting.

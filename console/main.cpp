@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -39,5 +40,10 @@ int main(int argc, char** argv) {
     con::ConsoleTerminal terminal(stdout, STDIN_FILENO);
     con::Assembler assembler(terminal);
     assembler.SetDatabaseFolders(DatabaseFolders());
-    return assembler.ConsoleMain(args);
+    const int status = assembler.ConsoleMain(args);
+    // Every file is written and closed by now. The tables are many small blocks that the
+    // system takes back at once; freeing them one by one cost more than the last lines.
+    terminal.Finish();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
