@@ -582,8 +582,20 @@ class Assembler {
     Terminal& term_;
 
     // Lookup indexes; they keep the meaning of a first match in table order.
-    NameMap<std::vector<std::uint32_t>> identIndex_; // sorted slots
-    std::set<std::string> identNames_;               // sorted, for the dotted names of RemoveIdent
+    // Name slots by name: open addressing over the first slot of each name; the slots of
+    // one name are chained in slot order through identNext_ (parallel to Idents).
+    struct IdentKey {
+        std::uint64_t hash = 0;
+        std::int32_t head = -1; // -1 empty, -2 a name that had slots and has none now
+    };
+    std::vector<IdentKey> identKeys_; // size is a power of two
+    std::size_t identKeysUsed_ = 0;   // heads and tombstones
+    std::vector<std::int32_t> identNext_;
+    std::size_t FindIdentKey(std::string_view name, std::uint64_t hash) const;
+    void IndexIdentSlot(std::uint32_t slot);
+    void UnindexIdentSlot(std::uint32_t slot);
+    std::int32_t FirstIdentSlot(std::string_view name) const;
+    std::set<std::string> identNames_; // sorted, for the dotted names of RemoveIdent
     bool identNamesBuilt_ = false;
     std::set<std::uint32_t> freeSlots_;
     // Live names by first character and length (15 = longer): most words that name no

@@ -18,18 +18,94 @@ void Assembler::ResetIdents() {
     IdentData.assign(1, TIdentData{});
     IdentCount = 0;
     IdentDataCount = 0;
-    identIndex_.clear();
+    identKeys_.assign(1024, IdentKey{});
+    identKeysUsed_ = 0;
+    identNext_.clear();
     identNames_.clear();
     identNamesBuilt_ = false;
     freeSlots_.clear();
     identFilter_.fill(0);
 }
 
-std::int32_t Assembler::FindIdent(std::string_view name) const {
+namespace {
+
+std::uint64_t IdentHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h ^= h >> 32;
+    h *= 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
+// The key of the name, or the empty key where it would go.
+std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = identKeys_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const IdentKey& k = identKeys_[i];
+        if (k.head == -1) return i;
+        if (k.head >= 0 && k.hash == hash &&
+            WordIs(Idents[static_cast<std::size_t>(k.head)].name, name))
+            return i;
+    }
+}
+
+std::int32_t Assembler::FirstIdentSlot(std::string_view name) const {
     if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
-    auto it = identIndex_.find(name);
-    if (it == identIndex_.end() || it->second.empty()) return -1;
-    return Idents[it->second.front()].dataIndex;
+    return identKeys_[FindIdentKey(name, IdentHash(name))].head;
+}
+
+void Assembler::IndexIdentSlot(std::uint32_t slot) {
+    if (identNext_.size() < Idents.size()) identNext_.resize(Idents.size(), -1);
+    const std::string& name = Idents[slot].name;
+    if ((identKeysUsed_ + 1) * 2 > identKeys_.size()) {
+        // Grow, leaving the tombstones behind.
+        std::vector<IdentKey> old = std::move(identKeys_);
+        identKeys_.assign(old.size() * 2, IdentKey{});
+        identKeysUsed_ = 0;
+        const std::size_t mask = identKeys_.size() - 1;
+        for (const IdentKey& k : old) {
+            if (k.head < 0) continue;
+            std::size_t i = k.hash & mask;
+            while (identKeys_[i].head != -1) i = (i + 1) & mask;
+            identKeys_[i] = k;
+            ++identKeysUsed_;
+        }
+    }
+    const std::uint64_t hash = IdentHash(name);
+    IdentKey& key = identKeys_[FindIdentKey(name, hash)];
+    identNext_[slot] = -1;
+    if (key.head == -1) {
+        key = IdentKey{hash, static_cast<std::int32_t>(slot)};
+        ++identKeysUsed_;
+        return;
+    }
+    // Into the chain in slot order, so the first slot of the name stays its head.
+    std::int32_t* link = &key.head;
+    while (*link >= 0 && static_cast<std::uint32_t>(*link) < slot)
+        link = &identNext_[static_cast<std::size_t>(*link)];
+    identNext_[slot] = *link;
+    *link = static_cast<std::int32_t>(slot);
+}
+
+void Assembler::UnindexIdentSlot(std::uint32_t slot) {
+    const std::string& name = Idents[slot].name;
+    IdentKey& key = identKeys_[FindIdentKey(name, IdentHash(name))];
+    if (key.head < 0) return;
+    std::int32_t* link = &key.head;
+    while (*link >= 0 && static_cast<std::uint32_t>(*link) != slot)
+        link = &identNext_[static_cast<std::size_t>(*link)];
+    if (*link < 0) return;
+    *link = identNext_[slot];
+    identNext_[slot] = -1;
+    // A name without slots keeps its key as a tombstone until the keys grow.
+    if (key.head < 0) key.head = -2;
+}
+
+std::int32_t Assembler::FindIdent(std::string_view name) const {
+    const std::int32_t slot = FirstIdentSlot(name);
+    return slot < 0 ? -1 : Idents[static_cast<std::size_t>(slot)].dataIndex;
 }
 
 const TIdentData* Assembler::FindIdentData(std::string_view name) const {
@@ -64,10 +140,10 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
     IdentData.emplace_back();
 
     if (!Idents[slot].name.empty()) {
-        std::vector<std::uint32_t>& slots = identIndex_[Idents[slot].name];
-        if (slots.empty() && identNamesBuilt_) identNames_.insert(Idents[slot].name);
+        if (identNamesBuilt_ && FirstIdentSlot(Idents[slot].name) < 0)
+            identNames_.insert(Idents[slot].name);
         ++identFilter_[FilterKey(Idents[slot].name)];
-        slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
+        IndexIdentSlot(slot);
     }
 }
 
@@ -102,13 +178,14 @@ void Assembler::RemoveIdent(const std::string& name) {
     if (!name.empty()) {
         const std::string dotted = name + ".";
         auto take = [&](const std::string& key) {
-            const std::vector<std::uint32_t>& slots = identIndex_.at(key);
-            doomed.insert(doomed.end(), slots.begin(), slots.end());
+            for (std::int32_t i = FirstIdentSlot(key); i >= 0;
+                 i = identNext_[static_cast<std::size_t>(i)])
+                doomed.push_back(static_cast<std::uint32_t>(i));
         };
         // The sorted names are made at the first removal and kept from then on.
         if (!identNamesBuilt_) {
-            for (const auto& entry : identIndex_) {
-                if (!entry.second.empty()) identNames_.insert(entry.first);
+            for (const IdentKey& k : identKeys_) {
+                if (k.head >= 0) identNames_.insert(Idents[static_cast<std::size_t>(k.head)].name);
             }
             identNamesBuilt_ = true;
         }
@@ -127,18 +204,10 @@ void Assembler::RemoveIdent(const std::string& name) {
         TIdent& ident = Idents[slot];
         // Code items still naming it take its value now.
         ResolveCodeName(ident.name, ident.dataIndex);
-        auto it = identIndex_.find(ident.name);
-        if (it != identIndex_.end()) {
-            std::vector<std::uint32_t>& slots = it->second;
-            const auto gone = std::remove(slots.begin(), slots.end(), slot);
-            if (gone != slots.end()) {
-                slots.erase(gone, slots.end());
-                --identFilter_[FilterKey(ident.name)];
-            }
-            if (slots.empty()) {
-                identIndex_.erase(it);
-                identNames_.erase(ident.name);
-            }
+        if (FirstIdentSlot(ident.name) >= 0) {
+            UnindexIdentSlot(slot);
+            --identFilter_[FilterKey(ident.name)];
+            if (FirstIdentSlot(ident.name) < 0) identNames_.erase(ident.name);
         }
         ident.name.clear();
         ident.dataIndex = 0;

@@ -28,6 +28,32 @@ TEST(ConIndex, RemovalsSeeNamesDefinedBeforeAndAfterTheFirstOne) {
     EXPECT_EQ(a.FindIdentData("A.D")->value1, 6u);
 }
 
+// Enough names for the index to grow; a name stored twice is found in its first slot in slot
+// order, also when the second went into a slot freed before the first.
+TEST(ConIndex, ManyNamesAndTheFirstSlotOfAName) {
+    contest::LineFixture f;
+    con::Assembler& a = f.assembler;
+    constexpr std::uint32_t n = 5000;
+    for (std::uint32_t i = 0; i < n; ++i) a.AddLabelName("N" + std::to_string(i), i);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const con::TIdentData* d = a.FindIdentData("N" + std::to_string(i));
+        ASSERT_NE(d, nullptr) << i;
+        EXPECT_EQ(d->value1, i);
+        EXPECT_EQ(a.FindIdentData("M" + std::to_string(i)), nullptr);
+    }
+    a.AddLabelName("N5", 99); // a later slot: N5 keeps its first
+    EXPECT_EQ(a.FindIdentData("N5")->value1, 5u);
+    a.RemoveIdent("N7");
+    a.AddLabelName("N100", 42); // into slot 7, before N100's own slot
+    EXPECT_EQ(a.FindIdentData("N100")->value1, 42u);
+    a.RemoveIdent("N100"); // both
+    EXPECT_EQ(a.FindIdentData("N100"), nullptr);
+    a.RemoveIdent("N5");
+    EXPECT_EQ(a.FindIdentData("N5"), nullptr);
+    EXPECT_EQ(a.FindIdentData("N4999")->value1, 4999u);
+    EXPECT_EQ(a.ErrorCount, 0u);
+}
+
 // A register name defined as an equate is a value operand, as before the lookup filter.
 TEST(ConIndex, RegisterNamedEquateStaysAValue) {
     const auto r =
