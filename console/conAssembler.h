@@ -611,8 +611,16 @@ class Assembler {
     NameMap<std::uint32_t> aliasIndex_;
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
     // Unresolved references by name: indexes of their code items.
-    NameMap<std::vector<std::uint32_t>> pendingRefs_;
-    NameMap<std::uint32_t> codeNameIndex_;
+    // pendingRefs_[n]: the items naming CodeNames[n] that wait for it, in store order.
+    std::vector<std::vector<std::uint32_t>> pendingRefs_;
+    // CodeNames by name: open addressing over (hash, index); index 0 = empty slot.
+    struct CodeNameSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t index = 0;
+    };
+    std::vector<CodeNameSlot> codeNameIndex_; // size is a power of two
+    // The slot of the name in codeNameIndex_, or the empty slot where it would go.
+    std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
     std::vector<TCode> foldTail_;
     // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type

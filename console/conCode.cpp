@@ -16,8 +16,8 @@ void Assembler::ResetCodeStore() {
     CodeNames.assign(1, std::string());
     CodeBytes.clear();
     foldStart_ = 0;
-    codeNameIndex_.clear();
-    pendingRefs_.clear();
+    codeNameIndex_.assign(1024, CodeNameSlot{});
+    pendingRefs_.assign(1, {});
     RelocTable.clear();
     HeaderItems.clear();
     ExpandedHeader.clear();
@@ -31,13 +31,48 @@ std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
     return s.Location + (withOrigin ? s.Origin : 0u);
 }
 
+namespace {
+
+std::uint64_t CodeNameHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h ^= h >> 32;
+    h *= 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+} // namespace
+
+std::size_t Assembler::CodeNameSlotOf(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = codeNameIndex_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const CodeNameSlot& slot = codeNameIndex_[i];
+        if (slot.index == 0 || (slot.hash == hash && WordIs(CodeNames[slot.index], name))) return i;
+    }
+}
+
 std::uint32_t Assembler::NameIndexOf(std::string_view name) {
     if (name.empty()) return 0;
     const std::string_view key = name.substr(0, kMaxShort);
-    if (auto it = codeNameIndex_.find(key); it != codeNameIndex_.end()) return it->second;
+    const std::uint64_t hash = CodeNameHash(key);
+    std::size_t at = CodeNameSlotOf(key, hash);
+    if (codeNameIndex_[at].index != 0) return codeNameIndex_[at].index;
     const auto index = static_cast<std::uint32_t>(CodeNames.size());
     CodeNames.emplace_back(key);
-    codeNameIndex_.emplace(CodeNames.back(), index);
+    pendingRefs_.emplace_back();
+    if (CodeNames.size() * 2 > codeNameIndex_.size()) {
+        std::vector<CodeNameSlot> old = std::move(codeNameIndex_);
+        codeNameIndex_.assign(old.size() * 2, CodeNameSlot{});
+        const std::size_t mask = codeNameIndex_.size() - 1;
+        for (const CodeNameSlot& slot : old) {
+            if (slot.index == 0) continue;
+            std::size_t i = slot.hash & mask;
+            while (codeNameIndex_[i].index != 0) i = (i + 1) & mask;
+            codeNameIndex_[i] = slot;
+        }
+        at = CodeNameSlotOf(key, hash);
+    }
+    codeNameIndex_[at] = CodeNameSlot{hash, index};
     return index;
 }
 
@@ -59,7 +94,7 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     const bool unresolved =
         (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);
     if (unresolved && item.Name != 0) {
-        pendingRefs_[CodeNames[item.Name]].push_back(static_cast<std::uint32_t>(CodeItems.size()));
+        pendingRefs_[item.Name].push_back(static_cast<std::uint32_t>(CodeItems.size()));
     }
     CodeItems.push_back(item);
 }
@@ -167,13 +202,11 @@ void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
     const bool pending = item.Name != 0 && ((item.Kind >= kRel8Name && item.Kind <= kRel32Name) ||
                                             (item.Kind >= kMem8Name && item.Kind <= kMem32Name));
     if (pending && to != from) {
-        auto it = pendingRefs_.find(CodeNames[item.Name]);
-        if (it != pendingRefs_.end()) {
-            for (auto k = it->second.rbegin(); k != it->second.rend(); ++k) {
-                if (*k == from) {
-                    *k = to;
-                    break;
-                }
+        std::vector<std::uint32_t>& refs = pendingRefs_[item.Name];
+        for (auto k = refs.rbegin(); k != refs.rend(); ++k) {
+            if (*k == from) {
+                *k = to;
+                break;
             }
         }
     }
@@ -181,29 +214,30 @@ void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
 }
 
 void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {
-    auto it = pendingRefs_.find(name);
-    if (it == pendingRefs_.end()) return;
-    for (std::uint32_t index : it->second) {
+    if (name.empty()) return;
+    const std::string_view key = std::string_view(name).substr(0, kMaxShort);
+    const std::uint32_t n = codeNameIndex_[CodeNameSlotOf(key, CodeNameHash(key))].index;
+    if (n == 0) return;
+    for (std::uint32_t index : pendingRefs_[n]) {
         TCode& item = CodeItems[index];
         item.Value2 = static_cast<std::uint32_t>(dataIndex);
         item.Kind += 3;
     }
-    pendingRefs_.erase(it);
+    std::vector<std::uint32_t>().swap(pendingRefs_[n]);
 }
 
 void Assembler::ResolveCodeNames() {
-    for (auto it = pendingRefs_.begin(); it != pendingRefs_.end();) {
-        const std::int32_t index = FindIdent(it->first);
-        if (index < 0) {
-            ++it;
-            continue;
-        }
-        for (std::uint32_t item : it->second) {
+    for (std::size_t n = 1; n < pendingRefs_.size(); ++n) {
+        std::vector<std::uint32_t>& refs = pendingRefs_[n];
+        if (refs.empty()) continue;
+        const std::int32_t index = FindIdent(CodeNames[n]);
+        if (index < 0) continue;
+        for (std::uint32_t item : refs) {
             TCode& code = CodeItems[item];
             code.Value2 = static_cast<std::uint32_t>(index);
             code.Kind += 3;
         }
-        it = pendingRefs_.erase(it);
+        std::vector<std::uint32_t>().swap(refs);
     }
 }
 
