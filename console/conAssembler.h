@@ -65,6 +65,9 @@ struct TSourceFrame {
     std::uint32_t macroStart = 0;
     std::uint32_t position = 0;
     std::uint32_t length = 0;
+    // The current line: a view of line, or of the line the source loop holds while the line
+    // is processed.
+    std::string_view text;
     std::string line;
     bool ifActive = true;
     std::uint32_t ifDepth = 0;
@@ -312,8 +315,10 @@ class Assembler {
     void ResetAssembler();
     void AssembleSource();
     std::string ReadSourceLine(std::string_view stored) const;
-    // Makes the line the current frame's line with the cursor at its start.
+    // Makes (a copy of) the line the current frame's line with the cursor at its start.
     void BeginLine(std::string_view line);
+    // The same without a copy: the caller keeps the line's bytes until the next line.
+    void BeginLineView(std::string_view line);
     // Resolves, converts and writes the output; true when the file was written.
     bool WriteOutput();
 
@@ -350,14 +355,14 @@ class Assembler {
     char CurChar() const {
         const TSourceFrame& f = Frame();
         if (f.position > f.length || f.position == 0) return '\r';
-        return MappedChar(f.line[f.position - 1]);
+        return MappedChar(f.text[f.position - 1]);
     }
     void AdvanceChar() { ++Frame().position; }
     void SkipBlanks() {
         TSourceFrame& f = Frame();
         if (f.position == 0) return;
         std::uint32_t pos = f.position;
-        while (pos <= f.length && IsSeparatorChar(MappedChar(f.line[pos - 1]))) ++pos;
+        while (pos <= f.length && IsSeparatorChar(MappedChar(f.text[pos - 1]))) ++pos;
         f.position = pos;
     }
     std::string GetToken();

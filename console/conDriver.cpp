@@ -266,13 +266,15 @@ void Assembler::AssembleSource() {
         throw IoFailure{Settings.InputFile};
     }
 
+    // Every line stays where it was read (the file's buffer, line, first) while it is
+    // processed, so the frame only looks at it.
     auto startLine = [&](std::string_view text) {
         LineWord1.clear();
         LineWord2.clear();
         LineErrorFlag = false;
         InstructionDone = false;
         EndOfSourceFlag = false;
-        BeginLine(text);
+        BeginLineView(text);
     };
 
     // The instruction database is included before the first line of the source.

@@ -118,7 +118,7 @@ void Assembler::ProcessMacroDefinitionLine() {
         }
     }
     if (!close) {
-        MacroLineStore.back() = Frame().line; // the entry at the count
+        MacroLineStore.back() = Frame().text; // the entry at the count
         MacroLineStore.emplace_back();        // a new spare entry
         ++MacroLineCount;
         ++MacroDefLines;

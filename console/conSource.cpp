@@ -17,6 +17,7 @@ void ClearFrame(TSourceFrame& f) {
     f.position = 0;
     f.length = 0;
     f.line.clear();
+    f.text = {};
     f.ifActive = true;
     f.ifDepth = 0;
     f.skippedIfDepth = 0;
@@ -108,8 +109,14 @@ void Assembler::PopFrame() {
 void Assembler::BeginLine(std::string_view line) {
     TSourceFrame& f = Frame();
     f.line.assign(line.substr(0, kMaxShort));
+    BeginLineView(f.line);
+}
+
+void Assembler::BeginLineView(std::string_view line) {
+    TSourceFrame& f = Frame();
+    f.text = line.substr(0, kMaxShort);
     f.position = 1;
-    f.length = static_cast<std::uint32_t>(f.line.size());
+    f.length = static_cast<std::uint32_t>(f.text.size());
 }
 
 namespace {
@@ -135,7 +142,7 @@ std::string Assembler::GetToken() {
     if (!AtLineEnd() && IsNameStartChar(CurChar())) {
         std::uint32_t pos = f.position;
         for (; pos <= f.length; ++pos) {
-            const char c = MappedChar(f.line[pos - 1]);
+            const char c = MappedChar(f.text[pos - 1]);
             if (c == '#') {
                 char digits[16];
                 const auto [end, ec] =
@@ -166,7 +173,7 @@ std::string Assembler::GetWord() {
     if (f.position != 0) {
         std::uint32_t pos = f.position;
         for (; pos <= f.length; ++pos) {
-            const char c = MappedChar(f.line[pos - 1]);
+            const char c = MappedChar(f.text[pos - 1]);
             if (IsSeparatorChar(c)) break;
             word.Put(UpperChar(c));
         }
