@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,8 @@ struct NameWaitList {
 };
 
 struct IdentModule {
-    std::vector<TIdent> IdentTable;
+    // Blocks rather than one array: the table grows without copying its records.
+    std::deque<TIdent> IdentTable;
     // Every equate made pending in the run, in table order (resolved ones stay, as the
     // identifier's own type tells whether it still waits); items of PendingWaits index it.
     std::vector<PendingEquate> Pending;

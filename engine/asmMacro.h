@@ -14,7 +14,7 @@ struct Engine;
 struct DefinitionState {
     std::string name;
     bool object = false;
-    std::int64_t bodyStart = 0; // index in SourceLines of the first body line
+    std::int64_t bodyStart = 0; // index in the line store of the first body line
     std::int64_t bodyLineCount = 0;
     std::int64_t paramBase = 0;
     std::int64_t paramCount = 0;

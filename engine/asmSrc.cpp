@@ -1,5 +1,8 @@
 #include "asmSrc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "DiskCmd.h"
 #include "Engine.h"
 #include "FileSys.h"
@@ -11,8 +14,10 @@ namespace engine {
 
 void ResetSources(Engine& e) {
     SourceModule& s = e.Src;
-    s.SourceLines.clear();
+    s.LineStarts.clear();
     s.FileBuffers.clear();
+    s.BufferStarts.clear();
+    s.LoadedBytes = 0;
     s.SourceTree.clear();
     s.SourceStack.clear();
     s.SourceStack.resize(1);
@@ -44,17 +49,41 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
     src.skippedKinds.assign(1, 0);
 }
 
-void SplitLines(std::string_view text, std::vector<std::string_view>& out) {
+void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts) {
     std::size_t start = 0;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         char c = text[i];
         if (c != '\n' && c != '\r') continue;
-        out.push_back(text.substr(start, i - start));
+        starts.push_back(base + start);
         if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < n) out.push_back(text.substr(start));
+    if (start < n) starts.push_back(base + start);
+}
+
+std::string_view SourceModule::SourceLine(std::int64_t index) const {
+    const std::uint64_t at = LineStarts[static_cast<std::size_t>(index)];
+    // Lines are mostly read in order, from the file of the line before.
+    std::size_t file = LastFile;
+    if (file >= FileBuffers.size() || at < BufferStarts[file] ||
+        at - BufferStarts[file] >= FileBuffers[file].size()) {
+        // The last file that begins at or before the line (an empty file holds no line).
+        file = static_cast<std::size_t>(
+            std::upper_bound(BufferStarts.begin(), BufferStarts.end(), at) - BufferStarts.begin() -
+            1);
+        LastFile = file;
+    }
+    const std::string_view bytes = FileBuffers[file];
+    const auto first = static_cast<std::size_t>(at - BufferStarts[file]);
+    const std::string_view rest = bytes.substr(first);
+    const void* lf = std::memchr(rest.data(), '\n', rest.size());
+    std::size_t length = lf == nullptr
+                             ? rest.size()
+                             : static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
+    if (const void* cr = std::memchr(rest.data(), '\r', length))
+        length = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
+    return rest.substr(0, length);
 }
 
 std::string RunPath(const Engine& e, std::string_view path) {
@@ -75,8 +104,10 @@ void LoadSourceFile(Engine& e, std::int64_t slot) {
         return;
     }
     s.FileBuffers.push_back(std::move(bytes));
+    s.BufferStarts.push_back(s.LoadedBytes);
     const std::int64_t before = s.SourceLineCount();
-    SplitLines(s.FileBuffers.back(), s.SourceLines);
+    SplitLines(s.FileBuffers.back(), s.LoadedBytes, s.LineStarts);
+    s.LoadedBytes += s.FileBuffers.back().size();
     src.lineCount = s.SourceLineCount() - before;
 }
 
@@ -125,9 +156,8 @@ void FetchSourceLine(Engine& e) {
     TSource& src = CurrentSource(s);
     const std::int64_t index = src.firstLine + src.currentLine - 1;
     src.usesOwnText = false;
-    src.lineView = (index >= 0 && index < s.SourceLineCount())
-                       ? s.SourceLines[static_cast<std::size_t>(index)]
-                       : std::string_view();
+    src.lineView =
+        (index >= 0 && index < s.SourceLineCount()) ? s.SourceLine(index) : std::string_view();
     src.position = 1;
     src.length = static_cast<std::int64_t>(src.lineView.size());
 }

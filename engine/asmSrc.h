@@ -33,7 +33,7 @@ struct TSource {
     std::int64_t scope = 0;
     std::string name;
     std::uint8_t kind = SOURCE_FILE;
-    std::int64_t firstLine = 0;   // index in SourceLines of line 1
+    std::int64_t firstLine = 0;   // index in the line store (LineStarts) of line 1
     std::int64_t currentLine = 1; // 1-based
     std::int64_t lineCount = 0;
     // The current line: a view into the line store, or ownText for a substituted line.
@@ -62,17 +62,24 @@ struct TSourceTree {
 };
 
 struct SourceModule {
-    // Every line of every file loaded in the run, in load order; each view points into one
-    // of FileBuffers, which never move.
-    std::vector<std::string_view> SourceLines;
+    // Every line of every file loaded in the run, in load order, kept as where it begins in
+    // the loaded files' bytes taken one after another (8 bytes a line); a line ends before
+    // the next CR or LF of its file, or at the file's end. FileBuffers never move;
+    // BufferStarts holds the position of each one's first byte.
+    std::vector<std::uint64_t> LineStarts;
     std::deque<std::string> FileBuffers;
+    std::vector<std::uint64_t> BufferStarts;
+    std::uint64_t LoadedBytes = 0;
+    mutable std::size_t LastFile = 0; // the file of the line read last (a search hint)
     std::vector<TSource> SourceStack = std::vector<TSource>(1);
     std::int64_t CurrentSourceIndex = 0;
     std::int64_t OuterSourceIndex = 0;
     std::int64_t ScopeCounter = 0;
     std::vector<TSourceTree> SourceTree;
 
-    std::int64_t SourceLineCount() const { return static_cast<std::int64_t>(SourceLines.size()); }
+    std::int64_t SourceLineCount() const { return static_cast<std::int64_t>(LineStarts.size()); }
+    // Line index (0-based, below SourceLineCount) of the store.
+    std::string_view SourceLine(std::int64_t index) const;
     std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
 };
 
@@ -107,8 +114,9 @@ inline const TSource& OuterSource(const SourceModule& s) {
 // A path of the source, resolved against the working directory taken at the run's start.
 std::string RunPath(const Engine& e, std::string_view path);
 
-// Splits bytes into lines at CR LF, LF or a lone CR; a last line without end counts.
-void SplitLines(std::string_view text, std::vector<std::string_view>& out);
+// Splits bytes into lines at CR LF, LF or a lone CR; a last line without end counts. Appends
+// where each line begins, counted from base.
+void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts);
 
 void HandleInclude(Engine& e);
 

@@ -23,10 +23,21 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
         {"a\r\r\nb", {"a", "", "b"}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
+    // Each case as the third file of the store, after a file of two lines and an empty one,
+    // so that its lines are found past other files.
     for (const Case& c : cases) {
-        std::vector<std::string_view> out;
-        engine::SplitLines(c.bytes, out);
-        EXPECT_EQ(Lines(out.begin(), out.end()), c.lines) << c.bytes;
+        engine::SourceModule m;
+        for (const std::string& bytes : {std::string("p\r\nq"), std::string(), c.bytes}) {
+            m.FileBuffers.push_back(bytes);
+            m.BufferStarts.push_back(m.LoadedBytes);
+            engine::SplitLines(m.FileBuffers.back(), m.LoadedBytes, m.LineStarts);
+            m.LoadedBytes += bytes.size();
+        }
+        Lines out;
+        for (std::int64_t i = 0; i < m.SourceLineCount(); ++i) out.emplace_back(m.SourceLine(i));
+        Lines expected = {"p", "q"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(out, expected) << c.bytes;
     }
 }
 
