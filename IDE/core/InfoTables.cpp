@@ -336,7 +336,7 @@ void EntryCells(const Engine& e, int table, std::int64_t i, std::vector<std::str
         break;
     }
     case INFO_SOURCE_LINES:
-        c.emplace_back(At(e.Src.SourceLines, i));
+        c.emplace_back(e.Src.SourceLine(i));
         break;
     case INFO_IDENTIFIERS: {
         const engine::TIdent& d = At(e.Idents.IdentTable, i);
