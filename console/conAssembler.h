@@ -282,13 +282,21 @@ constexpr bool WordIs(std::string_view word, std::string_view keyword) {
     return true;
 }
 
-// Hash of the index tables: short upper-case names, looked up by string_view without a copy.
+// Hash of the index tables: short upper-case names, mixed so that the low bits that pick a
+// slot depend on every character.
+inline std::uint64_t IndexHash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h ^= h >> 32;
+    h *= 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+// The same for the standard maps, looked up by string_view without a copy.
 struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
+        return static_cast<std::size_t>(IndexHash(s));
     }
 };
 struct NameEqual {

@@ -31,18 +31,6 @@ std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
     return s.Location + (withOrigin ? s.Origin : 0u);
 }
 
-namespace {
-
-std::uint64_t CodeNameHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    h ^= h >> 32;
-    h *= 0x9e3779b97f4a7c15ull;
-    return h ^ (h >> 29);
-}
-
-} // namespace
-
 std::size_t Assembler::CodeNameSlotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = codeNameIndex_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -54,7 +42,7 @@ std::size_t Assembler::CodeNameSlotOf(std::string_view name, std::uint64_t hash)
 std::uint32_t Assembler::NameIndexOf(std::string_view name) {
     if (name.empty()) return 0;
     const std::string_view key = name.substr(0, kMaxShort);
-    const std::uint64_t hash = CodeNameHash(key);
+    const std::uint64_t hash = IndexHash(key);
     std::size_t at = CodeNameSlotOf(key, hash);
     if (codeNameIndex_[at].index != 0) return codeNameIndex_[at].index;
     const auto index = static_cast<std::uint32_t>(CodeNames.size());
@@ -216,7 +204,7 @@ void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
 void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {
     if (name.empty()) return;
     const std::string_view key = std::string_view(name).substr(0, kMaxShort);
-    const std::uint32_t n = codeNameIndex_[CodeNameSlotOf(key, CodeNameHash(key))].index;
+    const std::uint32_t n = codeNameIndex_[CodeNameSlotOf(key, IndexHash(key))].index;
     if (n == 0) return;
     for (std::uint32_t index : pendingRefs_[n]) {
         TCode& item = CodeItems[index];

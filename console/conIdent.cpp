@@ -27,18 +27,6 @@ void Assembler::ResetIdents() {
     identFilter_.fill(0);
 }
 
-namespace {
-
-std::uint64_t IdentHash(std::string_view name) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    h ^= h >> 32;
-    h *= 0x9e3779b97f4a7c15ull;
-    return h ^ (h >> 29);
-}
-
-} // namespace
-
 // The key of the name, or the empty key where it would go.
 std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = identKeys_.size() - 1;
@@ -53,7 +41,7 @@ std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) c
 
 std::int32_t Assembler::FirstIdentSlot(std::string_view name) const {
     if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
-    return identKeys_[FindIdentKey(name, IdentHash(name))].head;
+    return identKeys_[FindIdentKey(name, IndexHash(name))].head;
 }
 
 void Assembler::IndexIdentSlot(std::uint32_t slot) {
@@ -73,7 +61,7 @@ void Assembler::IndexIdentSlot(std::uint32_t slot) {
             ++identKeysUsed_;
         }
     }
-    const std::uint64_t hash = IdentHash(name);
+    const std::uint64_t hash = IndexHash(name);
     IdentKey& key = identKeys_[FindIdentKey(name, hash)];
     identNext_[slot] = -1;
     if (key.head == -1) {
@@ -91,7 +79,7 @@ void Assembler::IndexIdentSlot(std::uint32_t slot) {
 
 void Assembler::UnindexIdentSlot(std::uint32_t slot) {
     const std::string& name = Idents[slot].name;
-    IdentKey& key = identKeys_[FindIdentKey(name, IdentHash(name))];
+    IdentKey& key = identKeys_[FindIdentKey(name, IndexHash(name))];
     if (key.head < 0) return;
     std::int32_t* link = &key.head;
     while (*link >= 0 && static_cast<std::uint32_t>(*link) != slot)
