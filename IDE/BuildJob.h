@@ -29,6 +29,7 @@ class BuildJob : public QObject, public engine::EngineHost {
     ~BuildJob() override;
 
     engine::Engine& Engine() { return *engine_; }
+    const engine::Engine& Engine() const { return *engine_; }
 
     // Starts a run on a copy of inputs; false when one is under way (the engine's tables
     // serve one run at a time).

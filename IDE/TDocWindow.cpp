@@ -17,4 +17,8 @@ bool TDocWindow::LoadFile(const std::string&) {
     return false;
 }
 
+bool TDocWindow::InsertAtCaret(const std::string&) {
+    return false;
+}
+
 } // namespace ide

@@ -32,6 +32,9 @@ class TDocWindow : public QMdiSubWindow {
     // Loads the file's contents; false when it could not be read.
     virtual bool LoadFile(const std::string& path);
     virtual void MarkUnmodified() {}
+    // Puts text (bytes, Latin-1) in place of the editor's selection, or at the caret when
+    // nothing is selected. False from a window that holds no editable text.
+    virtual bool InsertAtCaret(const std::string& text);
 
   private:
     int tag_;

@@ -5,12 +5,14 @@
 #include "DiskCmd.h"
 #include "Engine.h"
 #include "FileSys.h"
+#include "InstrMakerTab.h"
 #include "KeyState.h"
 #include "ProcessStart.h"
 #include "RootFolder.h"
 #include "SystemData.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
+#include "TfrmInfo.h"
 #include "TfrmNewProject.h"
 #include "WindowPlacement.h"
 
@@ -154,6 +156,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { refreshRequested_ = true; });
 
     BuildProjectBox();
+    BuildInstrMaker();
     BuildStatusBars();
     BuildMenus();
 
@@ -180,6 +183,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
             [this](int slot) { CreateProject(slot); });
     build_ = std::make_unique<TfrmBuild>(*this, *job_);
     connect(build_.get(), &TfrmBuild::closed, this, [this] { setEnabled(true); });
+    info_ = std::make_unique<TfrmInfo>(*job_);
+    connect(info_.get(), &TfrmInfo::closed, this, [this] { setEnabled(true); });
     // The main window does not close while a run is under way.
     AddBusyCheck([this] { return job_->Running(); });
 
@@ -199,6 +204,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 TfrmMain::~TfrmMain() {
     // A run still under way stops (the build window waits for it) before anything it uses goes.
     build_.reset();
+    info_.reset();
     job_.reset();
     qApp->removeEventFilter(this);
     timer1_.stop();
@@ -384,7 +390,8 @@ void TfrmMain::BuildMenus() {
     auto* runCom =
         AddAction(project, "Runcom1", QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
     runCom->setShortcut(QKeySequence(Qt::Key_F7));
-    auto* info = AddAction(project, "Info1", QStringLiteral("&Info..."), {});
+    auto* info =
+        AddAction(project, "Info1", QStringLiteral("&Info..."), [this] { Reports1Click(); });
     hint(info, "Project Info...");
     info->setIcon(icon(QStyle::SP_FileDialogInfoView));
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
@@ -793,6 +800,13 @@ void TfrmMain::BuildProjectBox() {
     projectPages_->addTab(page, QStringLiteral("Project"));
 }
 
+void TfrmMain::BuildInstrMaker() {
+    instrMaker_ = new InstrMakerTab(*this, [this] {
+        return qobject_cast<TDocWindow*>(mdi_ ? mdi_->currentSubWindow() : nullptr);
+    });
+    projectPages_->addTab(instrMaker_, QStringLiteral("IM"));
+}
+
 void TfrmMain::BuildStatusBars() {
     statusBar1_ = statusBar();
     statusBar2_ = new QStatusBar(this);
@@ -847,8 +861,8 @@ engine::Engine& TfrmMain::Engine() {
 QWidget* TfrmMain::WindowInUse() {
     if (QWidget* box = QApplication::activeModalWidget()) return box;
     for (QWidget* w :
-         {static_cast<QWidget*>(build_.get()), static_cast<QWidget*>(newProject_.get()),
-          static_cast<QWidget*>(about_.get())})
+         {static_cast<QWidget*>(build_.get()), static_cast<QWidget*>(info_.get()),
+          static_cast<QWidget*>(newProject_.get()), static_cast<QWidget*>(about_.get())})
         if (w && w->isVisible()) return w;
     return this;
 }
@@ -1169,6 +1183,7 @@ void TfrmMain::InitIDE() {
     cfg_.EditorCfg.actpage = ed.actpage;
     projectBoxAction_->setChecked(ed.projbox);
     projectBox_->setVisible(ed.projbox);
+    instrMaker_->Button2Click();
     NewMessage(ReadyText);
     refreshRequested_ = true;
     SetMouseDef();
@@ -1209,6 +1224,7 @@ void TfrmMain::FormClose() {
     engine::ResetEngine(Engine());
     about_->close();
     newProject_->close();
+    info_->close();
 }
 
 void TfrmMain::SaveConfigNow() {
@@ -1566,6 +1582,12 @@ void TfrmMain::Build1Click() {
     setEnabled(false);
     ShowOver(&window);
     if (bc.autostart) window.ToolButton2Click();
+}
+
+void TfrmMain::Reports1Click() {
+    NewMessage("Project Info...");
+    setEnabled(false);
+    ShowOver(info_.get());
 }
 
 void TfrmMain::RunOutput(std::string_view status, std::string_view ext) {

@@ -41,8 +41,10 @@ struct Engine;
 namespace ide {
 
 class BuildJob;
+class InstrMakerTab;
 class TfrmAbout;
 class TfrmBuild;
+class TfrmInfo;
 class TfrmNewProject;
 
 struct TfrmMainOptions {
@@ -135,6 +137,11 @@ class TfrmMain : public QMainWindow, public WindowServices {
     TfrmNewProject* NewProjectDialog() const { return newProject_.get(); }
     // The build window, which hosts the engine's runs.
     TfrmBuild& BuildWindow() const { return *build_; }
+    // The engine table viewer and the instruction maker tab.
+    TfrmInfo& InfoWindow() const { return *info_; }
+    InstrMakerTab& InstrMaker() const { return *instrMaker_; }
+    // "&Info...": the engine table viewer over the disabled main window.
+    void Reports1Click();
     UserPrompts& Prompts() override { return *prompts_; }
     // True while a question or dialog of the prompts is open.
     bool Asking() const { return askDepth_ > 0; }
@@ -163,6 +170,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void NewEmptyDocument(int windowId, const char* message);
     std::string HelpFile(const char* name) const;
     void BuildProjectBox();
+    void BuildInstrMaker();
     void BuildStatusBars();
     void InitIDE();
     TDocWindow* NewTextWindow(int windowId, const std::string& path, bool asTemplate);
@@ -215,6 +223,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QLabel* projMarker_ = nullptr;
     QTreeWidget* projTree_ = nullptr;
     QTableWidget* fileGrid_ = nullptr;
+    InstrMakerTab* instrMaker_ = nullptr;
     QLineEdit* fileFolderBox_ = nullptr;
     QAction* projectBoxAction_ = nullptr;
     QAction* closeAction_ = nullptr;
@@ -235,6 +244,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
 
     std::unique_ptr<TfrmAbout> about_;
     std::unique_ptr<TfrmNewProject> newProject_;
+    // Reads the job's engine: goes before it.
+    std::unique_ptr<TfrmInfo> info_;
     // Last: its run, if any, ends before the engine goes.
     std::unique_ptr<TfrmBuild> build_;
 };

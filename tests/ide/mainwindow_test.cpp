@@ -701,7 +701,7 @@ class MainWindowTest : public QObject {
         M().About()->close();
         QVERIFY(M().isEnabled());
         // Commands whose windows come later are shown but disabled.
-        for (const char* name : {"New1", "Open1", "Info1", "Config1"}) {
+        for (const char* name : {"New1", "Open1", "Config1"}) {
             auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action && !action->isEnabled(), name);
         }

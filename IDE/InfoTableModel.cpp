@@ -1,0 +1,83 @@
+#include "InfoTableModel.h"
+
+#include "InfoTables.h"
+
+#include <climits>
+#include <utility>
+
+namespace ide {
+
+InfoTableModel::InfoTableModel(EngineSource source, QObject* parent)
+    : QAbstractTableModel(parent), source_(std::move(source)) {}
+
+void InfoTableModel::SetTable(int table) {
+    beginResetModel();
+    for (auto& slot : cache_) slot = CachedRow{};
+    table_ = InfoTableName(table).empty() ? -1 : table;
+    columns_ = table_ < 0 ? 0 : static_cast<int>(InfoTableColumns(table_).size());
+    rows_ = 0;
+    if (table_ >= 0) {
+        const engine::Engine* e = source_ ? source_() : nullptr;
+        // A view counts rows in int; no engine table comes near that.
+        const std::int64_t n = e ? InfoTableRowCount(*e, table_) : 1;
+        rows_ = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
+    }
+    endResetModel();
+}
+
+const std::vector<std::string>& InfoTableModel::Row(int row) const {
+    CachedRow& slot = cache_[static_cast<std::size_t>(row) % CacheSlots];
+    if (slot.row != row) {
+        const engine::Engine* e = source_ ? source_() : nullptr;
+        // Nothing is read while a run may be changing the tables.
+        if (!e) {
+            static const std::vector<std::string> none;
+            return none;
+        }
+        slot.cells = InfoTableRow(*e, table_, row);
+        slot.row = row;
+    }
+    return slot.cells;
+}
+
+std::string InfoTableModel::CellText(int row, int column) const {
+    if (table_ < 0 || row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
+    const auto& cells = Row(row);
+    return static_cast<std::size_t>(column) < cells.size() ? cells[std::size_t(column)]
+                                                           : std::string();
+}
+
+QString InfoTableModel::DisplayText(const std::string& cell) {
+    QString text = QString::fromLatin1(cell.data(), qsizetype(cell.size()));
+    for (QChar& c : text)
+        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('.');
+    return text;
+}
+
+int InfoTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int InfoTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant InfoTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return DisplayText(CellText(index.row(), index.column()));
+}
+
+QVariant InfoTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || table_ < 0) return {};
+    if (orientation == Qt::Vertical) return DisplayText(CellText(section, 0));
+    const auto columns = InfoTableColumns(table_);
+    if (section < 0 || static_cast<std::size_t>(section) >= columns.size()) return {};
+    const std::string_view title = columns[std::size_t(section)].title;
+    return QString::fromLatin1(title.data(), qsizetype(title.size()));
+}
+
+Qt::ItemFlags InfoTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace ide

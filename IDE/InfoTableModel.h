@@ -1,0 +1,61 @@
+// The engine table viewer's grid model: one engine table, its rows made on request from the
+// engine as they are shown, so a table of millions of rows opens at once and holds only the
+// few rows last drawn.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct Engine;
+}
+
+namespace ide {
+
+class InfoTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // The engine to read, or null while it may not be read (a run is under way).
+    using EngineSource = std::function<const engine::Engine*()>;
+    explicit InfoTableModel(EngineSource source, QObject* parent = nullptr);
+
+    // Shows table 0-20 as the engine holds it now; -1 shows nothing.
+    void SetTable(int table);
+    int Table() const { return table_; }
+
+    // The cell as the engine table gives it (bytes), before display.
+    std::string CellText(int row, int column) const;
+    // Bytes 0-31 and 127 are shown as ".".
+    static QString DisplayText(const std::string& cell);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Horizontal: the column titles; vertical: column 0 of the row, the fixed column.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    const std::vector<std::string>& Row(int row) const;
+
+    EngineSource source_;
+    int table_ = -1;
+    int rows_ = 0;
+    int columns_ = 0;
+    // The rows last drawn, by row number modulo the slot count; a view asks for one row's cells
+    // one after another, and a screen holds far fewer rows than slots.
+    struct CachedRow {
+        int row = -1;
+        std::vector<std::string> cells;
+    };
+    static constexpr std::size_t CacheSlots = 256;
+    mutable std::array<CachedRow, CacheSlots> cache_;
+};
+
+} // namespace ide

@@ -1,0 +1,314 @@
+#include "InstrMakerTab.h"
+
+#include "OperandTypes.h"
+#include "TDocWindow.h"
+#include "WindowServices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace ide {
+
+namespace {
+
+QString Latin1(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+std::string Bytes(const QString& s) {
+    return s.toLatin1().toStdString();
+}
+
+template <class Items>
+QComboBox* List(QWidget* parent, const char* name, const char* hint, const Items& items,
+                std::size_t count) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(QString::fromLatin1(hint));
+    // The long operand texts must not widen the project box.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    for (std::size_t i = 0; i < count; ++i) box->addItem(Latin1(items[i]));
+    return box;
+}
+
+} // namespace
+
+InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocument,
+                             QWidget* parent)
+    : QWidget(parent), services_(services), activeDocument_(std::move(activeDocument)) {
+    setObjectName(QStringLiteral("InstrMaker"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* inside = new QWidget;
+    auto* layout = new QVBoxLayout(inside);
+    layout->setContentsMargins(2, 2, 2, 2);
+    scroll->setWidget(inside);
+
+    auto edit = [&](const char* name, const char* hint, QWidget* owner) {
+        auto* e = new QLineEdit(owner);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setToolTip(QString::fromLatin1(hint));
+        return e;
+    };
+    auto check = [&](const char* name, const char* caption, const char* hint, QWidget* owner,
+                     bool& (*field)(InstrForm&)) {
+        auto* box = new QCheckBox(QString::fromLatin1(caption), owner);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(QString::fromLatin1(hint));
+        flags_.push_back({box, field});
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) { field(form_) = on; });
+        return box;
+    };
+
+    // Instruction name and operand types.
+    auto* names = new QGroupBox(QStringLiteral("Instruction name and parameters"), inside);
+    auto* namesLayout = new QVBoxLayout(names);
+    name_ = edit("Edit8", "Instruction name", names);
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { form_.name = Bytes(text); });
+    namesLayout->addWidget(name_);
+    const auto& typeItems = OperandTypeItems();
+    types_[0] = List(names, "ComboBox2", "Parameter type 1", typeItems, OperandTypeItemCount);
+    // The second list holds every item of the first but the far-address pair.
+    types_[1] = List(names, "ComboBox8", "Parameter type 2", typeItems, OperandType2ItemCount);
+    namesLayout->addWidget(types_[0]);
+    namesLayout->addWidget(types_[1]);
+    layout->addWidget(names);
+
+    // Instruction data.
+    auto* data = new QGroupBox(QStringLiteral("Instruction data"), inside);
+    auto* grid = new QGridLayout(data);
+    int row = 0;
+    auto label = [&](const char* text) {
+        grid->addWidget(new QLabel(QString::fromLatin1(text), data), row, 0);
+    };
+    auto byteField = [&](std::size_t slot, const char* name, const char* hint,
+                         std::string InstrForm::*field) {
+        QLineEdit* e = edit(name, hint, data);
+        e->setMaxLength(2);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
+        connect(e, &QLineEdit::textEdited, this,
+                [this, field](const QString& text) { form_.*field = Bytes(text); });
+        bytes_[slot] = e;
+        return e;
+    };
+    auto pair = [&](QWidget* a, QWidget* b) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        if (b) h->addWidget(b);
+        h->addStretch(1);
+        grid->addLayout(h, row, 1);
+        ++row;
+    };
+    label("Prefix");
+    pair(byteField(0, "Edit2", "Instruction prefix", &InstrForm::prefix), nullptr);
+    label("Processor");
+    processor_ =
+        List(data, "ComboBox3", "Processor compability", ProcessorItems, ProcessorItems.size());
+    pair(processor_, nullptr);
+    label("Parameters");
+    bits_[0] =
+        List(data, "ComboBox4", "Parameter bits 1", ParameterBitsItems, ParameterBitsItems.size());
+    bits_[1] =
+        List(data, "ComboBox5", "Parameter bits 2", ParameterBitsItems, ParameterBitsItems.size());
+    pair(bits_[0], bits_[1]);
+    label("16-bit segment");
+    pair(check("CheckBox2", "67h", "Address prefix (16-bit segment)", data,
+               [](InstrForm& f) -> bool& { return f.addr16; }),
+         check("CheckBox3", "66h", "Operand prefix (16-bit segment)", data,
+               [](InstrForm& f) -> bool& { return f.oper16; }));
+    label("32-bit segment");
+    pair(check("CheckBox4", "67h", "Address prefix (32-bit segment)", data,
+               [](InstrForm& f) -> bool& { return f.addr32; }),
+         check("CheckBox5", "66h", "Operand prefix (32-bit segment)", data,
+               [](InstrForm& f) -> bool& { return f.oper32; }));
+    label("Seg. overide");
+    pair(byteField(1, "Edit3", "Segment overide", &InstrForm::segOverride), nullptr);
+    label("OP-Code");
+    pair(byteField(2, "Edit4", "OP Code 1", &InstrForm::opCode1),
+         byteField(3, "Edit5", "OP Code 2", &InstrForm::opCode2));
+    layout->addWidget(data);
+
+    // ModR/M, SIB and relocation.
+    auto* modrm = new QGroupBox(QStringLiteral("ModR/M"), inside);
+    auto* modrmGrid = new QGridLayout(modrm);
+    modrm_ = new QButtonGroup(this);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    } radios[6] = {
+        {"RadioButton1", "[None]", "No ModR/M"},
+        {"RadioButton2", "Standard", "ModR/M (reg/mem, reg/mem)"},
+        {"RadioButton3", "Digit (p1)", "ModR/M reg/mem, digit (0-7) 1"},
+        {"RadioButton4", "Digit (p2)", "ModR/M reg/mem, digit (0-7) 2"},
+        {"RadioButton5", "Special (p1)", "ModR/M reg/mem, value (0-255) 1"},
+        {"RadioButton6", "Special (p2)", "ModR/M reg/mem, value (0-255) 2"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(radios[i].caption), modrm);
+        radio->setObjectName(QString::fromLatin1(radios[i].name));
+        radio->setToolTip(QString::fromLatin1(radios[i].hint));
+        modrm_->addButton(radio, i);
+        modrmGrid->addWidget(radio, i / 2, i % 2);
+    }
+    connect(modrm_, &QButtonGroup::idClicked, this,
+            [this](int id) { RadioButtonClick(static_cast<ModRMChoice>(id)); });
+    // The value fields go under the radio buttons.
+    grid = modrmGrid;
+    data = modrm;
+    row = 3;
+    label("ModRM Value");
+    pair(byteField(4, "Edit6", "ModR/M value (or digit 0-7)", &InstrForm::modrmValue), nullptr);
+    label("SIB");
+    pair(byteField(5, "Edit7", "Reserved byte (can be used for SIB byte)", &InstrForm::sib),
+         check("CheckBox14", "Add Reloc.", "Add Relocation Address", modrm,
+               [](InstrForm& f) -> bool& { return f.addReloc; }));
+    layout->addWidget(modrm);
+
+    // The operand fields.
+    auto* operands = new QWidget(inside);
+    auto* operandGrid = new QGridLayout(operands);
+    operandGrid->setContentsMargins(0, 0, 0, 0);
+    operandGrid->addWidget(new QLabel(QStringLiteral("Parameter 1"), operands), 0, 0);
+    operandGrid->addWidget(new QLabel(QStringLiteral("Parameter 2"), operands), 0, 1);
+    const char* const jumpHints[2] = {"Relative jump (p1)", "Relative jump (p2)"};
+    const char* const names1[4][2] = {{"CheckBox6", "CheckBox7"},
+                                      {"CheckBox8", "CheckBox9"},
+                                      {"CheckBox10", "CheckBox11"},
+                                      {"CheckBox12", "CheckBox13"}};
+    using Field = bool& (*)(InstrForm&);
+    const Field fields[4][2] = {{[](InstrForm& f) -> bool& { return f.jump[0]; },
+                                 [](InstrForm& f) -> bool& { return f.jump[1]; }},
+                                {[](InstrForm& f) -> bool& { return f.disp[0]; },
+                                 [](InstrForm& f) -> bool& { return f.disp[1]; }},
+                                {[](InstrForm& f) -> bool& { return f.immediate[0]; },
+                                 [](InstrForm& f) -> bool& { return f.immediate[1]; }},
+                                {[](InstrForm& f) -> bool& { return f.addRegCode[0]; },
+                                 [](InstrForm& f) -> bool& { return f.addRegCode[1]; }}};
+    const char* const captions[4] = {"JUMP", "Disp.", "Immediate", "Add reg-code"};
+    const char* const hints[4] = {nullptr, "Displacement", "Immediate", "Add register code"};
+    for (int r = 0; r < 4; ++r)
+        for (int p = 0; p < 2; ++p)
+            operandGrid->addWidget(check(names1[r][p], captions[r],
+                                         r == 0 ? jumpHints[p] : hints[r], operands, fields[r][p]),
+                                   r + 1, p);
+    layout->addWidget(operands);
+
+    // Segment addresses.
+    auto* segments = new QHBoxLayout;
+    segAddr_[0] = List(inside, "ComboBox6", "Get Segment address (16-bit)", SegmentAddressItems,
+                       SegmentAddressItems.size());
+    segAddr_[1] = List(inside, "ComboBox7", "Get Segment address (32-bit)", SegmentAddressItems,
+                       SegmentAddressItems.size());
+    segments->addWidget(segAddr_[0]);
+    segments->addWidget(segAddr_[1]);
+    layout->addLayout(segments);
+    layout->addWidget(check("CheckBox15", "Use Paragraphs", "Use Paragraphs (seg adress / 16)",
+                            inside, [](InstrForm& f) -> bool& { return f.paragraphs; }));
+
+    auto listField = [this](QComboBox* box, int InstrForm::*field) {
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, field](int index) { form_.*field = index; });
+    };
+    listField(types_[0], &InstrForm::type1);
+    listField(types_[1], &InstrForm::type2);
+    listField(processor_, &InstrForm::processor);
+    listField(segAddr_[0], &InstrForm::segAddr16);
+    listField(segAddr_[1], &InstrForm::segAddr32);
+    for (std::size_t p = 0; p < 2; ++p)
+        connect(bits_[p], &QComboBox::currentIndexChanged, this,
+                [this, p](int index) { form_.bits[p] = index; });
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), inside);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(hint));
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(button("Button1", "ADD Instruction", "ADD the instruction"), &QPushButton::clicked,
+            this, [this] { Button1Click(); });
+    connect(button("Button2", "Reset", "Reset instruction"), &QPushButton::clicked, this,
+            [this] { Button2Click(); });
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    Show();
+}
+
+void InstrMakerTab::Show() {
+    const QSignalBlocker blockName(name_);
+    name_->setText(Latin1(form_.name));
+    const std::pair<QComboBox*, int> lists[] = {
+        {types_[0], form_.type1},      {types_[1], form_.type2},  {processor_, form_.processor},
+        {bits_[0], form_.bits[0]},     {bits_[1], form_.bits[1]}, {segAddr_[0], form_.segAddr16},
+        {segAddr_[1], form_.segAddr32}};
+    for (const auto& [box, item] : lists) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(item);
+    }
+    const std::string* texts[6] = {&form_.prefix,  &form_.segOverride, &form_.opCode1,
+                                   &form_.opCode2, &form_.modrmValue,  &form_.sib};
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        const QSignalBlocker block(bytes_[i]);
+        bytes_[i]->setText(Latin1(*texts[i]));
+    }
+    bytes_[4]->setEnabled(form_.ModRMValueEnabled());
+    for (const Flag& flag : flags_) {
+        const QSignalBlocker block(flag.box);
+        flag.box->setChecked(flag.field(form_));
+    }
+    modrm_->button(static_cast<int>(form_.modrm))->setChecked(true);
+}
+
+void InstrMakerTab::RadioButtonClick(ModRMChoice choice) {
+    form_.ChooseModRM(choice);
+    Show();
+}
+
+void InstrMakerTab::Button2Click() {
+    services_.NewMessage("Reset Instruction");
+    form_.Reset();
+    Show();
+}
+
+void InstrMakerTab::Button1Click() {
+    services_.NewMessage("Add Instruction...");
+    TDocWindow* doc = activeDocument_ ? activeDocument_() : nullptr;
+    const int tag = doc ? doc->Tag() : kNoDocument;
+    if (tag != kTextPad && tag != kSourceWindow) {
+        services_.ErrorBox("No File is selected!");
+        return;
+    }
+    // A line the INSTR directive would refuse is not written into the source.
+    if (const std::string error = InstrFormError(form_); !error.empty()) {
+        services_.ErrorBox(error);
+        return;
+    }
+    if (!doc->InsertAtCaret(InstrFormLine(form_))) {
+        services_.ErrorBox("No File is selected!");
+        return;
+    }
+    if (tag == kTextPad) services_.RequestRefresh();
+}
+
+} // namespace ide

@@ -1,0 +1,325 @@
+// The engine table viewer on the offscreen platform: the tables of a build, the fixed column,
+// sizes, the row selection rule, closing and reopening after another run, and no reading
+// while a run is under way.
+#include "BuildJob.h"
+#include "Engine.h"
+#include "InfoTableModel.h"
+#include "TfrmBuild.h"
+#include "TfrmInfo.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <map>
+
+using namespace ide;
+using engine::PathLabel;
+
+namespace {
+
+class RecordingPrompts : public UserPrompts {
+  public:
+    explicit RecordingPrompts(std::vector<std::string>& errors) : errors_(errors) {}
+    void Error(QWidget*, const QString& text) override {
+        errors_.push_back(text.toLatin1().toStdString());
+    }
+    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
+    bool AskYesNo(QWidget*, const QString&) override { return false; }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
+        return std::nullopt;
+    }
+
+  private:
+    std::vector<std::string>& errors_;
+};
+
+// A few entries in most of the engine's tables.
+const std::string kInitSource = R"(.PROCESSOR .8086 0
+.REG AL 0
+.SEGREG DS 3 3Eh
+.REGTABLE REG8 AL
+SEGMENT "code" .CODE
+.ADDMODEL TINY (.CODE 16 65536 0 0)
+.MODEL TINY
+.HEADER "no header" NOHDR
+.OUTPUT "flat binary" BIN "BIN" NOHDR 512 0 0 0
+INSTR MOV        1  65 --0-00000--B0--0----000000100100
+INSTR NOP        0   0 --0--0000--90--0----000000000000
+ALIAS MOVE MOV
+)";
+
+const std::string kMainSource = "START:\nMOVE AL, 41h\nNOP\nCOUNT EQU 3\nDB 1, 2, 3, \"AB\", 0\n";
+
+} // namespace
+
+class InfoWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::vector<std::string> errors_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    TfrmInfo& I() { return main_->InfoWindow(); }
+    InfoTableModel& Model() { return *I().Model(); }
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::string path = dir_->path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Builds a main source with the build window, which closes afterwards.
+    void Build(const std::string& mainText) {
+        TfrmBuild& b = M().BuildWindow();
+        b.SetPath(PathLabel::MainSource, Write("main.asm", mainText));
+        b.SetPath(PathLabel::InitSource, Write("init.zds", kInitSource));
+        b.SetPath(PathLabel::EndSource, "");
+        b.SetPath(PathLabel::OutputFile, Write("out.bin", ""));
+        b.SetBuildScriptRead(true);
+        b.show();
+        QSignalSpy finished(&b, &TfrmBuild::runFinished);
+        b.BuildButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+        if (!b.LastBuildSucceeded())
+            for (int i = 0; i < b.MessageList()->count(); ++i)
+                qWarning("%s", qPrintable(b.MessageList()->item(i)->text()));
+        QVERIFY(b.LastBuildSucceeded());
+        b.close();
+    }
+
+    void OpenInfo() {
+        auto* info = M().findChild<QAction*>(QStringLiteral("Info1"));
+        QVERIFY(info && info->isEnabled());
+        info->trigger();
+        QVERIFY(I().isVisible());
+    }
+
+    void Choose(int table) {
+        I().Tree()->setCurrentItem(I().Tree()->topLevelItem(table));
+        QCOMPARE(I().InfoShownTable(), table);
+    }
+
+    QString Cell(int row, int column) {
+        return Model().data(Model().index(row, column)).toString();
+    }
+    QString Fixed(int row) { return Model().headerData(row, Qt::Vertical).toString(); }
+
+    // The row whose column 1 holds the text.
+    int RowOf(const QString& text) {
+        for (int r = 0; r < Model().rowCount(); ++r)
+            if (Cell(r, 1) == text) return r;
+        return -1;
+    }
+
+    // Cells of a row by column title.
+    std::map<QString, QString> Named(int row) {
+        std::map<QString, QString> out;
+        for (int c = 0; c < Model().columnCount(); ++c)
+            out[Model().headerData(c, Qt::Horizontal).toString()] = Cell(row, c);
+        return out;
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        errors_.clear();
+        TfrmMainOptions options;
+        options.configPath = dir_->path().toStdString() + "/config";
+        options.prompts = std::make_unique<RecordingPrompts>(errors_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+    }
+    void cleanup() {
+        main_.reset();
+        dir_.reset();
+    }
+
+    void showsTheTablesOfTheLastBuild() {
+        Build(kMainSource);
+        OpenInfo();
+        QVERIFY(!M().isEnabled());
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Project Info..."));
+        QCOMPARE(I().windowTitle(), QStringLiteral("Project Info..."));
+        QCOMPARE(I().Tree()->topLevelItemCount(), 21);
+        QCOMPARE(I().Tree()->topLevelItem(17)->text(0), QStringLiteral("Sys.Mem. [HEX]"));
+
+        Choose(1); // "Output File [HEX]": B0 41 90 01 02 03 41 42 00
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Fixed(0), QStringLiteral("00000000"));
+        QCOMPARE(Cell(0, 1), QStringLiteral("B0"));
+        QCOMPARE(Cell(0, 9), QStringLiteral("00"));
+        QCOMPARE(Cell(0, 10), QString());
+        // Control bytes show as ".", the rest as Latin-1; the engine's bytes are unchanged.
+        QCOMPARE(Cell(0, 17), QString::fromLatin1("\xB0"
+                                                  "A\x90...AB."));
+        QCOMPARE(Model().CellText(0, 17), std::string("\xB0"
+                                                      "A\x90\x01\x02\x03"
+                                                      "AB\0",
+                                                      9));
+
+        Choose(2); // "Sources" count from 1, "Source Lines" from 0
+        QCOMPARE(Fixed(0), QStringLiteral("1"));
+        QCOMPARE(Cell(0, 2), QStringLiteral("FILE"));
+        Choose(3);
+        QCOMPARE(Fixed(0), QStringLiteral("0"));
+
+        Choose(4);
+        const auto start = Named(RowOf(QStringLiteral("START")));
+        QCOMPARE(start.at(QStringLiteral("Type")), QStringLiteral("LABEL"));
+        QCOMPARE(start.at(QStringLiteral("Offset")), QStringLiteral("00000000"));
+        QCOMPARE(start.at(QStringLiteral("Equ. Ident. Index")), QStringLiteral("---"));
+        QCOMPARE(start.at(QStringLiteral("Deleted?")), QStringLiteral("No"));
+        const auto count = Named(RowOf(QStringLiteral("COUNT")));
+        QCOMPARE(count.at(QStringLiteral("Type")), QStringLiteral("EQUATE"));
+        QCOMPARE(count.at(QStringLiteral("Equate Type")), QStringLiteral("INTEGER"));
+        QCOMPARE(count.at(QStringLiteral("Equ. Integer")), QStringLiteral("3"));
+
+        Choose(5);
+        QCOMPARE(Fixed(0), QStringLiteral("1"));
+        QCOMPARE(Cell(0, 1), QStringLiteral("MOVE"));
+        QCOMPARE(Cell(0, 2), QStringLiteral("MOV"));
+        Choose(6); // no entries: the title row and one empty row
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Fixed(0), QString());
+        QCOMPARE(Cell(0, 1), QString());
+        QCOMPARE(Model().headerData(1, Qt::Horizontal).toString(), QStringLiteral("Alias Char."));
+
+        Choose(8);
+        QCOMPARE(Cell(0, 2), QStringLiteral("(.CODE 16 65536 0 0 ON)"));
+        Choose(13);
+        const int ds = RowOf(QStringLiteral("DS"));
+        QCOMPARE(Cell(ds, 2), QStringLiteral("00000003"));
+        QCOMPARE(Cell(ds, 3), QStringLiteral("0000003E"));
+        Choose(14);
+        QCOMPARE(Cell(0, 2), QStringLiteral("AL"));
+        Choose(18);
+        QCOMPARE(Cell(0, 1), QStringLiteral("MOV"));
+        QCOMPARE(Cell(0, 2), QStringLiteral("8-bit register"));
+        QCOMPARE(Cell(0, 3), QStringLiteral("Value"));
+        QCOMPARE(Cell(1, 2), QStringLiteral("[none]"));
+        QCOMPARE(Cell(0, 4), QStringLiteral("--0-00000--B0--0----000000100100"));
+    }
+
+    void fixedColumnSizesAndSelection() {
+        Build(kMainSource);
+        OpenInfo();
+        // The offscreen screen is 800 pixels wide: the window opens Medium, centred.
+        QCOMPARE(I().screen()->geometry().width(), 800);
+        QVERIFY(I().InfoSetUpDone());
+        QCOMPARE(I().SizeBox()->currentText(), QStringLiteral("Medium"));
+        QCOMPARE(I().width(), 749);
+        QCOMPARE(I().Grid()->width(), 562);
+        I().ComboBoxEx1Change(0);
+        QCOMPARE(I().width(), 599);
+        QCOMPARE(I().Grid()->width(), 417);
+        QCOMPARE(I().frameGeometry().x(), 400 - I().frameGeometry().width() / 2);
+        QCOMPARE(I().SizeBox()->toolTip(), QStringLiteral("Window Size"));
+
+        Choose(4);
+        QTableView* grid = I().Grid();
+        // Column 0 is the row header, the corner carries its title; the widths are the table's.
+        QVERIFY(grid->isColumnHidden(0));
+        QCOMPARE(grid->verticalHeader()->width(), 64);
+        QCOMPARE(grid->columnWidth(1), 128);
+        QCOMPARE(grid->columnWidth(14), 190);
+        QCOMPARE(grid->currentIndex(), Model().index(0, 1));
+
+        // A click anywhere in a row makes column 1 current and selects the row's columns.
+        const int row = RowOf(QStringLiteral("COUNT"));
+        QVERIFY(row > 0);
+        grid->scrollTo(Model().index(row, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(Model().index(row, 3)).center());
+        QCOMPARE(grid->currentIndex(), Model().index(row, 1));
+        const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), Model().columnCount() - 1);
+        for (const QModelIndex& index : selected) {
+            QCOMPARE(index.row(), row);
+            QVERIFY(index.column() >= 1);
+        }
+
+        // Choosing the shown table again leaves the grid as it is.
+        I().GenGrid(4);
+        QCOMPARE(grid->currentIndex(), Model().index(row, 1));
+    }
+
+    void reopeningAfterAnotherRunShowsItsTables() {
+        Build(kMainSource);
+        OpenInfo();
+        Choose(1);
+        QSignalSpy closed(&I(), &TfrmInfo::closed);
+        QTest::mouseClick(I().CloseButton(), Qt::LeftButton);
+        QVERIFY(!I().isVisible());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(M().isEnabled());
+        QCOMPARE(I().InfoShownTable(), -1);
+
+        Build("DB 7, 8\n");
+        OpenInfo();
+        QCOMPARE(I().InfoShownTable(), 1);
+        QCOMPARE(Cell(0, 1), QStringLiteral("07"));
+        QCOMPARE(Cell(0, 3), QString());
+    }
+
+    void hexRowsAndLargeOutputs() {
+        // 17 bytes: a second row with one byte; the pool shows the low 8 bits of its values.
+        engine::Engine& e = M().Engine();
+        e.Out.OutputImage.assign(17, 0x7F);
+        e.Out.OutputImage[16] = 'Z';
+        e.Pool.ValuePool = {0x141, 0x10A};
+        OpenInfo();
+        Choose(1);
+        QCOMPARE(Model().rowCount(), 2);
+        QCOMPARE(Cell(0, 17), QString(16, QLatin1Char('.')));
+        QCOMPARE(Fixed(1), QStringLiteral("00000010"));
+        QCOMPARE(Cell(1, 1), QStringLiteral("5A"));
+        QCOMPARE(Cell(1, 2), QString());
+        QCOMPARE(Cell(1, 17), QStringLiteral("Z"));
+        Choose(17);
+        QCOMPARE(Cell(0, 1), QStringLiteral("41"));
+        QCOMPARE(Cell(0, 2), QStringLiteral("0A"));
+        QCOMPARE(Cell(0, 17), QStringLiteral("A."));
+
+        // A 16 MB output: a million rows, its last one read when it is shown.
+        e.Out.OutputImage.assign(std::size_t(16) << 20, 0x30);
+        e.Out.OutputImage.back() = 0x31;
+        Choose(1);
+        QCOMPARE(Model().rowCount(), 1 << 20);
+        I().Grid()->scrollToBottom();
+        QCOMPARE(Fixed((1 << 20) - 1), QStringLiteral("00FFFFF0"));
+        QCOMPARE(Cell((1 << 20) - 1, 16), QStringLiteral("31"));
+    }
+
+    void nothingIsReadDuringARun() {
+        TfrmBuild& b = M().BuildWindow();
+        b.SetPath(PathLabel::MainSource, Write("loop.asm", "X = 0\n.WHILE X EQ 0\nY = 1\n.WEND\n"));
+        b.SetPath(PathLabel::InitSource, Write("init.zds", kInitSource));
+        b.SetPath(PathLabel::OutputFile, Write("out.bin", ""));
+        b.SetBuildScriptRead(true);
+        QSignalSpy finished(&b, &TfrmBuild::runFinished);
+        b.BuildButton()->trigger();
+        QVERIFY(M().Job().Running());
+        I().GenGrid(4);
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Model().CellText(0, 1), std::string());
+        b.StopButton()->trigger();
+        QTRY_COMPARE(finished.count(), 1);
+    }
+};
+
+QTEST_MAIN(InfoWindowTest)
+#include "infowindow_test.moc"
