@@ -1,0 +1,90 @@
+// The engine table viewer's window on large tables (offscreen): the identifiers of a
+// 200,000-line program and a 16 MB output, from choosing the table to a drawn grid, then a
+// jump to the end and a scroll through the first thousand screens.
+#include "BenchHost.h"
+#include "BuildJob.h"
+#include "Engine.h"
+#include "InfoTables.h"
+#include "TfrmInfo.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+long MaxRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void Measure(ide::TfrmInfo& info, int table) {
+    QTableView* grid = info.Grid();
+    auto t0 = std::chrono::steady_clock::now();
+    info.GenGrid(table);
+    grid->viewport()->grab();
+    const double open = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    grid->scrollToBottom();
+    grid->viewport()->grab();
+    const double end = Seconds(t0);
+    grid->scrollToTop();
+    QScrollBar* bar = grid->verticalScrollBar();
+    t0 = std::chrono::steady_clock::now();
+    constexpr int screens = 1000;
+    for (int i = 0; i < screens; ++i) {
+        bar->setValue(bar->value() + bar->pageStep());
+        grid->viewport()->grab();
+    }
+    const double scroll = Seconds(t0);
+    std::printf("%-18s %8d rows: open and draw %.4f s, jump to end %.4f s, %d screens %.3f s "
+                "(%.2f ms each); max RSS %ld MiB\n",
+                std::string(ide::InfoTableName(table)).c_str(), grid->model()->rowCount(), open,
+                end, screens, scroll, scroll * 1000 / screens, MaxRssKiB() / 1024);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::ScratchDir dir;
+    std::string main;
+    constexpr int count = 100000; // two lines each
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        main += "SYM" + n + " EQU " + n + "\nLBL" + n + ":\n";
+    }
+    ide::BuildJob job;
+    ide::BuildInputs inputs;
+    inputs.mainSource = dir.Write("idents.asm", main);
+    inputs.outputFile = dir.path + "/out.bin";
+    QEventLoop loop;
+    QObject::connect(&job, &ide::BuildJob::finished, &loop, &QEventLoop::quit);
+    job.Start(inputs);
+    loop.exec();
+    std::printf("after the run: max RSS %ld MiB\n", MaxRssKiB() / 1024);
+
+    ide::TfrmInfo info(job);
+    info.show();
+    QCoreApplication::processEvents();
+    Measure(info, ide::INFO_IDENTIFIERS);
+    Measure(info, ide::INFO_SOURCE_LINES);
+    job.Engine().Out.OutputImage.assign(std::size_t(16) << 20, 0);
+    for (std::size_t i = 0; i < job.Engine().Out.OutputImage.size(); ++i)
+        job.Engine().Out.OutputImage[i] = static_cast<std::uint8_t>(i * 7);
+    Measure(info, ide::INFO_OUTPUT_HEX);
+    return 0;
+}
