@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -30,6 +33,13 @@ QString Latin1(std::string_view s) {
 
 std::string Bytes(const QString& s) {
     return s.toLatin1().toStdString();
+}
+
+// A group whose long title may be cut rather than widen the narrow project box.
+QGroupBox* Group(const QString& title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setMinimumWidth(1);
+    return box;
 }
 
 template <class Items>
@@ -53,14 +63,13 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     setObjectName(QStringLiteral("InstrMaker"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    outer->addWidget(scroll_);
     auto* inside = new QWidget;
     auto* layout = new QVBoxLayout(inside);
     layout->setContentsMargins(2, 2, 2, 2);
-    scroll->setWidget(inside);
+    scroll_->setWidget(inside);
 
     auto edit = [&](const char* name, const char* hint, QWidget* owner) {
         auto* e = new QLineEdit(owner);
@@ -79,7 +88,7 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     };
 
     // Instruction name and operand types.
-    auto* names = new QGroupBox(QStringLiteral("Instruction name and parameters"), inside);
+    auto* names = Group(QStringLiteral("Instruction name and parameters"), inside);
     auto* namesLayout = new QVBoxLayout(names);
     name_ = edit("Edit8", "Instruction name", names);
     connect(name_, &QLineEdit::textEdited, this,
@@ -93,16 +102,16 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     namesLayout->addWidget(types_[1]);
     layout->addWidget(names);
 
-    // Instruction data.
-    auto* data = new QGroupBox(QStringLiteral("Instruction data"), inside);
-    auto* grid = new QGridLayout(data);
-    int row = 0;
-    auto label = [&](const char* text) {
-        grid->addWidget(new QLabel(QString::fromLatin1(text), data), row, 0);
+    // Labels over their fields where a row is wide: the project box is narrow.
+    auto form = [](QWidget* owner, QFormLayout::RowWrapPolicy wrap) {
+        auto* f = new QFormLayout(owner);
+        f->setRowWrapPolicy(wrap);
+        f->setContentsMargins(4, 4, 4, 4);
+        return f;
     };
     auto byteField = [&](std::size_t slot, const char* name, const char* hint,
-                         std::string InstrForm::*field) {
-        QLineEdit* e = edit(name, hint, data);
+                         std::string InstrForm::*field, QWidget* owner) {
+        QLineEdit* e = edit(name, hint, owner);
         e->setMaxLength(2);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
         connect(e, &QLineEdit::textEdited, this,
@@ -110,46 +119,48 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
         bytes_[slot] = e;
         return e;
     };
-    auto pair = [&](QWidget* a, QWidget* b) {
+    auto pair = [](QWidget* a, QWidget* b) {
         auto* h = new QHBoxLayout;
         h->addWidget(a);
-        if (b) h->addWidget(b);
+        h->addWidget(b);
         h->addStretch(1);
-        grid->addLayout(h, row, 1);
-        ++row;
+        return h;
     };
-    label("Prefix");
-    pair(byteField(0, "Edit2", "Instruction prefix", &InstrForm::prefix), nullptr);
-    label("Processor");
+
+    // Instruction data.
+    auto* data = Group(QStringLiteral("Instruction data"), inside);
+    QFormLayout* rows = form(data, QFormLayout::WrapLongRows);
+    rows->addRow(QStringLiteral("Prefix"),
+                 byteField(0, "Edit2", "Instruction prefix", &InstrForm::prefix, data));
     processor_ =
         List(data, "ComboBox3", "Processor compability", ProcessorItems, ProcessorItems.size());
-    pair(processor_, nullptr);
-    label("Parameters");
+    rows->addRow(QStringLiteral("Processor"), processor_);
     bits_[0] =
         List(data, "ComboBox4", "Parameter bits 1", ParameterBitsItems, ParameterBitsItems.size());
     bits_[1] =
         List(data, "ComboBox5", "Parameter bits 2", ParameterBitsItems, ParameterBitsItems.size());
-    pair(bits_[0], bits_[1]);
-    label("16-bit segment");
-    pair(check("CheckBox2", "67h", "Address prefix (16-bit segment)", data,
-               [](InstrForm& f) -> bool& { return f.addr16; }),
-         check("CheckBox3", "66h", "Operand prefix (16-bit segment)", data,
-               [](InstrForm& f) -> bool& { return f.oper16; }));
-    label("32-bit segment");
-    pair(check("CheckBox4", "67h", "Address prefix (32-bit segment)", data,
-               [](InstrForm& f) -> bool& { return f.addr32; }),
-         check("CheckBox5", "66h", "Operand prefix (32-bit segment)", data,
-               [](InstrForm& f) -> bool& { return f.oper32; }));
-    label("Seg. overide");
-    pair(byteField(1, "Edit3", "Segment overide", &InstrForm::segOverride), nullptr);
-    label("OP-Code");
-    pair(byteField(2, "Edit4", "OP Code 1", &InstrForm::opCode1),
-         byteField(3, "Edit5", "OP Code 2", &InstrForm::opCode2));
+    rows->addRow(QStringLiteral("Parameters"), bits_[0]);
+    rows->addRow(QString(), bits_[1]);
+    rows->addRow(QStringLiteral("16-bit segment"),
+                 pair(check("CheckBox2", "67h", "Address prefix (16-bit segment)", data,
+                            [](InstrForm& f) -> bool& { return f.addr16; }),
+                      check("CheckBox3", "66h", "Operand prefix (16-bit segment)", data,
+                            [](InstrForm& f) -> bool& { return f.oper16; })));
+    rows->addRow(QStringLiteral("32-bit segment"),
+                 pair(check("CheckBox4", "67h", "Address prefix (32-bit segment)", data,
+                            [](InstrForm& f) -> bool& { return f.addr32; }),
+                      check("CheckBox5", "66h", "Operand prefix (32-bit segment)", data,
+                            [](InstrForm& f) -> bool& { return f.oper32; })));
+    rows->addRow(QStringLiteral("Seg. overide"),
+                 byteField(1, "Edit3", "Segment overide", &InstrForm::segOverride, data));
+    rows->addRow(QStringLiteral("OP-Code"),
+                 pair(byteField(2, "Edit4", "OP Code 1", &InstrForm::opCode1, data),
+                      byteField(3, "Edit5", "OP Code 2", &InstrForm::opCode2, data)));
     layout->addWidget(data);
 
     // ModR/M, SIB and relocation.
-    auto* modrm = new QGroupBox(QStringLiteral("ModR/M"), inside);
-    auto* modrmGrid = new QGridLayout(modrm);
+    auto* modrm = Group(QStringLiteral("ModR/M"), inside);
+    rows = form(modrm, QFormLayout::DontWrapRows);
     modrm_ = new QButtonGroup(this);
     const struct {
         const char* name;
@@ -168,53 +179,48 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
         radio->setObjectName(QString::fromLatin1(radios[i].name));
         radio->setToolTip(QString::fromLatin1(radios[i].hint));
         modrm_->addButton(radio, i);
-        modrmGrid->addWidget(radio, i / 2, i % 2);
+        rows->addRow(radio);
     }
     connect(modrm_, &QButtonGroup::idClicked, this,
             [this](int id) { RadioButtonClick(static_cast<ModRMChoice>(id)); });
-    // The value fields go under the radio buttons.
-    grid = modrmGrid;
-    data = modrm;
-    row = 3;
-    label("ModRM Value");
-    pair(byteField(4, "Edit6", "ModR/M value (or digit 0-7)", &InstrForm::modrmValue), nullptr);
-    label("SIB");
-    pair(byteField(5, "Edit7", "Reserved byte (can be used for SIB byte)", &InstrForm::sib),
-         check("CheckBox14", "Add Reloc.", "Add Relocation Address", modrm,
-               [](InstrForm& f) -> bool& { return f.addReloc; }));
+    rows->addRow(QStringLiteral("ModRM Value"), byteField(4, "Edit6", "ModR/M value (or digit 0-7)",
+                                                          &InstrForm::modrmValue, modrm));
+    rows->addRow(
+        QStringLiteral("SIB"),
+        byteField(5, "Edit7", "Reserved byte (can be used for SIB byte)", &InstrForm::sib, modrm));
+    rows->addRow(check("CheckBox14", "Add Reloc.", "Add Relocation Address", modrm,
+                       [](InstrForm& f) -> bool& { return f.addReloc; }));
     layout->addWidget(modrm);
 
-    // The operand fields.
-    auto* operands = new QWidget(inside);
-    auto* operandGrid = new QGridLayout(operands);
-    operandGrid->setContentsMargins(0, 0, 0, 0);
-    operandGrid->addWidget(new QLabel(QStringLiteral("Parameter 1"), operands), 0, 0);
-    operandGrid->addWidget(new QLabel(QStringLiteral("Parameter 2"), operands), 0, 1);
+    // The operand fields, one group per operand.
+    const char* const names1[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
+                                      {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
     const char* const jumpHints[2] = {"Relative jump (p1)", "Relative jump (p2)"};
-    const char* const names1[4][2] = {{"CheckBox6", "CheckBox7"},
-                                      {"CheckBox8", "CheckBox9"},
-                                      {"CheckBox10", "CheckBox11"},
-                                      {"CheckBox12", "CheckBox13"}};
     using Field = bool& (*)(InstrForm&);
-    const Field fields[4][2] = {{[](InstrForm& f) -> bool& { return f.jump[0]; },
-                                 [](InstrForm& f) -> bool& { return f.jump[1]; }},
-                                {[](InstrForm& f) -> bool& { return f.disp[0]; },
-                                 [](InstrForm& f) -> bool& { return f.disp[1]; }},
-                                {[](InstrForm& f) -> bool& { return f.immediate[0]; },
-                                 [](InstrForm& f) -> bool& { return f.immediate[1]; }},
-                                {[](InstrForm& f) -> bool& { return f.addRegCode[0]; },
+    const Field fields[2][4] = {{[](InstrForm& f) -> bool& { return f.jump[0]; },
+                                 [](InstrForm& f) -> bool& { return f.disp[0]; },
+                                 [](InstrForm& f) -> bool& { return f.immediate[0]; },
+                                 [](InstrForm& f) -> bool& { return f.addRegCode[0]; }},
+                                {[](InstrForm& f) -> bool& { return f.jump[1]; },
+                                 [](InstrForm& f) -> bool& { return f.disp[1]; },
+                                 [](InstrForm& f) -> bool& { return f.immediate[1]; },
                                  [](InstrForm& f) -> bool& { return f.addRegCode[1]; }}};
     const char* const captions[4] = {"JUMP", "Disp.", "Immediate", "Add reg-code"};
     const char* const hints[4] = {nullptr, "Displacement", "Immediate", "Add register code"};
-    for (int r = 0; r < 4; ++r)
-        for (int p = 0; p < 2; ++p)
-            operandGrid->addWidget(check(names1[r][p], captions[r],
-                                         r == 0 ? jumpHints[p] : hints[r], operands, fields[r][p]),
-                                   r + 1, p);
-    layout->addWidget(operands);
+    for (int p = 0; p < 2; ++p) {
+        auto* operand =
+            Group(p == 0 ? QStringLiteral("Parameter 1") : QStringLiteral("Parameter 2"), inside);
+        auto* grid = new QGridLayout(operand);
+        grid->setContentsMargins(4, 4, 4, 4);
+        for (int r = 0; r < 4; ++r)
+            grid->addWidget(check(names1[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r],
+                                  operand, fields[p][r]),
+                            r, 0);
+        layout->addWidget(operand);
+    }
 
     // Segment addresses.
-    auto* segments = new QHBoxLayout;
+    auto* segments = new QVBoxLayout;
     segAddr_[0] = List(inside, "ComboBox6", "Get Segment address (16-bit)", SegmentAddressItems,
                        SegmentAddressItems.size());
     segAddr_[1] = List(inside, "ComboBox7", "Get Segment address (32-bit)", SegmentAddressItems,
@@ -252,7 +258,21 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
             [this] { Button2Click(); });
     layout->addLayout(buttons);
     layout->addStretch(1);
+    // The wheel scrolls the tab; it changes a list only once the list has the focus.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
     Show();
+}
+
+bool InstrMakerTab::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QComboBox*>(watched);
+    if (list && event->type() == QEvent::Wheel && !list->hasFocus()) {
+        QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void InstrMakerTab::Show() {

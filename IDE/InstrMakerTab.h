@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace ide {
 
@@ -37,10 +38,14 @@ class InstrMakerTab : public QWidget {
     // A ModR/M radio button: "[None]" .. "Special (p2)".
     void RadioButtonClick(ModRMChoice choice);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // The controls from the form.
     void Show();
 
+    QScrollArea* scroll_ = nullptr;
     WindowServices& services_;
     ActiveDocument activeDocument_;
     InstrForm form_;

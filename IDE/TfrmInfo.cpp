@@ -92,6 +92,7 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     stringGrid1_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     stringGrid1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     stringGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    stringGrid1_->horizontalHeader()->setHighlightSections(false);
     stringGrid1_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Column 0 is the fixed column: the row header shows it, so it stays while the grid
     // scrolls sideways; its title is drawn in the corner above it.
@@ -100,6 +101,7 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     rows->setDefaultSectionSize(QFontMetrics(stringGrid1_->font()).height() + 6);
     rows->setFont(stringGrid1_->font());
+    rows->setHighlightSections(false);
     stringGrid1_->setCornerButtonEnabled(false);
     if (auto* corner = stringGrid1_->findChild<QAbstractButton*>())
         corner->installEventFilter(this);
@@ -196,6 +198,10 @@ bool TfrmInfo::eventFilter(QObject* watched, QEvent* event) {
     if (corner && event->type() == QEvent::Paint) {
         QStyleOptionHeader option;
         option.initFrom(corner);
+        // Drawn as the column titles beside it, although it takes no clicks.
+        option.state |= QStyle::State_Enabled;
+        option.palette = stringGrid1_->horizontalHeader()->palette();
+        option.fontMetrics = stringGrid1_->horizontalHeader()->fontMetrics();
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;

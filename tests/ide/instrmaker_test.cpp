@@ -5,6 +5,7 @@
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace ide;
 
@@ -155,6 +157,15 @@ class InstrMakerTest : public QObject {
         QVERIFY(Control<QRadioButton>("RadioButton1")->isChecked());
         for (auto* list : IM().findChildren<QComboBox*>()) QCOMPARE(list->currentIndex(), 0);
         for (auto* box : IM().findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+    }
+
+    void theWheelScrollsTheTabNotTheLists() {
+        auto* list = Control<QComboBox>("ComboBox5");
+        QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(IM().Form().bits[1], 0);
     }
 
     void modrmValueFollowsTheRadioButtons() {
