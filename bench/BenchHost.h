@@ -81,4 +81,14 @@ inline Result Assemble(const std::string& main) {
     return r;
 }
 
+// A program of 2 * pairs lines, each pair an equate and a label: 2 * pairs identifiers.
+inline std::string IdentifierProgram(int pairs) {
+    std::string text;
+    for (int i = 0; i < pairs; ++i) {
+        const std::string n = std::to_string(i);
+        text += "SYM" + n + " EQU " + n + "\nLBL" + n + ":\n";
+    }
+    return text;
+}
+
 } // namespace bench

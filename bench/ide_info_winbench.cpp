@@ -61,12 +61,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::ScratchDir dir;
-    std::string main;
-    constexpr int count = 100000; // two lines each
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        main += "SYM" + n + " EQU " + n + "\nLBL" + n + ":\n";
-    }
+    const std::string main = bench::IdentifierProgram(100000);
     ide::BuildJob job;
     ide::BuildInputs inputs;
     inputs.mainSource = dir.Write("idents.asm", main);

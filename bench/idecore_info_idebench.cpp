@@ -35,12 +35,7 @@ void Measure(const engine::Engine& e, int table) {
 
 int main() {
     bench::ScratchDir dir;
-    std::string main;
-    constexpr int count = 100000; // two lines each
-    for (int i = 0; i < count; ++i) {
-        const std::string n = std::to_string(i);
-        main += "SYM" + n + " EQU " + n + "\nLBL" + n + ":\n";
-    }
+    const std::string main = bench::IdentifierProgram(100000);
     bench::QuietHost host;
     host.main = dir.Write("idents.asm", main);
     engine::Engine e(host);

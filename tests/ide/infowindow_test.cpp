@@ -4,6 +4,7 @@
 #include "BuildJob.h"
 #include "Engine.h"
 #include "InfoTableModel.h"
+#include "RecordingPrompts.h"
 #include "TfrmBuild.h"
 #include "TfrmInfo.h"
 #include "TfrmMain.h"
@@ -27,25 +28,6 @@ using namespace ide;
 using engine::PathLabel;
 
 namespace {
-
-class RecordingPrompts : public UserPrompts {
-  public:
-    explicit RecordingPrompts(std::vector<std::string>& errors) : errors_(errors) {}
-    void Error(QWidget*, const QString& text) override {
-        errors_.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-
-  private:
-    std::vector<std::string>& errors_;
-};
 
 // A few entries in most of the engine's tables.
 const std::string kInitSource = R"(.PROCESSOR .8086 0

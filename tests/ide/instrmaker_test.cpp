@@ -2,6 +2,7 @@
 // ModR/M value rule, the line "ADD Instruction" puts into the active editor, and the forms and
 // windows it refuses.
 #include "InstrMakerTab.h"
+#include "RecordingPrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 
@@ -20,25 +21,6 @@
 using namespace ide;
 
 namespace {
-
-class RecordingPrompts : public UserPrompts {
-  public:
-    explicit RecordingPrompts(std::vector<std::string>& errors) : errors_(errors) {}
-    void Error(QWidget*, const QString& text) override {
-        errors_.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-
-  private:
-    std::vector<std::string>& errors_;
-};
 
 // An editor window that records what is put at its caret.
 class RecordingEditor : public TDocWindow {
