@@ -185,7 +185,7 @@ class MenusTest : public QObject {
   &Build...	F5
   &Run	F6
   Run [.&com]	F7
-  &Info... (off)
+  &Info...
   Clear Memory
   -
   Packages (off)
@@ -247,7 +247,7 @@ Favorites
             "Copy (Ctrl + C) (off); Paste (Ctrl + V) (off); Delete (Del) (off); "
             "Find... (F3) (off)",
             "ProjectToolBar: New Project...; Open Project...; Save Project; |; Build... (F5); "
-            "Run (F6) [&Run, Run [.&com]]; Project Info... (off); File Filters... (off); "
+            "Run (F6) [&Run, Run [.&com]]; Project Info...; File Filters... (off); "
             "Compiler Editor... (off); Create Project Package... (off); "
             "Extract Project Package... (off)",
             "ToolsToolBar: File Encryptor... (off); DPF Converter... (off)",
@@ -256,7 +256,7 @@ Favorites
             "BrowserToolBar: Go Back (off); Go Forward (off); Stop (off); Refresh (off); "
             "Go Home (off); Search Web (off); <address> (off); Go! (off)",
             // The project box's second Build button and project commands.
-            "ProjectBoxToolBar: Build... (F5); Project Info... (off); "
+            "ProjectBoxToolBar: Build... (F5); Project Info...; "
             "Create Project Package... (off); Extract Project Package... (off)",
         };
         QStringList actual;
