@@ -161,16 +161,17 @@ std::uint8_t Delta(int position, int row) {
 
 template <bool Encipher> void CipherBuffer(std::span<std::uint8_t> block, int row) {
     if (!ValidRow(row)) return;
-    const auto& delta = kRowDeltas[static_cast<std::size_t>(row)];
+    const std::uint8_t* delta = kRowDeltas[static_cast<std::size_t>(row)].data();
+    std::uint8_t* b = block.data();
+    const std::size_t n = block.size();
+    auto step = [&](std::size_t at, std::size_t p) {
+        b[at] = static_cast<std::uint8_t>(Encipher ? b[at] + delta[p] : b[at] - delta[p]);
+    };
     std::size_t i = 0;
     // Whole rows first: a fixed-length inner loop the compiler turns into vector code.
-    for (; i + kKeyRowLength <= block.size(); i += kKeyRowLength)
-        for (std::size_t p = 0; p < kKeyRowLength; ++p)
-            block[i + p] = static_cast<std::uint8_t>(Encipher ? block[i + p] + delta[p]
-                                                              : block[i + p] - delta[p]);
-    for (std::size_t p = 0; i + p < block.size(); ++p)
-        block[i + p] =
-            static_cast<std::uint8_t>(Encipher ? block[i + p] + delta[p] : block[i + p] - delta[p]);
+    for (; i + kKeyRowLength <= n; i += kKeyRowLength)
+        for (std::size_t p = 0; p < kKeyRowLength; ++p) step(i + p, p);
+    for (std::size_t p = 0; i + p < n; ++p) step(i + p, p);
 }
 
 std::string NotFoundMessage(std::string_view path, std::string_view nothing) {
