@@ -143,9 +143,16 @@ AtomicWriter::AtomicWriter(std::string_view path) : target_(ResolvePath(path)) {
     fs::path dir = fs::path(target_).parent_path();
     std::string prefix = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-";
 
-    // A replaced file keeps its permissions; a new one gets what the umask allows.
+    // A replaced file keeps its permissions; a new one gets what the umask allows. Anything
+    // else that exists there (a folder, FIFO, socket or device, /dev/null and terminals too)
+    // is refused: a rename would put a regular file in its place.
     struct stat old {};
-    setMode_ = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EEXIST;
+        return; // ok_ stays false: no temporary, nothing renamed
+    }
+    setMode_ = exists;
     mode_ = old.st_mode & 07777;
 
     // Our own unique name and O_EXCL instead of mkstemp: the file is created with 0666 so the

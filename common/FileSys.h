@@ -23,7 +23,9 @@ bool SameFile(std::string_view a, std::string_view b);
 bool ReadWholeFile(std::string_view path, std::string& out);
 
 // Writes a whole file through a temporary file in the target folder and a rename; on failure
-// the temporary is removed and any previous file stays. Returns false on failure.
+// the temporary is removed and any previous file stays. A target that exists and is not a
+// regular file (folder, FIFO, socket, device including /dev/null and terminals) is refused
+// and left alone. Returns false on failure.
 bool AtomicWriteFile(std::string_view path, std::string_view bytes);
 
 // The same in pieces, for files too large to build in memory first: Write appends to a

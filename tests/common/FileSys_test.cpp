@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -119,6 +125,84 @@ TEST_F(FileSysTest, NoReplaceRenamesAndCommitsRefuseTakenNames) {
     std::size_t entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 3u); // Sub, b, c: no temporary left
+}
+
+TEST_F(FileSysTest, ResolverTakesFirstOfTwoSpellingsInByteOrder) {
+    std::ofstream(dir / "hello.asm") << "lower";
+    std::ofstream(dir / "HELLO.ASM") << "upper";
+    // "H" sorts before "h": the upper-case entry is the first match.
+    EXPECT_EQ(zfs::ResolvePath((dir / "Hello.asm").string()), (dir / "HELLO.ASM").string());
+    EXPECT_EQ(zfs::ResolvePath(dir.string() + "/SUB/HELLO.asm"),
+              (dir / "Sub" / "Hello.ASM").string());
+}
+
+TEST_F(FileSysTest, AtomicWriteLeavesHardLinksToThePreviousFile) {
+    // A new file takes the name; a hard link keeps what was there.
+    std::string target = (dir / "out.bin").string();
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "old"));
+    fs::create_hard_link(target, dir / "link.bin");
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "new"));
+    std::string got;
+    ASSERT_TRUE(zfs::ReadWholeFile((dir / "link.bin").string(), got));
+    EXPECT_EQ(got, "old");
+    ASSERT_TRUE(zfs::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "new");
+}
+
+TEST_F(FileSysTest, WriteFailingPartWayKeepsPreviousFileAndLeavesNoTemporary) {
+    std::string target = (dir / "out.bin").string();
+    ASSERT_TRUE(zfs::AtomicWriteFile(target, "previous"));
+    // A child whose files may not grow past 1000 bytes: the write stops part-way with EFBIG.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        ::_exit(zfs::AtomicWriteFile(target, std::string(100000, 'x')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as done";
+    std::string got;
+    ASSERT_TRUE(zfs::ReadWholeFile(target, got));
+    EXPECT_EQ(got, "previous");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sub", "out.bin"}));
+}
+
+TEST_F(FileSysTest, AtomicWriteRefusesTargetsThatAreNoRegularFile) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "to-pipe");
+    fs::create_directory(dir / "folder");
+    // A device node like /dev/null, made here (where allowed) so that a fault cannot replace
+    // the real one.
+    const fs::path device = dir / "null";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    struct Case {
+        std::string path;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {fifo.string(), fs::file_type::fifo},
+        {(dir / "to-pipe").string(), fs::file_type::fifo},
+        {(dir / "folder").string(), fs::file_type::directory},
+        {device.string(), fs::file_type::character},
+    };
+    for (const Case& c : cases) {
+        if (c.path == device.string() && !haveDevice) continue;
+        EXPECT_FALSE(zfs::AtomicWriteFile(c.path, "x")) << c.path;
+        EXPECT_EQ(fs::status(c.path).type(), c.type) << c.path;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "to-pipe"));
+    // Nothing was left behind beside them.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, haveDevice ? 5u : 4u); // Sub, pipe, to-pipe, folder, null
 }
 
 } // namespace
