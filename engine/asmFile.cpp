@@ -13,6 +13,7 @@
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmGen.h"
+#include "asmMain.h"
 #include "asmParse.h"
 #include "asmSrc.h"
 
@@ -215,6 +216,14 @@ void OpenFileObject(Engine& e, std::string_view name, std::string_view fileName,
     }
     f->position = 0;
     f->fileName = std::string(fileName);
+    // Writing would empty a source the run is reading, or one it has read.
+    if (write && !fileName.empty() && IsRunInput(e, fileName)) {
+        ReportAsmError(e, "File is an input file [" + f->fileName + "]!");
+        f->lastError = EACCES;
+        f->mode = FILE_CLOSED;
+        f->size = 0;
+        return;
+    }
     const std::string path = zfs::ResolvePath(RunPath(e, fileName));
     // Non-blocking, so that a pipe or device name cannot stall the run; only regular files
     // are kept open.

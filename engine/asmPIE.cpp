@@ -5,6 +5,7 @@
 #include "asmCPU.h"
 #include "asmCode.h"
 #include "asmConv.h"
+#include "asmMain.h"
 #include "asmError.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
@@ -912,6 +913,10 @@ void HandleDumpInstr(Engine& e) {
     if (Failed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Filename expected!");
+        return;
+    }
+    if (IsRunInput(e, name)) {
+        ReportAsmError(e, "File is an input file [" + name + "]!");
         return;
     }
     std::string text;

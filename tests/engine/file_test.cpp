@@ -18,8 +18,9 @@ using Lines = std::vector<std::string>;
 namespace {
 
 // The run's messages with the main source's path shown as "M" and the temp folder as "D".
-Lines Messages(EngineRun& r, const std::string& source) {
-    r.Assemble(source);
+Lines Messages(EngineRun& r, const std::string& source, std::string_view init = {},
+               std::string_view end = {}) {
+    r.Assemble(source, init, end);
     Lines out;
     for (std::string m : r.BodyWithMainAsM()) {
         for (std::size_t at; (at = m.find(r.dir.path())) != std::string::npos;)
@@ -318,5 +319,32 @@ TEST(FileObject, BlockRangeAndArrayKindAreChecked) {
                                     ".FILE NEW G \"\"\n.FILE OPEN G \"@D/in.bin\" READ\n") +
                             c.line + "\n.FILE GETLEN F L\n.FILE GETPOS G P\nECHO L + P\n"));
         EXPECT_EQ(out, (Lines{Err(c.message, 8), "00"})) << c.line;
+    }
+}
+
+TEST(FileObject, WritersRefuseEveryFileTheRunReads) {
+    // .FILE OPEN ... WRITE and .DUMPINSTR would empty or replace a source of the run.
+    const std::string targets[] = {"main.asm", "MAIN.ASM", "init.zds", "end.zds",
+                                   "inc.inc",  "blob.dat", "sub/../inc.inc"};
+    for (const std::string& target : targets) {
+        EngineRun r;
+        r.dir.Write("inc.inc", "DB 2\n");
+        r.dir.Write("blob.dat", "zz");
+        r.dir.Write("sub/keep", "");
+        const std::string main = InDir(r, "SEGMENT \"a\" A\nINCLUDE \"@D/inc.inc\"\n"
+                                          "INCLUDEBIN \"@D/blob.dat\"\n.FILE NEW F \"\"\n"
+                                          ".FILE OPEN F \"@D/" +
+                                              target + "\" WRITE\n.DUMPINSTR \"@D/" + target +
+                                              "\"\n");
+        const Lines out = Messages(r, main, "; init\n", "; end\n");
+        const std::string shown = target == "main.asm" ? "M" : "D/" + target;
+        EXPECT_EQ(out, (Lines{Err("File is an input file [" + shown + "]!", 5),
+                              Err("File is an input file [" + shown + "]!", 6)}))
+            << target;
+        EXPECT_EQ(ReadBytes(r.MainPath()), main) << target;
+        EXPECT_EQ(ReadBytes(r.dir.path() + "/init.zds"), "; init\n") << target;
+        EXPECT_EQ(ReadBytes(r.dir.path() + "/end.zds"), "; end\n") << target;
+        EXPECT_EQ(ReadBytes(r.dir.path() + "/inc.inc"), "DB 2\n") << target;
+        EXPECT_EQ(ReadBytes(r.dir.path() + "/blob.dat"), "zz") << target;
     }
 }
