@@ -2,6 +2,9 @@
 
 #include "FileSys.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace buildrunner {
 
 namespace {
@@ -70,8 +73,12 @@ TBuildScript ParseBuildScript(std::string_view text) {
 
 std::optional<TBuildScript> ReadBuildScript(const std::string& path) {
     if (!zfs::FileExists(path)) return std::nullopt;
+    const std::string resolved = zfs::ResolvePath(path);
+    std::error_code ec;
+    if (std::filesystem::file_size(resolved, ec) > kMaxBuildScriptBytes || ec) return std::nullopt;
     std::string text;
-    if (!zfs::ReadWholeFile(zfs::ResolvePath(path), text)) return std::nullopt;
+    if (!zfs::ReadWholeFile(resolved, text) || text.size() > kMaxBuildScriptBytes)
+        return std::nullopt;
     return ParseBuildScript(text);
 }
 

@@ -3,6 +3,7 @@
 // build.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ struct TBuildScript {
 // The values of a script's text, starting from the defaults; malformed lines are ignored.
 TBuildScript ParseBuildScript(std::string_view text);
 
-// The script at path; nothing when no readable file is there.
+// A real script names four paths and three switches; a larger file is refused.
+inline constexpr std::uint64_t kMaxBuildScriptBytes = 1u << 20;
+
+// The script at path; nothing when no readable file is there or it is over the limit.
 std::optional<TBuildScript> ReadBuildScript(const std::string& path);
 
 // The first command-line argument, or "asmcfg.ini" in the working folder without one.

@@ -5,6 +5,7 @@
 // Exit status 0 only when the last build wrote its output without errors.
 #include "BuildJob.h"
 #include "BuildScript.h"
+#include "FileSys.h"
 #include "RunnerServices.h"
 #include "TfrmBuild.h"
 
@@ -103,7 +104,9 @@ int RunHeadless(int argc, char* argv[]) {
 
     const auto script = buildrunner::ReadBuildScript(scriptPath);
     if (!script) {
-        WriteLine(stderr, "Build script not found [" + scriptPath + "]!");
+        WriteLine(stderr, (zfs::FileExists(scriptPath) ? "This is not a valid Build Script ["
+                                                       : "Build script not found [") +
+                              scriptPath + "]!");
         return 1;
     }
     if (!script->ScriptAutoStart) {

@@ -46,8 +46,22 @@ std::optional<std::int32_t> ParseDecimal(std::string_view s) {
     return v;
 }
 
+// A list or store file larger than its limit, or with more entries, is none the IDE wrote:
+// it is refused whole, before anything is built from it.
+constexpr std::uintmax_t kMaxListFileBytes = 16u << 20;
+constexpr std::size_t kMaxListEntries = 65536;
+constexpr std::uintmax_t kMaxStoreBytes = 4u << 20;
+constexpr std::size_t kMaxStoreValues = 4096;
+
+bool ReadLimitedFile(std::string_view path, std::uintmax_t limit, std::string& text) {
+    if (!zfs::FileExists(path)) return false;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(zfs::ResolvePath(path), ec);
+    return !ec && size <= limit && zfs::ReadWholeFile(path, text) && text.size() <= limit;
+}
+
 bool ReadListFile(std::string_view path, std::string& text) {
-    return zfs::FileExists(path) && zfs::ReadWholeFile(path, text);
+    return ReadLimitedFile(path, kMaxListFileBytes, text);
 }
 
 void AddLine(std::string& out, std::string_view field) {
@@ -224,11 +238,15 @@ std::string_view FileActionName(std::uint8_t action) {
 bool RegStore::Load() {
     Clear();
     std::string text;
-    if (path_.empty() || !zfs::ReadWholeFile(path_, text)) return false;
+    if (path_.empty() || !ReadLimitedFile(path_, kMaxStoreBytes, text)) return false;
     for (std::string_view line : SplitLines(text)) {
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || eq == 0) continue;
         RegWriteStr(line.substr(0, eq), line.substr(eq + 1));
+        if (values_.size() > kMaxStoreValues) {
+            Clear();
+            return false;
+        }
     }
     return true;
 }
@@ -502,9 +520,13 @@ std::vector<std::string> Config::SaveConfig(const std::string& storePath) const 
 bool Config::LoadURLFile(std::string_view path) {
     std::string text;
     if (!ReadListFile(path, text)) return false;
-    URLHistory.clear();
-    for (std::string_view line : SplitLines(text))
-        if (!line.empty()) URLHistory.emplace_back(line);
+    std::vector<std::string> urls;
+    for (std::string_view line : SplitLines(text)) {
+        if (line.empty()) continue;
+        if (urls.size() == kMaxListEntries) return false;
+        urls.emplace_back(line);
+    }
+    URLHistory = std::move(urls);
     return true;
 }
 
@@ -543,12 +565,13 @@ bool Config::LoadExtFile(std::string_view path) {
     auto next = [&](std::string_view missing) -> std::string_view {
         return i < lines.size() ? lines[i++] : missing;
     };
-    FileTypes.clear();
+    std::vector<TFileType> types;
     while (i < lines.size()) {
         if (lines[i].empty()) {
             ++i;
             continue;
         }
+        if (types.size() == kMaxListEntries) return false;
         TFileType t;
         t.ext = std::string(next(""));
         t.name = std::string(next(""));
@@ -559,8 +582,9 @@ bool Config::LoadExtFile(std::string_view path) {
         t.action = action && *action >= 0 && *action <= 255 ? static_cast<std::uint8_t>(*action)
                                                             : kNoFileAction;
         t.image = ParseDecimal(next("0")).value_or(0);
-        FileTypes.push_back(std::move(t));
+        types.push_back(std::move(t));
     }
+    FileTypes = std::move(types);
     return true;
 }
 
@@ -572,19 +596,21 @@ bool Config::LoadLibFile(std::string_view path) {
     auto next = [&]() -> std::string {
         return i < lines.size() ? std::string(lines[i++]) : std::string();
     };
-    Libs.clear();
-    LibIndex = 0;
+    std::vector<TLib> libs;
     while (i < lines.size()) {
         if (lines[i].empty()) {
             ++i;
             continue;
         }
+        if (libs.size() == kMaxListEntries) return false;
         TLib lib;
         lib.name = next();
         lib.description = next();
         lib.path = next();
-        Libs.push_back(std::move(lib));
+        libs.push_back(std::move(lib));
     }
+    Libs = std::move(libs);
+    LibIndex = 0;
     return true;
 }
 

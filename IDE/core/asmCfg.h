@@ -164,7 +164,8 @@ class RegStore {
 
     const std::string& Path() const { return path_; }
 
-    // Reads the file; a missing or unreadable file gives an empty store (false).
+    // Reads the file; a missing or unreadable file, or one over 4 MiB or with more than 4,096
+    // values, gives an empty store (false).
     bool Load();
     // Rewrites the whole file atomically with the values in the order they were written,
     // creating its folder when needed. False when it could not be written.
@@ -250,7 +251,8 @@ class Config {
     // when everything was written.
     std::vector<std::string> SaveConfig(const std::string& storePath) const;
 
-    // List files: CR LF lines. A reader of a missing file changes nothing and returns false.
+    // List files: CR LF lines. A reader of a missing file, or of one over 16 MiB or with more
+    // than 65,536 entries, changes nothing and returns false.
     bool LoadURLFile(std::string_view path);
     bool LoadCompFile(std::string_view path);
     bool LoadExtFile(std::string_view path);

@@ -47,7 +47,7 @@ void ParseInto(engine::DiskFile& f, TPackage& p) {
     p.initSource = ReadEmbeddedFile(f);
     p.endSource = ReadEmbeddedFile(f);
     if (p.version >= 4) p.extraFile = ReadEmbeddedFile(f);
-    std::uint32_t files = ReadRecordCount(f, 1);
+    std::uint32_t files = ReadRecordCount(f, 1, kMaxProjectFiles);
     p.files.reserve(files);
     for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(ReadEmbeddedFile(f));
     if (p.version >= 3) p.todo = ReadToDoRows(f);

@@ -5,6 +5,9 @@
 #include "FileSys.h"
 #include "asmCfg.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace ide {
 namespace {
 
@@ -30,7 +33,7 @@ void ParseProject(engine::DiskFile& f, TProject& p) {
         p.defext = f.ReadShortStr();
         p.extraFile = f.ReadShortStr();
     }
-    std::uint32_t files = ReadRecordCount(f, 1);
+    std::uint32_t files = ReadRecordCount(f, 1, kMaxProjectFiles);
     p.files.reserve(files);
     for (std::uint32_t i = 0; i < files; ++i) p.files.push_back(TProjFile{f.ReadShortStr()});
     if (version >= 3) p.todo = ReadToDoRows(f);
@@ -44,14 +47,15 @@ int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion
     return v >= 1 && v <= maxVersion ? v : 0;
 }
 
-std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min) {
+std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min, std::uint32_t max) {
     std::uint32_t n = f.ReadDWord();
     if (n > f.Remaining() / min) throw engine::DiskIOError("Count past the end of file");
+    if (n > max) throw engine::DiskIOError("More records than a file holds");
     return n;
 }
 
 std::vector<TToDo> ReadToDoRows(engine::DiskFile& f) {
-    std::uint32_t n = ReadRecordCount(f, 3);
+    std::uint32_t n = ReadRecordCount(f, 3, kMaxToDoRows);
     std::vector<TToDo> rows;
     rows.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -109,6 +113,10 @@ bool IsProjectFile(const TProject& project, std::string_view path, int slot) {
 
 ProjResult LoadProject(std::string_view path, Config& cfg, TProject& project) {
     if (!zfs::FileExists(path)) return Fail("File not found [" + std::string(path) + "]!");
+    // Not read at all when larger than the largest project file there can be.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(zfs::ResolvePath(path), ec);
+    if (!ec && size > kMaxProjectFileBytes) return Fail(NotValidText(path));
     TProject loaded;
     ResetProject(loaded, cfg.BuildCfg);
     try {

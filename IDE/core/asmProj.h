@@ -21,6 +21,12 @@ inline constexpr std::string_view kDefaultFileFolder = "Files";
 inline constexpr std::string_view kProjectSignatureBase = "ZPJ_000"; // + "1".."4"
 inline constexpr int kProjectVersion = 4;                            // the version written
 inline constexpr std::string_view kProjectExt = "zpj";
+// The most files and to-do rows a project file may hold, and so the largest one there can
+// be (signature, nine texts, two counts, rows of one and three texts); beyond: not valid.
+inline constexpr std::uint32_t kMaxProjectFiles = 65536;
+inline constexpr std::uint32_t kMaxToDoRows = 65536;
+inline constexpr std::uint64_t kMaxProjectFileBytes =
+    8 + 9 * 256 + 4 + kMaxProjectFiles * 256ull + 4 + kMaxToDoRows * 3 * 256ull;
 
 struct TProjFile {
     std::string path;
@@ -105,8 +111,8 @@ ProjResult SaveProjectFile(std::string_view path, TProject& project, Config& cfg
 // The version of a signature base + one digit 1 to maxVersion; 0 when it is none.
 int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion);
 // A count of records that take at least min bytes each; throws engine::DiskIOError when the
-// bytes left cannot hold them.
-std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min);
+// bytes left cannot hold them or there are more than max (what a real file holds).
+std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min, std::uint32_t max);
 // The to-do rows: a count, then status, action and file name (short strings) per row.
 std::vector<TToDo> ReadToDoRows(engine::DiskFile& f);
 void WriteToDoRows(engine::DiskFile& f, const std::vector<TToDo>& rows);

@@ -107,5 +107,12 @@ TEST(BuildScript, PathAndMissingFile) {
     const auto script = buildrunner::ReadBuildScript(dir.string() + "\\sub\\asmcfg.ini");
     ASSERT_TRUE(script);
     EXPECT_EQ(script->MainSource, "m.asm");
+    // A file over the limit is refused unread; one at it is read.
+    const std::string big = (dir / "big.ini").string();
+    std::ofstream(big) << "MAINSOURCE=m.asm\n";
+    std::filesystem::resize_file(big, buildrunner::kMaxBuildScriptBytes);
+    EXPECT_TRUE(buildrunner::ReadBuildScript(big));
+    std::filesystem::resize_file(big, buildrunner::kMaxBuildScriptBytes + 1);
+    EXPECT_FALSE(buildrunner::ReadBuildScript(big));
     std::filesystem::remove_all(dir);
 }

@@ -458,8 +458,56 @@ TEST_F(ConfigTest, FindFileType) {
     cfg.FileTypes.insert(cfg.FileTypes.begin(), ide::TFileType{".asm", "x", "x", 255, 0, ""});
     EXPECT_EQ(cfg.FindFileType(".ASM"), 0);
     EXPECT_EQ(cfg.FindFileType(".ASM", true), 3);
+    // The last known action code counts as known; one above it does not.
+    const int zlp = cfg.FindFileType(".zlp");
+    ASSERT_GE(zlp, 0);
+    EXPECT_EQ(cfg.FileTypes[zlp].action, ide::kLastFileAction);
+    EXPECT_EQ(cfg.FindFileType(".zlp", true), zlp);
+    cfg.FileTypes[zlp].action = ide::kLastFileAction + 1;
+    EXPECT_EQ(cfg.FindFileType(".zlp", true), -1);
     EXPECT_EQ(ide::FileActionName(ide::faHexViewer), "Open in HEX-Viewer");
     EXPECT_EQ(ide::FileActionName(255), "");
+}
+
+TEST_F(ConfigTest, OversizedListsAndStoresAreRefusedWhole) {
+    auto lines = [](std::size_t n, std::string_view each) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += std::string(each) + std::to_string(i) + "\r\n";
+        return out;
+    };
+    Config cfg = Defaults();
+    // At the limit a list loads; one entry more and nothing changes.
+    Write("urls", lines(65536, "u"));
+    ASSERT_TRUE(cfg.LoadURLFile(Path("urls")));
+    EXPECT_EQ(cfg.URLHistory.size(), 65536u);
+    cfg.URLHistory = {"kept"};
+    Write("urls", lines(65537, "u"));
+    EXPECT_FALSE(cfg.LoadURLFile(Path("urls")));
+    Write("ext", lines(65537 * 6, ""));
+    EXPECT_FALSE(cfg.LoadExtFile(Path("ext")));
+    Write("lib", lines(65537 * 3, ""));
+    EXPECT_FALSE(cfg.LoadLibFile(Path("lib")));
+    EXPECT_EQ(cfg.URLHistory, std::vector<std::string>{"kept"});
+    EXPECT_EQ(cfg.FileTypes.size(), Defaults().FileTypes.size());
+    EXPECT_TRUE(cfg.Libs.empty() == Defaults().Libs.empty());
+    // A file past the size limit is not read at all (a sparse file costs no disk).
+    Write("big", "http://x\r\n");
+    std::filesystem::resize_file(Path("big"), (16u << 20) + 1);
+    EXPECT_FALSE(cfg.LoadURLFile(Path("big")));
+    EXPECT_FALSE(cfg.LoadCompFile(Path("big")));
+    EXPECT_EQ(cfg.URLHistory, std::vector<std::string>{"kept"});
+
+    // The store: 4,096 values load, one more gives an empty store.
+    Write("store", lines(4096, "v="));
+    ide::RegStore ok(Path("store"));
+    EXPECT_TRUE(ok.Load());
+    EXPECT_TRUE(ok.RegValueExists("v"));
+    std::string many;
+    for (int i = 0; i < 4097; ++i) many += "v" + std::to_string(i) + "=1\n";
+    Write("store", many);
+    ide::RegStore refused(Path("store"));
+    EXPECT_FALSE(refused.Load());
+    EXPECT_FALSE(refused.RegValueExists("v0"));
 }
 
 TEST_F(ConfigTest, RecentLists) {

@@ -51,6 +51,25 @@ class ProjectTest : public TempDirTest {
     Config cfg;
 };
 
+TEST_F(ProjectTest, LimitsOfAProjectFile) {
+    // As many files and rows as a project holds load.
+    std::string full = "ZPJ_0003" + S("") + S("") + S("") + S("") + S("F") + D(65536);
+    for (int i = 0; i < 65536; ++i) full += S("f");
+    full += D(65536) + std::string(65536 * 3, '\0');
+    Write("full.zpj", full);
+    TProject p;
+    ASSERT_TRUE(ide::LoadProject(Path("full.zpj"), cfg, p));
+    EXPECT_EQ(p.FileCount(), 65536u);
+    EXPECT_EQ(p.todo.size(), 65536u);
+    // A file larger than any project file is refused unread (sparse: no disk used).
+    Write("huge.zpj", ProjectFile(4));
+    std::filesystem::resize_file(Path("huge.zpj"), ide::kMaxProjectFileBytes + 1);
+    const ide::ProjResult r = ide::LoadProject(Path("huge.zpj"), cfg, p);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.message, "This is not a valid Project File [" + Path("huge.zpj") + "]!");
+    EXPECT_EQ(p.FileCount(), 65536u);
+}
+
 TEST_F(ProjectTest, ResetValues) {
     TProject p = Marked();
     p.saved = false;
@@ -146,6 +165,10 @@ TEST_F(ProjectTest, MalformedFilesAreRefusedAndChangeNothing) {
         // A huge file count must be refused, not allocated.
         "ZPJ_0001" + S("") + S("") + S("") + S("") + D(0xFFFFFFFFu),
         "ZPJ_0003" + S("") + S("") + S("") + S("") + S("F") + D(0) + D(0x40000000u),
+        // More files or to-do rows than a project holds, though the bytes are there.
+        "ZPJ_0001" + S("") + S("") + S("") + S("") + D(65537) + std::string(65537, '\0'),
+        "ZPJ_0003" + S("") + S("") + S("") + S("") + S("F") + D(0) + D(65537) +
+            std::string(65537 * 3, '\0'),
     };
     // Every cut-short prefix of a valid file.
     for (std::size_t n = 8; n < good.size(); ++n) bad.push_back(good.substr(0, n));
