@@ -253,6 +253,18 @@ TEST_F(Eval, StringExpressions) {
     }
 }
 
+TEST(EvalRuns, CharacterItemsOfStatementStringsAreRangeChecked) {
+    // The "#" item in the strings of ECHO, ERROR and INCLUDE.
+    EngineRun r;
+    r.Assemble("ECHO \"a\" + #66 + #0FFh\nECHO \"a\" + #256\nERROR \"x\" + #300\n"
+               "INCLUDE \"f\" + #1000\nECHO #256\n");
+    EXPECT_EQ(r.BodyWithMainAsM(),
+              (std::vector<std::string>{"aB\xFF", enginetest::MainError("ASCII out of range (0-255)!", 2),
+                                        enginetest::MainError("ASCII out of range (0-255)!", 3),
+                                        enginetest::MainError("ASCII out of range (0-255)!", 4),
+                                        enginetest::MainError("ASCII out of range (0-255)!", 5)}));
+}
+
 TEST(EvalNames, EquatesInExpressionsAndStrings) {
     EngineRun r;
     r.Assemble("N EQU 12\nS EQUS \"hello\"\nP EQUS \"AB\"\nL8 EQUS \"12345678\"\nLBL:\n"

@@ -127,6 +127,13 @@ TEST(IdentRuns, NamesAreNotSharedBetweenFilesUnlessGlobal) {
                                Err(r, "Identifier not found [OWN]!", 5)}));
 }
 
+TEST(IdentRuns, DeleteWithTildeRemovesTheOuterScopesName) {
+    // Inside an expansion "~" names the scope of the file that holds the call.
+    EngineRun r;
+    r.Assemble("X EQU 1\nMACRO M\nDELETE ~X\nENDM\nM\nECHO X\n");
+    EXPECT_EQ(r.Body(), (Lines{Err(r, "Identifier not found [X]!", 6)}));
+}
+
 TEST(IdentRuns, DeleteHidesAndAllowsRedefinition) {
     EngineRun r;
     r.Assemble("X EQU 1\nDELETE X\nECHO X\nX EQU 2\nECHO X\n"

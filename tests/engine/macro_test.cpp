@@ -175,6 +175,10 @@ TEST(MacroCalls, ArgumentsReachTheBody) {
         {"definition bodies do not act",
          "MACRO M\n.IF\nINCLUDE \"none\"\nMACRO N\nTERMINATE\nENDM\nECHO \"ran\"\n",
          {"ran"}},
+        {"a call with fewer arguments after one with more gets nothing for the rest",
+         "MACRO P A, B\n.IFB {B}\nECHO \"none\"\n.ENDIF\n.IFNB {B}\nECHO B\n.ENDIF\nENDM\n"
+         "P 1, 2\nP 3\n",
+         {"2", "none"}},
         {"loops over expansion lines substitute on every pass",
          "MACRO REP N, S\n.FOR K = 1 TO N\nECHO S\n.NEXT\nENDM\nREP 2, \"r\"\n",
          {"r", "r"}},
