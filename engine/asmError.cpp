@@ -7,6 +7,8 @@ namespace engine {
 namespace {
 
 std::string Positioned(const Engine& e, std::string_view prefix, std::string_view text) {
+    const std::string bounded = BoundedMessageText(text);
+    text = bounded;
     const TSource& src = CurrentSource(e.Src);
     std::string line;
     line.reserve(prefix.size() + src.name.size() + text.size() + 32);
@@ -25,6 +27,14 @@ void UpdateCounterLabel(Engine& e) {
 }
 
 } // namespace
+
+std::string BoundedMessageText(std::string_view text) {
+    if (text.size() <= kMaxMessageText) return std::string(text);
+    std::string out(text.substr(0, kMessageHead));
+    out += "...";
+    out += text.substr(text.size() - kMessageTail);
+    return out;
+}
 
 void ResetErrorState(Engine& e) {
     e.Errors = ErrorCounters{};
@@ -50,7 +60,7 @@ void ReportAsmWarning(Engine& e, std::string_view text) {
 }
 
 void ReportAsmFatal(Engine& e, std::string_view text) {
-    DisplayMessage(e, std::string("FATAL ERROR: ").append(text));
+    DisplayMessage(e, std::string("FATAL ERROR: ").append(BoundedMessageText(text)));
     e.Errors.StatementErrorFlag = true;
     ++e.Errors.ErrorCount;
     UpdateCounterLabel(e);
@@ -58,7 +68,7 @@ void ReportAsmFatal(Engine& e, std::string_view text) {
 
 void ReportSetupError(Engine& e, std::string_view text) {
     if (!e.Errors.StatementErrorFlag) {
-        DisplayMessage(e, std::string("ZELTO (ERROR): ").append(text));
+        DisplayMessage(e, std::string("ZELTO (ERROR): ").append(BoundedMessageText(text)));
         e.Errors.StatementErrorFlag = true;
     }
     e.Errors.SetupErrorFlag = true;

@@ -1,6 +1,7 @@
 // Error, warning, fatal and setup reporters with their counters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@ void ReportAsmWarning(Engine& e, std::string_view text);
 void ReportAsmFatal(Engine& e, std::string_view text);
 void ReportSetupError(Engine& e, std::string_view text);
 std::string CounterLabelText(const Engine& e);
+
+// A message text quotes words, names and paths from the source as they stand; a text over
+// kMaxMessageText characters keeps its first kMessageHead and its last kMessageTail characters
+// (the closing "]!" among them) around "...", so that a huge word cannot make a huge line.
+inline constexpr std::size_t kMaxMessageText = 1024;
+inline constexpr std::size_t kMessageHead = 1000;
+inline constexpr std::size_t kMessageTail = 20;
+std::string BoundedMessageText(std::string_view text);
 
 // True when the current statement has failed.
 inline bool StatementFailed(const ErrorCounters& c) {

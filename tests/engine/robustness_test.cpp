@@ -22,3 +22,32 @@ TEST(Robustness, RandomLinesAssembleWithoutFault) {
         EXPECT_EQ(r.engine.Src.CurrentSourceIndex, 0) << round;
     }
 }
+
+TEST(Robustness, MessagesQuoteABoundedPieceOfHugeWords) {
+    // Each line names a word of a million characters where the message quotes it.
+    const std::string huge(1000000, 'A');
+    const std::string lines[] = {huge, "ECHO " + huge, "INCLUDE \"" + huge + "\"",
+                                 "DELETE " + huge};
+    for (const std::string& line : lines) {
+        enginetest::EngineRun shortRun, longRun;
+        std::string small = line;
+        small.replace(small.find(huge), huge.size(), "AB");
+        shortRun.Assemble(small);
+        longRun.Assemble(line);
+        const auto want = shortRun.BodyWithMainAsM();
+        const auto got = longRun.BodyWithMainAsM();
+        ASSERT_EQ(want.size(), 1u) << small;
+        ASSERT_EQ(got.size(), 1u) << small;
+        // The same message, with the word cut to a bounded piece.
+        const std::size_t at = want[0].find("AB");
+        ASSERT_NE(at, std::string::npos) << want[0];
+        EXPECT_EQ(got[0].substr(0, at), want[0].substr(0, at));
+        EXPECT_EQ(got[0].substr(got[0].size() - (want[0].size() - at - 2)),
+                  want[0].substr(at + 2));
+        EXPECT_LE(got[0].size(), want[0].size() + engine::kMaxMessageText) << small;
+        EXPECT_NE(got[0].find("AAA...AAA"), std::string::npos) << small;
+    }
+    EXPECT_EQ(engine::BoundedMessageText(std::string(1024, 'x')), std::string(1024, 'x'));
+    EXPECT_EQ(engine::BoundedMessageText(std::string(1000, 'x') + std::string(25, 'y')),
+              std::string(1000, 'x') + "..." + std::string(20, 'y'));
+}
