@@ -344,6 +344,10 @@ class Assembler {
     void ReportFatalError(std::string_view message);
     void ReportFatalWarning(std::string_view message);
     void AppendErrorLog(std::string_view line);
+    // Writes the lines kept by AppendErrorLog (nothing when there are none).
+    void WriteErrorLog();
+    // Turns the error log off with a fatal warning: it names a file the run reads.
+    void RefuseErrorLog();
     void ResetDiagnostics();
 
     // ---- sources, scanner and aliases
@@ -353,6 +357,8 @@ class Assembler {
                         const std::array<std::string, 16>& parameters);
     void PopFrame();
     bool IsAlreadyIncluded(std::string_view name) const;
+    // A file the source included (or the database), by name or identity.
+    bool IsIncludedFile(const std::string& name) const;
     TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
     const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
     bool AtLineEnd() const {
@@ -498,7 +504,8 @@ class Assembler {
     std::uint32_t WarningCount = 0;
     bool ErrorLogEnabled = false;
     std::string ErrorLogName;
-    bool ErrorLogPending = true;
+    bool ErrorLogPending = true; // no line kept yet
+    std::string ErrorLogText;
     std::uint32_t StatusColumn = 60;
 
     // Per-line flags of the source loop.

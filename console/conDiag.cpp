@@ -114,18 +114,25 @@ void Assembler::ReportFatalWarning(std::string_view message) {
     ++WarningCount;
 }
 
+void Assembler::RefuseErrorLog() {
+    ErrorLogEnabled = false;
+    ReportFatalWarning("File " + Quoted(ErrorLogName) + " is an input file!");
+}
+
 void Assembler::AppendErrorLog(std::string_view line) {
     if (!ErrorLogEnabled) return;
+    ErrorLogText.append(line).push_back('\n');
+    ErrorLogPending = false;
+}
+
+void Assembler::WriteErrorLog() {
+    // Written once the run knows every file it read, so that the log cannot empty one.
+    if (!ErrorLogEnabled || ErrorLogPending) return;
     const std::string path = zfs::ResolvePath(ErrorLogName);
-    if (ErrorLogPending) {
-        std::FILE* created = std::fopen(path.c_str(), "wb");
-        if (created == nullptr || std::fclose(created) != 0) throw IoFailure{ErrorLogName};
-        ErrorLogPending = false;
-    }
-    std::FILE* log = std::fopen(path.c_str(), "ab");
+    std::FILE* log = std::fopen(path.c_str(), "wb");
     if (log == nullptr) throw IoFailure{ErrorLogName};
-    const bool written = std::fwrite(line.data(), 1, line.size(), log) == line.size() &&
-                         std::fputc('\n', log) != EOF;
+    const bool written =
+        std::fwrite(ErrorLogText.data(), 1, ErrorLogText.size(), log) == ErrorLogText.size();
     if (std::fclose(log) != 0 || !written) throw IoFailure{ErrorLogName};
 }
 
@@ -136,6 +143,7 @@ void Assembler::ResetDiagnostics() {
     ErrorLogEnabled = false;
     ErrorLogName.clear();
     ErrorLogPending = true;
+    ErrorLogText.clear();
 }
 
 } // namespace con

@@ -68,6 +68,7 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
             WriteTextLine("");
             AssembleSource();
             written = WriteOutput();
+            WriteErrorLog();
         }
         if (Settings.KeyWaitEnabled) {
             SetTextColour(kLightGrey);
@@ -277,12 +278,15 @@ void Assembler::AssembleSource() {
         BeginLineView(text);
     };
 
-    // The instruction database is included before the first line of the source.
-    std::string first = "include '" + Settings.DatabasePath;
-    CutShort(first);
-    if (first.size() < kMaxShort) first += "'";
-    startLine(first);
-    ProcessLine();
+    // The instruction database is read as frame 1 before the first line of the source, by its
+    // path as it stands (whatever its length or characters); frame 0 stays at line 0 meanwhile.
+    std::uint32_t databaseLines = 0;
+    if (!FileExists(Settings.DatabasePath) ||
+        !CountSourceLines(Settings.DatabasePath, databaseLines)) {
+        throw IoFailure{Settings.DatabasePath};
+    }
+    startLine("");
+    PushFileFrame(Settings.DatabasePath);
 
     std::string line;
     while (!StopFlag) {
@@ -317,6 +321,7 @@ void Assembler::AssembleSource() {
     if (!CustomSegName.empty()) ReportFatalError("SEGMENT without ENDS!");
     if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");
     if (!MacroDefName.empty()) ReportFatalError("MACRO without ENDM!");
+    if (ErrorLogEnabled && IsIncludedFile(ErrorLogName)) RefuseErrorLog();
     if (Settings.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
     }

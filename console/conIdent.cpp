@@ -216,7 +216,9 @@ void Assembler::DumpIdents(const std::string& fileName) {
         out += '\n';
     }
     // A dump that cannot be written is shown but leaves the result of the run alone.
-    if (!zfs::AtomicWriteFile(fileName, out)) {
+    if (IsIncludedFile(fileName)) {
+        ReportFatalWarning("File " + Quoted(fileName) + " is an input file!");
+    } else if (!zfs::AtomicWriteFile(fileName, out)) {
         ReportFatalWarning("Can not create output file " + Quoted(fileName) + "!");
     }
 }

@@ -52,6 +52,14 @@ bool Assembler::IsAlreadyIncluded(std::string_view name) const {
     return false;
 }
 
+bool Assembler::IsIncludedFile(const std::string& name) const {
+    const std::string folded = FoldNameCase(name);
+    for (const std::string& included : IncludedFiles) {
+        if (included == folded || zfs::SameFile(name, included)) return true;
+    }
+    return false;
+}
+
 void Assembler::PushFileFrame(const std::string& name) {
     if (!FileExists(name)) {
         ReportError("File not found " + Quoted(name) + "!");
@@ -79,7 +87,7 @@ void Assembler::PushFileFrame(const std::string& name) {
     CutShort(f.name);
     f.lineCount = count;
     FileFrameLevel = FrameLevel;
-    IncludedFiles.insert(FoldNameCase(f.name));
+    IncludedFiles.insert(FoldNameCase(name));
 }
 
 void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,

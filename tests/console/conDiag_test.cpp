@@ -65,6 +65,7 @@ TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
     a.ReportError("one");
     f.Line("");
     a.ReportWarning("two");
+    a.WriteErrorLog();
     EXPECT_EQ(dir.Read("run.err"), "ERROR: P: one LINE: [0]\nWARNING: P: two LINE: [0]\n");
 }
 

@@ -2,6 +2,8 @@
 // identifier dump and the exit status.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "con_support.h"
 
 namespace {
@@ -83,6 +85,51 @@ TEST_F(ConDriver, LogAndDumpNeverReplaceAnotherFile) {
     r = RunProgram(dir.path(), {"-e", "b.asm", "b.err"});
     EXPECT_TRUE(Has(r.text, "ZELTO: File \"b.err\" is an input file!")) << r.text;
     EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(ConDriver, LogAndDumpNeverReplaceAnIncludedFile) {
+    // The source includes the files that the log and the dump would be; an error comes
+    // before the include and one after it.
+    struct Case {
+        std::string option;
+        std::string target;
+        std::string shown;
+    };
+    const Case cases[] = {{"-e", "prog.err", "prog.err"}, {"-id", "prog.id", "PROG.id"}};
+    for (const Case& c : cases) {
+        dir.Write(c.target, "; kept\n");
+        dir.Write("prog.asm", "BAD1\ninclude '" + c.target + "'\nBAD2\nDB 1\n");
+        const auto r = RunProgram(dir.path(), {c.option, "prog.asm"});
+        EXPECT_TRUE(Has(r.text, "FATAL WARNING: File \"" + c.shown + "\" is an input file!"))
+            << r.text;
+        EXPECT_EQ(dir.Read(c.target), "; kept\n") << c.option;
+        EXPECT_EQ(r.status, 1) << c.option; // the two errors
+    }
+}
+
+TEST_F(ConDriver, DatabaseIsReadByItsPathAsItStands) {
+    // A quote in the name, and a path of over 255 characters.
+    const std::string quoted = "it's.zif";
+    std::string deep = "d" + std::string(120, 'x') + "/e" + std::string(120, 'y') + "/f";
+    std::filesystem::create_directories(dir.path() / deep);
+    const std::string longPath = (dir.path() / deep / "db.zif").string();
+    ASSERT_GE(longPath.size(), 255u);
+    dir.Write("prog.asm", "DB NAMED_IN_DB\n");
+    for (const std::string& db : {(dir.path() / quoted).string(), longPath}) {
+        {
+            std::ofstream(db) << "NAMED_IN_DB EQU 5\n";
+        }
+        const auto r = RunProgram(dir.path(), {"prog.asm", "-i:" + db});
+        EXPECT_EQ(r.status, 0) << r.text;
+        EXPECT_EQ(dir.Read("prog.bin"), "\x05") << db;
+        EXPECT_FALSE(Has(r.text, "LINE: [0]")) << r.text;
+    }
+    // A path no file can have is named in the message.
+    const std::string tooLong = (dir.path() / std::string(5000, 'z')).string();
+    const auto r = RunProgram(dir.path(), {"prog.asm", "-i:" + tooLong});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.text, "Can not find database file \"")) << r.text.substr(0, 400);
+    EXPECT_FALSE(Has(r.text, "LINE: [0]"));
 }
 
 TEST_F(ConDriver, OptionsPrefixesAndDerivedNames) {
