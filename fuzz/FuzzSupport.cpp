@@ -105,6 +105,10 @@ const std::string& Scratch() {
     return ScratchPath();
 }
 
+void MakeScratchFolder(const std::string& name) {
+    fs::create_directories(ScratchPath() + name);
+}
+
 std::string WriteScratch(const std::string& name, std::string_view bytes) {
     const std::string full = ScratchPath() + name;
     std::ofstream out(full, std::ios::binary | std::ios::trunc);

@@ -18,6 +18,9 @@ void Setup(int* argc, char*** argv);
 // The scratch folder, ending in "/".
 const std::string& Scratch();
 
+// Makes a folder in the scratch folder.
+void MakeScratchFolder(const std::string& name);
+
 // Writes bytes to a file of the scratch folder and returns its full path.
 std::string WriteScratch(const std::string& name, std::string_view bytes);
 
