@@ -49,9 +49,9 @@ Watch& TheWatch() {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 std::atomic<bool>* f = w->flag.load();
                 const auto since = Clock::now().time_since_epoch().count() - w->started.load();
-                if (f != nullptr && since > std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::seconds(2))
-                                                .count())
+                if (f != nullptr &&
+                    since > std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(2))
+                                .count())
                     f->store(true);
             }
         }).detach();

@@ -25,8 +25,8 @@ std::string& ScratchPath() {
 
 // Write access beneath folders only; reading stays open (sources may include any file).
 void Sandbox(const std::vector<std::string>& writable) {
-    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0,
-                               LANDLOCK_CREATE_RULESET_VERSION);
+    const long abi =
+        ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1) {
         std::fprintf(stderr, "fuzz: no Landlock in this kernel; writes are not confined\n");
         return;
@@ -156,9 +156,9 @@ std::string KeepInstrs(std::string_view text, std::string_view word,
 }
 
 const std::vector<std::string_view>& FewMnemonics() {
-    static const std::vector<std::string_view> few{
-        "MOV", "INC", "DEC", "PUSH", "POP", "INT", "JMP", "JNZ",
-        "JZ", "CALL", "RET", "NOP", "LOOP", "IN"};
+    static const std::vector<std::string_view> few{"MOV", "INC", "DEC",  "PUSH", "POP",
+                                                   "INT", "JMP", "JNZ",  "JZ",   "CALL",
+                                                   "RET", "NOP", "LOOP", "IN"};
     return few;
 }
 

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (again.name != parsed.name || again.filters != parsed.filters ||
         again.exefilters != parsed.exefilters || again.stdext != parsed.stdext ||
-        again.exportFilters != parsed.exportFilters ||
-        !Same(again.initSource, parsed.initSource) || !Same(again.endSource, parsed.endSource))
+        again.exportFilters != parsed.exportFilters || !Same(again.initSource, parsed.initSource) ||
+        !Same(again.endSource, parsed.endSource))
         std::abort();
     return 0;
 }

@@ -116,9 +116,7 @@ TEST_F(ConDriver, DatabaseIsReadByItsPathAsItStands) {
     ASSERT_GE(longPath.size(), 255u);
     dir.Write("prog.asm", "DB NAMED_IN_DB\n");
     for (const std::string& db : {(dir.path() / quoted).string(), longPath}) {
-        {
-            std::ofstream(db) << "NAMED_IN_DB EQU 5\n";
-        }
+        { std::ofstream(db) << "NAMED_IN_DB EQU 5\n"; }
         const auto r = RunProgram(dir.path(), {"prog.asm", "-i:" + db});
         EXPECT_EQ(r.status, 0) << r.text;
         EXPECT_EQ(dir.Read("prog.bin"), "\x05") << db;

@@ -258,11 +258,12 @@ TEST(EvalRuns, CharacterItemsOfStatementStringsAreRangeChecked) {
     EngineRun r;
     r.Assemble("ECHO \"a\" + #66 + #0FFh\nECHO \"a\" + #256\nERROR \"x\" + #300\n"
                "INCLUDE \"f\" + #1000\nECHO #256\n");
-    EXPECT_EQ(r.BodyWithMainAsM(),
-              (std::vector<std::string>{"aB\xFF", enginetest::MainError("ASCII out of range (0-255)!", 2),
-                                        enginetest::MainError("ASCII out of range (0-255)!", 3),
-                                        enginetest::MainError("ASCII out of range (0-255)!", 4),
-                                        enginetest::MainError("ASCII out of range (0-255)!", 5)}));
+    EXPECT_EQ(
+        r.BodyWithMainAsM(),
+        (std::vector<std::string>{"aB\xFF", enginetest::MainError("ASCII out of range (0-255)!", 2),
+                                  enginetest::MainError("ASCII out of range (0-255)!", 3),
+                                  enginetest::MainError("ASCII out of range (0-255)!", 4),
+                                  enginetest::MainError("ASCII out of range (0-255)!", 5)}));
 }
 
 TEST(EvalNames, EquatesInExpressionsAndStrings) {

@@ -324,18 +324,18 @@ TEST(FileObject, BlockRangeAndArrayKindAreChecked) {
 
 TEST(FileObject, WritersRefuseEveryFileTheRunReads) {
     // .FILE OPEN ... WRITE and .DUMPINSTR would empty or replace a source of the run.
-    const std::string targets[] = {"main.asm", "MAIN.ASM", "init.zds", "end.zds",
+    const std::string targets[] = {"main.asm", "MAIN.ASM", "init.zds",      "end.zds",
                                    "inc.inc",  "blob.dat", "sub/../inc.inc"};
     for (const std::string& target : targets) {
         EngineRun r;
         r.dir.Write("inc.inc", "DB 2\n");
         r.dir.Write("blob.dat", "zz");
         r.dir.Write("sub/keep", "");
-        const std::string main = InDir(r, "SEGMENT \"a\" A\nINCLUDE \"@D/inc.inc\"\n"
-                                          "INCLUDEBIN \"@D/blob.dat\"\n.FILE NEW F \"\"\n"
-                                          ".FILE OPEN F \"@D/" +
-                                              target + "\" WRITE\n.DUMPINSTR \"@D/" + target +
-                                              "\"\n");
+        const std::string main =
+            InDir(r, "SEGMENT \"a\" A\nINCLUDE \"@D/inc.inc\"\n"
+                     "INCLUDEBIN \"@D/blob.dat\"\n.FILE NEW F \"\"\n"
+                     ".FILE OPEN F \"@D/" +
+                         target + "\" WRITE\n.DUMPINSTR \"@D/" + target + "\"\n");
         const Lines out = Messages(r, main, "; init\n", "; end\n");
         const std::string shown = target == "main.asm" ? "M" : "D/" + target;
         EXPECT_EQ(out, (Lines{Err("File is an input file [" + shown + "]!", 5),

@@ -42,8 +42,7 @@ TEST(Robustness, MessagesQuoteABoundedPieceOfHugeWords) {
         const std::size_t at = want[0].find("AB");
         ASSERT_NE(at, std::string::npos) << want[0];
         EXPECT_EQ(got[0].substr(0, at), want[0].substr(0, at));
-        EXPECT_EQ(got[0].substr(got[0].size() - (want[0].size() - at - 2)),
-                  want[0].substr(at + 2));
+        EXPECT_EQ(got[0].substr(got[0].size() - (want[0].size() - at - 2)), want[0].substr(at + 2));
         EXPECT_LE(got[0].size(), want[0].size() + engine::kMaxMessageText) << small;
         EXPECT_NE(got[0].find("AAA...AAA"), std::string::npos) << small;
     }
