@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "BenchHost.h"
 #include "Engine.h"
 #include "FuzzSupport.h"
 
@@ -13,26 +14,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Host : public engine::EngineHost {
+// The benchmarks' silent host, with all four path labels.
+class Host : public bench::QuietHost {
   public:
     std::string captions[4];
-    std::atomic<bool> stop{false};
 
     std::string PathCaption(engine::PathLabel label) override {
         return captions[static_cast<int>(label)];
     }
-    void SetOutputFileLabel(std::string_view, std::string_view) override {}
-    void ClearMessageList() override {}
-    void AppendMessageLine(std::string_view) override {}
-    void SetCounterLabel(std::string_view) override {}
-    void SetInfoLabel(engine::InfoLabel, std::string_view, std::string_view) override {}
-    void RepaintInfoLabels() override {}
-    std::atomic<bool>& BuildStopFlag() override { return stop; }
-    bool DisplayLine() override { return false; }
-    bool ProjectMode() override { return false; }
-    std::string ProjectOutputName() override { return {}; }
-    void SetProjectOutputName(std::string_view) override {}
-    void RefreshFileList() override {}
 };
 
 // The run in progress, seen by the watchdog thread.

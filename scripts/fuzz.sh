@@ -15,6 +15,15 @@ options() { # name -> libFuzzer options shared by both modes
     printf '%s\n' "${opts[@]}"
 }
 
+seeds() { # name -> the folders of its seeds: its own, and the examples where they fit
+    local name=$1
+    echo "$root/fuzz/corpus/$name"
+    case $name in
+    con_source) echo "$root/examples/zeltocon" ;;
+    engine_main) echo "$root/examples/engine" ;;
+    esac
+}
+
 if [[ "${1:-}" == --short ]]; then
     harness=$2 seconds=$3
     name=$(basename "$harness" _fuzz)
@@ -22,9 +31,10 @@ if [[ "${1:-}" == --short ]]; then
     trap 'rm -rf "$work"' EXIT
     mkdir "$work/new"
     mapfile -t opts < <(options "$name")
+    mapfile -t from < <(seeds "$name")
     cd "$work"
     "$harness" "${opts[@]}" -max_total_time="$seconds" -artifact_prefix="$work/" \
-        "$work/new" "$root/fuzz/corpus/$name" 2>"$work/log" || {
+        "$work/new" "${from[@]}" 2>"$work/log" || {
         tail -n 60 "$work/log"
         for f in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
             [[ -f "$f" ]] && { echo "input $f:"; od -c "$f" | head -20; }
@@ -51,8 +61,9 @@ run_one() {
     local name=$1 work=$build/work/$1
     mkdir -p "$work/corpus"
     mapfile -t opts < <(options "$name")
+    mapfile -t from < <(seeds "$name")
     (cd "$work" && "$build/fuzz/${name}_fuzz" "${opts[@]}" -max_total_time="$seconds" \
-        -artifact_prefix="$work/" "$work/corpus" "$root/fuzz/corpus/$name" >"$work/log" 2>&1)
+        -artifact_prefix="$work/" "$work/corpus" "${from[@]}" >"$work/log" 2>&1)
     local rc=$?
     echo "$name: exit $rc, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/log" |
         grep -o '[0-9]*$' || echo '?') executions (log: $work/log)"
