@@ -62,9 +62,9 @@ run_one() {
     mkdir -p "$work/corpus"
     mapfile -t opts < <(options "$name")
     mapfile -t from < <(seeds "$name")
+    local rc=0
     (cd "$work" && "$build/fuzz/${name}_fuzz" "${opts[@]}" -max_total_time="$seconds" \
-        -artifact_prefix="$work/" "$work/corpus" "${from[@]}" >"$work/log" 2>&1)
-    local rc=$?
+        -artifact_prefix="$work/" "$work/corpus" "${from[@]}" >"$work/log" 2>&1) || rc=$?
     echo "$name: exit $rc, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/log" |
         grep -o '[0-9]*$' || echo '?') executions (log: $work/log)"
     return $rc
