@@ -2,6 +2,8 @@
 // identifier dump and the exit status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "con_support.h"
@@ -105,6 +107,15 @@ TEST_F(ConDriver, LogAndDumpNeverReplaceAnIncludedFile) {
         EXPECT_EQ(dir.Read(c.target), "; kept\n") << c.option;
         EXPECT_EQ(r.status, 1) << c.option; // the two errors
     }
+}
+
+TEST_F(ConDriver, OutputNeverReplacesAPipeOrDevice) {
+    dir.Write("prog.asm", "DB 1\n");
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    const auto r = RunProgram(dir.path(), {"prog.asm", "pipe"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.text, "Can not create output file \"pipe\"!")) << r.text;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "pipe"));
 }
 
 TEST_F(ConDriver, DatabaseIsReadByItsPathAsItStands) {
