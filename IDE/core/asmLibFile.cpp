@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint64_t kMinMemberBytes = 6;
 // The same in a package, the embedded file being at least its empty name.
 constexpr std::uint64_t kMinPackMemberBytes = 6;
+// More members than a library shows in practice: not a valid file (as for a project).
+constexpr std::uint32_t kMaxLibMembers = 65536;
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -64,7 +66,7 @@ void ParseLibrary(engine::DiskFile& f, TLibContent& lib) {
         throw engine::DiskIOError("Foreign signature");
     ReadSettings(f, lib.settings);
     ReadWidths(f, lib.widths);
-    std::uint32_t count = ReadRecordCount(f, kMinMemberBytes);
+    std::uint32_t count = ReadRecordCount(f, kMinMemberBytes, kMaxLibMembers);
     lib.members.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         TLibFile& m = lib.members.emplace_back();
@@ -87,7 +89,7 @@ void ParsePack(engine::DiskFile& f, TLibPackage& pkg) {
         throw engine::DiskIOError("Unsafe library name");
     ReadSettings(f, pkg.settings);
     ReadWidths(f, pkg.widths);
-    std::uint32_t count = ReadRecordCount(f, kMinPackMemberBytes);
+    std::uint32_t count = ReadRecordCount(f, kMinPackMemberBytes, kMaxLibMembers);
     pkg.members.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         TLibPackMember& m = pkg.members.emplace_back();

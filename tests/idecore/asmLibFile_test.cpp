@@ -103,6 +103,9 @@ TEST_F(LibFileTest, OpenOfAFileThatIsNotALibraryKeepsTheStartValues) {
         {"huge member count",
          "ZLB_0001" + S("") + S("") + S("") + S("") + S("") + W(0) + D(0xFFFFFFFFu) + S("f")},
         {"huge column count", "ZLB_0001" + S("") + S("") + S("") + S("") + S("") + W(0xFFFF)},
+        // The bytes are there, but no library holds so many members.
+        {"too many members", "ZLB_0001" + S("") + S("") + S("") + S("") + S("") + W(0) + D(65537) +
+                                 std::string(65537 * 6, '\0')},
         {"string past end", "ZLB_0001" + std::string(1, '\xFF') + "abc"},
     };
     for (std::size_t n = 0; n < whole.size(); ++n)
