@@ -2,22 +2,12 @@
 // data sources put on disk under their embedded names) to a file that parses the same.
 #include <cstdlib>
 
+#include "EmbeddedFuzz.h"
 #include "FuzzSupport.h"
 #include "asmComp.h"
 
-namespace {
-
-// The path of an embedded file once written to the scratch folder; empty for none.
-std::string PutOnDisk(const ide::TEmbeddedFile& file, const std::string& sub) {
-    if (file.name.empty()) return {};
-    return zfuzz::WriteScratch(sub + file.name, file.data);
-}
-
-bool Same(const ide::TEmbeddedFile& a, const ide::TEmbeddedFile& b) {
-    return a.name == b.name && a.data == b.data;
-}
-
-} // namespace
+using zfuzz::PutOnDisk;
+using zfuzz::Same;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     zfuzz::Setup(argc, argv);
@@ -37,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes.exefilters = parsed.exefilters;
     boxes.stdext = parsed.stdext;
     // Two folders: the two sources may have one name.
-    boxes.ids = PutOnDisk(parsed.initSource, "ids/");
-    boxes.eds = PutOnDisk(parsed.endSource, "eds/");
+    boxes.ids = PutOnDisk(parsed.initSource, "ids");
+    boxes.eds = PutOnDisk(parsed.endSource, "eds");
     ide::TCompilerFile again;
     if (ide::ParseCompilerFile(ide::CompilerFileBytes(boxes, parsed.exportFilters), again) !=
         ide::CompilerParse::Ok)

@@ -4,20 +4,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "EmbeddedFuzz.h"
 #include "FuzzSupport.h"
 #include "asmPack.h"
 
 namespace {
 
-// The path of an embedded file once written to a folder of the scratch folder; empty for none.
-std::string PutOnDisk(const ide::TEmbeddedFile& file, const std::string& sub) {
-    if (file.name.empty()) return {};
-    return zfuzz::WriteScratch(sub + "/" + file.name, file.data);
-}
-
-bool Same(const ide::TEmbeddedFile& a, const ide::TEmbeddedFile& b) {
-    return a.name == b.name && a.data == b.data;
-}
+using zfuzz::PutOnDisk;
+using zfuzz::Same;
 
 bool Same(const ide::TPackage& a, const ide::TPackage& b) {
     if (a.fileFolder != b.fileFolder || a.fileFilters != b.fileFilters ||
