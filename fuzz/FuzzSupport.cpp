@@ -47,8 +47,8 @@ void Sandbox(const std::vector<std::string>& writable) {
     const int ruleset =
         static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0));
     if (ruleset < 0) {
-        std::perror("fuzz: landlock_create_ruleset");
-        std::abort();
+        std::perror("fuzz: landlock_create_ruleset; writes are not confined");
+        return;
     }
     for (const std::string& dir : writable) {
         landlock_path_beneath_attr rule{};
@@ -68,10 +68,8 @@ void Sandbox(const std::vector<std::string>& writable) {
         ::close(devnull.parent_fd);
     }
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::syscall(SYS_landlock_restrict_self, ruleset, 0) != 0) {
-        std::perror("fuzz: landlock_restrict_self");
-        std::abort();
-    }
+        ::syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
+        std::perror("fuzz: landlock_restrict_self; writes are not confined");
     ::close(ruleset);
 }
 
