@@ -568,6 +568,8 @@ class Assembler {
     std::array<OperandSlot, 3> Slots;
 
   private:
+    struct Directives;
+
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     bool ReadOptions(const std::vector<std::string>& args);
     void CheckFiles();

@@ -8,49 +8,11 @@ namespace con {
 
 namespace {
 
-enum class Dir {
-    kEcho,
-    kWarning,
-    kError,
-    kDefine,
-    kStorage, // arg: bytes
-    kAlias,
-    kAliasChar,
-    kAddReloc,
-    kRound,
-    kFillTo,
-    kRoundSeg,
-    kStack,
-    kOrg,
-    kLimit,
-    kFillSeg,
-    kUse16,
-    kUse32,
-    kResetSeg,
-    kWriteSeg,
-    kOutText,
-    kOutByte,
-    kOutWord,
-    kOutDword,
-    kOutRef, // arg: kind by name
-    kOutByteReg,
-    kOutModRM,
-    kOutModRMDigit,
-    kOutModRMSpecial,
-    kSegment,   // arg: segment index
-    kProcessor, // arg: level
-    kOutName,
-    kExt,
-    kZxfString,
-    kZxfStub,
-    kOutFill,
-    kOutLimit,
-    kFormat, // arg: row of kFormats
-    kModel,
-};
+// A directive: reads its operands from the line and applies them; false after an error.
+using DirHandler = bool (*)(Assembler&, std::uint32_t arg);
 
 struct DirWord {
-    Dir dir;
+    DirHandler handler;
     std::uint32_t arg;
 };
 
@@ -59,76 +21,6 @@ std::size_t ShapeKey(std::string_view word) {
 }
 
 using DirTable = std::unordered_map<std::string_view, DirWord, NameHash, NameEqual>;
-
-DirTable MakeDirTable() {
-    DirTable t;
-    auto both = [&](std::string_view word, Dir dir, std::uint32_t arg = 0) {
-        t.emplace(word, DirWord{dir, arg});
-    };
-    for (auto w : {"ECHO", "@ECHO"}) both(w, Dir::kEcho);
-    for (auto w : {"WARNING", "@WARNING"}) both(w, Dir::kWarning);
-    for (auto w : {"ERROR", "@ERROR"}) both(w, Dir::kError);
-    for (auto w : {"DEFINE", ".DEFINE"}) both(w, Dir::kDefine);
-    for (auto w : {"BYTE", ".BYTE"}) both(w, Dir::kStorage, 1);
-    for (auto w : {"WORD", ".WORD", "INTEGER", ".INTEGER"}) both(w, Dir::kStorage, 2);
-    for (auto w : {"DWORD", ".DWORD"}) both(w, Dir::kStorage, 4);
-    for (auto w : {"INT64", ".INT64", "QWORD", ".QWORD"}) both(w, Dir::kStorage, 8);
-    for (auto w : {"ALIAS", ".ALIAS"}) both(w, Dir::kAlias);
-    for (auto w : {"ALIASCHAR", ".ALIASCHAR"}) both(w, Dir::kAliasChar);
-    for (auto w : {"ADDRELOC", ".ADDRELOC"}) both(w, Dir::kAddReloc);
-    for (auto w : {"ROUND", ".ROUND"}) both(w, Dir::kRound);
-    for (auto w : {"FILLTO", ".FILLTO"}) both(w, Dir::kFillTo);
-    for (auto w : {"ROUNDSEG", ".ROUNDSEG"}) both(w, Dir::kRoundSeg);
-    for (auto w : {"STACK", ".STACK"}) both(w, Dir::kStack);
-    for (auto w : {"ORG", ".ORG"}) both(w, Dir::kOrg);
-    for (auto w : {"LIMIT", ".LIMIT"}) both(w, Dir::kLimit);
-    for (auto w : {"FILLSEG", ".FILLSEG"}) both(w, Dir::kFillSeg);
-    for (auto w : {"USE16", ".USE16"}) both(w, Dir::kUse16);
-    for (auto w : {"USE32", ".USE32"}) both(w, Dir::kUse32);
-    for (auto w : {"RESETSEG", ".RESETSEG"}) both(w, Dir::kResetSeg);
-    for (auto w : {"WRITESEG", ".WRITESEG"}) both(w, Dir::kWriteSeg);
-    for (auto w : {"OUTPUTTEXT", ".OUTPUTTEXT"}) both(w, Dir::kOutText);
-    for (auto w : {"OUTPUTBYTE", ".OUTPUTBYTE"}) both(w, Dir::kOutByte);
-    for (auto w : {"OUTPUTWORD", ".OUTPUTWORD"}) both(w, Dir::kOutWord);
-    for (auto w : {"OUTPUTDWORD", ".OUTPUTDWORD"}) both(w, Dir::kOutDword);
-    for (auto w : {"OUTPUTREL8", ".OUTPUTREL8"}) both(w, Dir::kOutRef, kRel8Name);
-    for (auto w : {"OUTPUTREL16", ".OUTPUTREL16"}) both(w, Dir::kOutRef, kRel8Name + 1);
-    for (auto w : {"OUTPUTREL32", ".OUTPUTREL32"}) both(w, Dir::kOutRef, kRel32Name);
-    for (auto w : {"OUTPUTMEM8", ".OUTPUTMEM8"}) both(w, Dir::kOutRef, kMem8Name);
-    for (auto w : {"OUTPUTMEM16", ".OUTPUTMEM16"}) both(w, Dir::kOutRef, kMem16Name);
-    for (auto w : {"OUTPUTMEM32", ".OUTPUTMEM32"}) both(w, Dir::kOutRef, kMem32Name);
-    for (auto w : {"OUTPUTBYTEREG", ".OUTPUTBYTEREG"}) both(w, Dir::kOutByteReg);
-    for (auto w : {"OUTPUTMODRM", ".OUTPUTMODRM"}) both(w, Dir::kOutModRM);
-    for (auto w : {"OUTPUTMODRMDIGIT", ".OUTPUTMODRMDIGIT"}) both(w, Dir::kOutModRMDigit);
-    for (auto w : {"OUTPUTMODRMSPECIAL", ".OUTPUTMODRMSPECIAL"}) both(w, Dir::kOutModRMSpecial);
-    for (auto w : {".CODE", "CODESEG"}) both(w, Dir::kSegment, 0);
-    for (auto w : {".DATA", "DATASEG"}) both(w, Dir::kSegment, 1);
-    for (auto w : {".SSEG", "SSEG"}) both(w, Dir::kSegment, 2);
-    for (auto w : {".BSS", "BSS"}) both(w, Dir::kSegment, 3);
-    for (auto w : {".FSEG", "FSEG"}) both(w, Dir::kSegment, 4);
-    for (auto w : {".GSEG", "GSEG"}) both(w, Dir::kSegment, 5);
-    const char* const processors[][3] = {
-        {".086", "P086", ".80086"},    {".186", "P186", ".80186"}, {".286", "P286", ".80286"},
-        {".386", "P386", ".80386"},    {".486", "P486", ".80486"}, {".586", "P586", ".80586"},
-        {".586P", "P586P", ".80586P"},
-    };
-    for (std::uint32_t level = 0; level < std::size(processors); ++level) {
-        for (const char* w : processors[level]) both(w, Dir::kProcessor, level);
-    }
-    for (auto w : {"OUTNAME", ".OUTNAME"}) both(w, Dir::kOutName);
-    for (auto w : {"EXT", ".EXT"}) both(w, Dir::kExt);
-    both(".ZXFSTRING", Dir::kZxfString);
-    both(".ZXFSTUB", Dir::kZxfStub);
-    for (auto w : {"OUTFILL", ".OUTFILL"}) both(w, Dir::kOutFill);
-    for (auto w : {"OUTLIMIT", ".OUTLIMIT"}) both(w, Dir::kOutLimit);
-    both(".BIN", Dir::kFormat, 0);
-    both(".COM", Dir::kFormat, 1);
-    both(".BOOT", Dir::kFormat, 2);
-    both(".EXE", Dir::kFormat, 3);
-    both(".ZXF", Dir::kFormat, 4);
-    for (auto w : {"MODEL", ".MODEL"}) both(w, Dir::kModel);
-    return t;
-}
 
 struct FormatRow {
     std::uint8_t outputKind;
@@ -171,6 +63,387 @@ constexpr std::string_view kCustomMessage = "Can not use this instruction inside
 
 } // namespace
 
+// The directive handlers; a nested class, so that they reach the assembler's own helpers.
+struct Assembler::Directives {
+    static bool Number(Assembler& a, std::uint8_t range, std::uint32_t& value) {
+        value = a.ParseRangedValue(range);
+        return !a.LineErrorFlag;
+    }
+    // A setting changes only when its value was read without an error.
+    static bool SetNumber(Assembler& a, std::uint32_t& setting) {
+        std::uint32_t value = 0;
+        if (!Number(a, 0, value)) return false;
+        setting = value;
+        return true;
+    }
+    static bool String(Assembler& a, std::string& text) {
+        text = a.ParseStringExpr();
+        return !a.LineErrorFlag;
+    }
+    // Settings a custom segment does not have.
+    static bool RefuseInCustom(Assembler& a) {
+        if (a.CustomSegName.empty()) return true;
+        a.ReportError(kCustomMessage);
+        return false;
+    }
+
+    // ---- messages and names
+    static bool Echo(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        a.SetTextColour(kLightGrey);
+        a.WriteTextLine(a.LineWord2);
+        a.Settings.EchoUsed = true;
+        return true;
+    }
+    static bool Warning(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        a.ReportWarning(a.LineWord2);
+        return true;
+    }
+    static bool Error(Assembler& a, std::uint32_t) {
+        if (String(a, a.LineWord2)) a.ReportError(a.LineWord2);
+        return false;
+    }
+    static bool Define(Assembler& a, std::uint32_t) { return a.DefineStorage(kDefinedName, 0); }
+    // arg: bytes of one item
+    static bool Storage(Assembler& a, std::uint32_t bytes) {
+        return a.DefineStorage(bytes == 1   ? kCodeByte
+                               : bytes == 2 ? kCodeWord
+                                            : kCodeDword,
+                               bytes == 8 ? 2 : 1);
+    }
+    static bool Alias(Assembler& a, std::uint32_t) {
+        std::string first;
+        if (!a.ReadDirectiveName(first) || !a.ReadDirectiveName(a.LineWord2)) return false;
+        a.AddAlias(first, a.LineWord2);
+        return true;
+    }
+    static bool AliasChar(Assembler& a, std::uint32_t) {
+        std::string first;
+        std::string& second = a.LineWord2;
+        if (!String(a, first) || !String(a, second)) return false;
+        if (first.size() > 1 || second.size() > 1) {
+            a.ReportError("Only 1 character expected!");
+            return false;
+        }
+        a.AddAliasChar(first.empty() ? '\0' : first[0], second.empty() ? '\0' : second[0]);
+        return true;
+    }
+
+    // ---- code-store settings
+    static bool AddReloc(Assembler& a, std::uint32_t) {
+        const std::uint32_t operand = a.ParseExpression();
+        if (a.LineErrorFlag) return false;
+        const std::uint8_t segment = a.CurrentSegment();
+        // Relocations are byte positions within their segment.
+        const std::uint32_t where =
+            a.ApplyOperator(a.SegStates[segment].ByteCount, a.OperatorCode, operand);
+        if (a.LineErrorFlag) return false;
+        a.AddRelocEntry(segment, where);
+        return true;
+    }
+    static bool Round(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        return Number(a, 0, value) && a.AlignSegment(a.CurrentSegment(), value);
+    }
+    static bool FillTo(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        return Number(a, 0, value) && a.FillSegmentTo(a.CurrentSegment(), value);
+    }
+    static bool RoundSeg(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!Number(a, 0, value)) return false;
+        a.SegStates[a.CurrentSegment()].RoundSize = value;
+        return true;
+    }
+    static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.Settings.StackSize); }
+    static bool Org(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!Number(a, 0, value)) return false;
+        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Origin : a.CustomOrigin) = value;
+        return true;
+    }
+    static bool Limit(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!Number(a, 0, value) || !RefuseInCustom(a)) return false;
+        a.SegStates[a.SelectedSegment].Limit = value;
+        return true;
+    }
+    static bool FillSeg(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!Number(a, 0, value) || !RefuseInCustom(a)) return false;
+        a.SegStates[a.SelectedSegment].FillSize = value;
+        return true;
+    }
+    static bool Use16(Assembler& a, std::uint32_t) {
+        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = false;
+        return true;
+    }
+    static bool Use32(Assembler& a, std::uint32_t) {
+        if (a.Settings.ProcessorLevel < 3) {
+            a.ReportError("This instruction is only available in 386-mode!");
+            return false;
+        }
+        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = true;
+        return true;
+    }
+    static bool ResetSeg(Assembler& a, std::uint32_t) {
+        if (!a.CustomSegName.empty()) {
+            a.CustomLocation = 0;
+        } else {
+            a.SegStates[a.SelectedSegment].Location = 0;
+            a.EmitCode(a.SelectedSegment, kResetMark, {}, 0, 0, 0);
+        }
+        return true;
+    }
+    static bool WriteSeg(Assembler& a, std::uint32_t) {
+        if (!RefuseInCustom(a)) return false;
+        std::string& text = a.LineWord2;
+        text = a.GetToken();
+        if (text != "ON" && text != "OFF") {
+            a.ReportError("ON or OFF expected!");
+            return false;
+        }
+        a.SegStates[a.SelectedSegment].WriteOut = text == "ON";
+        return true;
+    }
+
+    // ---- single output items and references
+    static bool OutText(Assembler& a, std::uint32_t) {
+        std::string& text = a.LineWord2;
+        if (!String(a, text)) return false;
+        if (text.empty()) return true;
+        if (!a.CheckGrowth(a.CurrentSegment(), text.size())) return false;
+        for (const char c : text) {
+            a.EmitCode(kCurrentSegment, kCodeByte, {}, static_cast<unsigned char>(c), 0, 0);
+        }
+        a.AdvanceLocation(static_cast<std::uint32_t>(text.size()));
+        return true;
+    }
+    // arg: the code kind of the item
+    static bool OutNumber(Assembler& a, std::uint32_t kind) {
+        std::uint32_t value = 0;
+        const std::uint8_t range = kind == kCodeByte ? 1 : kind == kCodeWord ? 2 : 0;
+        return Number(a, range, value) && a.EmitOutputItem(kind, value);
+    }
+    // arg: the kind of an unresolved reference; the resolved kind is three further on
+    static bool OutRef(Assembler& a, std::uint32_t kind) {
+        std::string& name = a.LineWord2;
+        if (!a.ReadDirectiveName(name)) return false;
+        const std::uint32_t operand = a.ParseExpression();
+        if (a.LineErrorFlag) return false;
+        const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
+        if (!a.CheckGrowth(a.CurrentSegment(), size)) return false;
+        const std::int32_t index = a.FindIdent(name);
+        if (index >= 0) {
+            a.EmitCode(kCurrentSegment, kind + 3, name, operand, static_cast<std::uint32_t>(index),
+                       a.OperatorCode);
+        } else {
+            a.EmitCode(kCurrentSegment, kind, name, operand, 0, a.OperatorCode);
+        }
+        a.AdvanceLocation(size);
+        return true;
+    }
+    static bool OutByteReg(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!Number(a, 1, value)) return false;
+        std::string& reg = a.LineWord2;
+        reg = a.GetToken();
+        if (reg.empty()) {
+            a.ReportError("Register expected!");
+            return false;
+        }
+        if (!IsAnyRegName(reg)) {
+            a.ReportError(Quoted(reg) + " is not a register!");
+            return false;
+        }
+        return a.EmitOutputItem(kCodeByte, (value + RegNameToCode(reg)) & 0xFF);
+    }
+    // The first operand of the ModR/M directives.
+    static bool ModRMName(Assembler& a, std::string& name) {
+        name = a.GetToken();
+        if (!name.empty()) return true;
+        a.ReportError("Name or register expected!");
+        return false;
+    }
+    static bool EmitModRM(Assembler& a, std::uint32_t byte) {
+        return !a.LineErrorFlag && a.EmitOutputItem(kCodeByte, byte);
+    }
+    static bool OutModRM(Assembler& a, std::uint32_t) {
+        std::string second;
+        if (!ModRMName(a, a.LineWord2) || !ModRMName(a, second)) return false;
+        const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
+        return EmitModRM(a, a.RegRegModRM(a.LineWord2, second, use32));
+    }
+    static bool OutModRMDigit(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!ModRMName(a, a.LineWord2) || !Number(a, 1, value)) return false;
+        if (value > 7) {
+            a.ReportError("Digit (0-7) expected!");
+            return false;
+        }
+        const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
+        return EmitModRM(a, a.BuildModRM(a.LineWord2, value, use32));
+    }
+    static bool OutModRMSpecial(Assembler& a, std::uint32_t) {
+        std::uint32_t value = 0;
+        if (!ModRMName(a, a.LineWord2) || !Number(a, 1, value)) return false;
+        return EmitModRM(a, (RegNameToCode(a.LineWord2) * 8u + value) & 0xFF);
+    }
+
+    // ---- segments, processors, output formats and memory models
+    // arg: segment index
+    static bool Segment(Assembler& a, std::uint32_t segment) {
+        if (segment >= 4 && a.Settings.ProcessorLevel < 3) {
+            a.ReportError("This instruction is only available in 386-mode and higher!");
+            return false;
+        }
+        a.SelectedSegment = static_cast<std::uint8_t>(segment);
+        return RefuseInCustom(a);
+    }
+    static bool Processor(Assembler& a, std::uint32_t level) {
+        a.Settings.ProcessorLevel = static_cast<std::uint8_t>(level);
+        return true;
+    }
+    static bool OutName(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        a.Settings.OutputKindName = a.LineWord2;
+        return true;
+    }
+    static bool Ext(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        a.Settings.OutputExtension = a.LineWord2;
+        return true;
+    }
+    static bool ZxfString(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        if (a.LineWord2.size() > 8) {
+            a.ReportError("ZXF string too long! Only 8 characters allowed!");
+            return false;
+        }
+        a.Settings.ZxfString = a.LineWord2;
+        return true;
+    }
+    static bool ZxfStub(Assembler& a, std::uint32_t) {
+        if (!String(a, a.LineWord2)) return false;
+        if (a.LineWord2.size() > 64) {
+            a.ReportError("ZXF stub too long! Only 64 characters allowed!");
+            return false;
+        }
+        a.Settings.ZxfStub = a.LineWord2;
+        return true;
+    }
+    static bool OutFill(Assembler& a, std::uint32_t) {
+        return SetNumber(a, a.Settings.OutputFillSize);
+    }
+    static bool OutLimit(Assembler& a, std::uint32_t) {
+        return SetNumber(a, a.Settings.OutputSizeLimit);
+    }
+    // arg: row of kFormats
+    static bool Format(Assembler& a, std::uint32_t row) {
+        const FormatRow& f = kFormats[row];
+        RunSettings& s = a.Settings;
+        s.OutputKind = f.outputKind;
+        s.HeaderKind = f.headerKind;
+        s.OutputSizeLimit = f.limit;
+        s.OutputFillSize = f.fill;
+        s.OutputKindName = std::string(f.name);
+        if (s.OutputExtension.empty()) s.OutputExtension = std::string(f.extension);
+        return true;
+    }
+    static bool Model(Assembler& a, std::uint32_t) {
+        std::string& name = a.LineWord2;
+        if (!a.ReadDirectiveName(name)) return false;
+        const ModelRow* model = nullptr;
+        for (const ModelRow& m : kModels) {
+            if (m.name == name) model = &m;
+        }
+        if (model == nullptr) {
+            a.ReportError(Quoted(name) + " is not a valid model!");
+            return false;
+        }
+        for (std::size_t i = 0; i < 6; ++i) {
+            a.SegStates[i].Use32 = model->use32;
+            a.SegStates[i].RoundSize = model->round[i];
+            a.SegStates[i].WriteOut = model->write[i];
+        }
+        return true;
+    }
+
+    static DirTable Table();
+};
+
+DirTable Assembler::Directives::Table() {
+    using D = Directives;
+    DirTable t;
+    auto add = [&](std::initializer_list<std::string_view> words, DirHandler handler,
+                   std::uint32_t arg = 0) {
+        for (const std::string_view w : words) t.emplace(w, DirWord{handler, arg});
+    };
+    add({"ECHO", "@ECHO"}, D::Echo);
+    add({"WARNING", "@WARNING"}, D::Warning);
+    add({"ERROR", "@ERROR"}, D::Error);
+    add({"DEFINE", ".DEFINE"}, D::Define);
+    add({"BYTE", ".BYTE"}, D::Storage, 1);
+    add({"WORD", ".WORD", "INTEGER", ".INTEGER"}, D::Storage, 2);
+    add({"DWORD", ".DWORD"}, D::Storage, 4);
+    add({"INT64", ".INT64", "QWORD", ".QWORD"}, D::Storage, 8);
+    add({"ALIAS", ".ALIAS"}, D::Alias);
+    add({"ALIASCHAR", ".ALIASCHAR"}, D::AliasChar);
+    add({"ADDRELOC", ".ADDRELOC"}, D::AddReloc);
+    add({"ROUND", ".ROUND"}, D::Round);
+    add({"FILLTO", ".FILLTO"}, D::FillTo);
+    add({"ROUNDSEG", ".ROUNDSEG"}, D::RoundSeg);
+    add({"STACK", ".STACK"}, D::Stack);
+    add({"ORG", ".ORG"}, D::Org);
+    add({"LIMIT", ".LIMIT"}, D::Limit);
+    add({"FILLSEG", ".FILLSEG"}, D::FillSeg);
+    add({"USE16", ".USE16"}, D::Use16);
+    add({"USE32", ".USE32"}, D::Use32);
+    add({"RESETSEG", ".RESETSEG"}, D::ResetSeg);
+    add({"WRITESEG", ".WRITESEG"}, D::WriteSeg);
+    add({"OUTPUTTEXT", ".OUTPUTTEXT"}, D::OutText);
+    add({"OUTPUTBYTE", ".OUTPUTBYTE"}, D::OutNumber, kCodeByte);
+    add({"OUTPUTWORD", ".OUTPUTWORD"}, D::OutNumber, kCodeWord);
+    add({"OUTPUTDWORD", ".OUTPUTDWORD"}, D::OutNumber, kCodeDword);
+    add({"OUTPUTREL8", ".OUTPUTREL8"}, D::OutRef, kRel8Name);
+    add({"OUTPUTREL16", ".OUTPUTREL16"}, D::OutRef, kRel8Name + 1);
+    add({"OUTPUTREL32", ".OUTPUTREL32"}, D::OutRef, kRel32Name);
+    add({"OUTPUTMEM8", ".OUTPUTMEM8"}, D::OutRef, kMem8Name);
+    add({"OUTPUTMEM16", ".OUTPUTMEM16"}, D::OutRef, kMem16Name);
+    add({"OUTPUTMEM32", ".OUTPUTMEM32"}, D::OutRef, kMem32Name);
+    add({"OUTPUTBYTEREG", ".OUTPUTBYTEREG"}, D::OutByteReg);
+    add({"OUTPUTMODRM", ".OUTPUTMODRM"}, D::OutModRM);
+    add({"OUTPUTMODRMDIGIT", ".OUTPUTMODRMDIGIT"}, D::OutModRMDigit);
+    add({"OUTPUTMODRMSPECIAL", ".OUTPUTMODRMSPECIAL"}, D::OutModRMSpecial);
+    add({".CODE", "CODESEG"}, D::Segment, 0);
+    add({".DATA", "DATASEG"}, D::Segment, 1);
+    add({".SSEG", "SSEG"}, D::Segment, 2);
+    add({".BSS", "BSS"}, D::Segment, 3);
+    add({".FSEG", "FSEG"}, D::Segment, 4);
+    add({".GSEG", "GSEG"}, D::Segment, 5);
+    add({".086", "P086", ".80086"}, D::Processor, 0);
+    add({".186", "P186", ".80186"}, D::Processor, 1);
+    add({".286", "P286", ".80286"}, D::Processor, 2);
+    add({".386", "P386", ".80386"}, D::Processor, 3);
+    add({".486", "P486", ".80486"}, D::Processor, 4);
+    add({".586", "P586", ".80586"}, D::Processor, 5);
+    add({".586P", "P586P", ".80586P"}, D::Processor, 6);
+    add({"OUTNAME", ".OUTNAME"}, D::OutName);
+    add({"EXT", ".EXT"}, D::Ext);
+    add({".ZXFSTRING"}, D::ZxfString);
+    add({".ZXFSTUB"}, D::ZxfStub);
+    add({"OUTFILL", ".OUTFILL"}, D::OutFill);
+    add({"OUTLIMIT", ".OUTLIMIT"}, D::OutLimit);
+    add({".BIN"}, D::Format, 0);
+    add({".COM"}, D::Format, 1);
+    add({".BOOT"}, D::Format, 2);
+    add({".EXE"}, D::Format, 3);
+    add({".ZXF"}, D::Format, 4);
+    add({"MODEL", ".MODEL"}, D::Model);
+    return t;
+}
+
 bool Assembler::ReadDirectiveName(std::string& name) {
     name = GetToken();
     if (name.empty()) {
@@ -208,7 +481,7 @@ bool Assembler::EmitOutputItem(std::uint32_t kind, std::uint32_t value) {
 }
 
 bool Assembler::ProcessDirective() {
-    static const DirTable kDirs = MakeDirTable();
+    static const DirTable kDirs = Directives::Table();
     // Directive words by first character and length: most other words need no lookup.
     static const std::array<bool, 256 * 32> kShapes = [] {
         std::array<bool, 256 * 32> shapes{};
@@ -218,284 +491,7 @@ bool Assembler::ProcessDirective() {
     if (LineWord1.empty() || !kShapes[ShapeKey(LineWord1)]) return false;
     const auto it = kDirs.find(LineWord1);
     if (it == kDirs.end()) return false;
-    const DirWord dw = it->second;
-    const bool custom = !CustomSegName.empty();
-    RunSettings& s = Settings;
-
-    auto number = [&](std::uint8_t range, std::uint32_t& value) {
-        value = ParseRangedValue(range);
-        return !LineErrorFlag;
-    };
-    auto string = [&](std::string& text) {
-        text = ParseStringExpr();
-        return !LineErrorFlag;
-    };
-    std::uint32_t value = 0;
-    std::string& text = LineWord2;
-
-    switch (dw.dir) {
-    case Dir::kEcho:
-        if (!string(text)) return false;
-        SetTextColour(kLightGrey);
-        WriteTextLine(text);
-        s.EchoUsed = true;
-        break;
-    case Dir::kWarning:
-        if (!string(text)) return false;
-        ReportWarning(text);
-        break;
-    case Dir::kError:
-        if (!string(text)) return false;
-        ReportError(text);
-        return false;
-    case Dir::kDefine:
-        if (!DefineStorage(kDefinedName, 0)) return false;
-        break;
-    case Dir::kStorage:
-        if (!DefineStorage(dw.arg == 1   ? kCodeByte
-                           : dw.arg == 2 ? kCodeWord
-                                         : kCodeDword,
-                           dw.arg == 8 ? 2 : 1)) {
-            return false;
-        }
-        break;
-    case Dir::kAlias: {
-        std::string first;
-        if (!ReadDirectiveName(first) || !ReadDirectiveName(text)) return false;
-        AddAlias(first, text);
-        break;
-    }
-    case Dir::kAliasChar: {
-        std::string first;
-        if (!string(first) || !string(text)) return false;
-        if (first.size() > 1 || text.size() > 1) {
-            ReportError("Only 1 character expected!");
-            return false;
-        }
-        AddAliasChar(first.empty() ? '\0' : first[0], text.empty() ? '\0' : text[0]);
-        break;
-    }
-    case Dir::kAddReloc: {
-        const std::uint32_t operand = ParseExpression();
-        if (LineErrorFlag) return false;
-        const std::uint8_t segment = CurrentSegment();
-        // Relocations are byte positions within their segment.
-        const std::uint32_t where =
-            ApplyOperator(SegStates[segment].ByteCount, OperatorCode, operand);
-        if (LineErrorFlag) return false;
-        AddRelocEntry(segment, where);
-        break;
-    }
-    case Dir::kRound:
-        if (!number(0, value) || !AlignSegment(CurrentSegment(), value)) return false;
-        break;
-    case Dir::kFillTo:
-        if (!number(0, value) || !FillSegmentTo(CurrentSegment(), value)) return false;
-        break;
-    case Dir::kRoundSeg:
-        if (!number(0, value)) return false;
-        SegStates[CurrentSegment()].RoundSize = value;
-        break;
-    case Dir::kStack:
-        if (!number(0, value)) return false;
-        s.StackSize = value;
-        break;
-    case Dir::kOrg:
-        if (!number(0, value)) return false;
-        (custom ? CustomOrigin : SegStates[SelectedSegment].Origin) = value;
-        break;
-    case Dir::kLimit:
-    case Dir::kFillSeg:
-        if (!number(0, value)) return false;
-        if (custom) {
-            ReportError(kCustomMessage);
-            return false;
-        }
-        (dw.dir == Dir::kLimit ? SegStates[SelectedSegment].Limit
-                               : SegStates[SelectedSegment].FillSize) = value;
-        break;
-    case Dir::kUse16:
-        (custom ? CustomUse32 : SegStates[SelectedSegment].Use32) = false;
-        break;
-    case Dir::kUse32:
-        if (s.ProcessorLevel < 3) {
-            ReportError("This instruction is only available in 386-mode!");
-            return false;
-        }
-        (custom ? CustomUse32 : SegStates[SelectedSegment].Use32) = true;
-        break;
-    case Dir::kResetSeg:
-        if (custom) {
-            CustomLocation = 0;
-        } else {
-            SegStates[SelectedSegment].Location = 0;
-            EmitCode(SelectedSegment, kResetMark, {}, 0, 0, 0);
-        }
-        break;
-    case Dir::kWriteSeg: {
-        if (custom) {
-            ReportError(kCustomMessage);
-            return false;
-        }
-        text = GetToken();
-        if (text != "ON" && text != "OFF") {
-            ReportError("ON or OFF expected!");
-            return false;
-        }
-        SegStates[SelectedSegment].WriteOut = text == "ON";
-        break;
-    }
-    case Dir::kOutText:
-        if (!string(text)) return false;
-        if (text.empty()) break;
-        if (!CheckGrowth(CurrentSegment(), text.size())) return false;
-        for (const char c : text) {
-            EmitCode(kCurrentSegment, kCodeByte, {}, static_cast<unsigned char>(c), 0, 0);
-        }
-        AdvanceLocation(static_cast<std::uint32_t>(text.size()));
-        break;
-    case Dir::kOutByte:
-        if (!number(1, value) || !EmitOutputItem(kCodeByte, value)) return false;
-        break;
-    case Dir::kOutWord:
-        if (!number(2, value) || !EmitOutputItem(kCodeWord, value)) return false;
-        break;
-    case Dir::kOutDword:
-        if (!number(0, value) || !EmitOutputItem(kCodeDword, value)) return false;
-        break;
-    case Dir::kOutRef: {
-        if (!ReadDirectiveName(text)) return false;
-        const std::uint32_t operand = ParseExpression();
-        if (LineErrorFlag) return false;
-        const std::uint32_t size = 1u << ((dw.arg - kRel8Name) % 3);
-        if (!CheckGrowth(CurrentSegment(), size)) return false;
-        const std::int32_t index = FindIdent(text);
-        if (index >= 0) {
-            EmitCode(kCurrentSegment, dw.arg + 3, text, operand, static_cast<std::uint32_t>(index),
-                     OperatorCode);
-        } else {
-            EmitCode(kCurrentSegment, dw.arg, text, operand, 0, OperatorCode);
-        }
-        AdvanceLocation(size);
-        break;
-    }
-    case Dir::kOutByteReg: {
-        if (!number(1, value)) return false;
-        text = GetToken();
-        if (text.empty()) {
-            ReportError("Register expected!");
-            return false;
-        }
-        if (!IsAnyRegName(text)) {
-            ReportError(Quoted(text) + " is not a register!");
-            return false;
-        }
-        if (!EmitOutputItem(kCodeByte, (value + RegNameToCode(text)) & 0xFF)) return false;
-        break;
-    }
-    case Dir::kOutModRM:
-    case Dir::kOutModRMDigit:
-    case Dir::kOutModRMSpecial: {
-        text = GetToken();
-        if (text.empty()) {
-            ReportError("Name or register expected!");
-            return false;
-        }
-        const bool use32 = SegStates[CurrentSegment()].Use32;
-        std::uint32_t byte = 0;
-        if (dw.dir == Dir::kOutModRM) {
-            const std::string second = GetToken();
-            if (second.empty()) {
-                ReportError("Name or register expected!");
-                return false;
-            }
-            byte = RegRegModRM(text, second, use32);
-        } else {
-            if (!number(1, value)) return false;
-            if (dw.dir == Dir::kOutModRMDigit) {
-                if (value > 7) {
-                    ReportError("Digit (0-7) expected!");
-                    return false;
-                }
-                byte = BuildModRM(text, value, use32);
-            } else {
-                byte = (RegNameToCode(text) * 8u + value) & 0xFF;
-            }
-        }
-        if (LineErrorFlag || !EmitOutputItem(kCodeByte, byte)) return false;
-        break;
-    }
-    case Dir::kSegment:
-        if (dw.arg >= 4 && s.ProcessorLevel < 3) {
-            ReportError("This instruction is only available in 386-mode and higher!");
-            return false;
-        }
-        SelectedSegment = static_cast<std::uint8_t>(dw.arg);
-        if (custom) {
-            ReportError(kCustomMessage);
-            return false;
-        }
-        break;
-    case Dir::kProcessor:
-        s.ProcessorLevel = static_cast<std::uint8_t>(dw.arg);
-        break;
-    case Dir::kOutName:
-        if (!string(text)) return false;
-        s.OutputKindName = text;
-        break;
-    case Dir::kExt:
-        if (!string(text)) return false;
-        s.OutputExtension = text;
-        break;
-    case Dir::kZxfString:
-    case Dir::kZxfStub: {
-        if (!string(text)) return false;
-        const bool stub = dw.dir == Dir::kZxfStub;
-        if (text.size() > (stub ? 64u : 8u)) {
-            ReportError(stub ? "ZXF stub too long! Only 64 characters allowed!"
-                             : "ZXF string too long! Only 8 characters allowed!");
-            return false;
-        }
-        (stub ? s.ZxfStub : s.ZxfString) = text;
-        break;
-    }
-    case Dir::kOutFill:
-        if (!number(0, value)) return false;
-        s.OutputFillSize = value;
-        break;
-    case Dir::kOutLimit:
-        if (!number(0, value)) return false;
-        s.OutputSizeLimit = value;
-        break;
-    case Dir::kFormat: {
-        const FormatRow& f = kFormats[dw.arg];
-        s.OutputKind = f.outputKind;
-        s.HeaderKind = f.headerKind;
-        s.OutputSizeLimit = f.limit;
-        s.OutputFillSize = f.fill;
-        s.OutputKindName = std::string(f.name);
-        if (s.OutputExtension.empty()) s.OutputExtension = std::string(f.extension);
-        break;
-    }
-    case Dir::kModel: {
-        if (!ReadDirectiveName(text)) return false;
-        const ModelRow* model = nullptr;
-        for (const ModelRow& m : kModels) {
-            if (m.name == text) model = &m;
-        }
-        if (model == nullptr) {
-            ReportError(Quoted(text) + " is not a valid model!");
-            return false;
-        }
-        for (std::size_t i = 0; i < 6; ++i) {
-            SegStates[i].Use32 = model->use32;
-            SegStates[i].RoundSize = model->round[i];
-            SegStates[i].WriteOut = model->write[i];
-        }
-        break;
-    }
-    }
-    return !LineErrorFlag;
+    return it->second.handler(*this, it->second.arg) && !LineErrorFlag;
 }
 
 } // namespace con
