@@ -569,6 +569,9 @@ class Assembler {
 
   private:
     struct Directives;
+    struct Conditions;
+    bool HandleElse();
+    bool HandleEndIf();
 
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     bool ReadOptions(const std::vector<std::string>& args);

@@ -7,94 +7,16 @@ namespace con {
 
 namespace {
 
-enum class Cond {
-    kIf,
-    kTrue,
-    kFalse,
-    kBlank,
-    kNotBlank,
-    kDiff,
-    kIdent,
-    kNameEqu,
-    kDef,
-    kNotDef,
-    kName,
-    kEqu,
-    kEquStr,
-    kByte,
-    kWord,
-    kDword,
-    kFormat,    // argument: output kind
-    kSegment,   // argument: segment index
-    kProcessor, // argument: lowest level
-    kStdReg,
-    kReg8,
-    kReg16,
-    kReg32,
-    kSegReg,
-    kCtrlReg,
-    kTestReg,
-    kDebugReg,
-    kAnyReg,
-    kCounterIndex,
-    kCounterValue,
-};
+// A condition: reads its operands from the line and tells whether the block is assembled;
+// an error is reported through the line's error flag.
+using CondTest = bool (*)(Assembler&, std::uint8_t arg);
 
 struct CondWord {
-    Cond cond;
+    CondTest test;
     std::uint8_t arg;
 };
 
-const CondWord* FindCondition(const std::string& word) {
-    static const std::unordered_map<std::string_view, CondWord, NameHash, NameEqual> kWords = {
-        {".IF", {Cond::kIf, 0}},
-        {".IFTRUE", {Cond::kTrue, 0}},
-        {".IFFALSE", {Cond::kFalse, 0}},
-        {".IFB", {Cond::kBlank, 0}},
-        {".IFNB", {Cond::kNotBlank, 0}},
-        {".IFDIFI", {Cond::kDiff, 0}},
-        {".IFIDNI", {Cond::kIdent, 0}},
-        {".IFNAMEEQU", {Cond::kNameEqu, 0}},
-        {".IFDEF", {Cond::kDef, 0}},
-        {".IFNDEF", {Cond::kNotDef, 0}},
-        {".IFNAME", {Cond::kName, 0}},
-        {".IFEQU", {Cond::kEqu, 0}},
-        {".IFEQUSTR", {Cond::kEquStr, 0}},
-        {".IFBYTE", {Cond::kByte, 0}},
-        {".IFWORD", {Cond::kWord, 0}},
-        {".IFDWORD", {Cond::kDword, 0}},
-        {".IFZXF", {Cond::kFormat, 7}},
-        {".IFBIN", {Cond::kFormat, 0}},
-        {".IFCOM", {Cond::kFormat, 1}},
-        {".IFBOOT", {Cond::kFormat, 2}},
-        {".IFEXE", {Cond::kFormat, 3}},
-        {".IFCODE", {Cond::kSegment, 0}},
-        {".IFDATA", {Cond::kSegment, 1}},
-        {".IFBSS", {Cond::kSegment, 3}},
-        {".IFSSEG", {Cond::kSegment, 2}},
-        {".IFFSEG", {Cond::kSegment, 4}},
-        {".IFGSEG", {Cond::kSegment, 5}},
-        {".IF186", {Cond::kProcessor, 1}},
-        {".IF286", {Cond::kProcessor, 2}},
-        {".IF386", {Cond::kProcessor, 3}},
-        {".IF486", {Cond::kProcessor, 4}},
-        {".IF586", {Cond::kProcessor, 5}},
-        {".IF586P", {Cond::kProcessor, 6}},
-        {".IFSTDREG", {Cond::kStdReg, 0}},
-        {".IFREG8", {Cond::kReg8, 0}},
-        {".IFREG16", {Cond::kReg16, 0}},
-        {".IFREG32", {Cond::kReg32, 0}},
-        {".IFSEGREG", {Cond::kSegReg, 0}},
-        {".IFCTRLREG", {Cond::kCtrlReg, 0}},
-        {".IFTESTREG", {Cond::kTestReg, 0}},
-        {".IFDEBUGREG", {Cond::kDebugReg, 0}},
-        {".IFANYREG", {Cond::kAnyReg, 0}},
-        {".IFCOUNTER.INDEX", {Cond::kCounterIndex, 0}},
-        {".IFCOUNTER.VALUE", {Cond::kCounterValue, 0}},
-    };
-    const auto it = kWords.find(word);
-    return it == kWords.end() ? nullptr : &it->second;
-}
+using CondTable = std::unordered_map<std::string_view, CondWord, NameHash, NameEqual>;
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -121,47 +43,13 @@ void Assembler::PushIf(bool state) {
     f.ifStates[f.ifDepth] = state;
 }
 
-bool Assembler::HandleConditional() {
-    const std::string& w = LineWord1;
-    if (w.size() < 3 || w[0] != '.') return false;
-    TSourceFrame& f = Frame();
-    if (WordIs(w, ".ELSE")) {
-        if (f.skippedIfDepth > 0) return true;
-        if (f.ifDepth == 0) {
-            ReportError("ELSE without IF!");
-            return false;
-        }
-        f.ifActive = !f.ifActive;
-        f.ifStates[f.ifDepth] = f.ifActive;
-        return true;
-    }
-    if (WordIs(w, ".ENDIF")) {
-        if (f.skippedIfDepth > 0) {
-            --f.skippedIfDepth;
-            return true;
-        }
-        if (f.ifDepth == 0) {
-            ReportError("ENDIF without IF!");
-            return false;
-        }
-        --f.ifDepth;
-        f.ifActive = true;
-        f.ifStates[f.ifDepth] = true;
-        return true;
-    }
-    const CondWord* cw = FindCondition(w);
-    if (cw == nullptr) return false;
-    if (!f.ifActive) {
-        PushIf(false);
-        f.position = f.length + 1; // the condition is not read
-        return true;
-    }
-
+// The condition tests; a nested class, so that they reach the assembler's own helpers.
+struct Assembler::Conditions {
     // The comparison operator and the right value of .IF and the counter tests.
-    auto compare = [&](std::uint32_t left) {
-        const std::string op = GetToken();
+    static bool Compare(Assembler& a, std::uint32_t left) {
+        const std::string op = a.GetToken();
         if (op.empty()) {
-            ReportError("Operator expected!");
+            a.ReportError("Operator expected!");
             return false;
         }
         static constexpr std::string_view kOps[] = {"EQ", "GE", "GT", "LE", "LT", "NE"};
@@ -170,11 +58,11 @@ bool Assembler::HandleConditional() {
             if (op == kOps[i]) found = i;
         }
         if (found < 0) {
-            ReportError("Invalid operator " + Quoted(op) + "!");
+            a.ReportError("Invalid operator " + Quoted(op) + "!");
             return false;
         }
-        const std::uint32_t right = ParseRangedValue(0);
-        if (LineErrorFlag) return false;
+        const std::uint32_t right = a.ParseRangedValue(0);
+        if (a.LineErrorFlag) return false;
         switch (found) {
         case 0:
             return left == right;
@@ -189,121 +77,201 @@ bool Assembler::HandleConditional() {
         default:
             return left != right;
         }
-    };
-    auto requiredName = [&](std::string& name) {
-        name = GetToken();
-        if (name.empty()) ReportError("Name expected!");
+    }
+    static bool RequiredName(Assembler& a, std::string& name) {
+        name = a.GetToken();
+        if (name.empty()) a.ReportError("Name expected!");
         return !name.empty();
-    };
+    }
 
-    bool result = false;
-    std::string name;
-    switch (cw->cond) {
-    case Cond::kIf: {
-        const std::uint32_t left = ParseRangedValue(0);
-        if (LineErrorFlag) return false;
-        result = compare(left);
-        break;
+    static bool If(Assembler& a, std::uint8_t) {
+        const std::uint32_t left = a.ParseRangedValue(0);
+        return !a.LineErrorFlag && Compare(a, left);
     }
-    case Cond::kTrue:
-    case Cond::kFalse:
-    case Cond::kByte:
-    case Cond::kWord:
-    case Cond::kDword: {
-        const std::uint32_t value = ParseRangedValue(0);
-        if (LineErrorFlag) return false;
-        result = cw->cond == Cond::kTrue    ? value != 0
-                 : cw->cond == Cond::kFalse ? value == 0
-                 : cw->cond == Cond::kByte  ? value < 256
-                 : cw->cond == Cond::kWord  ? value < 65536
-                                            : true;
-        break;
+    // arg: the test of the value (kTrue ...)
+    enum ValueTest : std::uint8_t { kTrue, kFalse, kByte, kWord, kDword };
+    static bool Value(Assembler& a, std::uint8_t test) {
+        const std::uint32_t value = a.ParseRangedValue(0);
+        if (a.LineErrorFlag) return false;
+        switch (test) {
+        case kTrue:
+            return value != 0;
+        case kFalse:
+            return value == 0;
+        case kByte:
+            return value < 256;
+        case kWord:
+            return value < 65536;
+        default:
+            return true;
+        }
     }
-    case Cond::kBlank:
-    case Cond::kNotBlank: {
-        const std::uint32_t n = ParseRangedValue(0);
-        if (LineErrorFlag) return false;
+    // arg: 1 when the test is for a blank parameter
+    static bool Blank(Assembler& a, std::uint8_t blank) {
+        const std::uint32_t n = a.ParseRangedValue(0);
+        if (a.LineErrorFlag) return false;
         if (n > 15) {
-            ReportError("Invalid parameter (index 0 to 15 expected)!");
+            a.ReportError("Invalid parameter (index 0 to 15 expected)!");
             return false;
         }
+        const TSourceFrame& f = a.Frame();
         if (!f.isMacro) {
-            ReportError("This instruction can only be used inside a Macro!");
+            a.ReportError("This instruction can only be used inside a Macro!");
             return false;
         }
-        result = f.parameters[n].empty() == (cw->cond == Cond::kBlank);
-        break;
+        return f.parameters[n].empty() == (blank != 0);
     }
-    case Cond::kDiff:
-    case Cond::kIdent: {
-        const std::string a = GetToken();
-        const std::string b = GetToken();
-        const bool same = FoldedEqual(a, b);
-        if (a.empty() && b.empty()) {
-            result = cw->cond == Cond::kDiff;
-        } else {
-            result = cw->cond == Cond::kDiff ? !same : same;
-        }
-        break;
+    // arg: 1 when the test is for different words; two absent words count as different
+    static bool Differ(Assembler& a, std::uint8_t differ) {
+        const std::string first = a.GetToken();
+        const std::string second = a.GetToken();
+        if (first.empty() && second.empty()) return differ != 0;
+        return FoldedEqual(first, second) != (differ != 0);
     }
-    case Cond::kNameEqu: {
-        if (!requiredName(name)) return false;
-        const std::string text = ParseStringExpr();
-        if (LineErrorFlag) return false;
-        result = FoldedEqual(name, text);
-        break;
+    static bool NameEqu(Assembler& a, std::uint8_t) {
+        std::string name;
+        if (!RequiredName(a, name)) return false;
+        const std::string text = a.ParseStringExpr();
+        return !a.LineErrorFlag && FoldedEqual(name, text);
     }
-    case Cond::kDef:
-    case Cond::kNotDef:
-        if (!requiredName(name)) return false;
-        result = (FindIdent(name) >= 0) == (cw->cond == Cond::kDef);
-        break;
-    case Cond::kName:
-        result = !GetToken().empty();
-        break;
-    case Cond::kEqu:
-    case Cond::kEquStr: {
-        if (!requiredName(name)) return false;
-        const TIdentData* d = FindIdentData(name);
-        result = d != nullptr && d->kind == (cw->cond == Cond::kEqu ? kValueEquate : kStringEquate);
-        break;
+    // arg: 1 when the test is for a defined name
+    static bool Defined(Assembler& a, std::uint8_t defined) {
+        std::string name;
+        if (!RequiredName(a, name)) return false;
+        return (a.FindIdent(name) >= 0) == (defined != 0);
     }
-    case Cond::kFormat:
-        GetToken();
-        result = Settings.OutputKind == cw->arg;
-        break;
-    case Cond::kSegment:
-        GetToken();
-        result = CurrentSegment() == cw->arg;
-        break;
-    case Cond::kProcessor:
-        GetToken();
-        result = Settings.ProcessorLevel >= cw->arg;
-        break;
-    case Cond::kStdReg:
-    case Cond::kReg8:
-    case Cond::kReg16:
-    case Cond::kReg32:
-    case Cond::kSegReg:
-    case Cond::kCtrlReg:
-    case Cond::kTestReg:
-    case Cond::kDebugReg:
-    case Cond::kAnyReg: {
-        if (!requiredName(name)) return false;
+    static bool Name(Assembler& a, std::uint8_t) { return !a.GetToken().empty(); }
+    // arg: the identifier kind of the equate
+    static bool Equate(Assembler& a, std::uint8_t kind) {
+        std::string name;
+        if (!RequiredName(a, name)) return false;
+        const TIdentData* d = a.FindIdentData(name);
+        return d != nullptr && d->kind == kind;
+    }
+    // arg: output kind
+    static bool Format(Assembler& a, std::uint8_t kind) {
+        a.GetToken();
+        return a.Settings.OutputKind == kind;
+    }
+    // arg: segment index
+    static bool Segment(Assembler& a, std::uint8_t segment) {
+        a.GetToken();
+        return a.CurrentSegment() == segment;
+    }
+    // arg: lowest level
+    static bool Processor(Assembler& a, std::uint8_t level) {
+        a.GetToken();
+        return a.Settings.ProcessorLevel >= level;
+    }
+    // arg: row of kRegTests
+    static bool Register(Assembler& a, std::uint8_t row) {
         using Test = bool (*)(std::string_view);
-        static constexpr Test kTests[] = {IsStdRegName,  IsReg8Name,     IsReg16Name,
-                                          IsReg32Name,   IsSegRegName,   IsCtrlRegName,
-                                          IsTestRegName, IsDebugRegName, IsAnyRegName};
-        result = kTests[static_cast<int>(cw->cond) - static_cast<int>(Cond::kStdReg)](name);
-        break;
+        static constexpr Test kRegTests[] = {IsStdRegName,  IsReg8Name,     IsReg16Name,
+                                             IsReg32Name,   IsSegRegName,   IsCtrlRegName,
+                                             IsTestRegName, IsDebugRegName, IsAnyRegName};
+        std::string name;
+        return RequiredName(a, name) && kRegTests[row](name);
     }
-    case Cond::kCounterIndex:
-        result = compare(CounterIndex);
-        break;
-    case Cond::kCounterValue:
-        result = compare(Counters[CounterIndex & 0xFF]);
-        break;
+    static bool CounterIndex(Assembler& a, std::uint8_t) { return Compare(a, a.CounterIndex); }
+    static bool CounterValue(Assembler& a, std::uint8_t) {
+        return Compare(a, a.Counters[a.CounterIndex & 0xFF]);
     }
+
+    static const CondWord* Find(const std::string& word) {
+        using C = Conditions;
+        static const CondTable kWords = {
+            {".IF", {C::If, 0}},
+            {".IFTRUE", {C::Value, kTrue}},
+            {".IFFALSE", {C::Value, kFalse}},
+            {".IFB", {C::Blank, 1}},
+            {".IFNB", {C::Blank, 0}},
+            {".IFDIFI", {C::Differ, 1}},
+            {".IFIDNI", {C::Differ, 0}},
+            {".IFNAMEEQU", {C::NameEqu, 0}},
+            {".IFDEF", {C::Defined, 1}},
+            {".IFNDEF", {C::Defined, 0}},
+            {".IFNAME", {C::Name, 0}},
+            {".IFEQU", {C::Equate, kValueEquate}},
+            {".IFEQUSTR", {C::Equate, kStringEquate}},
+            {".IFBYTE", {C::Value, kByte}},
+            {".IFWORD", {C::Value, kWord}},
+            {".IFDWORD", {C::Value, kDword}},
+            {".IFZXF", {C::Format, 7}},
+            {".IFBIN", {C::Format, 0}},
+            {".IFCOM", {C::Format, 1}},
+            {".IFBOOT", {C::Format, 2}},
+            {".IFEXE", {C::Format, 3}},
+            {".IFCODE", {C::Segment, 0}},
+            {".IFDATA", {C::Segment, 1}},
+            {".IFBSS", {C::Segment, 3}},
+            {".IFSSEG", {C::Segment, 2}},
+            {".IFFSEG", {C::Segment, 4}},
+            {".IFGSEG", {C::Segment, 5}},
+            {".IF186", {C::Processor, 1}},
+            {".IF286", {C::Processor, 2}},
+            {".IF386", {C::Processor, 3}},
+            {".IF486", {C::Processor, 4}},
+            {".IF586", {C::Processor, 5}},
+            {".IF586P", {C::Processor, 6}},
+            {".IFSTDREG", {C::Register, 0}},
+            {".IFREG8", {C::Register, 1}},
+            {".IFREG16", {C::Register, 2}},
+            {".IFREG32", {C::Register, 3}},
+            {".IFSEGREG", {C::Register, 4}},
+            {".IFCTRLREG", {C::Register, 5}},
+            {".IFTESTREG", {C::Register, 6}},
+            {".IFDEBUGREG", {C::Register, 7}},
+            {".IFANYREG", {C::Register, 8}},
+            {".IFCOUNTER.INDEX", {C::CounterIndex, 0}},
+            {".IFCOUNTER.VALUE", {C::CounterValue, 0}},
+        };
+        const auto it = kWords.find(word);
+        return it == kWords.end() ? nullptr : &it->second;
+    }
+};
+
+bool Assembler::HandleElse() {
+    TSourceFrame& f = Frame();
+    if (f.skippedIfDepth > 0) return true;
+    if (f.ifDepth == 0) {
+        ReportError("ELSE without IF!");
+        return false;
+    }
+    f.ifActive = !f.ifActive;
+    f.ifStates[f.ifDepth] = f.ifActive;
+    return true;
+}
+
+bool Assembler::HandleEndIf() {
+    TSourceFrame& f = Frame();
+    if (f.skippedIfDepth > 0) {
+        --f.skippedIfDepth;
+        return true;
+    }
+    if (f.ifDepth == 0) {
+        ReportError("ENDIF without IF!");
+        return false;
+    }
+    --f.ifDepth;
+    f.ifActive = true;
+    f.ifStates[f.ifDepth] = true;
+    return true;
+}
+
+bool Assembler::HandleConditional() {
+    const std::string& w = LineWord1;
+    if (w.size() < 3 || w[0] != '.') return false;
+    if (WordIs(w, ".ELSE")) return HandleElse();
+    if (WordIs(w, ".ENDIF")) return HandleEndIf();
+    const CondWord* cw = Conditions::Find(w);
+    if (cw == nullptr) return false;
+    TSourceFrame& f = Frame();
+    if (!f.ifActive) {
+        PushIf(false);
+        f.position = f.length + 1; // the condition is not read
+        return true;
+    }
+    const bool result = cw->test(*this, cw->arg);
     if (LineErrorFlag) return false;
     PushIf(result);
     return !LineErrorFlag;
