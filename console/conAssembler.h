@@ -598,6 +598,15 @@ class Assembler {
     bool EncodeInstr(const TInstr& entry);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
+    const TIdentData* FindValueEquate(std::string_view name) const;
+    void ParseEquateOperand(OperandSlot& slot, const TIdentData& equate);
+    void ParseDisplacement(OperandSlot& slot, const std::string& word, std::uint8_t valueCode,
+                           std::uint8_t nameCode);
+    void ParseImmediateOperand(OperandSlot& slot, int k);
+    void ParseValueOfOperand(OperandSlot& slot);
+    void ParseSizedOperand(OperandSlot& slot, std::uint8_t size);
+    void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
+    void ParseBasedOperand(OperandSlot& slot, std::string_view reg);
     bool ReadDirectiveName(std::string& name);
     bool DefineStorage(std::uint32_t kind, std::uint32_t count);
     bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);

@@ -180,6 +180,44 @@ void Assembler::ParseOperatorTail(OperandSlot& slot) {
     slot.op = OperatorCode;
 }
 
+namespace {
+
+// 0, 1, 2 for SI, DI, BX (the index registers of a sized memory operand); -1 otherwise.
+int IndexRegister(std::string_view name) {
+    return WordIs(name, "SI") ? 0 : WordIs(name, "DI") ? 1 : WordIs(name, "BX") ? 2 : -1;
+}
+
+} // namespace
+
+const TIdentData* Assembler::FindValueEquate(std::string_view name) const {
+    const TIdentData* d = FindIdentData(name);
+    return d != nullptr && d->kind == kValueEquate ? d : nullptr;
+}
+
+// A value equate's value combined with an operator tail that may follow it.
+void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) {
+    const std::uint32_t operand = ParseExpression();
+    slot.op = OperatorCode;
+    slot.value =
+        OperatorCode != 0 ? ApplyOperator(equate.value2, OperatorCode, operand) : equate.value2;
+}
+
+// What follows a base register and '+': a number, a value equate or a memory name.
+void Assembler::ParseDisplacement(OperandSlot& slot, const std::string& word,
+                                  std::uint8_t valueCode, std::uint8_t nameCode) {
+    if (word.empty()) {
+        slot.value = ParseRangedValue(0);
+        slot.typeCode = valueCode;
+    } else if (const TIdentData* d = FindValueEquate(word)) {
+        slot.typeCode = valueCode;
+        ParseEquateOperand(slot, *d);
+    } else {
+        slot.typeCode = nameCode;
+        slot.name = word;
+        ParseOperatorTail(slot);
+    }
+}
+
 void Assembler::ParseInstrOperand(int k) {
     OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
     slot = OperandSlot{};
@@ -188,68 +226,19 @@ void Assembler::ParseInstrOperand(int k) {
     const std::uint32_t start = Frame().position;
     const std::string w = GetToken();
 
-    // A value equate's value combined with an operator tail that may follow it.
-    auto equateValue = [&](const TIdentData& d) {
-        const std::uint32_t operand = ParseExpression();
-        slot.op = OperatorCode;
-        slot.value = OperatorCode != 0 ? ApplyOperator(d.value2, OperatorCode, operand) : d.value2;
-    };
-    auto isValueEquate = [&](const std::string& name) -> const TIdentData* {
-        const TIdentData* d = FindIdentData(name);
-        return d != nullptr && d->kind == kValueEquate ? d : nullptr;
-    };
-
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
     if (!valueForm) {
         const TIdentData* d = FindIdentData(w);
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
     }
     if (valueForm) {
+        // The word is part of the value: read it again.
         Frame().position = start;
-        SkipBlanks();
-        const char c = CurChar();
-        if (AtLineEnd() || !(c == '-' || c == '%' || c == '~' || IsHexDigit(c) || c == '\'' ||
-                             IsNameStartChar(c) || c == '$' || c == '(')) {
-            return;
-        }
-        slot.value = ParseRangedValue(0);
-        if (LineErrorFlag) return;
-        slot.typeCode = 65;
-        slot.regCode = slot.value == 1 ? 69 : 0;
-        SkipBlanks();
-        if (AtLineEnd() || CurChar() != ':') return;
-        if (k == 2) {
-            ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
-            slot = OperandSlot{};
-            return;
-        }
-        AdvanceChar();
-        const std::uint32_t segment = slot.value;
-        const std::uint32_t offset = ParseRangedValue(0);
-        if (LineErrorFlag) return;
-        slot = OperandSlot{};
-        slot.value = offset;
-        slot.typeCode = kFarAddress;
-        Slots[2] = OperandSlot{};
-        Slots[2].value = segment;
+        ParseImmediateOperand(slot, k);
         return;
     }
-
     if (WordIs(w, "VALUE")) {
-        const std::string m = GetToken();
-        if (m.empty()) {
-            ReportError("Name expected!");
-            return;
-        }
-        const TIdentData* d = FindIdentData(m);
-        if (d == nullptr) {
-            ReportError("Identifier does not exists " + Quoted(m) + "!");
-            return;
-        }
-        slot.value = d->value2;
-        slot.typeCode = 65;
-        slot.regCode = slot.value == 1 ? 69 : 0;
-        slot.name = m;
+        ParseValueOfOperand(slot);
         return;
     }
     if (const int code = OperandWordCode(w); code >= 0) {
@@ -257,151 +246,166 @@ void Assembler::ParseInstrOperand(int k) {
         return;
     }
     if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
-        const std::uint8_t size = WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2;
-        std::string x = GetToken();
-        if (x.empty()) {
-            slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
-            if (LineErrorFlag) return;
-            slot.typeCode = static_cast<std::uint8_t>(66 + size);
-            slot.regCode = slot.value == 1 ? 69 : 0;
-            return;
-        }
-        const bool ptr = WordIs(x, "PTR");
-        if (ptr) x = GetToken();
-        const int index = WordIs(x, "SI") ? 0 : WordIs(x, "DI") ? 1 : WordIs(x, "BX") ? 2 : -1;
-        if (index >= 0) {
-            slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
-            slot.name = x;
-            return;
-        }
-        // Memory at any other register has no form: as a memory name the register would
-        // encode as itself.
-        if (ptr || FindReg(x) != nullptr) {
-            ReportError("SI, DI or BX expected!");
-            return;
-        }
-        slot.typeCode = static_cast<std::uint8_t>(62 + size);
-        slot.name = x;
+        ParseSizedOperand(slot, WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
+        return;
+    }
+    const RegInfo* reg = FindReg(w);
+    if (reg == nullptr) {
+        slot.typeCode = 61;
+        slot.name = w;
         ParseOperatorTail(slot);
         return;
     }
+    slot.typeCode = reg->regClass;
+    slot.regCode = reg->typeCode;
+    slot.name = w;
+    if (reg->regClass == kSegReg) {
+        ParseSegmentOverride(slot, reg->number);
+    } else if (reg->regClass == kReg16) {
+        ParseBasedOperand(slot, w);
+    }
+}
 
-    const RegInfo* reg = FindReg(w);
-    if (reg != nullptr && reg->regClass == kSegReg) {
-        const std::uint8_t seg = reg->number;
-        slot.typeCode = kSegReg;
-        slot.regCode = reg->typeCode;
-        slot.name = w;
-        SkipBlanks();
-        if (AtLineEnd() || CurChar() != ':') return;
-        AdvanceChar();
-        SkipBlanks();
-        const std::string x = GetToken();
-        if (x.empty()) {
-            const std::uint32_t value = ParseRangedValue(0);
-            if (LineErrorFlag) return; // stays the segment register
-            slot.regCode = 0;
-            slot.name.clear();
-            slot.value = value;
-            slot.typeCode = static_cast<std::uint8_t>(55 + seg);
-            return;
-        }
+// A number, or seg:offset (a far address, its segment in slot 2).
+void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
+    SkipBlanks();
+    const char c = CurChar();
+    if (AtLineEnd() || !(c == '-' || c == '%' || c == '~' || IsHexDigit(c) || c == '\'' ||
+                         IsNameStartChar(c) || c == '$' || c == '(')) {
+        return;
+    }
+    slot.value = ParseRangedValue(0);
+    if (LineErrorFlag) return;
+    slot.typeCode = 65;
+    slot.regCode = slot.value == 1 ? 69 : 0;
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != ':') return;
+    if (k == 2) {
+        ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
+        slot = OperandSlot{};
+        return;
+    }
+    AdvanceChar();
+    const std::uint32_t segment = slot.value;
+    const std::uint32_t offset = ParseRangedValue(0);
+    if (LineErrorFlag) return;
+    slot = OperandSlot{};
+    slot.value = offset;
+    slot.typeCode = kFarAddress;
+    Slots[2] = OperandSlot{};
+    Slots[2].value = segment;
+}
+
+// VALUE name: the value of any identifier as a number.
+void Assembler::ParseValueOfOperand(OperandSlot& slot) {
+    const std::string m = GetToken();
+    if (m.empty()) {
+        ReportError("Name expected!");
+        return;
+    }
+    const TIdentData* d = FindIdentData(m);
+    if (d == nullptr) {
+        ReportError("Identifier does not exists " + Quoted(m) + "!");
+        return;
+    }
+    slot.value = d->value2;
+    slot.typeCode = 65;
+    slot.regCode = slot.value == 1 ? 69 : 0;
+    slot.name = m;
+}
+
+// BYTE, WORD or DWORD (size 0, 1, 2) before a number, an index register or a memory name.
+void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
+    std::string x = GetToken();
+    if (x.empty()) {
+        slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
+        if (LineErrorFlag) return;
+        slot.typeCode = static_cast<std::uint8_t>(66 + size);
+        slot.regCode = slot.value == 1 ? 69 : 0;
+        return;
+    }
+    const bool ptr = WordIs(x, "PTR");
+    if (ptr) x = GetToken();
+    if (const int index = IndexRegister(x); index >= 0) {
+        slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
+        slot.name = x;
+        return;
+    }
+    // Memory at any other register has no form: as a memory name the register would
+    // encode as itself.
+    if (ptr || FindReg(x) != nullptr) {
+        ReportError("SI, DI or BX expected!");
+        return;
+    }
+    slot.typeCode = static_cast<std::uint8_t>(62 + size);
+    slot.name = x;
+    ParseOperatorTail(slot);
+}
+
+// A segment register (number seg), alone or with ':' and what it overrides.
+void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != ':') return;
+    AdvanceChar();
+    SkipBlanks();
+    const std::string x = GetToken();
+    if (x.empty()) {
+        const std::uint32_t value = ParseRangedValue(0);
+        if (LineErrorFlag) return; // stays the segment register
         slot.regCode = 0;
         slot.name.clear();
-        const int index = WordIs(x, "SI") ? 0 : WordIs(x, "DI") ? 1 : WordIs(x, "BX") ? 2 : -1;
-        if (index >= 0) {
-            slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
-            return;
-        }
-        if (FindReg(x) != nullptr) {
-            ReportError("SI, DI or BX expected!");
-            return;
-        }
-        slot.name = x;
-        if (const TIdentData* d = isValueEquate(x)) {
-            slot.typeCode = static_cast<std::uint8_t>(55 + seg);
-            equateValue(*d);
-            return;
-        }
-        slot.typeCode = static_cast<std::uint8_t>(49 + seg);
-        ParseOperatorTail(slot);
+        slot.value = value;
+        slot.typeCode = static_cast<std::uint8_t>(55 + seg);
         return;
     }
-    if (reg != nullptr && reg->regClass != kReg16) {
-        slot.typeCode = reg->regClass;
-        slot.regCode = reg->typeCode;
-        slot.name = w;
+    slot.regCode = 0;
+    slot.name.clear();
+    if (const int index = IndexRegister(x); index >= 0) {
+        slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
         return;
     }
-    if (reg != nullptr) {
-        slot.typeCode = kReg16;
-        slot.regCode = reg->typeCode;
-        slot.name = w;
-        const bool si = WordIs(w, "SI");
-        const bool di = WordIs(w, "DI");
-        const bool bp = WordIs(w, "BP");
-        const bool bx = WordIs(w, "BX");
-        if (!(si || di || bp || bx)) return;
-        SkipBlanks();
-        if (AtLineEnd() || CurChar() != '+') return;
-        AdvanceChar();
-        slot.regCode = 0;
-        const std::string y = GetToken();
-        if (si || di) {
-            const std::uint8_t valueCode = si ? 120 : 121;
-            if (y.empty()) {
-                slot.value = ParseRangedValue(0);
-                slot.typeCode = valueCode;
-            } else if (const TIdentData* d = isValueEquate(y)) {
-                slot.typeCode = valueCode;
-                equateValue(*d);
-            } else {
-                slot.typeCode = si ? 112 : 113;
-                slot.name = y;
-                ParseOperatorTail(slot);
-            }
-            return;
-        }
-        // BP or BX
-        if (y.empty()) {
-            slot.value = ParseRangedValue(0);
-            slot.typeCode = bp ? 122 : 123;
-            return;
-        }
-        if (WordIs(y, "SI") || WordIs(y, "DI")) {
-            const std::uint8_t pair = WordIs(y, "SI") ? 0 : 1;
-            slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
-            SkipBlanks();
-            if (AtLineEnd() || CurChar() != '+') return;
-            AdvanceChar();
-            const std::string z = GetToken();
-            if (z.empty()) {
-                slot.value = ParseRangedValue(0);
-                slot.typeCode = static_cast<std::uint8_t>((bp ? 118 : 116) + pair);
-            } else if (const TIdentData* d = isValueEquate(z)) {
-                slot.typeCode = static_cast<std::uint8_t>((bp ? 118 : 116) + pair);
-                equateValue(*d);
-            } else {
-                slot.typeCode = static_cast<std::uint8_t>((bp ? 110 : 108) + pair);
-                slot.name = z;
-                ParseOperatorTail(slot);
-            }
-            return;
-        }
-        if (const TIdentData* d = isValueEquate(y)) {
-            slot.typeCode = bp ? 122 : 123;
-            equateValue(*d);
-            return;
-        }
-        slot.typeCode = bp ? 114 : 115;
-        slot.name = y;
-        ParseOperatorTail(slot);
+    if (FindReg(x) != nullptr) {
+        ReportError("SI, DI or BX expected!");
         return;
     }
-
-    slot.typeCode = 61;
-    slot.name = w;
+    slot.name = x;
+    if (const TIdentData* d = FindValueEquate(x)) {
+        slot.typeCode = static_cast<std::uint8_t>(55 + seg);
+        ParseEquateOperand(slot, *d);
+        return;
+    }
+    slot.typeCode = static_cast<std::uint8_t>(49 + seg);
     ParseOperatorTail(slot);
+}
+
+// A 16-bit register; SI, DI, BP and BX may be followed by '+' and a displacement, BP and BX
+// also by SI or DI and another '+'.
+void Assembler::ParseBasedOperand(OperandSlot& slot, std::string_view reg) {
+    const bool si = WordIs(reg, "SI");
+    const bool di = WordIs(reg, "DI");
+    const bool bp = WordIs(reg, "BP");
+    const bool bx = WordIs(reg, "BX");
+    if (!(si || di || bp || bx)) return;
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != '+') return;
+    AdvanceChar();
+    slot.regCode = 0;
+    const std::string y = GetToken();
+    if (si || di) {
+        ParseDisplacement(slot, y, si ? 120 : 121, si ? 112 : 113);
+        return;
+    }
+    if (!WordIs(y, "SI") && !WordIs(y, "DI")) {
+        ParseDisplacement(slot, y, bp ? 122 : 123, bp ? 114 : 115);
+        return;
+    }
+    const std::uint8_t pair = WordIs(y, "SI") ? 0 : 1;
+    slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != '+') return;
+    AdvanceChar();
+    ParseDisplacement(slot, GetToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
+                      static_cast<std::uint8_t>((bp ? 110 : 108) + pair));
 }
 
 // ---------------------------------------------------------------- encoder
