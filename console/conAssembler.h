@@ -611,6 +611,12 @@ class Assembler {
     bool DefineStorage(std::uint32_t kind, std::uint32_t count);
     bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
     bool ReadHeaderLetter(std::uint32_t& letter);
+    void AddExeHeader();
+    void AddZxfHeader();
+    bool GrowHeader(std::uint64_t& size, std::uint64_t n);
+    bool AddHeaderZeros(std::uint64_t& size, std::uint64_t n);
+    bool ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
+                          std::uint64_t& size);
     void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     Terminal& term_;

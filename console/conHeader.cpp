@@ -160,126 +160,141 @@ bool Assembler::ParseHeaderDirective() {
     return true;
 }
 
-bool Assembler::BuildFormatHeader() {
-    const std::uint8_t kind = Settings.HeaderKind;
-    if (HeaderSize == 0 && kind == 1) {
-        AddHeaderItem(kHdrSign, 0, 0, {}, 0);
-        for (std::uint32_t k :
-             {kHdrBlockSize, kHdrBlocks, kHdrRelocCount, kHdrSizePara, kHdrMinStack}) {
-            AddHeaderItem(k, 0, 2, {}, 0);
-        }
-        AddHeaderItem(kHdrWord, 0xFFFF, 0, {}, 0);
-        AddHeaderItem(kHdrInitSS, 0, 2, {}, 0);
-        AddHeaderItem(kHdrInitSP, 0, 2, {}, 0);
+// The built-in description of a DOS EXE header.
+void Assembler::AddExeHeader() {
+    AddHeaderItem(kHdrSign, 0, 0, {}, 0);
+    for (std::uint32_t k :
+         {kHdrBlockSize, kHdrBlocks, kHdrRelocCount, kHdrSizePara, kHdrMinStack}) {
+        AddHeaderItem(k, 0, 2, {}, 0);
+    }
+    AddHeaderItem(kHdrWord, 0xFFFF, 0, {}, 0);
+    AddHeaderItem(kHdrInitSS, 0, 2, {}, 0);
+    AddHeaderItem(kHdrInitSP, 0, 2, {}, 0);
+    AddHeaderItem(kHdrWord, 0, 0, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrWord, 0x3E, 0, {}, 0);
+    AddHeaderItem(kHdrFillTo, 0x3E, 0, {}, 0);
+    AddHeaderItem(kHdrRelocTable, 0, 0, {}, 0);
+    AddHeaderItem(kHdrFillTo, 0x200, 0, {}, 0);
+    AddHeaderItem(kHdrRound, 16, 0, {}, 0);
+}
+
+// The built-in description of a ZXF header: the fixed part, then one entry a segment; mark A
+// is the header's end, which the file offsets count from.
+void Assembler::AddZxfHeader() {
+    const std::uint32_t markA = 1;
+    AddHeaderItem(kHdrText, 0, 0, "ZXF_0.01", 0);
+    AddHeaderItem(kHdrText, 0, 0, Settings.ZxfString, 0);
+    AddHeaderItem(kHdrFillTo, 16, 0, {}, 0);
+    AddHeaderItem(kHdrOffWrite, markA, 3, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrInitSP, 0, 3, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    const std::uint32_t level = Settings.ProcessorLevel;
+    AddHeaderItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
+    for (int i = 0; i < 3; ++i) AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrText, 0, 0, Settings.ZxfStub, 0);
+    AddHeaderItem(kHdrFillTo, 112, 0, {}, 0);
+    for (std::uint32_t v : {0u, 0u, 6u, 0u}) AddHeaderItem(kHdrDword, v, 0, {}, 0);
+    std::uint32_t fileOffset = 0;
+    std::uint32_t memoryOffset = 0;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const TSegState& seg = SegStates[i];
+        AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
+        AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
+        AddHeaderItem(kHdrOffWrite, markA, 3,
+                      fileOffset == 0 ? std::string() : std::to_string(fileOffset),
+                      fileOffset == 0 ? 0 : 6, fileOffset);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+        AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
+        AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
+        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
         AddHeaderItem(kHdrWord, 0, 0, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrWord, 0x3E, 0, {}, 0);
-        AddHeaderItem(kHdrFillTo, 0x3E, 0, {}, 0);
-        AddHeaderItem(kHdrRelocTable, 0, 0, {}, 0);
-        AddHeaderItem(kHdrFillTo, 0x200, 0, {}, 0);
-        AddHeaderItem(kHdrRound, 16, 0, {}, 0);
-    } else if (HeaderSize == 0 && kind == 5) {
-        const std::uint32_t markA = 1;
-        AddHeaderItem(kHdrText, 0, 0, "ZXF_0.01", 0);
-        AddHeaderItem(kHdrText, 0, 0, Settings.ZxfString, 0);
-        AddHeaderItem(kHdrFillTo, 16, 0, {}, 0);
-        AddHeaderItem(kHdrOffWrite, markA, 3, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrInitSP, 0, 3, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        const std::uint32_t level = Settings.ProcessorLevel;
-        AddHeaderItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
-        for (int i = 0; i < 3; ++i) AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrText, 0, 0, Settings.ZxfStub, 0);
-        AddHeaderItem(kHdrFillTo, 112, 0, {}, 0);
-        for (std::uint32_t v : {0u, 0u, 6u, 0u}) AddHeaderItem(kHdrDword, v, 0, {}, 0);
-        std::uint32_t fileOffset = 0;
-        std::uint32_t memoryOffset = 0;
-        for (std::uint32_t i = 0; i < 6; ++i) {
-            const TSegState& seg = SegStates[i];
-            AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
-            AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
-            AddHeaderItem(kHdrOffWrite, markA, 3,
-                          fileOffset == 0 ? std::string() : std::to_string(fileOffset),
-                          fileOffset == 0 ? 0 : 6, fileOffset);
-            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-            AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
-            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-            AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
-            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-            AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
-            AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
-            AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-            AddHeaderItem(kHdrWord, 0, 0, {}, 0);
-            if (seg.WriteOut) fileOffset += seg.ByteCount;
-            memoryOffset += seg.ByteCount;
+        if (seg.WriteOut) fileOffset += seg.ByteCount;
+        memoryOffset += seg.ByteCount;
+    }
+    AddHeaderItem(kHdrRound, 16, 0, {}, 0);
+    AddHeaderItem(kHdrMemo, markA, 0, {}, 0);
+}
+
+// Counts n more header bytes; false (with a fatal error) beyond the size limit.
+bool Assembler::GrowHeader(std::uint64_t& size, std::uint64_t n) {
+    size += n;
+    if (size <= kSizeLimit) return true;
+    ReportFatalError("Size limit exceeded!");
+    return false;
+}
+
+bool Assembler::AddHeaderZeros(std::uint64_t& size, std::uint64_t n) {
+    if (n == 0) return true;
+    if (!GrowHeader(size, n)) return false;
+    AddExpandedHeaderItem(kHdrByte, 0, 0, static_cast<std::uint32_t>(n));
+    return true;
+}
+
+// Expands one item of the description at header offset size, which it advances.
+bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
+                                 std::uint64_t& size) {
+    switch (item.Kind) {
+    case kHdrByte:
+    case kHdrWord:
+    case kHdrDword:
+        if (!GrowHeader(size, SizeOfCode(item.Kind))) return false;
+        ExpandedHeader.push_back(item);
+        return true;
+    case kHdrText:
+        if (!GrowHeader(size, item.Text.size())) return false;
+        for (const char c : item.Text) {
+            AddExpandedHeaderItem(kHdrByte, static_cast<unsigned char>(c), 0);
         }
-        AddHeaderItem(kHdrRound, 16, 0, {}, 0);
-        AddHeaderItem(kHdrMemo, markA, 0, {}, 0);
+        return true;
+    case kHdrRelocTable:
+        if (!GrowHeader(size, 4 * static_cast<std::uint64_t>(RelocTable.size()))) return false;
+        for (const TReloc& r : RelocTable) {
+            // Offset in the low word, paragraph of the 64 KiB block in the high word.
+            const std::uint32_t linear = bases[r.Segment % 6] + r.Location;
+            AddExpandedHeaderItem(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
+        }
+        return true;
+    case kHdrRound:
+        if (item.Value <= 1 || size % item.Value == 0) return true;
+        return AddHeaderZeros(size, item.Value - size % item.Value);
+    case kHdrFillTo:
+        return size >= item.Value || AddHeaderZeros(size, item.Value - size);
+    case kHdrMemo:
+        HeaderMemos[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
+        return true;
+    case kHdrMemoOffs:
+        HeaderMemos[(item.Value - 1) % 26] =
+            static_cast<std::uint32_t>(size) - HeaderMemos[(item.Arg - 1) % 26];
+        return true;
+    case kHdrSign:
+        if (!GrowHeader(size, 2)) return false;
+        AddExpandedHeaderItem(kHdrByte, 0x4D, 0);
+        AddExpandedHeaderItem(kHdrByte, 0x5A, 0);
+        return true;
+    default: // marks written later and the system variables
+        if (!GrowHeader(size, SizeOfCode(item.Arg))) return false;
+        ExpandedHeader.push_back(item);
+        return true;
+    }
+}
+
+bool Assembler::BuildFormatHeader() {
+    if (HeaderSize == 0 && Settings.HeaderKind == 1) {
+        AddExeHeader();
+    } else if (HeaderSize == 0 && Settings.HeaderKind == 5) {
+        AddZxfHeader();
     }
     if (HeaderSize == 0) return true;
-
     const std::array<std::uint32_t, 6> bases = SegmentBases(false);
     std::uint64_t size = 0;
-    auto grow = [&](std::uint64_t n) {
-        size += n;
-        if (size <= kSizeLimit) return true;
-        ReportFatalError("Size limit exceeded!");
-        return false;
-    };
-    auto zeros = [&](std::uint64_t n) {
-        if (n == 0) return true;
-        if (!grow(n)) return false;
-        AddExpandedHeaderItem(kHdrByte, 0, 0, static_cast<std::uint32_t>(n));
-        return true;
-    };
     for (const THeader& item : HeaderItems) {
-        switch (item.Kind) {
-        case kHdrByte:
-        case kHdrWord:
-        case kHdrDword:
-            if (!grow(SizeOfCode(item.Kind))) return false;
-            ExpandedHeader.push_back(item);
-            break;
-        case kHdrText:
-            if (!grow(item.Text.size())) return false;
-            for (const char c : item.Text) {
-                AddExpandedHeaderItem(kHdrByte, static_cast<unsigned char>(c), 0);
-            }
-            break;
-        case kHdrRelocTable:
-            if (!grow(4 * static_cast<std::uint64_t>(RelocTable.size()))) return false;
-            for (const TReloc& r : RelocTable) {
-                // Offset in the low word, paragraph of the 64 KiB block in the high word.
-                const std::uint32_t linear = bases[r.Segment % 6] + r.Location;
-                AddExpandedHeaderItem(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
-            }
-            break;
-        case kHdrRound:
-            if (item.Value > 1 && size % item.Value != 0) {
-                if (!zeros(item.Value - size % item.Value)) return false;
-            }
-            break;
-        case kHdrFillTo:
-            if (size < item.Value && !zeros(item.Value - size)) return false;
-            break;
-        case kHdrMemo:
-            HeaderMemos[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
-            break;
-        case kHdrMemoOffs:
-            HeaderMemos[(item.Value - 1) % 26] =
-                static_cast<std::uint32_t>(size) - HeaderMemos[(item.Arg - 1) % 26];
-            break;
-        case kHdrSign:
-            if (!grow(2)) return false;
-            AddExpandedHeaderItem(kHdrByte, 0x4D, 0);
-            AddExpandedHeaderItem(kHdrByte, 0x5A, 0);
-            break;
-        default: // marks written later and the system variables
-            if (!grow(SizeOfCode(item.Arg))) return false;
-            ExpandedHeader.push_back(item);
-            break;
-        }
+        if (!ExpandHeaderItem(item, bases, size)) return false;
     }
     HeaderSize = static_cast<std::uint32_t>(size);
     return true;
