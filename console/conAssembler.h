@@ -596,6 +596,8 @@ class Assembler {
     bool EmitHexPair(char c1, char c2);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
+    bool EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32);
+    bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
     const TIdentData* FindValueEquate(std::string_view name) const;

@@ -529,6 +529,49 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     return true;
 }
 
+// The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
+// a digit, '4'/'5' a register of operand 1/2 with a digit; nothing otherwise.
+bool Assembler::EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32) {
+    if (modrm < '1' || modrm > '5') return true;
+    std::uint8_t digit;
+    bool present;
+    if (!ReadHexPair(digitHigh, digitLow, digit, present)) return false;
+    const std::string_view other = modrm == '1' ? std::string_view(Slots[2].name) : "";
+    const std::string_view own = Slots[modrm == '3' || modrm == '5' ? 2 : 1].name;
+    if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
+        ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
+        ReportError("Invalid ModR/M combination (memory-to-memory)!");
+        return false;
+    }
+    std::uint8_t byte = 0;
+    switch (modrm) {
+    case '1':
+        byte = RegRegModRM(Slots[1].name, Slots[2].name, addr32);
+        break;
+    case '2':
+    case '3':
+        byte = BuildModRM(Slots[modrm == '2' ? 1 : 2].name, digit, addr32);
+        break;
+    default:
+        byte =
+            static_cast<std::uint8_t>(digit + 8 * RegNameToCode(Slots[modrm == '4' ? 1 : 2].name));
+        break;
+    }
+    return EmitInstrByte(byte);
+}
+
+// A segment's base, code '1' to '6', as a relocated word or dword.
+bool Assembler::EmitSegmentBase(char code, bool wide) {
+    const std::uint8_t segment = CurrentSegment();
+    const std::uint32_t size = wide ? 4 : 2;
+    if (!CheckGrowth(segment, size)) return false;
+    AddRelocEntry(segment, SegStates[segment].ByteCount);
+    EmitCode(kCurrentSegment, (wide ? kBase32 : kBase16) + static_cast<std::uint32_t>(code - '1'),
+             {}, 0, 0, 0);
+    AdvanceLocation(size);
+    return true;
+}
+
 bool Assembler::EncodeInstr(const TInstr& entry) {
     const std::string& d = entry.data;
     auto at = [&](std::size_t position) { return d[position - 1]; };
@@ -564,34 +607,7 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     if (has1 && !EmitInstrByte(op1)) return false;
     if (has2 && !EmitInstrByte(op2)) return false;
 
-    const char modrm = at(16);
-    if (modrm >= '1' && modrm <= '5') {
-        std::uint8_t digit;
-        bool present;
-        if (!ReadHexPair(at(17), at(18), digit, present)) return false;
-        std::uint8_t byte = 0;
-        const std::string_view other = modrm == '1' ? std::string_view(Slots[2].name) : "";
-        const std::string_view own = Slots[modrm == '3' || modrm == '5' ? 2 : 1].name;
-        if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
-            ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
-            ReportError("Invalid ModR/M combination (memory-to-memory)!");
-            return false;
-        }
-        switch (modrm) {
-        case '1':
-            byte = RegRegModRM(Slots[1].name, Slots[2].name, addr32);
-            break;
-        case '2':
-        case '3':
-            byte = BuildModRM(Slots[modrm == '2' ? 1 : 2].name, digit, addr32);
-            break;
-        default:
-            byte = static_cast<std::uint8_t>(digit +
-                                             8 * RegNameToCode(Slots[modrm == '4' ? 1 : 2].name));
-            break;
-        }
-        if (!EmitInstrByte(byte)) return false;
-    }
+    if (!EmitEntryModRM(at(16), at(17), at(18), addr32)) return false;
     if (!EmitHexPair(at(19), at(20))) return false;
     if (flag(21)) AddRelocEntry(segment, SegStates[segment].ByteCount);
 
@@ -608,13 +624,7 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
 
     for (int wide = 0; wide < 2; ++wide) {
         const char code = at(static_cast<std::size_t>(28 + wide));
-        if (code < '1' || code > '6') continue;
-        const std::uint32_t size = wide ? 4 : 2;
-        if (!CheckGrowth(segment, size)) return false;
-        AddRelocEntry(segment, SegStates[segment].ByteCount);
-        EmitCode(kCurrentSegment,
-                 (wide ? kBase32 : kBase16) + static_cast<std::uint32_t>(code - '1'), {}, 0, 0, 0);
-        AdvanceLocation(size);
+        if (code >= '1' && code <= '6' && !EmitSegmentBase(code, wide != 0)) return false;
     }
     return true;
 }
