@@ -16,18 +16,12 @@ const std::string kNop = "INSTR NOP 0 0 --0--0000--90--0----00000000000\n";
 class ConDatabase : public ::testing::Test {
   protected:
     void SetUp() override {
-#ifndef ZELTOCON_PATH
-        GTEST_SKIP() << "zeltocon is not built";
-#else
         fs::create_directories(dir.path() / "inst" / "bin");
         fs::create_directories(dir.path() / "work");
         fs::copy_file(ZELTOCON_PATH, program());
         dir.Write("work/prog.asm", "NOP\n");
-#endif
     }
-    fs::path program() const {
-        return dir.path() / "inst" / "bin" / "zeltocon";
-    }
+    fs::path program() const { return dir.path() / "inst" / "bin" / "zeltocon"; }
     // Runs the copied program in the work folder; returns its console text.
     std::string Run(const std::string& args, int& status) const {
         const fs::path out = dir.path() / "out.txt";

@@ -21,12 +21,7 @@ bool Has(const std::string& text, const std::string& part) {
 
 class ConDriver : public ::testing::Test {
   protected:
-    void SetUp() override {
-#ifndef ZELTOCON_PATH
-        GTEST_SKIP() << "zeltocon is not built";
-#endif
-        dir.Write("80x86.zif", "; database\n");
-    }
+    void SetUp() override { dir.Write("80x86.zif", "; database\n"); }
     ScratchDir dir;
 };
 

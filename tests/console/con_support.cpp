@@ -85,7 +85,6 @@ std::string InstrData(const std::string& parts) {
 RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
                      const std::string& input) {
     RunResult r;
-#ifdef ZELTOCON_PATH
     const fs::path inFile = dir / ".stdin";
     const fs::path outFile = dir / ".stdout";
     std::ofstream(inFile, std::ios::binary) << input;
@@ -114,12 +113,6 @@ RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
     std::error_code ec;
     fs::remove(inFile, ec);
     fs::remove(outFile, ec);
-#else
-    (void)dir;
-    (void)args;
-    (void)input;
-    r.status = -1;
-#endif
     return r;
 }
 
