@@ -1,4 +1,4 @@
-// File-name helpers, the line splitter and the number conversions of ZeltoCon.
+// File-name helpers, the buffered line reader and the number conversions of ZeltoCon.
 #pragma once
 
 #include <array>
@@ -32,11 +32,7 @@ std::string DirectoryPart(std::string_view name);
 std::string FoldNameCase(std::string_view name);
 std::uint32_t CountFileLines(std::string_view name); // throws IoFailure on a read error
 
-// Lines end at CR LF, LF or a lone CR; a last line without a line end counts; an empty text
-// has no lines. NextLine returns false at the end of the text.
-bool NextLine(std::string_view text, std::size_t& pos, std::string_view& line);
-std::uint32_t CountLines(std::string_view text);
-// Reads a source file line by line through a buffer, with the line ends of NextLine, so that
+// Reads a source file line by line through a buffer, with the line ends of zfs::NextLine, so that
 // a large source is never held whole. A read error throws IoFailure.
 class LineReader {
   public:

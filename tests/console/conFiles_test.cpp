@@ -49,29 +49,6 @@ TEST(ConFiles, PadRight) {
     EXPECT_EQ(PadRight(std::string(50, 'x'), 40), std::string(40, 'x'));
 }
 
-TEST(ConFiles, LineSplitter) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\n", {"a"}},
-        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
-        {"\r\n\r", {"", ""}},
-        {std::string("x\0y\x1a", 4), {std::string("x\0y\x1a", 4)}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> got;
-        std::size_t pos = 0;
-        std::string_view line;
-        while (NextLine(c.text, pos, line)) got.emplace_back(line);
-        EXPECT_EQ(got, c.lines);
-        EXPECT_EQ(CountLines(c.text), c.lines.size());
-    }
-}
-
 TEST(ConFiles, FileExistsAndCountFileLines) {
     contest::ScratchDir dir;
     dir.Write("Three.asm", "1\n2\r\n3");

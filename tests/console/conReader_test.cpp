@@ -1,11 +1,12 @@
 // The buffered line reader of source files.
 #include <gtest/gtest.h>
 
+#include "TextLines.h"
 #include "con_support.h"
 
 namespace {
 
-// The buffered reader splits lines as NextLine does, also where a line end or a long line
+// The buffered reader splits lines as zfs::NextLine does, also where a line end or a long line
 // meets the edge of its buffer.
 TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
     const std::size_t edge = 65536;
@@ -26,7 +27,7 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
         std::vector<std::string> expected;
         std::size_t pos = 0;
         std::string_view line;
-        while (con::NextLine(text, pos, line)) expected.emplace_back(line);
+        while (zfs::NextLine(text, pos, line)) expected.emplace_back(line);
         con::LineReader reader;
         ASSERT_TRUE(reader.Open(dir / "in.asm"));
         std::vector<std::string> got;
