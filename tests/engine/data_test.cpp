@@ -1,4 +1,5 @@
 // Data definitions: DB .. DT, ARRAY and INCLUDEBIN.
+// Source-level cases of data definitions and their messages are files in cases/.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,100 +28,6 @@ const engine::TIdent* Find(const EngineRun& r, const std::string& name) {
 }
 
 } // namespace
-
-TEST(Data, EverySizeAndForm) {
-    struct Case {
-        const char* source;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"DB 1, 2, 255, -128", "01 02 FF 80"},
-        {"DB 'A', 0x41, 41h, %101", "41 41 41 05"},
-        {"DW 1, -1, 65535", "01 00 FF FF FF FF"},
-        {"DD 12345678h, -80000000h", "78 56 34 12 00 00 00 80"},
-        {"DQ -2", "FE FF FF FF FF FF FF FF"},
-        {"DQ 123456789ABCDEF0h", "F0 DE BC 9A 78 56 34 12"},
-        {"DQ 8000000000000000h", "00 00 00 00 00 00 00 80"},
-        {"DF 112233445566h", "66 55 44 33 22 11"},
-        {"DP -1", "FF FF FF FF FF FF"},
-        {"DT -1", "FF FF FF FF FF FF FF FF FF FF"},
-        {"DT 1", "01 00 00 00 00 00 00 00 00 00"},
-        {"DB \"AB\"", "41 42"},
-        {"DB ''", ""},
-        {"DW \"AB\"", "41 42 00 00"},
-        {"DW 'ABC'", "41 42 43 00"},
-        {"DW \"\"", "00 00"},
-        {"DD \"A\"", "41 00 00 00"},
-        {"DD \"ABCD\"", "41 42 43 44 00 00 00 00"},
-        {"DF \"A\"", "41 00 00 00 00 00"},
-        {"DT 'A'", "41 00 00 00 00 00 00 00 00 00"},
-        {"DB \"AB\" + 13", "41 42 31 33"},
-        {"N EQU 7\nS EQUS \"xy\"\nDB \"a\" + N + S + 'z' + $", "61 37 78 79 7A 30"},
-        {"DB \"A\", 1, \"B\"", "41 01 42"},
-        {"DW 1, \"A\"", "01 00 41 00"},
-        {"N EQU 7\nDB 1, N", "01 07"},
-        {"N EQU 7\nDB N * 2", "0E"},
-        {"N EQU 7\nDB N + 300", "33"},
-        {"N EQU 7\nDW N SHL 8", "00 07"},
-        {"S EQUS \"hi\"\nDW S", "68 69 00 00"},
-        {"S EQUS \"hi\"\nDB S + \"!\"", "68 69 21"},
-        {"ARRAY BYTE 0FFh, 4", "FF FF FF FF"},
-        {"ARRAY WORD 1, 2", "01 00 01 00"},
-        {"ARRAY TENBYTE -1, 1", "FF FF FF FF FF FF FF FF FF FF"},
-        {"ARRAY FARPTR 1, 1", "01 00 00 00 00 00"},
-        {"DW lab\nlab:", "02 00"},
-        {"lab:\nDW 2, lab + 1", "02 00 01 00"},
-        {"SEGMENT \"b\" B\nDB 1, 2, 3\nB\nDD C + 4\nDD B", "01 02 03 04 00 00 00 03 00 00 00"},
-    };
-    for (const Case& c : cases) {
-        EngineRun r;
-        AssembleInSegment(r, std::string(c.source) + "\n");
-        EXPECT_TRUE(Problems(r).empty()) << c.source;
-        EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(c.bytes)) << c.source;
-    }
-}
-
-TEST(Data, Messages) {
-    struct Case {
-        const char* source; // after the segment line; the error is on its last line
-        const char* message;
-    };
-    const Case cases[] = {
-        {"DB 256", "BYTE out of range (-128 to +255)!"},
-        {"DB -129", "BYTE out of range (-128 to +255)!"},
-        {"DW 65536", "WORD out of range (-32768 to +65535)!"},
-        {"DD 100000000h", "DWORD out of range (-2147483648 to +4294967295)!"},
-        {"DF 1000000000000h", "48-BIT out of range (-140737488355328 to +281474976710655)!"},
-        {"DW x, 1", "Syntax Error! [Expected end of line]!"},
-        {"DB 1 2", "Syntax Error! [Expected end of line]!"},
-        {"DB", "Value expected!"},
-        {"DB \"a\" + nope", "Identifier not found [NOPE]!"},
-        {"L:\nDB \"a\" + L", "Identifier is not an equate [L]!"},
-        {"F EQU OFFSET later\nDB \"a\" + F", "Incompatible equate type [F]!"},
-        {"DB \"abc", "Expected [ \" ]!"},
-        {"DB OFFSET", "Name expected after [OFFSET]!"},
-        {"DB SIZE", "Name expected after [SIZE]!"},
-        {"F EQU OFFSET later * 2\nDW F + 1", "Incompatible equate type [F]!"},
-        {"F EQU OFFSET later + 2\nDW F * 2", "Incompatible equate type [F]!"},
-        {"M EQU 1\nDELETE M\nM = 2\nL:\nDW M / 0", "Divide by 0!"},
-        {"ARRAY", "Array Type expected!"},
-        {"ARRAY BIG 1, 2", "Invalid Type [BIG]!"},
-        {"ARRAY WORD 1 2", "[ , ] expected!"},
-        {"ARRAY WORD 1, 0", "Array Count must be over 0!"},
-        {"ARRAY WORD 1, -5", "Array Count must be over 0!"},
-        {"ARRAY BYTE 1, 16777217", "Size limit exceeded [ARRAY]!"},
-        {"ARRAY BYTE 1, 100000000h", "DWORD out of range (-2147483648 to +4294967295)!"},
-        {"ARRAY BYTE 256, 1", "BYTE out of range (-128 to +255)!"},
-        {"x ARRAY WORD 1", "[ , ] expected!"},
-    };
-    for (const Case& c : cases) {
-        EngineRun r;
-        AssembleInSegment(r, std::string(c.source) + "\n");
-        int line = 2;
-        for (const char* p = c.source; *p; ++p) line += *p == '\n';
-        EXPECT_EQ(Problems(r), Lines{ErrorAt(r, c.message, line)}) << c.source;
-    }
-}
 
 TEST(Data, NamedDefinitionsDefineMemoryIdentifiers) {
     EngineRun r;

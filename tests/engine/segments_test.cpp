@@ -1,4 +1,5 @@
 // Segments, the location counter, procedures and sections.
+// Source-level cases of the segment directives' messages are files in cases/.
 #include <gtest/gtest.h>
 
 #include "SegData_support.h"
@@ -135,57 +136,6 @@ TEST(Segments, ProcedureNamesExistAfterEndp) {
     EXPECT_EQ(Find(r, "FIRST")->offset, 1);
     EXPECT_EQ(Find(r, "SECOND")->offset, 3);
     EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("0 1 0 1"));
-}
-
-TEST(Segments, DirectiveMessages) {
-    struct Case {
-        bool segment; // a segment C is defined first
-        std::string source;
-        int line; // of the one error
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {false, "SEGMENT \"d\"", 1, "Segment identifier expected!"},
-        {false, "SEGMENT \"d\" C NOPE", 1, "Identifier not found [NOPE]!"},
-        {false, "N EQU 1\nSEGMENT \"d\" C N", 2, "Expected string equate [N]!"},
-        {false, "L:\nSEGMENT \"d\" C L", 2, "Expected string equate [L]!"},
-        {false, ".LIMIT 5", 1, "No segments exists [.LIMIT]!"},
-        {false, ".ROUNDSEG 5", 1, "No segments exists [.ROUNDSEG]!"},
-        {false, ".FILLSEG 5", 1, "No segments exists [.FILLSEG]!"},
-        {false, ".RESETFILLPATTERNPOS", 1, "No segments exists [.RESETFILLPATTERNPOS]!"},
-        {false, ".ROUND 2", 1, "No segments exists [.ROUND]!"},
-        {false, ".FILL 2", 1, "No segments exists [.FILL]!"},
-        {false, "ORG 5", 1, "No segment defined, can not use [ORG]!"},
-        {false, ".ORG 5", 1, "No segment defined, can not use [ORG]!"},
-        {false, "DB 1", 1, "Undefined segment [Can not write data]!"},
-        {false, ".DEFINE", 1, "Name expected [.DEFINE]!"},
-        {false, ".DEFINE X\nX:", 2, "Identifier already exists [X]!"},
-        {true, "PROC", 2, "Procedure name expected!"},
-        {true, "PROC a\nPROC b\nENDP", 3, "Can not create a procedure inside another procedure!"},
-        {true, "PROC a\nb PROC\nENDP", 3, "Can not create a procedure inside another procedure!"},
-        {true, "ENDP", 2, "[ENDP] without [PROC]!"},
-        {true, "a ENDP", 2, "[ENDP] without [PROC]!"},
-        {true, "PROC a\nb ENDP\nENDP", 3, "[B] does not match procedure name!"},
-        {true, "a:\nPROC a\nENDP", 4, "Identifier already exists [A]!"},
-        {true, "SECTION", 2, "Section name expected!"},
-        {true, "SECTION a\nSECTION b\nENDS", 3, "Can not create a section inside another section!"},
-        {true, "SECTION a\nb SECTION\nENDS", 3, "Can not create a section inside another section!"},
-        {true, "PROC p\nSECTION s\nENDP", 3, "Can not create a section inside a procedure!"},
-        {true, "SECTION s NOSEG", 2, "Segment not found [NOSEG]!"},
-        {true, "ENDS", 2, "[ENDS] without [SECTION]!"},
-        {true, "SECTION s\nPROC p\nENDS\nENDP\nENDS", 4, "[ENDP] expected, but [ENDS] found!"},
-        {true, "SECTION s\nt ENDS\nENDS", 3, "[T] does not match section name!"},
-        {true, ".FILL 16777217", 2, "Size limit exceeded [.FILL]!"},
-        {true, "DB 1\n.ROUND 16777218", 3, "Size limit exceeded [.ROUND]!"},
-        {true, ".FILLSEG 16777217", 2, "Size limit exceeded [.FILLSEG]!"},
-        {true, ".ROUNDSEG 16777217", 2, "Size limit exceeded [.ROUNDSEG]!"},
-        {true, "C DB 1", 2, "Syntax Error! [Expected end of line]!"},
-    };
-    for (const Case& c : cases) {
-        EngineRun r;
-        r.Assemble((c.segment ? "SEGMENT \"c\" C\n" : "") + c.source + "\n");
-        EXPECT_EQ(Problems(r), (Lines{ErrorAt(r, c.message, c.line)})) << c.source;
-    }
 }
 
 TEST(Segments, FailedDirectivesChangeNothing) {

@@ -1,0 +1,3 @@
+; bytes: FF FF FF FF FF FF FF FF FF FF
+SEGMENT "code" C
+ARRAY TENBYTE -1, 1

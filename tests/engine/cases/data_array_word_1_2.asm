@@ -1,0 +1,3 @@
+; bytes: 01 00 01 00
+SEGMENT "code" C
+ARRAY WORD 1, 2

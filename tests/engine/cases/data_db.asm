@@ -1,0 +1,3 @@
+; bytes:
+SEGMENT "code" C
+DB ''

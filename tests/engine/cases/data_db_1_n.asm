@@ -1,0 +1,4 @@
+; bytes: 01 07
+SEGMENT "code" C
+N EQU 7
+DB 1, N

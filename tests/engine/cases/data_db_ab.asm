@@ -1,0 +1,3 @@
+; bytes: 41 42
+SEGMENT "code" C
+DB "AB"

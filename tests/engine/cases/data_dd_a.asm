@@ -1,0 +1,3 @@
+; bytes: 41 00 00 00
+SEGMENT "code" C
+DD "A"

@@ -1,0 +1,3 @@
+; bytes: FE FF FF FF FF FF FF FF
+SEGMENT "code" C
+DQ -2

@@ -1,0 +1,3 @@
+; bytes: FF FF FF FF FF FF FF FF FF FF
+SEGMENT "code" C
+DT -1

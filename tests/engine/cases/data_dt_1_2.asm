@@ -1,0 +1,3 @@
+; bytes: 01 00 00 00 00 00 00 00 00 00
+SEGMENT "code" C
+DT 1

@@ -1,0 +1,3 @@
+; bytes: 00 00
+SEGMENT "code" C
+DW ""

@@ -1,0 +1,4 @@
+; bytes: 02 00 01 00
+SEGMENT "code" C
+lab:
+DW 2, lab + 1

@@ -1,0 +1,3 @@
+; error 3: Array Count must be over 0!
+SEGMENT "code" C
+ARRAY WORD 1, 0

@@ -1,0 +1,3 @@
+; error 3: Array Type expected!
+SEGMENT "code" C
+ARRAY

@@ -1,0 +1,3 @@
+; error 3: Expected [ " ]!
+SEGMENT "code" C
+DB "abc

@@ -1,0 +1,4 @@
+; error 4: Identifier is not an equate [L]!
+SEGMENT "code" C
+L:
+DB "a" + L

@@ -1,0 +1,4 @@
+; error 4: Incompatible equate type [F]!
+SEGMENT "code" C
+F EQU OFFSET later
+DB "a" + F

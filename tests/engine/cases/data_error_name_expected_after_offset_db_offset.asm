@@ -1,0 +1,3 @@
+; error 3: Name expected after [OFFSET]!
+SEGMENT "code" C
+DB OFFSET

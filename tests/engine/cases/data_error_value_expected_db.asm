@@ -1,0 +1,3 @@
+; error 3: Value expected!
+SEGMENT "code" C
+DB

@@ -1,0 +1,4 @@
+; bytes: 02 00
+SEGMENT "code" C
+DW lab
+lab:

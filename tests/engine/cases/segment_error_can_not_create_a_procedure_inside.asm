@@ -1,0 +1,5 @@
+; error 4: Can not create a procedure inside another procedure!
+SEGMENT "c" C
+PROC a
+PROC b
+ENDP

@@ -1,0 +1,5 @@
+; error 4: Can not create a section inside another section!
+SEGMENT "c" C
+SECTION a
+b SECTION
+ENDS

@@ -1,0 +1,7 @@
+; error 5: [ENDP] expected, but [ENDS] found!
+SEGMENT "c" C
+SECTION s
+PROC p
+ENDS
+ENDP
+ENDS

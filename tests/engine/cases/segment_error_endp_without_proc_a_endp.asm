@@ -1,0 +1,3 @@
+; error 3: [ENDP] without [PROC]!
+SEGMENT "c" C
+a ENDP

@@ -1,0 +1,3 @@
+; error 3: [ENDS] without [SECTION]!
+SEGMENT "c" C
+ENDS

@@ -1,0 +1,3 @@
+; error 3: Identifier already exists [X]!
+.DEFINE X
+X:

@@ -1,0 +1,2 @@
+; error 2: Identifier not found [NOPE]!
+SEGMENT "d" C NOPE

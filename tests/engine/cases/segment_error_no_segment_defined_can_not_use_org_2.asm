@@ -1,0 +1,2 @@
+; error 2: No segment defined, can not use [ORG]!
+.ORG 5

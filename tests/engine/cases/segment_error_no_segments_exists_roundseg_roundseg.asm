@@ -1,0 +1,2 @@
+; error 2: No segments exists [.ROUNDSEG]!
+.ROUNDSEG 5

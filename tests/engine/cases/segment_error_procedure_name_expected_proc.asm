@@ -1,0 +1,3 @@
+; error 3: Procedure name expected!
+SEGMENT "c" C
+PROC

@@ -1,0 +1,3 @@
+; error 3: Section name expected!
+SEGMENT "c" C
+SECTION

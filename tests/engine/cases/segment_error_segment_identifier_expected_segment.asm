@@ -1,0 +1,2 @@
+; error 2: Segment identifier expected!
+SEGMENT "d"

@@ -1,0 +1,3 @@
+; error 3: Segment not found [NOSEG]!
+SEGMENT "c" C
+SECTION s NOSEG

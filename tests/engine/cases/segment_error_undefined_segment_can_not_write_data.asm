@@ -1,0 +1,2 @@
+; error 2: Undefined segment [Can not write data]!
+DB 1
