@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,39 +74,37 @@ TEST_F(ConfigTest, DefaultsComposeFoldersWithOneSeparator) {
     }
 }
 
+// What a first start gives the user: the configuration file as saved, and the lists the
+// windows show.
 TEST_F(ConfigTest, DefaultValues) {
     Config cfg = Defaults();
-    const auto& e = cfg.EditorCfg;
-    EXPECT_EQ(e.mainw, 630);
-    EXPECT_EQ(e.mainh, 460);
-    EXPECT_TRUE(e.mainmax);
-    EXPECT_EQ(e.prew, 640);
-    EXPECT_EQ(e.preh, 480);
-    EXPECT_TRUE(e.projbox);
-    EXPECT_FALSE(e.todobox);
-    EXPECT_EQ(e.printl, 400);
-    EXPECT_EQ(e.printt, 150);
-    EXPECT_EQ(e.printr, 4400);
-    EXPECT_EQ(e.printb, 6750);
-    EXPECT_EQ(e.cprintb, 1500);
-    EXPECT_EQ(e.threadlv, 2);
-    EXPECT_EQ(e.realdelcnt, 1);
-    EXPECT_TRUE(e.rununreg);
-    const auto& b = cfg.BuildCfg;
-    EXPECT_EQ(b.defext, "asm");
-    EXPECT_TRUE(b.pmode);
-    EXPECT_EQ(b.asmspeed, 2);
-    EXPECT_EQ(b.asmparams, "-key");
-    EXPECT_EQ(b.asmspacechr, "*");
-    EXPECT_TRUE(b.asmdatafiles);
-    EXPECT_EQ(b.oswitch, "-opf:");
-    EXPECT_EQ(b.dffilters.substr(0, 60),
+    ASSERT_TRUE(cfg.SaveConfig(StorePath()).empty());
+    const std::string text = "\n" + Read("store/config");
+    const char* const lines[] = {
+        // A maximised main window with the project box, restored to 630 x 460.
+        "mainw=630", "mainh=460", "mainmax=1", "prew=640", "preh=480", "projbox=1", "todobox=0",
+        // Print margins; the code window's are all equal.
+        "printl=400", "printt=150", "printr=4400", "printb=6750", "cprintl=1500", "cprintb=1500",
+        // Builds in protected mode; the external assembler's command line.
+        "pmode=1", "autostart=0", "asmspeed=2", "displine=0", "usecmd=0", "asmdatafiles=1",
+        "defext=asm", "asmparams=-key", "asmspacechr=*", "oswitch=-opf:", "threadlv=2",
+        "realdelcnt=1", "rununreg=1",
+        // Nothing recent, no favourites, tools without a name.
+        "rec1=", "recprj1=", "favtitle1=", "toolname1=", "toolimg1=35", "toolimg15=35"};
+    for (const char* line : lines) {
+        EXPECT_NE(text.find("\n" + std::string(line) + "\n"), std::string::npos) << line;
+    }
+    const std::string filters = cfg.BuildCfg.dffilters;
+    EXPECT_EQ(filters.substr(0, 60),
               "All Compatible Formats (*.asm; *.zds; *.inc; *.lib; *.txt)|*");
-    EXPECT_EQ(b.defilters, "All Compatible Formats (*.bin; *.exe; *.com)|*.bin; *.exe; *.com|"
-                           "Binary File (*.bin)|*.bin|EXE File (*.exe)|*.exe|COM File "
-                           "(*.com)|*.com|All Files (*.*)|*.*");
+    EXPECT_EQ(cfg.BuildCfg.defilters,
+              "All Compatible Formats (*.bin; *.exe; *.com)|*.bin; *.exe; *.com|"
+              "Binary File (*.bin)|*.bin|EXE File (*.exe)|*.exe|COM File "
+              "(*.com)|*.com|All Files (*.*)|*.*");
     EXPECT_EQ(cfg.URLHistory, std::vector<std::string>{std::string(ide::kDefaultHomePage)});
-    for (const auto& t : cfg.Tools) EXPECT_EQ(t.image, 35);
+
+    // The one compiler is ZELTO with the build's own data sources and filters.
+    const auto& b = cfg.BuildCfg;
     const auto& slot1 = cfg.Compilers[0];
     EXPECT_EQ(slot1.name, "ZELTO (Assembler)");
     EXPECT_EQ(slot1.ids, b.ids);
@@ -127,6 +126,15 @@ TEST_F(ConfigTest, DefaultValues) {
     EXPECT_EQ(cfg.FileTypes.back().ext, ".BAT");
     EXPECT_EQ(cfg.FileTypes.back().description, "DOS BAT-File");
     EXPECT_EQ(cfg.FileTypes.back().image, 36);
+    // The list shows each extension once, each with a name and a description.
+    std::set<std::string> extensions;
+    for (const auto& t : cfg.FileTypes) {
+        EXPECT_TRUE(extensions.insert(t.ext).second) << t.ext;
+        EXPECT_EQ(t.ext.substr(0, 1), ".") << t.ext;
+        EXPECT_FALSE(t.name.empty()) << t.ext;
+        EXPECT_FALSE(t.description.empty()) << t.ext;
+    }
+    for (const auto& t : cfg.Tools) EXPECT_EQ(t.image, 35);
 }
 
 TEST_F(ConfigTest, StoreRoundTripKeepsEveryValue) {
