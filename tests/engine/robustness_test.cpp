@@ -1,9 +1,28 @@
 // Arbitrary bytes never crash the engine or read outside a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "TextLines.h"
+
 #include "RecordingHost_support.h"
+
+namespace {
+
+// Every message of a run, times removed and the main source's path written "M".
+std::vector<std::string> WithMainAsM(const enginetest::EngineRun& r) {
+    std::vector<std::string> out = enginetest::WithoutTimes(r.host.messages);
+    const std::string path = r.MainPath();
+    for (std::string& m : out) {
+        for (std::size_t at = m.find(path); at != std::string::npos; at = m.find(path, at + 1)) {
+            m.replace(at, path.size(), "M");
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 TEST(Robustness, RandomLinesAssembleWithoutFault) {
     static const char kChars[] = "abcXYZ019_.~?@$%\xA4#'\" \t+-*/^()=:;,\r\n\0\xFF";
@@ -17,9 +36,28 @@ TEST(Robustness, RandomLinesAssembleWithoutFault) {
         std::uniform_int_distribution<int> len(0, 4000);
         const int n = len(rng);
         for (int i = 0; i < n; ++i) text += alphabet[pick(rng)];
-        enginetest::EngineRun r;
+        enginetest::EngineRun r, again;
         r.Assemble(text);
+        again.Assemble(text);
         EXPECT_EQ(r.engine.Src.CurrentSourceIndex, 0) << round;
+        // The run reaches the end of its assembly phase and reads nothing but its input: the
+        // same text gives the same messages.
+        const auto messages = enginetest::WithoutTimes(r.host.messages);
+        EXPECT_EQ(WithMainAsM(r), WithMainAsM(again)) << round;
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.rfind("--- END ASSEMBLING", 0) == 0;
+        })) << round;
+        // Every error in the main source names one of its lines.
+        const std::string prefix = "ERROR: " + r.MainPath() + ": ";
+        const std::uint32_t lines = zfs::CountLines(text);
+        for (const std::string& m : messages) {
+            if (m.rfind(prefix, 0) != 0) continue;
+            const std::size_t at = m.rfind(" Line: [");
+            ASSERT_NE(at, std::string::npos) << m;
+            const long line = std::stol(m.substr(at + 8));
+            EXPECT_GE(line, 1) << m;
+            EXPECT_LE(line, static_cast<long>(lines)) << m;
+        }
     }
 }
 
