@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%8ld lines: %.3f s, %.0f ns/line, %zu code items, status %d, errors %u\n",
                     lines, seconds, seconds * 1e9 / static_cast<double>(lines),
-                    assembler.CodeItems.size(), status, assembler.ErrorCount);
+                    assembler.CodeStore().size(), status, assembler.ErrorCount());
         fs::remove(source);
     }
     fs::remove_all(dir);

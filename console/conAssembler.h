@@ -146,7 +146,7 @@ enum CodeKind : std::uint32_t {
     kBase16 = 16,
     kBase32 = 22,
     kResetMark = 28,
-    // Constant bytes folded from kinds 1 to 3: CodeBytes[Value, Value + Value2).
+    // Constant bytes folded from kinds 1 to 3: codeBytes_[Value, Value + Value2).
     kCodeRun = 29,
 };
 
@@ -423,13 +423,13 @@ class Assembler {
                   std::uint32_t repeat = 1);
     void AdvanceLocation(std::uint32_t n) {
         TSegState& s = SegStates[CurrentSegment()];
-        if (!CustomSegName.empty()) CustomLocation += n;
+        if (!customSegName_.empty()) customLocation_ += n;
         s.Location += n;
         s.ContentSize += n;
         s.ByteCount += n;
     }
     std::uint8_t CurrentSegment() const {
-        return CustomSegName.empty() ? SelectedSegment : CustomSegTarget;
+        return customSegName_.empty() ? SelectedSegment : CustomSegTarget;
     }
     std::uint32_t CurrentLocation(bool withOrigin) const;
     bool AlignSegment(std::uint8_t segment, std::uint32_t n);
@@ -494,31 +494,96 @@ class Assembler {
         return BuildModRM(name1, RegNameToCode(name2), use32);
     }
 
-    // ================================================================ state
-
-    RunSettings Settings;
+    // ================================================================ what a run shows
 
     // Diagnostics.
-    bool LineErrorFlag = false;
-    std::uint32_t ErrorCount = 0;
-    std::uint32_t WarningCount = 0;
-    bool ErrorLogEnabled = false;
-    std::string ErrorLogName;
+    // The current line has reported an error (only its first one is shown).
+    bool LineFailed() const { return lineError_; }
+    std::uint32_t ErrorCount() const { return errorCount_; }
+    std::uint32_t WarningCount() const { return warningCount_; }
+    bool ErrorLogOn() const { return errorLogOn_; }
+    bool ErrorLogEmpty() const { return ErrorLogPending; }
+    // Keeps the run's messages for the log file name, written by WriteErrorLog.
+    void EnableErrorLog(std::string name) {
+        errorLogOn_ = true;
+        errorLogName_ = std::move(name);
+    }
+    // The column where the values of the summary lines begin.
+    void SetStatusColumn(std::uint32_t column) { statusColumn_ = column; }
+
+    // The line loop: clears what one line leaves behind and makes (a copy of) the next line
+    // the current frame's line.
+    void StartLine(std::string_view line) {
+        ClearLineState();
+        BeginLine(line);
+    }
+    // The last instruction line matched an entry of the instruction table.
+    bool InstructionMatched() const { return instructionDone_; }
+
+    // Identifiers: name slots and data records, each with one spare entry at the end.
+    const std::vector<TIdent>& IdentSlots() const { return idents_; }
+    const std::vector<TIdentData>& IdentRecords() const { return identData_; }
+    std::uint32_t IdentSlotCount() const { return identCount_; }
+
+    // The operator of the last operator tail read (0 = none).
+    std::uint8_t LastOperator() const { return operatorCode_; }
+
+    // Code store.
+    const std::deque<TCode>& CodeStore() const { return codeItems_; }
+    // The bytes of the kCodeRun items.
+    const std::string& RunBytes() const { return codeBytes_; }
+    const std::vector<TReloc>& Relocations() const { return relocTable_; }
+    bool InCustomSegment() const { return !customSegName_.empty(); }
+    std::uint32_t CustomSegmentLocation() const { return customLocation_; }
+
+    // COUNTER: the selected counter and the values.
+    std::uint32_t CounterIndex() const { return counterIndex_; }
+    std::uint32_t CounterValue(std::uint8_t index) const { return counters_[index]; }
+    void SetCounter(std::uint8_t index, std::uint32_t value) {
+        counterIndex_ = index;
+        counters_[index] = value;
+    }
+
+    // Instruction table (one spare entry beyond the count) and the operand slots 1 and 2.
+    const std::vector<TInstr>& InstrTable() const { return instrEntries_; }
+    std::uint32_t InstrCount() const { return instrEntryCount_; }
+    const OperandSlot& Operand(int k) const { return slots_[static_cast<std::size_t>(k)]; }
+
+    // ================================================================ shared state
+
+    // What the options and the directives set.
+    RunSettings Settings;
+
+    // The segments, which directives select and set up.
+    std::array<TSegState, 6> SegStates;
+    std::uint8_t SelectedSegment = 0;
+
+    // The source frames: files and macro expansions, FrameLevel the current one.
+    std::array<TSourceFrame, kMaxFrameLevel + 1> SourceFrames;
+    std::uint32_t FrameLevel = 0;
+    std::uint32_t FileFrameLevel = 0;
+
+  private:
+    // Each module's own state; the comment names the unit that keeps it.
+
+    // Diagnostics (conDiag.cpp).
+    bool lineError_ = false;
+    std::uint32_t errorCount_ = 0;
+    std::uint32_t warningCount_ = 0;
+    bool errorLogOn_ = false;
+    std::string errorLogName_;
     bool ErrorLogPending = true; // no line kept yet
     std::string ErrorLogText;
-    std::uint32_t StatusColumn = 60;
+    std::uint32_t statusColumn_ = 60;
 
-    // Per-line flags of the source loop.
-    bool InstructionDone = false;
+    // The source loop's per-line state (conDriver.cpp, conLine.cpp).
+    bool instructionDone_ = false;
     bool EndOfSourceFlag = false;
     bool StopFlag = false;
     std::string LineWord1;
     std::string LineWord2;
 
-    // Sources.
-    std::array<TSourceFrame, kMaxFrameLevel + 1> SourceFrames;
-    std::uint32_t FrameLevel = 0;
-    std::uint32_t FileFrameLevel = 0;
+    // Sources (conSource.cpp).
     std::vector<std::string> MacroLineStore;
     std::uint32_t MacroLineCount = 0;
     std::vector<TAlias> Aliases;
@@ -526,27 +591,27 @@ class Assembler {
     // Every file the run included, once each, in folded form: the output never replaces one.
     std::set<std::string> IncludedFiles;
 
-    // Identifiers: name slots and data records, each with one spare entry at the end.
-    std::vector<TIdent> Idents;
-    std::vector<TIdentData> IdentData;
-    std::uint32_t IdentCount = 0;
+    // Identifiers (conIdent.cpp).
+    std::vector<TIdent> idents_;
+    std::vector<TIdentData> identData_;
+    std::uint32_t identCount_ = 0;
     std::uint32_t IdentDataCount = 0;
 
-    // Expressions.
-    std::uint8_t OperatorCode = 0;
+    // Expressions (conExpr.cpp).
+    std::uint8_t operatorCode_ = 0;
 
-    // Code store.
-    std::array<TSegState, 6> SegStates;
-    std::uint8_t SelectedSegment = 0;
-    std::string CustomSegName;
+    // Code store (conCode.cpp) and the custom segment.
+    std::string customSegName_;
     std::uint8_t CustomSegTarget = 0;
-    std::uint32_t CustomLocation = 0;
+    std::uint32_t customLocation_ = 0;
     std::uint32_t CustomOrigin = 0;
     bool CustomUse32 = false;
-    std::deque<TCode> CodeItems;        // grows without copying itself
+    std::deque<TCode> codeItems_;       // grows without copying itself
     std::vector<std::string> CodeNames; // entry 0 is the empty name
-    std::string CodeBytes;              // the bytes of the kCodeRun items
-    std::vector<TReloc> RelocTable;
+    std::string codeBytes_;             // the bytes of the kCodeRun items
+    std::vector<TReloc> relocTable_;
+
+    // Headers and output (conHeader.cpp, conOutput.cpp).
     std::array<std::uint32_t, 26> HeaderMemos{};
     std::vector<THeader> HeaderItems;
     std::vector<THeader> ExpandedHeader;
@@ -554,20 +619,20 @@ class Assembler {
     // Output bytes of each fixed segment, made by FinishSegments.
     std::array<std::string, 6> CodeData;
 
-    // Line processor.
+    // Line processor (conLine.cpp).
     std::string MacroDefName; // empty = no definition open
     std::uint32_t MacroDefStart = 0;
     std::uint32_t MacroDefLines = 0;
-    std::array<std::uint32_t, 256> Counters{};
-    std::uint32_t CounterIndex = 0;
+    std::array<std::uint32_t, 256> counters_{};
+    std::uint32_t counterIndex_ = 0;
     std::string ProcName; // empty = no PROC open
 
-    // Instruction table (one spare entry beyond the count) and the operand slots 1 and 2.
-    std::vector<TInstr> InstrEntries;
-    std::uint32_t InstrEntryCount = 0;
-    std::array<OperandSlot, 3> Slots;
+    // Instruction table and operand slots (conInstr.cpp).
+    std::vector<TInstr> instrEntries_;
+    std::uint32_t instrEntryCount_ = 0;
+    std::array<OperandSlot, 3> slots_;
 
-  private:
+    void ClearLineState();
     struct Directives;
     struct Conditions;
     bool HandleElse();
@@ -625,7 +690,7 @@ class Assembler {
 
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of
-    // one name are chained in slot order through identNext_ (parallel to Idents).
+    // one name are chained in slot order through identNext_ (parallel to idents_).
     struct IdentKey {
         std::uint64_t hash = 0;
         std::int32_t head = -1; // -1 empty, -2 a name that had slots and has none now

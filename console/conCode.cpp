@@ -12,13 +12,13 @@ void Assembler::ResetCodeStore() {
     Settings.OutputFillSize = 0;
     Settings.OutputSizeLimit = 0;
     Settings.HeaderKind = 0;
-    CodeItems.clear();
+    codeItems_.clear();
     CodeNames.assign(1, std::string());
-    CodeBytes.clear();
+    codeBytes_.clear();
     foldStart_ = 0;
     codeNameIndex_.assign(1024, CodeNameSlot{});
     pendingRefs_.assign(1, {});
-    RelocTable.clear();
+    relocTable_.clear();
     HeaderItems.clear();
     ExpandedHeader.clear();
     HeaderSize = 0;
@@ -26,7 +26,7 @@ void Assembler::ResetCodeStore() {
 }
 
 std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
-    if (!CustomSegName.empty()) return CustomLocation + (withOrigin ? CustomOrigin : 0u);
+    if (!customSegName_.empty()) return customLocation_ + (withOrigin ? CustomOrigin : 0u);
     const TSegState& s = SegStates[SelectedSegment];
     return s.Location + (withOrigin ? s.Origin : 0u);
 }
@@ -82,37 +82,37 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     const bool unresolved =
         (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);
     if (unresolved && item.Name != 0) {
-        pendingRefs_[item.Name].push_back(static_cast<std::uint32_t>(CodeItems.size()));
+        pendingRefs_[item.Name].push_back(static_cast<std::uint32_t>(codeItems_.size()));
     }
-    CodeItems.push_back(item);
+    codeItems_.push_back(item);
 }
 
 bool Assembler::AlignSegment(std::uint8_t segment, std::uint32_t n) {
     if (n <= 1) return true; // ROUND 0 and ROUND 1 place nothing
     // Inside a custom segment the alignment is that of its own location counter.
-    const bool custom = !CustomSegName.empty() && segment == CustomSegTarget;
-    const std::uint32_t location = custom ? CustomLocation : SegStates[segment].Location;
+    const bool custom = !customSegName_.empty() && segment == CustomSegTarget;
+    const std::uint32_t location = custom ? customLocation_ : SegStates[segment].Location;
     const std::uint32_t r = location % n;
     if (r == 0) return true;
     return FillSegmentTo(segment, location + (n - r));
 }
 
 bool Assembler::FillSegmentTo(std::uint8_t segment, std::uint32_t target) {
-    const bool custom = !CustomSegName.empty() && segment == CustomSegTarget;
+    const bool custom = !customSegName_.empty() && segment == CustomSegTarget;
     TSegState& s = SegStates[segment];
-    const std::uint32_t location = custom ? CustomLocation : s.Location;
+    const std::uint32_t location = custom ? customLocation_ : s.Location;
     if (location >= target) return true;
     const std::uint32_t n = target - location;
     if (!CheckGrowth(segment, n)) return false;
     EmitCode(segment, kCodeByte, {}, 0, 0, 0, n);
-    if (custom) CustomLocation += n;
+    if (custom) customLocation_ += n;
     s.Location += n;
     s.ByteCount += n;
     return true;
 }
 
 void Assembler::AddRelocEntry(std::uint8_t segment, std::uint32_t location) {
-    RelocTable.push_back(TReloc{segment, location});
+    relocTable_.push_back(TReloc{segment, location});
 }
 
 namespace {
@@ -127,42 +127,42 @@ std::uint32_t ConstantSize(std::uint32_t kind) {
 bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
                             std::uint32_t repeat) {
     const std::uint32_t size = ConstantSize(kind);
-    if (size == 0 || repeat > kFoldLimit / size || CodeItems.empty()) return false;
-    TCode* last = &CodeItems.back();
+    if (size == 0 || repeat > kFoldLimit / size || codeItems_.empty()) return false;
+    TCode* last = &codeItems_.back();
     if (last->Kind != kCodeRun || last->Segment != segment ||
-        last->Value + last->Value2 != CodeBytes.size()) {
+        last->Value + last->Value2 != codeBytes_.size()) {
         // Once the source loop has folded every item so far, a constant after them starts a
         // run at once.
-        if (foldStart_ == 0 || foldStart_ != CodeItems.size()) return false;
+        if (foldStart_ == 0 || foldStart_ != codeItems_.size()) return false;
         TCode fresh;
         fresh.Segment = segment;
         fresh.Kind = kCodeRun;
-        fresh.Value = static_cast<std::uint32_t>(CodeBytes.size());
+        fresh.Value = static_cast<std::uint32_t>(codeBytes_.size());
         fresh.Location = CurrentLocation(false);
-        CodeItems.push_back(fresh);
-        foldStart_ = CodeItems.size();
-        last = &CodeItems.back();
+        codeItems_.push_back(fresh);
+        foldStart_ = codeItems_.size();
+        last = &codeItems_.back();
     }
     TCode& run = *last;
     if (size == 1 && repeat == 1) {
-        CodeBytes.push_back(static_cast<char>(value));
+        codeBytes_.push_back(static_cast<char>(value));
     } else {
         char bytes[4];
         for (std::uint32_t b = 0; b < size; ++b) bytes[b] = static_cast<char>(value >> (8 * b));
-        for (std::uint32_t r = 0; r < repeat; ++r) CodeBytes.append(bytes, size);
+        for (std::uint32_t r = 0; r < repeat; ++r) codeBytes_.append(bytes, size);
     }
     run.Value2 += size * repeat;
     return true;
 }
 
 void Assembler::FoldConstantItems() {
-    if (foldStart_ > CodeItems.size()) foldStart_ = CodeItems.size();
-    if (foldStart_ == CodeItems.size()) return;
+    if (foldStart_ > codeItems_.size()) foldStart_ = codeItems_.size();
+    if (foldStart_ == codeItems_.size()) return;
     // The items after foldStart_ are taken out and appended again: constants join the last
     // run or start one, other items keep their order.
     std::vector<TCode>& tail = foldTail_;
-    tail.assign(CodeItems.begin() + static_cast<std::ptrdiff_t>(foldStart_), CodeItems.end());
-    CodeItems.resize(foldStart_);
+    tail.assign(codeItems_.begin() + static_cast<std::ptrdiff_t>(foldStart_), codeItems_.end());
+    codeItems_.resize(foldStart_);
     std::uint32_t index = static_cast<std::uint32_t>(foldStart_);
     for (const TCode& item : tail) {
         if (!AppendToRun(item.Segment, item.Kind, item.Value, item.Repeat)) {
@@ -171,9 +171,9 @@ void Assembler::FoldConstantItems() {
                 TCode fresh;
                 fresh.Segment = item.Segment;
                 fresh.Kind = kCodeRun;
-                fresh.Value = static_cast<std::uint32_t>(CodeBytes.size());
+                fresh.Value = static_cast<std::uint32_t>(codeBytes_.size());
                 fresh.Location = item.Location;
-                CodeItems.push_back(fresh);
+                codeItems_.push_back(fresh);
                 AppendToRun(item.Segment, item.Kind, item.Value, item.Repeat);
             } else {
                 MoveCodeItem(item, index);
@@ -181,12 +181,12 @@ void Assembler::FoldConstantItems() {
         }
         ++index;
     }
-    foldStart_ = CodeItems.size();
+    foldStart_ = codeItems_.size();
 }
 
 void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
     // A reference waiting for its name is found again by its new place.
-    const auto to = static_cast<std::uint32_t>(CodeItems.size());
+    const auto to = static_cast<std::uint32_t>(codeItems_.size());
     const bool pending = item.Name != 0 && ((item.Kind >= kRel8Name && item.Kind <= kRel32Name) ||
                                             (item.Kind >= kMem8Name && item.Kind <= kMem32Name));
     if (pending && to != from) {
@@ -198,7 +198,7 @@ void Assembler::MoveCodeItem(const TCode& item, std::uint32_t from) {
             }
         }
     }
-    CodeItems.push_back(item);
+    codeItems_.push_back(item);
 }
 
 void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex) {
@@ -207,7 +207,7 @@ void Assembler::ResolveCodeName(const std::string& name, std::int32_t dataIndex)
     const std::uint32_t n = codeNameIndex_[CodeNameSlotOf(key, IndexHash(key))].index;
     if (n == 0) return;
     for (std::uint32_t index : pendingRefs_[n]) {
-        TCode& item = CodeItems[index];
+        TCode& item = codeItems_[index];
         item.Value2 = static_cast<std::uint32_t>(dataIndex);
         item.Kind += 3;
     }
@@ -221,7 +221,7 @@ void Assembler::ResolveCodeNames() {
         const std::int32_t index = FindIdent(CodeNames[n]);
         if (index < 0) continue;
         for (std::uint32_t item : refs) {
-            TCode& code = CodeItems[item];
+            TCode& code = codeItems_[item];
             code.Value2 = static_cast<std::uint32_t>(index);
             code.Kind += 3;
         }

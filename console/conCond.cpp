@@ -62,7 +62,7 @@ struct Assembler::Conditions {
             return false;
         }
         const std::uint32_t right = a.ParseRangedValue(0);
-        if (a.LineErrorFlag) return false;
+        if (a.lineError_) return false;
         switch (found) {
         case 0:
             return left == right;
@@ -86,13 +86,13 @@ struct Assembler::Conditions {
 
     static bool If(Assembler& a, std::uint8_t) {
         const std::uint32_t left = a.ParseRangedValue(0);
-        return !a.LineErrorFlag && Compare(a, left);
+        return !a.lineError_ && Compare(a, left);
     }
     // arg: the test of the value (kTrue ...)
     enum ValueTest : std::uint8_t { kTrue, kFalse, kByte, kWord, kDword };
     static bool Value(Assembler& a, std::uint8_t test) {
         const std::uint32_t value = a.ParseRangedValue(0);
-        if (a.LineErrorFlag) return false;
+        if (a.lineError_) return false;
         switch (test) {
         case kTrue:
             return value != 0;
@@ -109,7 +109,7 @@ struct Assembler::Conditions {
     // arg: 1 when the test is for a blank parameter
     static bool Blank(Assembler& a, std::uint8_t blank) {
         const std::uint32_t n = a.ParseRangedValue(0);
-        if (a.LineErrorFlag) return false;
+        if (a.lineError_) return false;
         if (n > 15) {
             a.ReportError("Invalid parameter (index 0 to 15 expected)!");
             return false;
@@ -132,7 +132,7 @@ struct Assembler::Conditions {
         std::string name;
         if (!RequiredName(a, name)) return false;
         const std::string text = a.ParseStringExpr();
-        return !a.LineErrorFlag && FoldedEqual(name, text);
+        return !a.lineError_ && FoldedEqual(name, text);
     }
     // arg: 1 when the test is for a defined name
     static bool Defined(Assembler& a, std::uint8_t defined) {
@@ -172,9 +172,9 @@ struct Assembler::Conditions {
         std::string name;
         return RequiredName(a, name) && kRegTests[row](name);
     }
-    static bool CounterIndex(Assembler& a, std::uint8_t) { return Compare(a, a.CounterIndex); }
-    static bool CounterValue(Assembler& a, std::uint8_t) {
-        return Compare(a, a.Counters[a.CounterIndex & 0xFF]);
+    static bool CounterIndexIs(Assembler& a, std::uint8_t) { return Compare(a, a.counterIndex_); }
+    static bool CounterValueIs(Assembler& a, std::uint8_t) {
+        return Compare(a, a.counters_[a.counterIndex_ & 0xFF]);
     }
 
     static const CondWord* Find(const std::string& word) {
@@ -222,8 +222,8 @@ struct Assembler::Conditions {
             {".IFTESTREG", {C::Register, 6}},
             {".IFDEBUGREG", {C::Register, 7}},
             {".IFANYREG", {C::Register, 8}},
-            {".IFCOUNTER.INDEX", {C::CounterIndex, 0}},
-            {".IFCOUNTER.VALUE", {C::CounterValue, 0}},
+            {".IFCOUNTER.INDEX", {C::CounterIndexIs, 0}},
+            {".IFCOUNTER.VALUE", {C::CounterValueIs, 0}},
         };
         const auto it = kWords.find(word);
         return it == kWords.end() ? nullptr : &it->second;
@@ -272,9 +272,9 @@ bool Assembler::HandleConditional() {
         return true;
     }
     const bool result = cw->test(*this, cw->arg);
-    if (LineErrorFlag) return false;
+    if (lineError_) return false;
     PushIf(result);
-    return !LineErrorFlag;
+    return !lineError_;
 }
 
 } // namespace con

@@ -89,7 +89,7 @@ void Assembler::EmitDataString(std::uint8_t sizeClass, std::string_view text,
         EmitDataValue(sizeClass, static_cast<unsigned char>(text[0]), repeat);
         return;
     }
-    for (std::uint32_t r = 0; r < repeat && !LineErrorFlag; ++r) {
+    for (std::uint32_t r = 0; r < repeat && !lineError_; ++r) {
         for (char c : text) EmitDataValue(sizeClass, static_cast<unsigned char>(c));
     }
 }
@@ -112,23 +112,23 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
                 EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
                 const std::uint32_t operand = ParseExpression();
-                if (LineErrorFlag) return;
-                EmitDataRef(sizeClass, token, operand, OperatorCode);
+                if (lineError_) return;
+                EmitDataRef(sizeClass, token, operand, operatorCode_);
             } else {
                 Frame().position = start;
                 SkipBlanks();
                 if (!AtLineEnd() && CurChar() == '\'') {
                     const std::string text = ParseStringExpr();
-                    if (LineErrorFlag) return;
+                    if (lineError_) return;
                     EmitDataString(sizeClass, text, 1);
                 } else {
                     const std::uint32_t value = ParseRangedValue(range);
-                    if (LineErrorFlag) return;
+                    if (lineError_) return;
                     EmitDataValue(sizeClass, value);
                 }
             }
         }
-        if (LineErrorFlag) return;
+        if (lineError_) return;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != ',') return;
         AdvanceChar();
@@ -144,7 +144,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
         }
         AdvanceChar();
         count = ParseRangedValue(0);
-        if (LineErrorFlag) return false;
+        if (lineError_) return false;
         if (count > kSizeLimit) {
             ReportError("Size limit exceeded!");
             return false;
@@ -156,7 +156,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const char c = CurChar();
     if (!AtLineEnd() && (c == '\'' || c == '"')) {
         const std::string text = ParseStringExpr();
-        if (LineErrorFlag || !readCount(count)) return;
+        if (lineError_ || !readCount(count)) return;
         EmitDataString(sizeClass, text, count);
         return;
     }
@@ -166,14 +166,14 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const TIdentData* d = named ? FindIdentData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();
-        const std::uint8_t op = OperatorCode;
-        if (LineErrorFlag || !readCount(count)) return;
+        const std::uint8_t op = operatorCode_;
+        if (lineError_ || !readCount(count)) return;
         EmitDataRef(sizeClass, token, operand, op, count);
         return;
     }
     Frame().position = start;
     const std::uint32_t value = ParseRangedValue(range);
-    if (LineErrorFlag || !readCount(count)) return;
+    if (lineError_ || !readCount(count)) return;
     EmitDataValue(sizeClass, value, count);
 }
 

@@ -23,12 +23,12 @@ void Assembler::WriteRuleLine() {
 void Assembler::WriteSummaryLine(std::string_view label, std::string_view value,
                                  std::uint8_t colour) {
     SetTextColour(kLightGrey);
-    if (label.size() > StatusColumn) {
+    if (label.size() > statusColumn_) {
         WriteTextLine(label);
     } else {
         WriteText(label);
     }
-    term_.MoveToColumn(StatusColumn);
+    term_.MoveToColumn(statusColumn_);
     WriteText("[");
     SetTextColour(colour);
     WriteText(value);
@@ -40,12 +40,12 @@ void Assembler::WriteSummaryPair(std::string_view label, std::string_view value1
                                  std::string_view value2, std::uint8_t colour1,
                                  std::uint8_t colour2) {
     SetTextColour(kLightGrey);
-    if (label.size() > StatusColumn) {
+    if (label.size() > statusColumn_) {
         WriteTextLine(label);
     } else {
         WriteText(label);
     }
-    term_.MoveToColumn(StatusColumn);
+    term_.MoveToColumn(statusColumn_);
     WriteText("[");
     SetTextColour(colour1);
     WriteText(value1);
@@ -76,72 +76,72 @@ void Assembler::ReportLine(std::string_view prefix, std::string_view message, bo
 }
 
 void Assembler::ReportCommandError(std::string_view message) {
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     SetTextColour(kLightRed);
     std::string line(kProgramName);
     line += ": ";
     line += message;
     CutShort(line);
     WriteTextLine(line);
-    LineErrorFlag = true;
+    lineError_ = true;
 }
 
 void Assembler::ReportError(std::string_view message) {
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     SetTextColour(kLightRed);
     ReportLine("ERROR: ", message, true);
-    LineErrorFlag = true;
-    ++ErrorCount;
+    lineError_ = true;
+    ++errorCount_;
 }
 
 void Assembler::ReportWarning(std::string_view message) {
     SetTextColour(kRed);
     ReportLine("WARNING: ", message, true);
-    ++WarningCount;
+    ++warningCount_;
 }
 
 void Assembler::ReportFatalError(std::string_view message) {
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     SetTextColour(kLightRed);
     ReportLine("FATAL ERROR: ", message, false);
-    LineErrorFlag = true;
-    ++ErrorCount;
+    lineError_ = true;
+    ++errorCount_;
 }
 
 void Assembler::ReportFatalWarning(std::string_view message) {
     SetTextColour(kRed);
     ReportLine("FATAL WARNING: ", message, false);
-    ++WarningCount;
+    ++warningCount_;
 }
 
 void Assembler::RefuseErrorLog() {
-    ErrorLogEnabled = false;
-    ReportFatalWarning("File " + Quoted(ErrorLogName) + " is an input file!");
+    errorLogOn_ = false;
+    ReportFatalWarning("File " + Quoted(errorLogName_) + " is an input file!");
 }
 
 void Assembler::AppendErrorLog(std::string_view line) {
-    if (!ErrorLogEnabled) return;
+    if (!errorLogOn_) return;
     ErrorLogText.append(line).push_back('\n');
     ErrorLogPending = false;
 }
 
 void Assembler::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one.
-    if (!ErrorLogEnabled || ErrorLogPending) return;
-    const std::string path = zfs::ResolvePath(ErrorLogName);
+    if (!errorLogOn_ || ErrorLogPending) return;
+    const std::string path = zfs::ResolvePath(errorLogName_);
     std::FILE* log = std::fopen(path.c_str(), "wb");
-    if (log == nullptr) throw IoFailure{ErrorLogName};
+    if (log == nullptr) throw IoFailure{errorLogName_};
     const bool written =
         std::fwrite(ErrorLogText.data(), 1, ErrorLogText.size(), log) == ErrorLogText.size();
-    if (std::fclose(log) != 0 || !written) throw IoFailure{ErrorLogName};
+    if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
 }
 
 void Assembler::ResetDiagnostics() {
-    ErrorCount = 0;
-    WarningCount = 0;
-    LineErrorFlag = false;
-    ErrorLogEnabled = false;
-    ErrorLogName.clear();
+    errorCount_ = 0;
+    warningCount_ = 0;
+    lineError_ = false;
+    errorLogOn_ = false;
+    errorLogName_.clear();
     ErrorLogPending = true;
     ErrorLogText.clear();
 }

@@ -67,7 +67,7 @@ constexpr std::string_view kCustomMessage = "Can not use this instruction inside
 struct Assembler::Directives {
     static bool Number(Assembler& a, std::uint8_t range, std::uint32_t& value) {
         value = a.ParseRangedValue(range);
-        return !a.LineErrorFlag;
+        return !a.lineError_;
     }
     // A setting changes only when its value was read without an error.
     static bool SetNumber(Assembler& a, std::uint32_t& setting) {
@@ -78,11 +78,11 @@ struct Assembler::Directives {
     }
     static bool String(Assembler& a, std::string& text) {
         text = a.ParseStringExpr();
-        return !a.LineErrorFlag;
+        return !a.lineError_;
     }
     // Settings a custom segment does not have.
     static bool RefuseInCustom(Assembler& a) {
-        if (a.CustomSegName.empty()) return true;
+        if (a.customSegName_.empty()) return true;
         a.ReportError(kCustomMessage);
         return false;
     }
@@ -133,12 +133,12 @@ struct Assembler::Directives {
     // ---- code-store settings
     static bool AddReloc(Assembler& a, std::uint32_t) {
         const std::uint32_t operand = a.ParseExpression();
-        if (a.LineErrorFlag) return false;
+        if (a.lineError_) return false;
         const std::uint8_t segment = a.CurrentSegment();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
-            a.ApplyOperator(a.SegStates[segment].ByteCount, a.OperatorCode, operand);
-        if (a.LineErrorFlag) return false;
+            a.ApplyOperator(a.SegStates[segment].ByteCount, a.operatorCode_, operand);
+        if (a.lineError_) return false;
         a.AddRelocEntry(segment, where);
         return true;
     }
@@ -160,7 +160,7 @@ struct Assembler::Directives {
     static bool Org(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
-        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Origin : a.CustomOrigin) = value;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Origin : a.CustomOrigin) = value;
         return true;
     }
     static bool Limit(Assembler& a, std::uint32_t) {
@@ -176,7 +176,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool Use16(Assembler& a, std::uint32_t) {
-        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = false;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = false;
         return true;
     }
     static bool Use32(Assembler& a, std::uint32_t) {
@@ -184,12 +184,12 @@ struct Assembler::Directives {
             a.ReportError("This instruction is only available in 386-mode!");
             return false;
         }
-        (a.CustomSegName.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = true;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = true;
         return true;
     }
     static bool ResetSeg(Assembler& a, std::uint32_t) {
-        if (!a.CustomSegName.empty()) {
-            a.CustomLocation = 0;
+        if (!a.customSegName_.empty()) {
+            a.customLocation_ = 0;
         } else {
             a.SegStates[a.SelectedSegment].Location = 0;
             a.EmitCode(a.SelectedSegment, kResetMark, {}, 0, 0, 0);
@@ -231,15 +231,15 @@ struct Assembler::Directives {
         std::string& name = a.LineWord2;
         if (!a.ReadDirectiveName(name)) return false;
         const std::uint32_t operand = a.ParseExpression();
-        if (a.LineErrorFlag) return false;
+        if (a.lineError_) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
         if (!a.CheckGrowth(a.CurrentSegment(), size)) return false;
         const std::int32_t index = a.FindIdent(name);
         if (index >= 0) {
             a.EmitCode(kCurrentSegment, kind + 3, name, operand, static_cast<std::uint32_t>(index),
-                       a.OperatorCode);
+                       a.operatorCode_);
         } else {
-            a.EmitCode(kCurrentSegment, kind, name, operand, 0, a.OperatorCode);
+            a.EmitCode(kCurrentSegment, kind, name, operand, 0, a.operatorCode_);
         }
         a.AdvanceLocation(size);
         return true;
@@ -267,7 +267,7 @@ struct Assembler::Directives {
         return false;
     }
     static bool EmitModRM(Assembler& a, std::uint32_t byte) {
-        return !a.LineErrorFlag && a.EmitOutputItem(kCodeByte, byte);
+        return !a.lineError_ && a.EmitOutputItem(kCodeByte, byte);
     }
     static bool OutModRM(Assembler& a, std::uint32_t) {
         std::string second;
@@ -491,7 +491,7 @@ bool Assembler::ProcessDirective() {
     if (LineWord1.empty() || !kShapes[ShapeKey(LineWord1)]) return false;
     const auto it = kDirs.find(LineWord1);
     if (it == kDirs.end()) return false;
-    return it->second.handler(*this, it->second.arg) && !LineErrorFlag;
+    return it->second.handler(*this, it->second.arg) && !lineError_;
 }
 
 } // namespace con

@@ -41,7 +41,7 @@ constexpr std::string_view kProcessors[] = {"P:086", "P:186", "P:286", "P:386",
 int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     bool written = false;
     try {
-        StatusColumn = 60;
+        statusColumn_ = 60;
         SetTextColour(kLightGrey);
         WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
         WriteTextLine(" - Console Assembler for x86");
@@ -58,11 +58,11 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
         }
         ReadOptions(args);
         CheckFiles();
-        if (!LineErrorFlag) {
-            StatusColumn = 50;
+        if (!lineError_) {
+            statusColumn_ = 50;
             WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
-            WriteSummaryLine("Error log", ErrorLogEnabled ? "YES" : "NO",
-                             ErrorLogEnabled ? kLightGreen : kGreen);
+            WriteSummaryLine("Error log", errorLogOn_ ? "YES" : "NO",
+                             errorLogOn_ ? kLightGreen : kGreen);
             WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
                              Settings.IdentDumpEnabled ? kLightGreen : kGreen);
             WriteTextLine("");
@@ -89,7 +89,7 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
         return 1;
     }
     term_.Flush();
-    return written && ErrorCount == 0 ? 0 : 1;
+    return written && errorCount_ == 0 ? 0 : 1;
 }
 
 bool Assembler::ReadOptions(const std::vector<std::string>& args) {
@@ -106,7 +106,7 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
                 databaseOption_ = true;
                 matched = true;
             }
-            if (rest == "E") matched = ErrorLogEnabled = true;
+            if (rest == "E") matched = errorLogOn_ = true;
             for (const FormatOption& f : kFormats) {
                 if (rest != f.word) continue;
                 Settings.HeaderKind = f.headerKind;
@@ -139,7 +139,7 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
         }
         ++names;
     }
-    return !LineErrorFlag;
+    return !lineError_;
 }
 
 void Assembler::CheckFiles() {
@@ -153,7 +153,7 @@ void Assembler::CheckFiles() {
             ReportCommandError("File not found " + Quoted(s.InputFile) + "!");
         }
     }
-    if (!LineErrorFlag && s.OutputFile.empty()) {
+    if (!lineError_ && s.OutputFile.empty()) {
         s.OutputFile = StripExtension(s.InputFile);
         switch (s.OutputKind) {
         case 0:
@@ -171,11 +171,11 @@ void Assembler::CheckFiles() {
         }
     }
     s.DatabasePath = FoldNameCase(s.DatabasePath);
-    if (!LineErrorFlag && (zfs::SameFile(s.InputFile, s.OutputFile) ||
-                           FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
+    if (!lineError_ && (zfs::SameFile(s.InputFile, s.OutputFile) ||
+                        FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
         ReportCommandError("The Input- and Output-filename is the same!");
     }
-    const bool searched = !LineErrorFlag && !databaseOption_ && !FileExists(s.DatabasePath);
+    const bool searched = !lineError_ && !databaseOption_ && !FileExists(s.DatabasePath);
     if (searched) {
         for (const std::string& folder : databaseFolders_) {
             const std::string candidate = folder + "/" + s.DatabasePath;
@@ -185,7 +185,7 @@ void Assembler::CheckFiles() {
             }
         }
     }
-    if (!LineErrorFlag && !FileExists(s.DatabasePath)) {
+    if (!lineError_ && !FileExists(s.DatabasePath)) {
         ReportCommandError(s.DatabasePath.empty()
                                ? std::string("Database file is missing!")
                                : "Can not find database file " + Quoted(s.DatabasePath) + "!");
@@ -195,18 +195,18 @@ void Assembler::CheckFiles() {
             WriteTextLine(where);
         }
     }
-    if (!LineErrorFlag && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
+    if (!lineError_ && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
         ReportCommandError("The Input- and Output-filename is the same!");
     }
     // The error log and the identifier dump never replace a file the run reads or writes.
     auto refuse = [&](bool enabled, const std::string& name) {
-        if (!enabled || LineErrorFlag) return;
+        if (!enabled || lineError_) return;
         if (zfs::SameFile(name, s.InputFile) || zfs::SameFile(name, s.DatabasePath) ||
             zfs::SameFile(name, s.OutputFile)) {
             ReportCommandError("File " + Quoted(name) + " is an input file!");
         }
     };
-    refuse(ErrorLogEnabled, StripExtension(s.InputFile) + ".err");
+    refuse(errorLogOn_, StripExtension(s.InputFile) + ".err");
     refuse(s.IdentDumpEnabled, StripExtension(FoldNameCase(s.InputFile)) + ".id");
 }
 
@@ -228,13 +228,13 @@ void Assembler::ResetAssembler() {
     ResetSourceFrames();
     ResetDiagnostics();
     ProcName.clear();
-    CustomSegName.clear();
+    customSegName_.clear();
     CustomSegTarget = 0;
-    CustomLocation = 0;
+    customLocation_ = 0;
     CustomOrigin = 0;
     CustomUse32 = false;
-    CounterIndex = 0;
-    Counters.fill(0);
+    counterIndex_ = 0;
+    counters_.fill(0);
     s.EchoUsed = false;
     s.ZxfString.clear();
     s.ZxfStub = "This program must be run in Window mode!";
@@ -256,8 +256,16 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
     return out;
 }
 
+void Assembler::ClearLineState() {
+    LineWord1.clear();
+    LineWord2.clear();
+    lineError_ = false;
+    instructionDone_ = false;
+    EndOfSourceFlag = false;
+}
+
 void Assembler::AssembleSource() {
-    ErrorLogName = StripExtension(Settings.InputFile) + ".err";
+    errorLogName_ = StripExtension(Settings.InputFile) + ".err";
     TSourceFrame& main = SourceFrames[0];
     main.name = FoldNameCase(Settings.InputFile);
     main.isMacro = false;
@@ -270,11 +278,7 @@ void Assembler::AssembleSource() {
     // Every line stays where it was read (the file's buffer, line, first) while it is
     // processed, so the frame only looks at it.
     auto startLine = [&](std::string_view text) {
-        LineWord1.clear();
-        LineWord2.clear();
-        LineErrorFlag = false;
-        InstructionDone = false;
-        EndOfSourceFlag = false;
+        ClearLineState();
         BeginLineView(text);
     };
 
@@ -318,10 +322,10 @@ void Assembler::AssembleSource() {
 
     main.file.Close();
     ResolveCodeNames();
-    if (!CustomSegName.empty()) ReportFatalError("SEGMENT without ENDS!");
+    if (!customSegName_.empty()) ReportFatalError("SEGMENT without ENDS!");
     if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");
     if (!MacroDefName.empty()) ReportFatalError("MACRO without ENDM!");
-    if (ErrorLogEnabled && IsIncludedFile(ErrorLogName)) RefuseErrorLog();
+    if (errorLogOn_ && IsIncludedFile(errorLogName_)) RefuseErrorLog();
     if (Settings.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
     }

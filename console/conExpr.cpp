@@ -60,7 +60,7 @@ std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std:
 std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
     SkipBlanks();
     const std::uint32_t value = ParseSum();
-    if (LineErrorFlag) return value;
+    if (lineError_) return value;
     if (rangeKind == 1 && !(value <= 255 || value >= 4294967168u)) {
         ReportError("BYTE value expected (-128 to 255)!");
     } else if (rangeKind == 2 && !(value <= 65535 || value >= 4294934528u)) {
@@ -70,7 +70,7 @@ std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
 }
 
 std::uint32_t Assembler::ParseExpression() {
-    OperatorCode = 0;
+    operatorCode_ = 0;
     SkipBlanks();
     std::uint8_t op = 0;
     switch (CurChar()) {
@@ -103,7 +103,7 @@ std::uint32_t Assembler::ParseExpression() {
             return 0;
         }
     }
-    OperatorCode = op;
+    operatorCode_ = op;
     AdvanceChar(); // the operator character, or the one after an operator word
     SkipBlanks();
     return ParseSum();
@@ -111,7 +111,7 @@ std::uint32_t Assembler::ParseExpression() {
 
 std::uint32_t Assembler::ParseSum() {
     std::uint32_t value = ParseTerm();
-    while (!LineErrorFlag) {
+    while (!lineError_) {
         SkipBlanks();
         const char c = CurChar();
         if (AtLineEnd() || !IsAddOp(c)) break;
@@ -124,7 +124,7 @@ std::uint32_t Assembler::ParseSum() {
 
 std::uint32_t Assembler::ParseTerm() {
     std::uint32_t value = ParsePower();
-    while (!LineErrorFlag) {
+    while (!lineError_) {
         SkipBlanks();
         const char c = CurChar();
         if (!AtLineEnd() && IsMulOp(c)) {
@@ -148,7 +148,7 @@ std::uint32_t Assembler::ParseTerm() {
 
 std::uint32_t Assembler::ParsePower() {
     std::uint32_t value = ParseUnary();
-    while (!LineErrorFlag) {
+    while (!lineError_) {
         SkipBlanks();
         if (AtLineEnd() || CurChar() != '^') break;
         AdvanceChar();
@@ -159,7 +159,7 @@ std::uint32_t Assembler::ParsePower() {
 }
 
 std::uint32_t Assembler::ParseUnary() {
-    if (LineErrorFlag) return 0;
+    if (lineError_) return 0;
     SkipBlanks();
     if (!AtLineEnd() && CurChar() == '+') {
         AdvanceChar();
@@ -173,12 +173,12 @@ std::uint32_t Assembler::ParseUnary() {
 }
 
 std::uint32_t Assembler::ParseFactor() {
-    if (LineErrorFlag) return 0;
+    if (lineError_) return 0;
     SkipBlanks();
     if (!AtLineEnd() && CurChar() == '(') {
         AdvanceChar();
         const std::uint32_t value = ParseSum();
-        if (LineErrorFlag) return value;
+        if (lineError_) return value;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != ')') {
             ReportError(") expected!");
@@ -207,7 +207,7 @@ std::uint32_t Assembler::ParsePrimary() {
     }
     if (first == '\'' || first == '"') {
         const std::string text = ParseStringExpr();
-        if (LineErrorFlag) return 0;
+        if (lineError_) return 0;
         if (text.size() > 4) {
             ReportError("String value too long!");
             return 0;
@@ -234,7 +234,7 @@ std::uint32_t Assembler::ParsePrimary() {
     }
     if (IsNameStartChar(first)) {
         const std::string token = GetToken();
-        if (LineErrorFlag) return 0;
+        if (lineError_) return 0;
         if (WordIs(token, "OFFSET") || WordIs(token, "VALUE")) {
             const std::string name = GetToken();
             if (name.empty()) {

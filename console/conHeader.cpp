@@ -126,11 +126,11 @@ bool Assembler::ParseHeaderDirective() {
     case kHdrRound:
     case kHdrFillTo:
         value = ParseRangedValue(hw.kind == kHdrByte ? 1 : hw.kind == kHdrWord ? 2 : 0);
-        if (LineErrorFlag) return false;
+        if (lineError_) return false;
         break;
     case kHdrText: {
         const std::string text = ParseStringExpr();
-        if (LineErrorFlag) return false;
+        if (lineError_) return false;
         AddHeaderItem(hw.kind, 0, 0, text, 0);
         return true;
     }
@@ -143,14 +143,14 @@ bool Assembler::ParseHeaderDirective() {
     case kHdrOffWrite: {
         if (!ReadHeaderLetter(value)) return false;
         const std::uint32_t operand = ParseExpression();
-        if (LineErrorFlag) return false;
+        if (lineError_) return false;
         // A division by zero would only show when the header is written.
-        if ((OperatorCode == 2 || OperatorCode == 3) && operand == 0) {
+        if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
             ReportError("Divide by 0!");
             return false;
         }
         AddHeaderItem(hw.kind, value, arg, operand == 0 ? std::string() : std::to_string(operand),
-                      OperatorCode, operand);
+                      operatorCode_, operand);
         return true;
     }
     default:
@@ -253,8 +253,8 @@ bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint
         }
         return true;
     case kHdrRelocTable:
-        if (!GrowHeader(size, 4 * static_cast<std::uint64_t>(RelocTable.size()))) return false;
-        for (const TReloc& r : RelocTable) {
+        if (!GrowHeader(size, 4 * static_cast<std::uint64_t>(relocTable_.size()))) return false;
+        for (const TReloc& r : relocTable_) {
             // Offset in the low word, paragraph of the 64 KiB block in the high word.
             const std::uint32_t linear = bases[r.Segment % 6] + r.Location;
             AddExpandedHeaderItem(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
@@ -329,7 +329,7 @@ std::string Assembler::WriteHeader() {
                 value = total % 512;
                 break;
             case kHdrRelocCount:
-                value = static_cast<std::uint32_t>(RelocTable.size());
+                value = static_cast<std::uint32_t>(relocTable_.size());
                 break;
             case kHdrSize:
                 value = HeaderSize;

@@ -14,9 +14,9 @@ constexpr const char* kKindNames[] = {"DEFINED NAME",   "LABEL/PROCEDURE", "MEMO
 } // namespace
 
 void Assembler::ResetIdents() {
-    Idents.assign(1, TIdent{});
-    IdentData.assign(1, TIdentData{});
-    IdentCount = 0;
+    idents_.assign(1, TIdent{});
+    identData_.assign(1, TIdentData{});
+    identCount_ = 0;
     IdentDataCount = 0;
     identKeys_.assign(1024, IdentKey{});
     identKeysUsed_ = 0;
@@ -34,7 +34,7 @@ std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) c
         const IdentKey& k = identKeys_[i];
         if (k.head == -1) return i;
         if (k.head >= 0 && k.hash == hash &&
-            WordIs(Idents[static_cast<std::size_t>(k.head)].name, name))
+            WordIs(idents_[static_cast<std::size_t>(k.head)].name, name))
             return i;
     }
 }
@@ -45,8 +45,8 @@ std::int32_t Assembler::FirstIdentSlot(std::string_view name) const {
 }
 
 void Assembler::IndexIdentSlot(std::uint32_t slot) {
-    if (identNext_.size() < Idents.size()) identNext_.resize(Idents.size(), -1);
-    const std::string& name = Idents[slot].name;
+    if (identNext_.size() < idents_.size()) identNext_.resize(idents_.size(), -1);
+    const std::string& name = idents_[slot].name;
     if ((identKeysUsed_ + 1) * 2 > identKeys_.size()) {
         // Grow, leaving the tombstones behind.
         std::vector<IdentKey> old = std::move(identKeys_);
@@ -78,7 +78,7 @@ void Assembler::IndexIdentSlot(std::uint32_t slot) {
 }
 
 void Assembler::UnindexIdentSlot(std::uint32_t slot) {
-    const std::string& name = Idents[slot].name;
+    const std::string& name = idents_[slot].name;
     IdentKey& key = identKeys_[FindIdentKey(name, IndexHash(name))];
     if (key.head < 0) return;
     std::int32_t* link = &key.head;
@@ -93,12 +93,12 @@ void Assembler::UnindexIdentSlot(std::uint32_t slot) {
 
 std::int32_t Assembler::FindIdent(std::string_view name) const {
     const std::int32_t slot = FirstIdentSlot(name);
-    return slot < 0 ? -1 : Idents[static_cast<std::size_t>(slot)].dataIndex;
+    return slot < 0 ? -1 : idents_[static_cast<std::size_t>(slot)].dataIndex;
 }
 
 const TIdentData* Assembler::FindIdentData(std::string_view name) const {
     const std::int32_t index = FindIdent(name);
-    return index < 0 ? nullptr : &IdentData[static_cast<std::size_t>(index)];
+    return index < 0 ? nullptr : &identData_[static_cast<std::size_t>(index)];
 }
 
 void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
@@ -109,14 +109,14 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
         slot = *freeSlots_.begin();
         freeSlots_.erase(freeSlots_.begin());
     } else {
-        slot = IdentCount++;
-        Idents.emplace_back(); // keep the spare entry
+        slot = identCount_++;
+        idents_.emplace_back(); // keep the spare entry
     }
-    Idents[slot].name = name;
-    CutShort(Idents[slot].name);
-    Idents[slot].dataIndex = static_cast<std::int32_t>(IdentDataCount);
+    idents_[slot].name = name;
+    CutShort(idents_[slot].name);
+    idents_[slot].dataIndex = static_cast<std::int32_t>(IdentDataCount);
 
-    TIdentData& d = IdentData[IdentDataCount++];
+    TIdentData& d = identData_[IdentDataCount++];
     d.kind = kind;
     d.value1 = value1;
     d.value2 = value2;
@@ -125,12 +125,12 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
     d.textLength = textLength;
     d.bodyStart = bodyStart;
     d.bodyLines = bodyLines;
-    IdentData.emplace_back();
+    identData_.emplace_back();
 
-    if (!Idents[slot].name.empty()) {
-        if (identNamesBuilt_ && FirstIdentSlot(Idents[slot].name) < 0)
-            identNames_.insert(Idents[slot].name);
-        ++identFilter_[FilterKey(Idents[slot].name)];
+    if (!idents_[slot].name.empty()) {
+        if (identNamesBuilt_ && FirstIdentSlot(idents_[slot].name) < 0)
+            identNames_.insert(idents_[slot].name);
+        ++identFilter_[FilterKey(idents_[slot].name)];
         IndexIdentSlot(slot);
     }
 }
@@ -173,7 +173,7 @@ void Assembler::RemoveIdent(const std::string& name) {
         // The sorted names are made at the first removal and kept from then on.
         if (!identNamesBuilt_) {
             for (const IdentKey& k : identKeys_) {
-                if (k.head >= 0) identNames_.insert(Idents[static_cast<std::size_t>(k.head)].name);
+                if (k.head >= 0) identNames_.insert(idents_[static_cast<std::size_t>(k.head)].name);
             }
             identNamesBuilt_ = true;
         }
@@ -189,7 +189,7 @@ void Assembler::RemoveIdent(const std::string& name) {
     }
     std::sort(doomed.begin(), doomed.end());
     for (std::uint32_t slot : doomed) {
-        TIdent& ident = Idents[slot];
+        TIdent& ident = idents_[slot];
         // Code items still naming it take its value now.
         ResolveCodeName(ident.name, ident.dataIndex);
         if (FirstIdentSlot(ident.name) >= 0) {
@@ -206,8 +206,8 @@ void Assembler::RemoveIdent(const std::string& name) {
 void Assembler::DumpIdents(const std::string& fileName) {
     std::string out = PadRight("NAME", 40) + " TYPE\n";
     out += PadRight("--------", 40) + " --------\n";
-    for (std::uint32_t slot = 0; slot < IdentCount; ++slot) {
-        const TIdent& ident = Idents[slot];
+    for (std::uint32_t slot = 0; slot < identCount_; ++slot) {
+        const TIdent& ident = idents_[slot];
         if (ident.name.empty()) continue;
         const TIdentData* d = FindIdentData(ident.name);
         out += PadRight(ident.name, 40);

@@ -137,8 +137,8 @@ bool IsAnyRegName(std::string_view name) {
 // ---------------------------------------------------------------- the table
 
 void Assembler::ClearInstrs() {
-    InstrEntries.assign(1, TInstr{});
-    InstrEntryCount = 0;
+    instrEntries_.assign(1, TInstr{});
+    instrEntryCount_ = 0;
     instrIndex_.clear();
 }
 
@@ -149,9 +149,9 @@ bool Assembler::DefineInstr() {
         return false;
     }
     const std::uint32_t type1 = ParsePrimary();
-    if (LineErrorFlag) return false;
+    if (lineError_) return false;
     const std::uint32_t type2 = ParsePrimary();
-    if (LineErrorFlag) return false;
+    if (lineError_) return false;
     std::string data = GetWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
@@ -161,15 +161,15 @@ bool Assembler::DefineInstr() {
         ReportError("Invalid length of instruction data!");
         return false;
     }
-    TInstr& entry = InstrEntries[InstrEntryCount];
+    TInstr& entry = instrEntries_[instrEntryCount_];
     entry.mnemonic = mnemonic;
     entry.type1 = type1;
     entry.type2 = type2;
     entry.data = std::move(data);
     const auto key = static_cast<std::uint16_t>((type1 & 0xFF) << 8 | (type2 & 0xFF));
-    instrIndex_[mnemonic].byTypes[key].push_back(InstrEntryCount);
-    ++InstrEntryCount;
-    InstrEntries.emplace_back();
+    instrIndex_[mnemonic].byTypes[key].push_back(instrEntryCount_);
+    ++instrEntryCount_;
+    instrEntries_.emplace_back();
     return true;
 }
 
@@ -177,7 +177,7 @@ bool Assembler::DefineInstr() {
 
 void Assembler::ParseOperatorTail(OperandSlot& slot) {
     slot.value = ParseExpression();
-    slot.op = OperatorCode;
+    slot.op = operatorCode_;
 }
 
 namespace {
@@ -197,9 +197,9 @@ const TIdentData* Assembler::FindValueEquate(std::string_view name) const {
 // A value equate's value combined with an operator tail that may follow it.
 void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) {
     const std::uint32_t operand = ParseExpression();
-    slot.op = OperatorCode;
+    slot.op = operatorCode_;
     slot.value =
-        OperatorCode != 0 ? ApplyOperator(equate.value2, OperatorCode, operand) : equate.value2;
+        operatorCode_ != 0 ? ApplyOperator(equate.value2, operatorCode_, operand) : equate.value2;
 }
 
 // What follows a base register and '+': a number, a value equate or a memory name.
@@ -219,7 +219,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, const std::string& word,
 }
 
 void Assembler::ParseInstrOperand(int k) {
-    OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
+    OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     slot = OperandSlot{};
     SkipBlanks();
     if (AtLineEnd()) return;
@@ -275,7 +275,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
         return;
     }
     slot.value = ParseRangedValue(0);
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     slot.typeCode = 65;
     slot.regCode = slot.value == 1 ? 69 : 0;
     SkipBlanks();
@@ -288,12 +288,12 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     AdvanceChar();
     const std::uint32_t segment = slot.value;
     const std::uint32_t offset = ParseRangedValue(0);
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     slot = OperandSlot{};
     slot.value = offset;
     slot.typeCode = kFarAddress;
-    Slots[2] = OperandSlot{};
-    Slots[2].value = segment;
+    slots_[2] = OperandSlot{};
+    slots_[2].value = segment;
 }
 
 // VALUE name: the value of any identifier as a number.
@@ -319,7 +319,7 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
     std::string x = GetToken();
     if (x.empty()) {
         slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
-        if (LineErrorFlag) return;
+        if (lineError_) return;
         slot.typeCode = static_cast<std::uint8_t>(66 + size);
         slot.regCode = slot.value == 1 ? 69 : 0;
         return;
@@ -351,7 +351,7 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
     const std::string x = GetToken();
     if (x.empty()) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (LineErrorFlag) return; // stays the segment register
+        if (lineError_) return; // stays the segment register
         slot.regCode = 0;
         slot.name.clear();
         slot.value = value;
@@ -483,7 +483,7 @@ std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool 
 
 bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow,
                                  bool addr32) {
-    const OperandSlot& slot = Slots[static_cast<std::size_t>(k)];
+    const OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     // An address value (seg:value, base or index plus value) written as an immediate.
     const bool addressValue = (slot.typeCode >= 55 && slot.typeCode <= 60) ||
                               (slot.typeCode >= 116 && slot.typeCode <= 123);
@@ -536,8 +536,8 @@ bool Assembler::EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool a
     std::uint8_t digit;
     bool present;
     if (!ReadHexPair(digitHigh, digitLow, digit, present)) return false;
-    const std::string_view other = modrm == '1' ? std::string_view(Slots[2].name) : "";
-    const std::string_view own = Slots[modrm == '3' || modrm == '5' ? 2 : 1].name;
+    const std::string_view other = modrm == '1' ? std::string_view(slots_[2].name) : "";
+    const std::string_view own = slots_[modrm == '3' || modrm == '5' ? 2 : 1].name;
     if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
         ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
         ReportError("Invalid ModR/M combination (memory-to-memory)!");
@@ -546,15 +546,15 @@ bool Assembler::EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool a
     std::uint8_t byte = 0;
     switch (modrm) {
     case '1':
-        byte = RegRegModRM(Slots[1].name, Slots[2].name, addr32);
+        byte = RegRegModRM(slots_[1].name, slots_[2].name, addr32);
         break;
     case '2':
     case '3':
-        byte = BuildModRM(Slots[modrm == '2' ? 1 : 2].name, digit, addr32);
+        byte = BuildModRM(slots_[modrm == '2' ? 1 : 2].name, digit, addr32);
         break;
     default:
         byte =
-            static_cast<std::uint8_t>(digit + 8 * RegNameToCode(Slots[modrm == '4' ? 1 : 2].name));
+            static_cast<std::uint8_t>(digit + 8 * RegNameToCode(slots_[modrm == '4' ? 1 : 2].name));
         break;
     }
     return EmitInstrByte(byte);
@@ -597,8 +597,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         return false;
     }
     std::uint32_t add = 0;
-    if (flag(30)) add += RegNameToCode(Slots[1].name);
-    if (flag(31)) add += RegNameToCode(Slots[2].name);
+    if (flag(30)) add += RegNameToCode(slots_[1].name);
+    if (flag(31)) add += RegNameToCode(slots_[2].name);
     if (has2) {
         op2 = static_cast<std::uint8_t>(op2 + add);
     } else if (has1) {
@@ -630,11 +630,11 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
 }
 
 void Assembler::AssembleInstr(const std::string& mnemonic) {
-    if (InstrEntryCount == 0) return;
+    if (instrEntryCount_ == 0) return;
     const auto it = instrIndex_.find(mnemonic);
     if (it == instrIndex_.end()) return;
-    Slots[1] = OperandSlot{};
-    Slots[2] = OperandSlot{};
+    slots_[1] = OperandSlot{};
+    slots_[2] = OperandSlot{};
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
     bool written[2] = {false, false};
@@ -644,10 +644,10 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
     SkipBlanks();
     const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     to[0] = Frame().position;
     written[0] = to[0] != start;
-    if (Slots[1].typeCode != 0 && Slots[1].typeCode != kFarAddress) {
+    if (slots_[1].typeCode != 0 && slots_[1].typeCode != kFarAddress) {
         SkipBlanks();
         if (!AtLineEnd() && CurChar() == ',') {
             AdvanceChar();
@@ -658,12 +658,12 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
             to[1] = Frame().position;
         }
     }
-    if (LineErrorFlag) return;
+    if (lineError_) return;
 
     // An entry fits when each type code's low byte is the slot's type code or register code:
     // at most four type pairs, whose lists are merged back into table order.
-    const OperandSlot& s1 = Slots[1];
-    const OperandSlot& s2 = Slots[2];
+    const OperandSlot& s1 = slots_[1];
+    const OperandSlot& s2 = slots_[2];
     const std::uint8_t firsts[2] = {s1.typeCode, s1.regCode};
     const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
     std::array<const std::vector<std::uint32_t>*, 4> lists{};
@@ -688,7 +688,7 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
             }
         }
         if (best == listCount) break;
-        const TInstr& entry = InstrEntries[(*lists[best])[next[best]++]];
+        const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
         // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
         // the source wrote, so the line is refused rather than built without it.
         if ((written[0] && (entry.type1 & 0xFF) == 0) || (written[1] && (entry.type2 & 0xFF) == 0))
@@ -706,10 +706,10 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
             return;
         }
         if (!EncodeInstr(entry)) return;
-        InstructionDone = true;
+        instructionDone_ = true;
         // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
         for (int k = 0; k < 2; ++k) {
-            const OperandSlot& slot = Slots[static_cast<std::size_t>(k + 1)];
+            const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
             if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
             const TSourceFrame& f = Frame();
             for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {

@@ -60,17 +60,17 @@ void Assembler::ProcessLine() {
         ExpectEndOfLine();
         return;
     }
-    if (LineErrorFlag || !Frame().ifActive) return;
+    if (lineError_ || !Frame().ifActive) return;
     if (LineWord1.empty()) {
         ReportError("Syntax error!");
         return;
     }
-    if (ProcessOneWordStatement() || LineErrorFlag) return;
+    if (ProcessOneWordStatement() || lineError_) return;
     if (ParseHeaderDirective() || ProcessDirective()) {
         ExpectEndOfLine();
         return;
     }
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     if (const int sizeClass = DataSizeClass(LineWord1); sizeClass >= 0) {
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
@@ -84,10 +84,10 @@ void Assembler::ProcessLine() {
         ExpectEndOfLine();
         return;
     }
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     AssembleInstr(LineWord1);
-    if (LineErrorFlag) return;
-    if (InstructionDone) {
+    if (lineError_) return;
+    if (instructionDone_) {
         ExpectEndOfLine();
         return;
     }
@@ -145,7 +145,7 @@ bool Assembler::ProcessOneWordStatement() {
     default:
         return false;
     }
-    std::uint32_t& counter = Counters[CounterIndex & 0xFF];
+    std::uint32_t& counter = counters_[counterIndex_ & 0xFF];
     if (WordIs(w, "ENDM")) {
         ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "COUNTER.RESET")) {
@@ -156,20 +156,20 @@ bool Assembler::ProcessOneWordStatement() {
         --counter;
     } else if (WordIs(w, "COUNTER.SET")) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (LineErrorFlag) return true;
+        if (lineError_) return true;
         counter = value;
     } else if (WordIs(w, "COUNTER.INDEX")) {
         const std::uint32_t value = ParseRangedValue(1);
-        if (LineErrorFlag) return true;
-        CounterIndex = value; // the counter it selects is its low byte
+        if (lineError_) return true;
+        counterIndex_ = value; // the counter it selects is its low byte
     } else if (WordIs(w, "COUNTER.RESETALL")) {
-        Counters.fill(0);
-        CounterIndex = 0;
+        counters_.fill(0);
+        counterIndex_ = 0;
     } else if (WordIs(w, "ENDS")) {
-        if (CustomSegName.empty()) {
+        if (customSegName_.empty()) {
             ReportError("ENDS without SEGMENT!");
         } else {
-            CustomSegName.clear();
+            customSegName_.clear();
         }
     } else if (WordIs(w, "ENDP")) {
         if (ProcName.empty()) {
@@ -203,7 +203,7 @@ bool Assembler::ProcessOneWordStatement() {
 void Assembler::ProcessInclude() {
     std::string name;
     ParseStringValue(name);
-    if (LineErrorFlag) return;
+    if (lineError_) return;
     name = FoldNameCase(name);
     if (name.empty()) {
         ReportError("Filename expected!");
@@ -265,7 +265,7 @@ void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macr
 
 void Assembler::ProcessSegment() {
     const std::string& name = LineWord1;
-    if (!CustomSegName.empty()) {
+    if (!customSegName_.empty()) {
         ReportError("Segments can not be nested!");
         return;
     }
@@ -307,8 +307,8 @@ void Assembler::ProcessSegment() {
         value = SegStates[segment].Location + SegStates[segment].Origin;
     }
     AddSegmentName(name, value);
-    CustomSegName = name;
-    CustomLocation = 0;
+    customSegName_ = name;
+    customLocation_ = 0;
     CustomUse32 = false;
     ExpectEndOfLine();
 }
@@ -361,10 +361,10 @@ void Assembler::ProcessNameFirstStatement() {
     } else if (WordIs(w, "SEGMENT")) {
         ProcessSegment();
     } else if (WordIs(w, "ENDS")) {
-        if (CustomSegName.empty()) {
+        if (customSegName_.empty()) {
             ReportError("ENDS without SEGMENT!");
-        } else if (CustomSegName == name) {
-            CustomSegName.clear();
+        } else if (customSegName_ == name) {
+            customSegName_.clear();
             ExpectEndOfLine();
         } else {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
@@ -389,11 +389,11 @@ void Assembler::ProcessNameFirstStatement() {
         }
     } else if (WordIs(w, "EQU")) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (LineErrorFlag) return;
+        if (lineError_) return;
         DefineEquate(kValueEquate, {}, value);
     } else if (WordIs(w, "EQUS")) {
         const std::string text = ParseStringExpr();
-        if (LineErrorFlag) return;
+        if (lineError_) return;
         DefineEquate(kStringEquate, text, 0);
     } else if (WordIs(w, "EQUF")) {
         DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);

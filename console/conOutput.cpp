@@ -87,16 +87,16 @@ void Assembler::FinishSegments() {
     const std::array<std::uint32_t, 6> bases = SegmentBases(Settings.OutputKind != 7);
     for (std::string& data : CodeData) data.clear();
     for (std::uint8_t s = 0; s < 6; ++s) CodeData[s].reserve(SegStates[s].ByteCount);
-    for (const TCode& item : CodeItems) ApplyFixups(item, bases);
+    for (const TCode& item : codeItems_) ApplyFixups(item, bases);
 }
 
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
-    LineErrorFlag = false; // every failing item reports its own error
+    lineError_ = false; // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
     std::string& out = CodeData[item.Segment % 6];
     if (kind == kCodeRun) {
-        out.append(CodeBytes, item.Value, item.Value2);
+        out.append(codeBytes_, item.Value, item.Value2);
         return;
     }
     if (kind >= kCodeByte && kind <= kCodeDword) {
@@ -116,7 +116,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
 
     const std::string name(CodeName(item));
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
-    const TIdentData* d = resolved ? &IdentData[item.Value2] : FindIdentData(name);
+    const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
     if (d == nullptr) {
         ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
         return;
@@ -170,13 +170,13 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && RelocTable.size() > 65535) ||
+    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && relocTable_.size() > 65535) ||
         Settings.OutputFillSize > kSizeLimit) {
-        LineErrorFlag = false;
+        lineError_ = false;
         ReportFatalError("Size limit exceeded!");
     }
-    if (ErrorCount == 0) {
-        LineErrorFlag = false;
+    if (errorCount_ == 0) {
+        lineError_ = false;
         BuildFormatHeader();
     }
     std::string name = Settings.OutputFile;
@@ -191,19 +191,19 @@ bool Assembler::WriteOutput() {
     for (auto it = IncludedFiles.begin(); !overInput && it != IncludedFiles.end(); ++it) {
         overInput = isInput(*it);
     }
-    if (ErrorCount == 0 && overInput) {
-        LineErrorFlag = false;
+    if (errorCount_ == 0 && overInput) {
+        lineError_ = false;
         ReportFatalError("The Input- and Output-filename is the same!");
     }
 
     SetTextColour(kLightGrey);
-    if (ErrorCount > 0 || WarningCount > 0 || Settings.EchoUsed) WriteTextLine("");
-    std::string counts = ErrorCount == 1 ? std::string("1 error, and ")
-                                         : std::to_string(ErrorCount) + " errors, and ";
-    counts +=
-        WarningCount == 1 ? std::string("1 warning.") : std::to_string(WarningCount) + " warnings.";
+    if (errorCount_ > 0 || warningCount_ > 0 || Settings.EchoUsed) WriteTextLine("");
+    std::string counts = errorCount_ == 1 ? std::string("1 error, and ")
+                                          : std::to_string(errorCount_) + " errors, and ";
+    counts += warningCount_ == 1 ? std::string("1 warning.")
+                                 : std::to_string(warningCount_) + " warnings.";
     WriteTextLine(counts);
-    if (ErrorCount > 0) return false;
+    if (errorCount_ > 0) return false;
 
     WriteRuleLine();
     WriteSummaryLine("Output File", name, kWhite);
@@ -241,7 +241,7 @@ bool Assembler::WriteOutput() {
         ReportFatalWarning("Output file is larger than the limited size!");
     }
     if (!zfs::AtomicWriteFile(name, bytes)) {
-        LineErrorFlag = false;
+        lineError_ = false;
         ReportFatalError("Can not create output file " + Quoted(name) + "!");
         return false;
     }

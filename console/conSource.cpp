@@ -154,7 +154,7 @@ std::string Assembler::GetToken() {
             if (c == '#') {
                 char digits[16];
                 const auto [end, ec] =
-                    std::to_chars(digits, digits + sizeof digits, Counters[CounterIndex & 0xFF]);
+                    std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
                 for (const char* d = digits; d != end; ++d) word.Put(*d);
             } else if (IsNameChar(c)) {
                 word.Put(UpperChar(c));

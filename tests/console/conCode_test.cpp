@@ -27,7 +27,7 @@ TEST(ConCode, ResetLeavesOnlyTheCodeSegmentWritten) {
     a.SelectedSegment = 2;
     a.ResetCodeStore();
     EXPECT_EQ(a.SelectedSegment, 0);
-    EXPECT_TRUE(a.CodeItems.empty());
+    EXPECT_TRUE(a.CodeStore().empty());
     for (int s = 0; s < 6; ++s) {
         EXPECT_EQ(a.SegStates[s].Location, 0u);
         EXPECT_EQ(a.SegStates[s].WriteOut, s == 0);
@@ -60,7 +60,7 @@ TEST(ConCode, AlignAndFill) {
     f.Line("");
     EXPECT_FALSE(f.assembler.FillSegmentTo(0, 0xFFFFFFF0u));
     EXPECT_NE(f.Text().find("Size limit exceeded!"), std::string::npos);
-    EXPECT_TRUE(f.assembler.CodeItems.empty());
+    EXPECT_TRUE(f.assembler.CodeStore().empty());
 }
 
 TEST(ConCode, CustomSegmentsCountTheirOwnLocation) {
@@ -72,11 +72,11 @@ TEST(ConCode, CustomSegmentsCountTheirOwnLocation) {
     for (const char* line : {"S SEGMENT DS NOPARA", "DB 1,2,3", "IN:"}) {
         f.Line(line);
         a.ProcessLine();
-        ASSERT_FALSE(a.LineErrorFlag) << line << f.Text();
+        ASSERT_FALSE(a.LineFailed()) << line << f.Text();
     }
     EXPECT_EQ(a.CurrentSegment(), 1);
-    EXPECT_EQ(a.CodeItems.back().Segment, 1);
-    EXPECT_EQ(a.CustomLocation, 3u);
+    EXPECT_EQ(a.CodeStore().back().Segment, 1);
+    EXPECT_EQ(a.CustomSegmentLocation(), 3u);
     EXPECT_EQ(a.SegStates[1].Location, 7u);
     EXPECT_EQ(a.SegStates[1].ContentSize, 3u);
     EXPECT_EQ(a.FindIdentData("S")->value1, 0x104u);
@@ -84,11 +84,11 @@ TEST(ConCode, CustomSegmentsCountTheirOwnLocation) {
     EXPECT_EQ(a.CurrentLocation(true), 0x103u);
     // ROUND inside the custom segment aligns its own counter and advances both.
     EXPECT_TRUE(a.AlignSegment(1, 4));
-    EXPECT_EQ(a.CustomLocation, 4u);
+    EXPECT_EQ(a.CustomSegmentLocation(), 4u);
     EXPECT_EQ(a.SegStates[1].Location, 8u);
     f.Line("S ENDS");
     a.ProcessLine();
-    EXPECT_TRUE(a.CustomSegName.empty());
+    EXPECT_FALSE(a.InCustomSegment());
     EXPECT_EQ(a.CurrentSegment(), 0);
     EXPECT_EQ(a.CurrentLocation(false), 2u);
 }
@@ -105,13 +105,13 @@ TEST(ConCode, ReferencesResolveOnceTheirNameIsKnown) {
     auto& a = f.assembler;
     a.EmitCode(con::kCurrentSegment, con::kMem16Name, "LATER", 2, 0, 6);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeItems[0].Kind, con::kMem16Name);
+    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name);
     a.AddLabelName("LATER", 5);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeItems[0].Kind, con::kMem16Name + 3);
-    EXPECT_EQ(a.CodeItems[0].Value2, 0u);
+    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name + 3);
+    EXPECT_EQ(a.CodeStore()[0].Value2, 0u);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeItems[0].Kind, con::kMem16Name + 3);
+    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name + 3);
 }
 
 // Converts the store of an assembler into the output file and returns its bytes.
@@ -173,9 +173,9 @@ TEST(ConCode, SegmentBasesAndRelocations) {
     a.AdvanceLocation(2);
     a.EmitCode(con::kCurrentSegment, con::kBase32 + 2, {}, 0, 0, 0); // stack, 32-bit
     a.AdvanceLocation(4);
-    ASSERT_EQ(a.RelocTable.size(), 1u);
-    EXPECT_EQ(a.RelocTable[0].Segment, 0);
-    EXPECT_EQ(a.RelocTable[0].Location, 0x40u);
+    ASSERT_EQ(a.Relocations().size(), 1u);
+    EXPECT_EQ(a.Relocations()[0].Segment, 0);
+    EXPECT_EQ(a.Relocations()[0].Location, 0x40u);
     // Bases count the finished sizes: code 0x46, data 0x20, stack 0x100.
     const std::string out = Output(a, dir);
     ASSERT_EQ(out.size(), 0x46u) << f.Text();

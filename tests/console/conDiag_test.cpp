@@ -8,7 +8,7 @@ namespace {
 TEST(ConDiag, SummaryLinesAlignAtTheStatusColumn) {
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.StatusColumn = 50;
+    a.SetStatusColumn(50);
     a.WriteSummaryLine("Output File", "x.bin", con::kWhite);
     a.WriteSummaryLine(std::string(55, 'L'), "v", con::kWhite);
     a.WriteSummaryLine(std::string(50, 'E'), "w", con::kWhite);
@@ -34,8 +34,8 @@ TEST(ConDiag, MessageForms) {
     EXPECT_EQ(f.Text(), "WARNING: PROG.ASM: w1 LINE: [12]\n"
                         "ERROR: PROG.ASM: e1 LINE: [12]\n"
                         "FATAL WARNING: fw\n");
-    EXPECT_EQ(a.ErrorCount, 1u);
-    EXPECT_EQ(a.WarningCount, 2u);
+    EXPECT_EQ(a.ErrorCount(), 1u);
+    EXPECT_EQ(a.WarningCount(), 2u);
 
     f.Line("");
     a.ReportFatalError(std::string(300, 'x'));
@@ -43,22 +43,21 @@ TEST(ConDiag, MessageForms) {
     f.Line("");
     a.ReportCommandError("Input-file missing!");
     EXPECT_EQ(f.Text(), "ZELTO: Input-file missing!\n");
-    EXPECT_EQ(a.ErrorCount, 2u); // start-up errors are not counted
+    EXPECT_EQ(a.ErrorCount(), 2u); // start-up errors are not counted
 
     a.ResetDiagnostics();
-    EXPECT_EQ(a.ErrorCount, 0u);
-    EXPECT_EQ(a.WarningCount, 0u);
-    EXPECT_FALSE(a.LineErrorFlag);
-    EXPECT_FALSE(a.ErrorLogEnabled);
-    EXPECT_TRUE(a.ErrorLogPending);
+    EXPECT_EQ(a.ErrorCount(), 0u);
+    EXPECT_EQ(a.WarningCount(), 0u);
+    EXPECT_FALSE(a.LineFailed());
+    EXPECT_FALSE(a.ErrorLogOn());
+    EXPECT_TRUE(a.ErrorLogEmpty());
 }
 
 TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
     contest::ScratchDir dir;
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.ErrorLogEnabled = true;
-    a.ErrorLogName = dir / "run.err";
+    a.EnableErrorLog(dir / "run.err");
     dir.Write("run.err", "stale\n");
     a.SourceFrames[0].name = "P";
     f.Line("");

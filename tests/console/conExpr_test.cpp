@@ -18,10 +18,10 @@ void Check(LineFixture& f, const ExprCase& c) {
     auto& a = f.Line(c.text);
     const std::uint32_t value = a.ParseRangedValue(c.range);
     if (*c.message == '\0') {
-        EXPECT_FALSE(a.LineErrorFlag) << c.text << " -> " << f.Text();
+        EXPECT_FALSE(a.LineFailed()) << c.text << " -> " << f.Text();
         EXPECT_EQ(value, c.value) << c.text;
     } else {
-        EXPECT_TRUE(a.LineErrorFlag) << c.text;
+        EXPECT_TRUE(a.LineFailed()) << c.text;
         EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.text << " -> " << f.Text();
     }
 }
@@ -155,8 +155,8 @@ TEST(ConExpr, LeadingOperatorOfATail) {
     for (const Case& c : cases) {
         auto& a = f.Line(c.text);
         const std::uint32_t value = a.ParseExpression();
-        EXPECT_FALSE(a.LineErrorFlag) << c.text;
-        EXPECT_EQ(a.OperatorCode, c.op) << c.text;
+        EXPECT_FALSE(a.LineFailed()) << c.text;
+        EXPECT_EQ(a.LastOperator(), c.op) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
     // Nothing is consumed when no operator follows.
@@ -173,7 +173,7 @@ TEST(ConExpr, StringExpressions) {
     a.AddLabelName("L", 0);
     f.Line("'a\"b' + \"c'\" + S + N");
     EXPECT_EQ(a.ParseStringExpr(), "a\"bc'str4294967295");
-    EXPECT_FALSE(a.LineErrorFlag);
+    EXPECT_FALSE(a.LineFailed());
 
     const std::pair<const char*, const char*> failures[] = {
         {"L", "Identifier is not an equate \"L\"!"},
@@ -197,8 +197,8 @@ TEST(ConExpr, OnlyTheFirstErrorOfALineIsPrinted) {
     a.ParseRangedValue(0);
     a.ReportError("second");
     a.ReportWarning("still printed");
-    EXPECT_EQ(a.ErrorCount, 1u);
-    EXPECT_EQ(a.WarningCount, 1u);
+    EXPECT_EQ(a.ErrorCount(), 1u);
+    EXPECT_EQ(a.WarningCount(), 1u);
     EXPECT_EQ(f.Text().find("second"), std::string::npos);
     EXPECT_NE(f.Text().find("WARNING: "), std::string::npos);
 }

@@ -20,11 +20,11 @@ TEST(ConIdent, FindAddAndSlotReuse) {
     EXPECT_EQ(a.FindIdent(""), -1); // a free slot never matches
     a.AddLabelName("A", 9);
     // The freed first slot is taken again, with a new data record.
-    EXPECT_EQ(a.Idents[0].name, "A");
+    EXPECT_EQ(a.IdentSlots()[0].name, "A");
     EXPECT_EQ(a.FindIdent("A"), 3);
-    EXPECT_EQ(a.IdentData[3].value1, 9u);
-    EXPECT_EQ(a.IdentCount, 3u);
-    EXPECT_EQ(a.Idents.size(), 4u); // one spare entry
+    EXPECT_EQ(a.IdentRecords()[3].value1, 9u);
+    EXPECT_EQ(a.IdentSlotCount(), 3u);
+    EXPECT_EQ(a.IdentSlots().size(), 4u); // one spare entry
 }
 
 TEST(ConIdent, RemoveTakesDottedNames) {

@@ -57,10 +57,12 @@ std::vector<std::string> Table() {
 }
 
 // Renders the items of the code store: constant bytes in hex, other items as {kind:name}.
-std::string Render(const Assembler& a) {
+// The code items from index from on.
+std::string Render(const Assembler& a, std::size_t from = 0) {
     std::string out;
     char buf[32];
-    for (const con::TCode& item : a.CodeItems) {
+    for (std::size_t n = from; n < a.CodeStore().size(); ++n) {
+        const con::TCode& item = a.CodeStore()[n];
         if (!out.empty()) out += ' ';
         if (item.Kind >= 1 && item.Kind <= 3) {
             const int bytes = item.Kind == 3 ? 4 : static_cast<int>(item.Kind);
@@ -96,24 +98,23 @@ Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t 
     Assembler& a = f.assembler;
     auto run = [&](const std::string& line) {
         f.Line(line);
-        a.InstructionDone = false;
         a.ProcessLine();
     };
     for (const std::string& line : Table()) {
         run(line);
-        EXPECT_EQ(a.ErrorCount, 0u) << line << f.Text();
+        EXPECT_EQ(a.ErrorCount(), 0u) << line << f.Text();
     }
     for (const std::string& line : setup) run(line);
-    a.CodeItems.clear();
+    const std::size_t from = a.CodeStore().size();
     a.Settings.ProcessorLevel = level;
     a.SegStates[0].Use32 = use32;
     run(instruction);
     Encoded e;
-    e.bytes = Render(a);
+    e.bytes = Render(a, from);
     e.text = f.Text();
-    e.errors = a.ErrorCount;
-    e.warnings = a.WarningCount;
-    for (const con::TReloc& r : a.RelocTable) e.relocs += std::to_string(r.Location) + " ";
+    e.errors = a.ErrorCount();
+    e.warnings = a.WarningCount();
+    for (const con::TReloc& r : a.Relocations()) e.relocs += std::to_string(r.Location) + " ";
     return e;
 }
 
@@ -164,15 +165,15 @@ TEST(ConInstr, InstrLines) {
         f.Line(c.line);
         a.ProcessLine();
         if (c.message.empty()) {
-            EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
-            ASSERT_EQ(a.InstrEntryCount, 1u) << c.line;
-            EXPECT_EQ(a.InstrEntries[0].mnemonic, "NOP");
-            EXPECT_EQ(a.InstrEntries[0].data, ok);
-            EXPECT_EQ(a.InstrEntries.size(), 2u); // one spare entry
+            EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
+            ASSERT_EQ(a.InstrCount(), 1u) << c.line;
+            EXPECT_EQ(a.InstrTable()[0].mnemonic, "NOP");
+            EXPECT_EQ(a.InstrTable()[0].data, ok);
+            EXPECT_EQ(a.InstrTable().size(), 2u); // one spare entry
         } else {
             EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.line << f.Text();
             if (c.message != "Expected end of line!") {
-                EXPECT_EQ(a.InstrEntryCount, 0u) << c.line;
+                EXPECT_EQ(a.InstrCount(), 0u) << c.line;
             }
         }
     }
@@ -185,11 +186,11 @@ TEST(ConInstr, InstrLines) {
     a.ProcessLine();
     f.Line("INSTR X 'A' 0x10 " + ok);
     a.ProcessLine();
-    ASSERT_EQ(a.InstrEntryCount, 2u) << f.Text();
-    EXPECT_EQ(a.InstrEntries[0].type1, 256u);
-    EXPECT_EQ(a.InstrEntries[0].type2, 61u);
-    EXPECT_EQ(a.InstrEntries[1].type1, 65u);
-    EXPECT_EQ(a.InstrEntries[1].type2, 16u);
+    ASSERT_EQ(a.InstrCount(), 2u) << f.Text();
+    EXPECT_EQ(a.InstrTable()[0].type1, 256u);
+    EXPECT_EQ(a.InstrTable()[0].type2, 61u);
+    EXPECT_EQ(a.InstrTable()[1].type1, 65u);
+    EXPECT_EQ(a.InstrTable()[1].type2, 16u);
 }
 
 TEST(ConInstr, OperandForms) {
@@ -271,11 +272,11 @@ TEST(ConInstr, OperandForms) {
             f.Line(line);
             a.ProcessLine();
         }
-        ASSERT_EQ(a.ErrorCount, 0u) << f.Text();
+        ASSERT_EQ(a.ErrorCount(), 0u) << f.Text();
         f.Line(c.text);
         a.ParseInstrOperand(1);
-        EXPECT_EQ(a.ErrorCount, 0u) << c.text << f.Text();
-        const con::OperandSlot& s = a.Slots[1];
+        EXPECT_EQ(a.ErrorCount(), 0u) << c.text << f.Text();
+        const con::OperandSlot& s = a.Operand(1);
         EXPECT_EQ(s.typeCode, c.type) << c.text;
         EXPECT_EQ(s.regCode, c.reg) << c.text;
         EXPECT_EQ(s.value, c.value) << c.text;
@@ -290,16 +291,16 @@ TEST(ConInstr, FarAddressTakesBothSlots) {
     Assembler& a = f.assembler;
     f.Line("1234h:10h");
     a.ParseInstrOperand(1);
-    EXPECT_EQ(a.Slots[1].typeCode, con::kFarAddress);
-    EXPECT_EQ(a.Slots[1].value, 0x10u);
-    EXPECT_EQ(a.Slots[2].typeCode, 0);
-    EXPECT_EQ(a.Slots[2].value, 0x1234u);
+    EXPECT_EQ(a.Operand(1).typeCode, con::kFarAddress);
+    EXPECT_EQ(a.Operand(1).value, 0x10u);
+    EXPECT_EQ(a.Operand(2).typeCode, 0);
+    EXPECT_EQ(a.Operand(2).value, 0x1234u);
     f.Line("1234h:10h");
     a.ParseInstrOperand(2);
     EXPECT_NE(f.Text().find("\"seg:offset\" can NOT be used with another parameter!"),
               std::string::npos);
-    EXPECT_EQ(a.Slots[2].typeCode, 0);
-    EXPECT_EQ(a.Slots[2].value, 0u);
+    EXPECT_EQ(a.Operand(2).typeCode, 0);
+    EXPECT_EQ(a.Operand(2).value, 0u);
 }
 
 TEST(ConInstr, Encodings) {
@@ -449,7 +450,6 @@ TEST(ConInstr, TableOrderAndClearing) {
     Assembler& a = f.assembler;
     auto run = [&](const std::string& line) {
         f.Line(line);
-        a.InstructionDone = false;
         a.ProcessLine();
     };
     run("INSTR NOP 0 0 " + D("12=90"));
@@ -457,14 +457,14 @@ TEST(ConInstr, TableOrderAndClearing) {
     run("NOP");
     EXPECT_EQ(Render(a), "90");
     run("CLEARINSTRS");
-    EXPECT_EQ(a.InstrEntryCount, 0u);
-    EXPECT_EQ(a.InstrEntries.size(), 1u);
+    EXPECT_EQ(a.InstrCount(), 0u);
+    EXPECT_EQ(a.InstrTable().size(), 1u);
     run("NOP");
     EXPECT_NE(f.Text().find("Invalid instruction \"NOP\"!"), std::string::npos) << f.Text();
     run("INSTR NOP 0 0 " + D("12=92"));
-    a.CodeItems.clear();
+    const std::size_t from = a.CodeStore().size();
     run("NOP");
-    EXPECT_EQ(Render(a), "92");
+    EXPECT_EQ(Render(a, from), "92");
 }
 
 } // namespace
@@ -502,12 +502,11 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
             f.Line(line);
             a.ProcessLine();
         }
-        a.CodeItems.clear();
+        const std::size_t from = a.CodeStore().size();
         f.Line(c.line);
-        a.InstructionDone = false;
         a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount, 0u) << c.line << f.Text();
-        EXPECT_EQ(Render(a), c.bytes) << c.line;
+        EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
+        EXPECT_EQ(Render(a, from), c.bytes) << c.line;
     }
 }
 

@@ -127,9 +127,9 @@ TEST(ConLine, CounterAssignmentsStoreNothingAfterAnError) {
         f.Line(line);
         a.ProcessLine();
     }
-    EXPECT_EQ(a.CounterIndex, 5u);
-    EXPECT_EQ(a.Counters[5], 9u);
-    EXPECT_EQ(a.ErrorCount, 3u);
+    EXPECT_EQ(a.CounterIndex(), 5u);
+    EXPECT_EQ(a.CounterValue(5), 9u);
+    EXPECT_EQ(a.ErrorCount(), 3u);
 }
 
 TEST(ConLine, ProcessorOptionOpensTheFsAndGsSegments) {
@@ -165,7 +165,7 @@ TEST(ConLine, IncludeOfTheMainSourceAndTooManyLevels) {
     con::Assembler a2(t2);
     a2.ConsoleMain({"n0.asm"});
     EXPECT_NE(t2.text.find("Too many file/macro levels! LINE: [1]"), std::string::npos);
-    EXPECT_EQ(a2.ErrorCount, 1u);
+    EXPECT_EQ(a2.ErrorCount(), 1u);
 }
 
 TEST(ConLine, EquatesOfTheSourceFile) {
@@ -198,7 +198,7 @@ TEST(ConLine, LabelsAndEquatesTakeTheLocationWithoutOrigin) {
         a.FrameLevel = 0;
         f.Line(line);
         a.ProcessLine();
-        EXPECT_FALSE(a.LineErrorFlag) << line << f.Text();
+        EXPECT_FALSE(a.LineFailed()) << line << f.Text();
     }
     EXPECT_EQ(a.FindIdentData("L")->value1, 4u);
     EXPECT_EQ(a.FindIdentData("E")->value1, 4u);

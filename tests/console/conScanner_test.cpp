@@ -28,8 +28,7 @@ TEST(ConScanner, TokensAreUpperCasedNamesAndBracketsSeparate) {
 
 TEST(ConScanner, CountersInNames) {
     LineFixture f;
-    f.assembler.CounterIndex = 3;
-    f.assembler.Counters[3] = 12;
+    f.assembler.SetCounter(3, 12);
     auto& a = f.Line("LBL# #X");
     EXPECT_EQ(a.GetToken(), "LBL12");
     EXPECT_EQ(a.GetToken(), "12X");
@@ -67,15 +66,14 @@ TEST(ConScanner, FramePushesAndLimits) {
               std::string::npos);
     EXPECT_EQ(a.FrameLevel, 0u);
 
-    a.LineErrorFlag = false;
+    f.Line("");
     a.PushFileFrame(dir / "inc.asm");
     ASSERT_EQ(a.FrameLevel, 1u);
     EXPECT_EQ(a.SourceFrames[1].lineCount, 2u);
     EXPECT_EQ(a.FileFrameLevel, 1u);
     EXPECT_TRUE(a.IsAlreadyIncluded(dir / "INC.ASM"));
 
-    a.LineErrorFlag = false;
-    f.terminal.text.clear();
+    f.Line("");
     a.PushFileFrame(dir / "inc.asm");
     EXPECT_NE(f.Text().find("is already included!"), std::string::npos);
 
@@ -84,8 +82,7 @@ TEST(ConScanner, FramePushesAndLimits) {
         a.PushMacroFrame("M" + std::to_string(a.FrameLevel), 0, 0, params);
     }
     EXPECT_EQ(a.FileFrameLevel, 1u); // macro frames leave it
-    a.LineErrorFlag = false;
-    f.terminal.text.clear();
+    f.Line("");
     dir.Write("other.asm", "x\n");
     a.PushFileFrame(dir / "other.asm");
     EXPECT_NE(f.Text().find("Too many file/macro levels!"), std::string::npos);

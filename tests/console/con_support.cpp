@@ -57,8 +57,8 @@ RunResult Assemble(const std::string& source, const std::string& database,
     RunResult r;
     r.status = assembler.ConsoleMain(args);
     r.text = terminal.text;
-    r.errors = assembler.ErrorCount;
-    r.warnings = assembler.WarningCount;
+    r.errors = assembler.ErrorCount();
+    r.warnings = assembler.WarningCount();
     r.written = dir.Exists(output);
     if (r.written) r.output = dir.Read(output);
     return r;
@@ -118,8 +118,7 @@ RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
 
 con::Assembler& LineFixture::Line(const std::string& text) {
     terminal.text.clear();
-    assembler.LineErrorFlag = false;
-    assembler.BeginLine(text);
+    assembler.StartLine(text);
     return assembler;
 }
 

@@ -72,7 +72,8 @@ RunResult RunProgram(const fs::path& dir, const std::vector<std::string>& args,
 class LineFixture {
   public:
     LineFixture() : assembler(terminal) {}
-    // Sets the current line of frame 0, clears the line's error flag and the console text.
+    // Starts a line as the source loop does (what the last line left is cleared) and clears
+    // the console text.
     con::Assembler& Line(const std::string& text);
     // The console text written since the last Line().
     const std::string& Text() const { return terminal.text; }
