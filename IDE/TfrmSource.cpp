@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 
 #include "asmEdit.h"
 
@@ -102,9 +104,12 @@ const StyleLook* Look(int style) {
     return nullptr;
 }
 
+// 13 pixels, given in points: the editor takes the sizes of its styles in points.
 QFont EditorFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(13.0 * 72.0 / (dpi > 0 ? dpi : 96.0));
     return font;
 }
 
