@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -497,6 +498,61 @@ class TextWindowsTest : public QObject {
         QCOMPARE(M().GetWindowID(), int(kTextPad));
         Refresh();
         QCOMPARE(Action("Win2")->text(), QString::fromStdString("2. " + Path("last.asm")));
+    }
+
+    // Open offers the last file chosen; a template opens as an untitled source; Save As
+    // Template asks in the template dialog.
+    void openAndTemplates() {
+        WriteBytes(Path("pick.asm"), "pick");
+        prompts_.files = {Path("pick.asm")};
+        Action("Open1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
+        QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
+        QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
+        Action("Open1")->trigger(); // cancelled
+        QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
+
+        WriteBytes(Path("frame.ztm"), "; frame\r\n");
+        prompts_.files = {Path("frame.ztm")};
+        Action("NewFromTemplate1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("New From Template..."));
+        auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
+        QVERIFY(fromTemplate);
+        QCOMPARE(fromTemplate->Caption(), std::string("Untitled"));
+        QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
+        QVERIFY(!fromTemplate->Modified());
+        prompts_.files = {Path("kept.ztm")};
+        Action("SaveAsTemplate1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Template As..."));
+        QCOMPARE(prompts_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
+        QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
+        QCOMPARE(fromTemplate->Caption(), Path("kept.ztm"));
+        QVERIFY(prompts_.errors.empty());
+    }
+
+    // Both windows print their text; a cancelled print dialog prints nothing.
+    void printing() {
+        bool answer = false;
+        M().Docs().SetPrintDialogs(
+            [&](QPrinter& printer, QWidget*) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(QString::fromStdString(Path("out.pdf")));
+                return answer;
+            },
+            {});
+        WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
+        Open<TfrmSource>(Path("p.asm"));
+        Action("Print1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Print..."));
+        QVERIFY(!std::filesystem::exists(Path("out.pdf")));
+        answer = true;
+        Action("Print1")->trigger();
+        QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
+        std::filesystem::remove(Path("out.pdf"));
+        Open<TfrmEdit>(Path("p.asm"));
+        Action("Print1")->trigger();
+        QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
     }
 
     // A line coloured as the language says.
