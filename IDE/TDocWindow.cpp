@@ -21,4 +21,11 @@ bool TDocWindow::InsertAtCaret(const std::string&) {
     return false;
 }
 
+TDocState TDocWindow::DocState() const {
+    TDocState state;
+    state.type = static_cast<DocType>(tag_);
+    state.caption = caption_;
+    return state;
+}
+
 } // namespace ide

@@ -2,6 +2,8 @@
 // main window's commands which kind of document is active.
 #pragma once
 
+#include "asmStatus.h"
+
 #include <QMdiSubWindow>
 
 #include <string>
@@ -35,6 +37,9 @@ class TDocWindow : public QMdiSubWindow {
     // Puts text (bytes, Latin-1) in place of the editor's selection, or at the caret when
     // nothing is selected. False from a window that holds no editable text.
     virtual bool InsertAtCaret(const std::string& text);
+    // What the status loop shows and enables for this window; the base knows only its type
+    // and caption.
+    virtual TDocState DocState() const;
 
   private:
     int tag_;

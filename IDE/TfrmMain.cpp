@@ -3,6 +3,7 @@
 #include "BuildInputs.h"
 #include "BuildJob.h"
 #include "DiskCmd.h"
+#include "DocCommands.h"
 #include "Engine.h"
 #include "FileSys.h"
 #include "InstrMakerTab.h"
@@ -10,11 +11,13 @@
 #include "ProcessStart.h"
 #include "RootFolder.h"
 #include "SystemData.h"
+#include "TextWindows.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmInfo.h"
 #include "TfrmNewProject.h"
 #include "WindowPlacement.h"
+#include "asmMenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +60,10 @@ class CountingPrompts : public UserPrompts {
     void Error(QWidget* parent, const QString& text) override {
         Hold hold(depth_);
         inner_->Error(parent, text);
+    }
+    void Info(QWidget* parent, const QString& text) override {
+        Hold hold(depth_);
+        inner_->Info(parent, text);
     }
     Answer AskYesNoCancel(QWidget* parent, const QString& text) override {
         Hold hold(depth_);
@@ -109,15 +116,6 @@ std::string ExtensionOf(const std::string& path) {
     return path.substr(dot);
 }
 
-std::string FormatNow(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[64];
-    const std::size_t n = std::strftime(buf, sizeof buf, format, &local);
-    return std::string(buf, n);
-}
-
 // Minimized document windows in rows along the bottom edge of the work area, from the left.
 void ArrangeIcons(QMdiArea& area) {
     const int width = area.viewport()->width();
@@ -155,10 +153,20 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { refreshRequested_ = true; });
 
+    DocCommands::Hooks docHooks;
+    docHooks.updateControls = [this] {
+        refreshRequested_ = true;
+        UpdateControls();
+    };
+    docHooks.setBusy = [this](bool busy) { busy ? SetMouseHour() : SetMouseDef(); };
+    docHooks.newFromTemplate = [this](const std::string& path) { NewSource(path, true); };
+    docs_ = std::make_unique<DocCommands>(*this, *mdi_, *this, std::move(docHooks));
+
     BuildProjectBox();
     BuildInstrMaker();
     BuildStatusBars();
     BuildMenus();
+    RegisterTextWindows(*this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -191,8 +199,6 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
     ideStarted_ = false;
-    messageTicks_ = 0;
-    updateAccumulator_ = 0;
 
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -263,7 +269,8 @@ void TfrmMain::BuildMenus() {
                                      [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
     hint(newImage, "New Image");
     newImage->setIcon(icon(QStyle::SP_DesktopIcon));
-    auto* open = AddAction(file, "Open1", QStringLiteral("&Open..."), {});
+    auto* open =
+        AddAction(file, "Open1", QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     hint(open, "Open... (Ctrl + O)");
     open->setIcon(icon(QStyle::SP_DialogOpenButton));
@@ -282,27 +289,30 @@ void TfrmMain::BuildMenus() {
             RunFile(std::string(cfg_.RecentFiles[std::size_t(k)]));
         });
     }
-    AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."), {});
+    AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."),
+              [this] { docs_->NewFromTemplate1Click(); });
     file->addSeparator();
-    auto* save = AddAction(file, "Save1", QStringLiteral("&Save"), {});
+    auto* save = AddAction(file, "Save1", QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     hint(save, "Save... (Ctrl + S)");
     save->setIcon(icon(QStyle::SP_DialogSaveButton));
-    auto* saveAs = AddAction(file, "SaveAs1", QStringLiteral("Save As..."), {});
-    AddAction(file, "SaveAsTemplate1", QStringLiteral("Save As Template..."), {});
+    auto* saveAs =
+        AddAction(file, "SaveAs1", QStringLiteral("Save As..."), [this] { docs_->SaveAs1Click(); });
+    AddAction(file, "SaveAsTemplate1", QStringLiteral("Save As Template..."),
+              [this] { docs_->SaveAsTemplate1Click(); });
     file->addSeparator();
-    closeAction_ = AddAction(file, "Close1", QStringLiteral("&Close"), [this] {
-        NewMessage("Close");
-        if (auto* w = mdi_->activeSubWindow()) w->close();
-    });
+    closeAction_ =
+        AddAction(file, "Close1", QStringLiteral("&Close"), [this] { docs_->Close1Click(); });
     closeAllAction_ = AddAction(file, "CloseAll1", QStringLiteral("Close All"),
-                                [this] { mdi_->closeAllSubWindows(); });
+                                [this] { docs_->CloseAll1Click(); });
     file->addSeparator();
-    auto* print = AddAction(file, "Print1", QStringLiteral("&Print..."), {});
+    auto* print =
+        AddAction(file, "Print1", QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     hint(print, "Print... (Ctrl + P)");
     print->setIcon(icon(QStyle::SP_DriveFDIcon));
-    AddAction(file, "PrinterSetup1", QStringLiteral("Printer Setup..."), {});
+    AddAction(file, "PrinterSetup1", QStringLiteral("Printer Setup..."),
+              [this] { docs_->PrinterSetup1Click(); });
     file->addSeparator();
     AddAction(file, "Exit1", QStringLiteral("E&xit"), [this] { close(); });
 
@@ -318,26 +328,28 @@ void TfrmMain::BuildMenus() {
         QKeySequence key;
         const char* hint;
         QStyle::StandardPixmap icon;
+        void (DocCommands::*command)() = nullptr;
     };
     const EditItem editItems[] = {
         {"Undo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
-         QStyle::SP_ArrowBack},
+         QStyle::SP_ArrowBack, &DocCommands::Undo1Click},
         {"Redo1", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
-         QStyle::SP_ArrowForward},
+         QStyle::SP_ArrowForward, &DocCommands::Redo1Click},
         {nullptr, nullptr, {}, nullptr, {}},
         {"Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
-         QStyle::SP_DialogDiscardButton},
+         QStyle::SP_DialogDiscardButton, &DocCommands::Cut1Click},
         {"Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
-         QStyle::SP_FileLinkIcon},
+         QStyle::SP_FileLinkIcon, &DocCommands::Copy1Click},
         {"Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
-         QStyle::SP_DialogApplyButton},
-        {"Delete1", "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon},
+         QStyle::SP_DialogApplyButton, &DocCommands::Paste1Click},
+        {"Delete1", "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon,
+         &DocCommands::Delete1Click},
         {nullptr, nullptr, {}, nullptr, {}},
-        {"SelectAll1", "Select &All", {}, nullptr, {}},
+        {"SelectAll1", "Select &All", {}, nullptr, {}, &DocCommands::SelectAll1Click},
         {nullptr, nullptr, {}, nullptr, {}},
         {"Find1", "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
-         QStyle::SP_FileDialogContentsView},
-        {"Replace1", "Replace...", {}, nullptr, {}},
+         QStyle::SP_FileDialogContentsView, &DocCommands::Find1Click},
+        {"Replace1", "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
     };
     std::vector<QAction*> editButtons;
     for (const EditItem& item : editItems) {
@@ -345,7 +357,8 @@ void TfrmMain::BuildMenus() {
             edit->addSeparator();
             continue;
         }
-        auto* action = AddAction(edit, item.name, QString::fromLatin1(item.text), {});
+        auto* action = AddAction(edit, item.name, QString::fromLatin1(item.text),
+                                 [this, command = item.command] { (docs_.get()->*command)(); });
         action->setShortcut(item.key);
         if (item.hint) {
             hint(action, item.hint);
@@ -648,46 +661,35 @@ void TfrmMain::UpdateWindowActions() {
 }
 
 void TfrmMain::UpdateToolLists() {
-    const auto show = [](QAction* action, const std::string& caption) {
-        action->setVisible(!caption.empty());
-        if (!caption.empty()) action->setText(PathToQt(caption).replace('&', QStringLiteral("&&")));
+    const auto show = [](QAction* action, const TMenuEntry& entry) {
+        action->setVisible(entry.visible);
+        if (entry.visible)
+            action->setText(PathToQt(entry.caption).replace('&', QStringLiteral("&&")));
     };
+    // Child order: the active window first, then back through the activation history.
+    std::vector<std::string> captions;
     const auto windows = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (int k = 0; k < int(windowListActions_.size()); ++k) {
-        const int index = int(windows.size()) - 1 - k;
-        auto* doc = index >= 0 ? qobject_cast<TDocWindow*>(windows[index]) : nullptr;
-        show(windowListActions_[std::size_t(k)],
-             index >= 0 ? std::to_string(k + 1) + ". " + (doc ? doc->Caption() : std::string())
-                        : std::string());
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto* doc = qobject_cast<TDocWindow*>(*it);
+        captions.push_back(doc ? doc->Caption() : std::string());
     }
+    const auto windowEntries = WindowMenuEntries(captions);
+    for (std::size_t k = 0; k < windowListActions_.size(); ++k)
+        show(windowListActions_[k], windowEntries[k]);
     windowListActions_[0]->setChecked(true);
-    bool anyProject = false, anyFile = false;
-    for (int k = 0; k < kRecentProjectCount; ++k) {
-        const std::string& path = cfg_.RecentProjects[std::size_t(k)];
-        anyProject = anyProject || !path.empty();
-        show(recentProjectActions_[std::size_t(k)],
-             path.empty() ? path : std::string(1, char('A' + k)) + ". " + path);
-    }
-    for (int k = 0; k < kRecentFileCount; ++k) {
-        const std::string& path = cfg_.RecentFiles[std::size_t(k)];
-        anyFile = anyFile || !path.empty();
-        show(recentFileActions_[std::size_t(k)],
-             path.empty() ? path : std::to_string(k + 1) + ". " + path);
-    }
-    reopenSeparator_->setVisible(anyProject && anyFile);
-    reopenMenu_->setEnabled(anyProject || anyFile);
-    for (int k = 0; k < kFavoriteCount; ++k) {
-        const TFav& fav = cfg_.Favorites[std::size_t(k)];
-        show(favoriteActions_[std::size_t(k)], fav.url.empty()     ? std::string()
-                                               : fav.title.empty() ? fav.url
-                                                                   : fav.title);
-    }
-    for (int k = 0; k < kToolCount; ++k) {
-        const TTool& tool = cfg_.Tools[std::size_t(k)];
-        show(toolActions_[std::size_t(k)], tool.path.empty()   ? std::string()
-                                           : tool.name.empty() ? tool.path
-                                                               : tool.name);
-    }
+    const auto projects = RecentProjectEntries(cfg_);
+    const auto files = RecentFileEntries(cfg_);
+    for (std::size_t k = 0; k < projects.size(); ++k) show(recentProjectActions_[k], projects[k]);
+    for (std::size_t k = 0; k < files.size(); ++k) show(recentFileActions_[k], files[k]);
+    const auto visible = [](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [](const TMenuEntry& e) { return e.visible; });
+    };
+    reopenSeparator_->setVisible(visible(projects) && visible(files));
+    reopenMenu_->setEnabled(visible(projects) || visible(files));
+    const auto favorites = FavoriteEntries(cfg_);
+    for (std::size_t k = 0; k < favorites.size(); ++k) show(favoriteActions_[k], favorites[k]);
+    const auto tools = ToolEntries(cfg_);
+    for (std::size_t k = 0; k < tools.size(); ++k) show(toolActions_[k], tools[k]);
 }
 
 void TfrmMain::NewEmptyDocument(int windowId, const char* message) {
@@ -874,7 +876,7 @@ void TfrmMain::ErrorBox(const std::string& text) {
 
 void TfrmMain::NewMessage(const std::string& text) {
     status1_[2]->setText(Latin1(text));
-    messageTicks_ = MessageHold;
+    ticker_.NewMessage();
 }
 
 int TfrmMain::GetWindowID() const {
@@ -1211,10 +1213,7 @@ bool TfrmMain::FormCloseQuery() {
     for (const auto& busy : busyChecks_)
         if (busy && busy()) return false;
     // Every document answers its own close question first; one that stays open stops the exit.
-    if (!mdi_->subWindowList().isEmpty()) {
-        mdi_->closeAllSubWindows();
-        if (!mdi_->subWindowList().isEmpty()) return false;
-    }
+    if (!docs_->CloseForExit()) return false;
     return AskSaveModifiedProject();
 }
 
@@ -1252,6 +1251,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    // A double click on the free client area is "Open...".
+    if (event->type() == QEvent::MouseButtonDblClick && mdi_ && watched == mdi_->viewport()) {
+        docs_->Open1Click();
+        return true;
+    }
     // Insert toggles the insert mode; a held key shows "Overwrite" while held.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1270,39 +1274,61 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 // ---- status loop ----
 
 void TfrmMain::Timer1Timer() {
-    SetPanel(status1_[0], Latin1(FormatNow("%X").substr(0, 5)));
-    SetPanel(status1_[1], Latin1(FormatNow("%x")));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    SetPanel(status1_[0], Latin1(ClockText(local)));
+    SetPanel(status1_[1], Latin1(DateText(local)));
     const LockKeyState keys = QueryLockKeys();
-    SetPanel(status2_[0], keys.caps ? QStringLiteral("CAPS") : QString());
-    SetPanel(status2_[1], keys.num ? QStringLiteral("NUM") : QString());
-    SetPanel(status2_[2], keys.scroll ? QStringLiteral("SCROLL") : QString());
-    SetPanel(status2_[3], insertOverwrite_ || insertHeld_ ? QStringLiteral("Overwrite")
-                                                          : QStringLiteral("Insert"));
-    if (messageTicks_ > 0) {
-        --messageTicks_;
-        if (messageTicks_ == 0) status1_[2]->setText(Latin1(ReadyText));
-    }
-    if (cfg_.EditorCfg.updinterval != 0) {
-        updateAccumulator_ += 100;
-        if (updateAccumulator_ >= cfg_.EditorCfg.updinterval) {
-            updateAccumulator_ = 0;
-            refreshRequested_ = true;
-        }
-    }
-    if (refreshRequested_) UpdateControls();
+    const auto lockTexts =
+        LockKeyTexts(keys.caps, keys.num, keys.scroll, insertOverwrite_, insertHeld_);
+    for (std::size_t i = 0; i < lockTexts.size(); ++i) SetPanel(status2_[i], Latin1(lockTexts[i]));
+    if (refreshRequested_) ticker_.RequestRefresh();
+    const StatusTicker::TickResult tick = ticker_.Tick(cfg_.EditorCfg.updinterval);
+    if (tick.showReady) status1_[2]->setText(Latin1(ReadyText));
+    if (tick.refresh) UpdateControls();
 }
 
 void TfrmMain::UpdateControls() {
-    const int id = GetWindowID();
-    if (id == kNoDocument) {
-        SetPanel(status1_[3], {});
-        SetPanel(status1_[4], {});
-    }
-    const bool closable = id != kNoDocument && id != kLibraryWindow;
-    closeAction_->setEnabled(closable);
-    closeAllAction_->setEnabled(closable);
+    // Each window reports its own state; nothing here grows with the size of a document.
+    auto* active = qobject_cast<TDocWindow*>(mdi_ ? mdi_->activeSubWindow() : nullptr);
+    TDocState doc;
+    if (active) doc = active->DocState();
+    const TStatusPanels panels = StatusPanelTexts(doc);
+    SetPanel(status1_[3], Latin1(panels.modified));
+    SetPanel(status1_[4], Latin1(panels.position));
+
+    const TCommandStates states = CommandStates(doc);
+    const std::pair<const char*, bool> items[] = {
+        {"Close1", states.close},
+        {"CloseAll1", states.closeAll},
+        {"Save1", states.save},
+        {"SaveAs1", states.saveAs},
+        {"SaveAsTemplate1", states.saveAsTemplate},
+        {"Print1", states.print},
+        {"Undo1", states.undo},
+        {"Redo1", states.redo},
+        {"Cut1", states.cut},
+        {"Copy1", states.copy},
+        {"Delete1", states.del},
+        {"Paste1", states.paste},
+        {"SelectAll1", states.selectAll},
+        {"Find1", states.find},
+        {"Replace1", states.replace},
+        {"GoBack1", states.goBack},
+        {"GoForward1", states.goForward},
+        {"Stop1", states.stop},
+        {"Refresh1", states.refresh},
+        {"GoHome1", states.goHome},
+        {"SearchWeb1", states.searchWeb},
+        {"AddToFavorites1", states.addToFavorites},
+    };
+    // The tool buttons and the documents' popup items share these actions.
+    for (const auto& [name, on] : items)
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(on);
     UpdateToolLists();
     refreshRequested_ = false;
+    ticker_.RefreshDone();
 }
 
 // ---- project ----

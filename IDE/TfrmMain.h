@@ -10,6 +10,7 @@
 #include "WindowServices.h"
 #include "asmCfg.h"
 #include "asmProj.h"
+#include "asmStatus.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -41,6 +42,7 @@ struct Engine;
 namespace ide {
 
 class BuildJob;
+class DocCommands;
 class InstrMakerTab;
 class TfrmAbout;
 class TfrmBuild;
@@ -143,6 +145,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     // "&Info...": the engine table viewer over the disabled main window.
     void Reports1Click();
     UserPrompts& Prompts() override { return *prompts_; }
+    // The File and Edit commands on the document windows.
+    DocCommands& Docs() const { return *docs_; }
     // True while a question or dialog of the prompts is open.
     bool Asking() const { return askDepth_ > 0; }
     // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
@@ -201,8 +205,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     bool refreshRequested_ = false;
     bool ideStarted_ = false;
     bool activationQueued_ = false;
-    int messageTicks_ = 0;
-    int updateAccumulator_ = 0;
+    // Message hold and update interval of the status loop.
+    StatusTicker ticker_;
     int hourglassDepth_ = 0;
     bool insertOverwrite_ = false;
     bool insertHeld_ = false;
@@ -242,6 +246,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QComboBox* addressBox_ = nullptr;
     QToolBar* projectBoxBar_ = nullptr;
 
+    std::unique_ptr<DocCommands> docs_;
     std::unique_ptr<TfrmAbout> about_;
     std::unique_ptr<TfrmNewProject> newProject_;
     // Reads the job's engine: goes before it.

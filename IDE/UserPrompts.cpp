@@ -30,6 +30,10 @@ QString QtNameFilters(const std::string& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+void UserPrompts::Info(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+}
+
 namespace {
 
 class DialogPrompts : public UserPrompts {

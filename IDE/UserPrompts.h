@@ -27,6 +27,8 @@ class UserPrompts {
   public:
     virtual ~UserPrompts() = default;
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // An information box with OK.
+    virtual void Info(QWidget* parent, const QString& text);
     virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
     virtual bool AskYesNo(QWidget* parent, const QString& text) = 0;
     virtual std::optional<std::string> OpenFileName(QWidget* parent,

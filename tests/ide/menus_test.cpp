@@ -134,16 +134,17 @@ class MenusTest : public QObject {
 
     void menuTreeAndToolBars() {
         Refresh();
-        // Commands whose windows come later are there but disabled; list menus are empty.
+        // Commands whose windows come later are there but disabled; list menus are empty; with no
+        // document the commands on documents are off.
         const QString expected = QStringLiteral(R"(&File
-  &New (off)
-    &Source	Ctrl+N (off)
-    &TextPad (off)
+  &New
+    &Source	Ctrl+N
+    &TextPad
     &Hex Viewer (off)
     &Image (off)
-  &Open...	Ctrl+O (off)
+  &Open...	Ctrl+O
   &Reopen (off)
-  New From Template... (off)
+  New From Template...
   -
   &Save	Ctrl+S (off)
   Save As... (off)
@@ -153,7 +154,7 @@ class MenusTest : public QObject {
   Close All (off)
   -
   &Print...	Ctrl+P (off)
-  Printer Setup... (off)
+  Printer Setup...
   -
   E&xit
 &Edit
@@ -240,8 +241,8 @@ Favorites
         QCOMPARE(MenuTree(M().menuBar()->actions(), 0), expected);
 
         const QStringList bars = {
-            "FileToolBar: New Source (Ctrl + N) (off); New Hex Viewer (off); New Image (off); "
-            "Open... (Ctrl + O) [&Open...] (off); Save... (Ctrl + S) [&Save, Save As...] (off); "
+            "FileToolBar: New Source (Ctrl + N); New Hex Viewer (off); New Image (off); "
+            "Open... (Ctrl + O) [&Open...]; Save... (Ctrl + S) [&Save, Save As...] (off); "
             "Print... (Ctrl + P) (off)",
             "EditToolBar: Undo (Ctrl + Z) (off); Redo (Ctrl + Y) (off); Cut (Ctrl + X) (off); "
             "Copy (Ctrl + C) (off); Paste (Ctrl + V) (off); Delete (Del) (off); "
@@ -267,7 +268,7 @@ Favorites
         M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
         QVERIFY(Action("New1")->isEnabled());
         QVERIFY(Action("HexEdit1")->isEnabled());
-        QVERIFY(!Action("Source1")->isEnabled());
+        QVERIFY(!Action("Image5")->isEnabled());
         Action("HexEdit1")->trigger();
         QCOMPARE(M().GetWindowID(), int(kHexViewer));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));

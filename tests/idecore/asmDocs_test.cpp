@@ -1,5 +1,6 @@
 #include "asmDocs.h"
 
+#include "FileSizeLimit_support.h"
 #include "TempDir_support.h"
 
 #include <gtest/gtest.h>
@@ -100,27 +101,7 @@ bool FakeDoc::RequestClose() {
     return closed;
 }
 
-// Makes writes beyond a few bytes fail, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using idetest::FileSizeLimit;
 
 class DocSessionTest : public idetest::TempDirTest {
   protected:

@@ -1,0 +1,44 @@
+#include "TTextWindow.h"
+
+#include "FileSys.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+
+namespace ide {
+
+bool TTextWindow::LoadFile(const std::string& path) {
+    std::string bytes;
+    if (!zfs::ReadWholeFile(path, bytes)) return false;
+    SetFileBytes(bytes);
+    return true;
+}
+
+std::string TTextWindow::SelectedText() const {
+    const std::string text = SearchText();
+    const std::size_t start = std::min(SelStart(), text.size());
+    return text.substr(start, std::min(SelLength(), text.size() - start));
+}
+
+void TTextWindow::closeEvent(QCloseEvent* event) {
+    if (closeQuery_ && !closeQuery_()) {
+        event->ignore();
+        return;
+    }
+    TDocWindow::closeEvent(event);
+}
+
+void TTextWindow::ShowPopup(QWidget* editor, const QPoint& pos) {
+    if (popupActions_.isEmpty()) return;
+    QMenu menu(editor);
+    for (QAction* action : popupActions_) {
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    }
+    emit aboutToPopup();
+    menu.exec(editor->mapToGlobal(pos));
+}
+
+} // namespace ide

@@ -1,0 +1,10 @@
+// The TextPad (type 1) and source window (type 5) join the main window here.
+#pragma once
+
+namespace ide {
+
+class TfrmMain;
+
+void RegisterTextWindows(TfrmMain& main);
+
+} // namespace ide

@@ -1,0 +1,590 @@
+// The TextPad and the source window in the main window (offscreen): bytes through open, edit
+// and save, the close queries, Save As refusals, failed saves, find and replace, the command
+// states, the status loop and the lexer's colours.
+#include "../idecore/FileSizeLimit_support.h"
+#include "DocCommands.h"
+#include "InstrMakerTab.h"
+#include "TfrmAbout.h"
+#include "TfrmEdit.h"
+#include "TfrmMain.h"
+#include "TfrmSource.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace ide;
+
+namespace {
+
+// Answers questions and file dialogs from a script; records what the user was shown.
+class ScriptPrompts : public UserPrompts {
+  public:
+    struct State {
+        std::vector<std::string> errors, infos, questions;
+        std::deque<Answer> answers;
+        std::deque<std::optional<std::string>> files;
+        std::vector<FileDialogSpec> dialogs;
+    };
+    explicit ScriptPrompts(State& s) : s_(s) {}
+    void Error(QWidget*, const QString& text) override { s_.errors.push_back(Bytes(text)); }
+    void Info(QWidget*, const QString& text) override { s_.infos.push_back(Bytes(text)); }
+    Answer AskYesNoCancel(QWidget*, const QString& text) override {
+        s_.questions.push_back(Bytes(text));
+        if (s_.answers.empty()) return Answer::Cancel;
+        const Answer a = s_.answers.front();
+        s_.answers.pop_front();
+        return a;
+    }
+    bool AskYesNo(QWidget* w, const QString& text) override {
+        return AskYesNoCancel(w, text) == Answer::Yes;
+    }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
+        return Next(d);
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
+        return Next(d);
+    }
+
+  private:
+    static std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+    std::optional<std::string> Next(const FileDialogSpec& d) {
+        s_.dialogs.push_back(d);
+        if (s_.files.empty()) return std::nullopt;
+        auto f = s_.files.front();
+        s_.files.pop_front();
+        return f;
+    }
+    State& s_;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every byte but NUL, with all three kinds of line end.
+std::string AllBytes() {
+    std::string bytes = "mov ax, 1\r\nlf line\nlone cr\rend\r\n";
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r' && c != '\n') bytes.push_back(char(c));
+    return bytes;
+}
+
+using idetest::FileSizeLimit;
+
+} // namespace
+
+class TextWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
+    ScriptPrompts::State prompts_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    std::string Path(const std::string& name) const {
+        return dir_->path().toStdString() + "/" + name;
+    }
+    QAction* Action(const char* name) {
+        auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) qFatal("no action %s", name);
+        return a;
+    }
+    void Refresh() {
+        M().RequestRefresh();
+        M().UpdateControls();
+    }
+    template <class W> W* Open(const std::string& path) {
+        TDocWindow* doc =
+            std::is_same_v<W, TfrmSource> ? M().NewSource(path, false) : M().NewPad(path, false);
+        auto* w = qobject_cast<W*>(doc);
+        if (w) M().MdiArea()->setActiveSubWindow(w);
+        return w;
+    }
+    std::vector<std::string> Captions() {
+        std::vector<std::string> out;
+        for (auto* w : M().MdiArea()->subWindowList())
+            if (auto* d = qobject_cast<TDocWindow*>(w); d && !d->isHidden())
+                out.push_back(d->Caption());
+        return out;
+    }
+    static void Type(TfrmSource* w, const char* text) { QTest::keyClicks(w->Editor(), text); }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
+        prompts_ = {};
+        TfrmMainOptions options;
+        options.configPath = Path("config");
+        options.prompts = std::make_unique<ScriptPrompts>(prompts_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        M().Cfg().DirCfg.curdir = dir_->path().toStdString();
+    }
+    void cleanup() {
+        prompts_.answers.assign(32, Answer::No);
+        main_->close();
+        main_.reset();
+        qputenv("XDG_DATA_HOME", dataHome_);
+        dir_.reset();
+    }
+
+    // Every byte survives open, edit and Save As; the TextPad writes its line ends as CR LF.
+    void bytesSurviveEditAndSaveAs() {
+        const std::string original = Path("high.asm");
+        WriteBytes(original, AllBytes());
+        auto* source = Open<TfrmSource>(original);
+        QVERIFY(source);
+        QCOMPARE(source->Caption(), original);
+        QVERIFY(!source->Modified());
+        source->Editor()->setFocus();
+        source->Select(0, 0);
+        Type(source, "; top");
+        QVERIFY(source->Modified());
+        const std::string copy = Path("copy.asm");
+        prompts_.files = {copy};
+        Action("SaveAs1")->trigger();
+        QVERIFY(prompts_.errors.empty());
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        QCOMPARE(source->Caption(), copy);
+        QVERIFY(!source->Modified());
+        QCOMPARE(ReadBytes(copy), "; top" + AllBytes());
+        QCOMPARE(ReadBytes(original), AllBytes());
+        QCOMPARE(M().Cfg().RecentFiles[0], copy);
+        // Reopened, it reads the same bytes.
+        source->close();
+        auto* again = Open<TfrmSource>(copy);
+        QCOMPARE(again->FileBytes(), "; top" + AllBytes());
+        // A line typed in the source ends with CR LF.
+        again->Select(0, 0);
+        QTest::keyClick(again->Editor(), Qt::Key_Return);
+        QCOMPARE(again->FileBytes().substr(0, 2), std::string("\r\n"));
+
+        auto* pad = Open<TfrmEdit>(original);
+        QVERIFY(pad);
+        pad->RichEdit()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(pad->RichEdit(), "!");
+        prompts_.files = {Path("pad.txt")};
+        Action("SaveAs1")->trigger();
+        std::string expected = AllBytes();
+        expected.replace(expected.find("line\n"), 5, "line\r\n");
+        expected.replace(expected.find("cr\r"), 3, "cr\r\n");
+        QCOMPARE(ReadBytes(Path("pad.txt")), expected + "!");
+        QVERIFY(prompts_.errors.empty());
+    }
+
+    // Close All goes from the last window to the first and stops at Cancel; Yes saves the
+    // window that asks, not the active one.
+    void closeAllAsksLastToFirst() {
+        std::vector<TfrmSource*> windows;
+        for (const char* name : {"a.asm", "b.asm", "c.asm"}) {
+            WriteBytes(Path(name), "old");
+            windows.push_back(Open<TfrmSource>(Path(name)));
+            Type(windows.back(), "x");
+        }
+        // Child order: c (active), b, a. Close All asks a first, then b.
+        M().MdiArea()->setActiveSubWindow(windows[0]);
+        M().MdiArea()->setActiveSubWindow(windows[1]);
+        M().MdiArea()->setActiveSubWindow(windows[2]);
+        prompts_.answers = {Answer::Yes, Answer::Cancel};
+        Action("CloseAll1")->trigger();
+        QCOMPARE(prompts_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
+                                                                   "] is modified! Do you want "
+                                                                   "to save it?",
+                                                               "[" + Path("b.asm") +
+                                                                   "] is modified! Do you want "
+                                                                   "to save it?"}));
+        QCOMPARE(ReadBytes(Path("a.asm")), std::string("xold"));
+        QCOMPARE(ReadBytes(Path("c.asm")), std::string("old"));
+        QTRY_COMPARE(Captions(), (std::vector<std::string>{Path("b.asm"), Path("c.asm")}));
+        QVERIFY(M().Docs().Session().CloseAborted);
+
+        // No closes without saving; an untitled window answered Yes whose Save As is cancelled
+        // stays, and Close All stops there.
+        prompts_ = {};
+        auto* untitled = qobject_cast<TfrmSource*>(M().NewSource({}, false));
+        Type(untitled, "y");
+        M().MdiArea()->setActiveSubWindow(untitled);
+        prompts_.answers = {Answer::No, Answer::No, Answer::Yes};
+        Action("CloseAll1")->trigger();
+        QCOMPARE(prompts_.questions.size(), std::size_t(3));
+        QCOMPARE(prompts_.dialogs.size(), std::size_t(1));
+        QVERIFY(!untitled->isHidden());
+        QTRY_COMPARE(Captions(), std::vector<std::string>{"Untitled"});
+        QCOMPARE(ReadBytes(Path("b.asm")), std::string("old"));
+    }
+
+    // The main window closes only when every document agrees; Cancel stops the exit.
+    void exitRunsTheCloseQueries() {
+        WriteBytes(Path("e.asm"), "e");
+        Type(Open<TfrmSource>(Path("e.asm")), "z");
+        prompts_.answers = {Answer::Cancel};
+        QVERIFY(!M().close());
+        QCOMPARE(prompts_.questions.size(), std::size_t(1));
+        QCOMPARE(Captions().size(), std::size_t(1));
+        prompts_.answers = {Answer::No, Answer::No};
+        QVERIFY(M().close());
+        QCOMPARE(ReadBytes(Path("e.asm")), std::string("e"));
+    }
+
+    void saveAsRefusesAPathShownElsewhere() {
+        WriteBytes(Path("one.asm"), "1");
+        WriteBytes(Path("two.asm"), "2");
+        auto* one = Open<TfrmSource>(Path("one.asm"));
+        auto* two = Open<TfrmSource>(Path("two.asm"));
+        Type(two, "x");
+        const std::string upper = dir_->path().toStdString() + "/ONE.asm";
+        prompts_.files = {upper};
+        Action("SaveAs1")->trigger();
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: File is already opened [" + upper + "]"});
+        QCOMPARE(two->Caption(), Path("two.asm"));
+        QVERIFY(two->Modified());
+        QCOMPARE(ReadBytes(Path("one.asm")), std::string("1"));
+        // Its own path is no refusal.
+        prompts_.files = {Path("two.asm")};
+        Action("SaveAs1")->trigger();
+        QCOMPARE(ReadBytes(Path("two.asm")), std::string("x2"));
+        QCOMPARE(prompts_.errors.size(), std::size_t(1));
+        // Save acts on the window given, whichever is active.
+        Type(one, "y");
+        M().MdiArea()->setActiveSubWindow(two);
+        M().Docs().Save(*one);
+        QCOMPARE(ReadBytes(Path("one.asm")), std::string("y1"));
+        // Saving an untitled window opens Save As; a cancelled dialog writes nothing.
+        auto* fresh = qobject_cast<TfrmSource*>(M().NewSource({}, false));
+        M().MdiArea()->setActiveSubWindow(fresh);
+        Type(fresh, "n");
+        Action("Save1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        QVERIFY(fresh->Modified());
+        QVERIFY(!M().Docs().Session().SaveDone);
+    }
+
+    // A write that fails keeps the old file, the modified mark and the recent list.
+    void failedSaveKeepsTheOldFile() {
+        const std::string path = Path("full.asm");
+        WriteBytes(path, "old contents");
+        auto* source = Open<TfrmSource>(path);
+        source->Select(0, 0);
+        source->InsertAtCaret(std::string(8192, 'x'));
+        const auto recent = M().Cfg().RecentFiles;
+        M().Cfg().RecentFiles[0].clear();
+        {
+            FileSizeLimit limit(1024);
+            Action("Save1")->trigger();
+        }
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: Could not write [" + path + "]!"});
+        QCOMPARE(ReadBytes(path), std::string("old contents"));
+        QVERIFY(source->Modified());
+        QVERIFY(M().Cfg().RecentFiles[0].empty());
+        QVERIFY(!M().Docs().Session().SaveDone);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_->path().toStdString()))
+            QVERIFY2(entry.path().filename().string().rfind(".zelto-tmp", 0) != 0,
+                     "a temporary file was left behind");
+        // The close query's Yes with a failed save keeps the window open.
+        {
+            FileSizeLimit limit(1024);
+            prompts_.answers = {Answer::Yes};
+            QVERIFY(!source->close());
+        }
+        QVERIFY(!source->isHidden());
+    }
+
+    void textPadSearchesDown() {
+        const std::string path = Path("words.txt");
+        WriteBytes(path, "alpha Beta\r\nbeta betamax beta");
+        auto* pad = Open<TfrmEdit>(path);
+        const struct {
+            bool matchCase, wholeWord;
+            std::vector<std::size_t> hits; // in order, then "not found"
+        } cases[] = {
+            {false, false, {6, 11, 16, 24}},
+            {true, false, {11, 16, 24}},
+            {false, true, {6, 11, 24}},
+            {true, true, {11, 24}},
+        };
+        for (const auto& c : cases) {
+            pad->Select(0, 0);
+            TSearchOptions options;
+            options.matchCase = c.matchCase;
+            options.wholeWord = c.wholeWord;
+            M().Docs().FindDialog1().SetOptions(options);
+            M().Docs().FindDialog1().SetFindText("beta");
+            prompts_.infos.clear();
+            for (std::size_t hit : c.hits) {
+                M().Docs().FindDialog1Find();
+                QCOMPARE(pad->SelStart(), hit);
+                QCOMPARE(pad->SelLength(), std::size_t(4));
+            }
+            QVERIFY(prompts_.infos.empty());
+            M().Docs().FindDialog1Find();
+            QCOMPARE(prompts_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
+            QCOMPARE(M().StatusText(1, 2), QStringLiteral("Finding [beta]..."));
+        }
+        // Find takes the selection as its text and opens the dialog.
+        pad->Select(0, 5);
+        Action("Find1")->trigger();
+        QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
+        QVERIFY(M().Docs().FindDialog1().isVisible());
+        M().Docs().FindDialog1().close();
+    }
+
+    void sourceReplaces() {
+        const std::string path = Path("rep.asm");
+        WriteBytes(path, "mov AX, ax\r\nmov axe, ax\r\n");
+        auto* source = Open<TfrmSource>(path);
+        TFindDialog& dialog = M().Docs().SciSearchReplace1();
+        source->Select(4, 2);
+        Action("Replace1")->trigger();
+        QCOMPARE(dialog.FindText(), std::string("AX"));
+        QVERIFY(dialog.isVisible());
+        dialog.SetReplaceText("bx");
+        TSearchOptions wholeWord;
+        wholeWord.wholeWord = true;
+        dialog.SetOptions(wholeWord);
+        M().Docs().SourceReplaceAll();
+        QCOMPARE(source->FileBytes(), std::string("mov bx, bx\r\nmov axe, bx\r\n"));
+        source->Undo();
+        QCOMPARE(source->FileBytes(), std::string("mov AX, ax\r\nmov axe, ax\r\n"));
+
+        TSearchOptions caseOnly;
+        caseOnly.matchCase = true;
+        dialog.SetOptions(caseOnly);
+        dialog.SetFindText("ax");
+        source->Select(0, 0);
+        M().Docs().SourceFindNext();
+        QCOMPARE(source->SelStart(), std::size_t(8));
+        M().Docs().SourceReplace(); // replaces the match, selects the next
+        QCOMPARE(source->FileBytes(), std::string("mov AX, bx\r\nmov axe, ax\r\n"));
+        QCOMPARE(source->SelStart(), std::size_t(16));
+        dialog.close();
+    }
+
+    // The instruction maker puts its line at the caret of a source window.
+    void instructionMakerInsertsIntoASource() {
+        const std::string path = Path("im.asm");
+        WriteBytes(path, "first\r\nlast\r\n");
+        auto* source = Open<TfrmSource>(path);
+        source->Select(7, 0);
+        M().InstrMaker().findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        QVERIFY(prompts_.errors.empty());
+        QCOMPARE(source->FileBytes(), "first\r\ninstr NONAME        0    0    "
+                                      "--0000000------0----000000000000\r\nlast\r\n");
+        QVERIFY(source->Modified());
+    }
+
+    void commandStatesFollowTheActiveWindow() {
+        Refresh();
+        QVERIFY(!Action("Close1")->isEnabled());
+        QVERIFY(!Action("Save1")->isEnabled());
+        QCOMPARE(M().StatusText(1, 4), QString());
+
+        WriteBytes(Path("s.asm"), "abc\r\n\tdef\r\n");
+        auto* source = Open<TfrmSource>(Path("s.asm"));
+        source->Select(6, 0);
+        Refresh();
+        for (const char* on : {"Close1", "CloseAll1", "Save1", "SaveAs1", "SaveAsTemplate1",
+                               "Print1", "SelectAll1", "Find1", "Replace1"})
+            QVERIFY2(Action(on)->isEnabled(), on);
+        for (const char* off : {"Undo1", "Redo1", "Cut1", "Copy1", "Delete1", "GoBack1", "Stop1"})
+            QVERIFY2(!Action(off)->isEnabled(), off);
+        // The column counts as the editor does: the tab reaches column 9.
+        QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   9"));
+        QCOMPARE(M().StatusText(1, 3), QString());
+        source->Select(0, 2);
+        source->Cut();
+        Refresh();
+        QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
+        QVERIFY(Action("Undo1")->isEnabled());
+        QVERIFY(Action("Paste1")->isEnabled());
+        source->Select(0, 1);
+        Refresh();
+        for (const char* on : {"Cut1", "Copy1", "Delete1"}) QVERIFY2(Action(on)->isEnabled(), on);
+        Action("Undo1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Undo"));
+        QVERIFY(Action("Redo1")->isEnabled());
+
+        auto* pad = Open<TfrmEdit>({});
+        pad->InsertAtCaret("one\r\ntwo");
+        Refresh();
+        QVERIFY(!Action("Replace1")->isEnabled());
+        QVERIFY(Action("Find1")->isEnabled());
+        QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   4"));
+        QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
+
+        auto* other = new TDocWindow(kLibraryWindow);
+        M().MdiArea()->addSubWindow(other);
+        other->show();
+        M().MdiArea()->setActiveSubWindow(other);
+        Refresh();
+        for (const char* off : {"Close1", "CloseAll1", "Save1", "Find1", "Undo1"})
+            QVERIFY2(!Action(off)->isEnabled(), off);
+        // Editing commands with another window active only show their message.
+        M().Docs().SelectAll1Click();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
+    }
+
+    void statusLoopTiming() {
+        M().Cfg().EditorCfg.updinterval = 250;
+        Refresh();
+        QVERIFY(!M().RefreshRequested());
+        // The forced refresh runs on the third tick (300 ms); no change asks for none before.
+        WriteBytes(Path("t.asm"), "x");
+        auto* source = Open<TfrmSource>(Path("t.asm"));
+        Refresh();
+        source->Editor()->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
+        source->blockSignals(true);
+        source->Select(0, 0);
+        source->InsertAtCaret("y");
+        source->blockSignals(false);
+        M().Timer1Timer();
+        M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 3), QString());
+        M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
+        // With no interval, only a request refreshes.
+        M().Cfg().EditorCfg.updinterval = 0;
+        source->MarkUnmodified();
+        for (int i = 0; i < 10; ++i) M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
+        M().RequestRefresh();
+        M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 3), QString());
+
+        M().NewMessage("Hold");
+        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hold"));
+        M().Timer1Timer();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
+    }
+
+    // Ten windows give nine Window entries, the active one first with the check mark.
+    void windowListFromTheChildren() {
+        for (int i = 0; i < 10; ++i) Open<TfrmEdit>({});
+        WriteBytes(Path("last.asm"), "");
+        Open<TfrmSource>(Path("last.asm"));
+        Refresh();
+        QCOMPARE(Action("Win1")->text(), QString::fromStdString("1. " + Path("last.asm")));
+        QVERIFY(Action("Win1")->isChecked());
+        QCOMPARE(Action("Win9")->text(), QStringLiteral("9. Untitled"));
+        QVERIFY(Action("Win9")->isVisible());
+        Action("Win2")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select Untitled..."));
+        QCOMPARE(M().GetWindowID(), int(kTextPad));
+        Refresh();
+        QCOMPARE(Action("Win2")->text(), QString::fromStdString("2. " + Path("last.asm")));
+    }
+
+    // Open offers the last file chosen; a template opens as an untitled source; Save As
+    // Template asks in the template dialog.
+    void openAndTemplates() {
+        WriteBytes(Path("pick.asm"), "pick");
+        prompts_.files = {Path("pick.asm")};
+        Action("Open1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
+        QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
+        QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
+        Action("Open1")->trigger(); // cancelled
+        QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
+
+        WriteBytes(Path("frame.ztm"), "; frame\r\n");
+        prompts_.files = {Path("frame.ztm")};
+        Action("NewFromTemplate1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("New From Template..."));
+        auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
+        QVERIFY(fromTemplate);
+        QCOMPARE(fromTemplate->Caption(), std::string("Untitled"));
+        QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
+        QVERIFY(!fromTemplate->Modified());
+        prompts_.files = {Path("kept.ztm")};
+        Action("SaveAsTemplate1")->trigger();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Template As..."));
+        QCOMPARE(prompts_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
+        QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
+        QCOMPARE(fromTemplate->Caption(), Path("kept.ztm"));
+        QVERIFY(prompts_.errors.empty());
+    }
+
+    // Both windows print their text; a cancelled print dialog prints nothing.
+    void printing() {
+        bool answer = false;
+        M().Docs().SetPrintDialogs(
+            [&](QPrinter& printer, QWidget*) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(QString::fromStdString(Path("out.pdf")));
+                return answer;
+            },
+            {});
+        WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
+        Open<TfrmSource>(Path("p.asm"));
+        Action("Print1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Print..."));
+        QVERIFY(!std::filesystem::exists(Path("out.pdf")));
+        answer = true;
+        Action("Print1")->trigger();
+        QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
+        std::filesystem::remove(Path("out.pdf"));
+        Open<TfrmEdit>(Path("p.asm"));
+        Action("Print1")->trigger();
+        QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
+    }
+
+    // A line coloured as the language says.
+    void lexerColours() {
+        const std::string line =
+            "start: MOV ax, 12h ; note\r\n.model small db \"x\"\r\nfadd cr0\r\n";
+        WriteBytes(Path("lex.asm"), line);
+        auto* source = Open<TfrmSource>(Path("lex.asm"));
+        const struct {
+            const char* word;
+            int style;
+        } cases[] = {{"MOV", 7},    {"ax", 9}, {"12h", 2},   {"; note", 1}, {".model", 6},
+                     {"small", 10}, {"db", 6}, {"\"x\"", 3}, {"fadd", 8},   {"start", 5}};
+        for (const auto& c : cases) {
+            const std::size_t at = line.find(c.word);
+            for (std::size_t i = 0; i < std::strlen(c.word); ++i)
+                QVERIFY2(source->StyleAt(at + i) == c.style, c.word);
+        }
+        TZeltoLexer lexer;
+        QCOMPARE(QString::fromLatin1(lexer.lexer()), QStringLiteral("asm"));
+        QCOMPARE(QString::fromLatin1(lexer.language()), QStringLiteral("ZELTO"));
+        QCOMPARE(lexer.defaultColor(7), QColor(128, 128, 128));
+        QVERIFY(lexer.defaultFont(7).bold());
+        QVERIFY(!lexer.defaultFont(8).bold());
+        QCOMPARE(lexer.defaultColor(9), QColor(128, 0, 128));
+        QCOMPARE(lexer.defaultColor(13), QColor(128, 0, 0));
+        QCOMPARE(lexer.description(10), QStringLiteral("Sub Directive"));
+        QVERIFY(QString::fromLatin1(lexer.keywords(1)).startsWith("@echo @error @warning "));
+        QVERIFY(QString::fromLatin1(lexer.keywords(5)).endsWith(" @gseg on off"));
+        QCOMPARE(QString::fromLatin1(lexer.keywords(4)).split(' ').size(), 45);
+    }
+};
+
+QTEST_MAIN(TextWindowsTest)
+#include "textwindows_test.moc"
