@@ -8,14 +8,17 @@
 #include "FileSys.h"
 #include "InstrMakerTab.h"
 #include "KeyState.h"
+#include "PackageCommands.h"
 #include "ProcessStart.h"
 #include "RootFolder.h"
 #include "SystemData.h"
 #include "TextWindows.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
+#include "TfrmCompilers.h"
 #include "TfrmInfo.h"
 #include "TfrmNewProject.h"
+#include "ToDoPanel.h"
 #include "WindowPlacement.h"
 #include "asmMenus.h"
 
@@ -165,6 +168,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     BuildProjectBox();
     BuildInstrMaker();
     BuildStatusBars();
+    toDoPanel_ = new ToDoPanel(*this, this);
     BuildMenus();
     RegisterTextWindows(*this);
 
@@ -177,7 +181,12 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     split->addWidget(mdi_);
     split->setStretchFactor(1, 1);
     split->setSizes({220, 600});
-    layout->addWidget(split, 1);
+    auto* bottom = new QSplitter(Qt::Vertical, central);
+    bottom->addWidget(split);
+    bottom->addWidget(toDoPanel_);
+    bottom->setStretchFactor(0, 1);
+    bottom->setSizes({500, 140});
+    layout->addWidget(bottom, 1);
     layout->addWidget(statusBar2_);
     setCentralWidget(central);
 
@@ -195,6 +204,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     connect(info_.get(), &TfrmInfo::closed, this, [this] { setEnabled(true); });
     // The main window does not close while a run is under way.
     AddBusyCheck([this] { return job_->Running(); });
+    RegisterPackageCommands(*this);
+    RegisterCompilerEditor(*this);
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -524,7 +535,8 @@ void TfrmMain::BuildMenus() {
     });
     projectBoxAction_->setCheckable(true);
     projectBoxAction_->setChecked(true);
-    AddAction(window, "ToDoList1", QStringLiteral("To-Do List"), {});
+    toDoPanel_->BindToggle(AddAction(window, "ToDoList1", QStringLiteral("To-Do List"),
+                                     [this] { toDoPanel_->ToDoList1Click(); }));
     window->addSeparator();
     for (int k = 0; k < int(windowListActions_.size()); ++k) {
         const std::string name = "Win" + std::to_string(k + 1);
@@ -1185,6 +1197,7 @@ void TfrmMain::InitIDE() {
     cfg_.EditorCfg.actpage = ed.actpage;
     projectBoxAction_->setChecked(ed.projbox);
     projectBox_->setVisible(ed.projbox);
+    toDoPanel_->ShowList(ed.todobox);
     instrMaker_->Button2Click();
     NewMessage(ReadyText);
     refreshRequested_ = true;
@@ -1368,6 +1381,7 @@ void TfrmMain::UpdateProjectView() {
     fileGrid_->setCurrentCell(current >= 0 && current < rows ? current : rows - 1, 0);
     if (fileFolderBox_->text() != Latin1(project_.fileFolder))
         fileFolderBox_->setText(Latin1(project_.fileFolder));
+    toDoPanel_->ShowRows();
 }
 
 void TfrmMain::NewProject() {

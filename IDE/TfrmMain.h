@@ -48,6 +48,7 @@ class TfrmAbout;
 class TfrmBuild;
 class TfrmInfo;
 class TfrmNewProject;
+class ToDoPanel;
 
 struct TfrmMainOptions {
     // Where the configuration values live; empty means the user's configuration folder.
@@ -153,6 +154,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QString StatusText(int bar, int panel) const;
     QTreeWidget* ProjectTree() const { return projTree_; }
     QTableWidget* ProjectFileGrid() const { return fileGrid_; }
+    ToDoPanel* ToDo() const { return toDoPanel_; }
 
     inline static const std::string ReadyText = "Ready";
     static constexpr int MessageHold = 20;
@@ -245,6 +247,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QAction* goAction_ = nullptr;
     QComboBox* addressBox_ = nullptr;
     QToolBar* projectBoxBar_ = nullptr;
+    ToDoPanel* toDoPanel_ = nullptr;
 
     std::unique_ptr<DocCommands> docs_;
     std::unique_ptr<TfrmAbout> about_;

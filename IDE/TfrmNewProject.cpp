@@ -33,7 +33,8 @@ TfrmNewProject::TfrmNewProject(WindowServices& services)
     create_->setToolTip(QStringLiteral("Create Project"));
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     auto* editor = new QPushButton(QStringLiteral("Compiler Editor"), this);
-    editor->setEnabled(false); // the compiler editor window is not part of this program yet
+    editor->setObjectName(QStringLiteral("CompilerEditorButton"));
+    connect(editor, &QPushButton::clicked, this, &TfrmNewProject::compilerEditorClicked);
     buttons->addWidget(create_);
     buttons->addWidget(editor);
     buttons->addStretch();

@@ -32,6 +32,8 @@ class TfrmNewProject : public QWidget {
     // "Create": 0 for a blank project, 1-64 for the compiler slot of a default one.
     void createProject(int compilerSlot);
     void closed();
+    // "Compiler Editor": the editor opens over this dialog.
+    void compilerEditorClicked();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include "asmCfg.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace ide {
@@ -25,13 +26,32 @@ std::string PackedName(std::string_view path) {
     return zfs::FileExists(path) ? std::string(FileNamePart(path)) : std::string();
 }
 
-void CheckUnique(const std::vector<std::string>& names) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
-        for (std::size_t j = i + 1; j < names.size(); ++j)
-            if (EqualsIgnoreCase(names[i], names[j])) throw DuplicateNameError(names[i]);
+// The folder an extraction puts a record into, spelt so that two spellings of one folder
+// (case, "." parts, doubled separators) compare equal.
+std::string FolderKey(std::string_view folder) {
+    std::string key;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') continue;
+        std::string_view part = folder.substr(start, i - start);
+        if (!part.empty() && part != ".") key += zfs::UpperAscii(part) + "/";
+        start = i + 1;
     }
+    return key;
 }
+
+// Two records of one name (ignoring case) would be extracted over each other.
+class UniqueNames {
+  public:
+    void Add(std::string_view folder, std::string name) {
+        if (name.empty()) return;
+        auto [it, added] = seen_.emplace(FolderKey(folder) + '\0' + zfs::UpperAscii(name), name);
+        if (!added) throw DuplicateNameError(it->second);
+    }
+
+  private:
+    std::map<std::string, std::string> seen_;
+};
 
 void ParseInto(engine::DiskFile& f, TPackage& p) {
     p.version = SignatureVersion(f.ReadChars(8), kPackageSignatureBase, kPackageVersion);
@@ -149,12 +169,14 @@ bool ParsePackage(std::string bytes, TPackage& out) {
 }
 
 std::string PackageBytes(const TProject& project) {
-    std::vector<std::string> inB{PackedName(project.mainSource), PackedName(project.extraFile)};
-    CheckUnique(inB);
-    std::vector<std::string> inFolder;
-    inFolder.reserve(project.files.size());
-    for (const TProjFile& file : project.files) inFolder.push_back(PackedName(file.path));
-    CheckUnique(inFolder);
+    // The folders ExtractPackage uses: B, B/IDS, B/EDS and B/ + file folder.
+    UniqueNames names;
+    names.Add("", PackedName(project.mainSource));
+    names.Add("IDS", PackedName(project.initSource));
+    names.Add("EDS", PackedName(project.endSource));
+    names.Add("", PackedName(project.extraFile));
+    for (const TProjFile& file : project.files)
+        names.Add(project.fileFolder, PackedName(file.path));
 
     engine::DiskFile f = engine::DiskFile::Create("");
     f.WriteChars(std::string(kPackageSignatureBase) + std::to_string(kPackageVersion));

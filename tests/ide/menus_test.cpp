@@ -189,9 +189,9 @@ class MenusTest : public QObject {
   &Info...
   Clear Memory
   -
-  Packages (off)
-    &Create Package... (off)
-    &Extract... (off)
+  Packages
+    &Create Package...
+    &Extract...
 WebBrowser
   &New Web Browser (off)
   -
@@ -211,7 +211,7 @@ Favorites
 &Tools
   &Config... (off)
   Save Config
-  Compiler Editor... (off)
+  Compiler Editor...
   File E&xtensions... (off)
   File &Encryptor... (off)
   &DPF Converter... (off)
@@ -224,7 +224,7 @@ Favorites
   Arrange &Icons
   -
   Project Box [x]
-  To-Do List (off)
+  To-Do List [ ]
   -
 &Help
   &Help System...	F1 (off)
@@ -249,16 +249,18 @@ Favorites
             "Find... (F3) (off)",
             "ProjectToolBar: New Project...; Open Project...; Save Project; |; Build... (F5); "
             "Run (F6) [&Run, Run [.&com]]; Project Info...; File Filters... (off); "
-            "Compiler Editor... (off); Create Project Package... (off); "
-            "Extract Project Package... (off)",
+            "Compiler Editor...; Create Project Package...; Extract Project Package...",
             "ToolsToolBar: File Encryptor... (off); DPF Converter... (off)",
             "WindowToolBar: Cascade; Tile; Arrange Icons",
             "HelpToolBar: Help System... (F1) (off); ZELTO Forum (off)",
             "BrowserToolBar: Go Back (off); Go Forward (off); Stop (off); Refresh (off); "
             "Go Home (off); Search Web (off); <address> (off); Go! (off)",
+            // The to-do panel's commands; those that need a row wait for one.
+            "ToDoToolBar: Add Action; Edit Action... (off); Delete Action (off); "
+            "Change Status (off)",
             // The project box's second Build button and project commands.
             "ProjectBoxToolBar: Build... (F5); Project Info...; "
-            "Create Project Package... (off); Extract Project Package... (off)",
+            "Create Project Package...; Extract Project Package...",
         };
         QStringList actual;
         for (auto* bar : M().findChildren<QToolBar*>()) actual << ToolBarLine(bar);

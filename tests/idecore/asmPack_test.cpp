@@ -259,6 +259,20 @@ TEST_F(PackageTest, CreateRefusesAndWritesNothing) {
         {"main source and extra file of one name",
          [this](TProject& p) { p.extraFile = Path("other/main.asm"); },
          "File name is used twice in package [main.asm]!"},
+        // Whatever spelling the file folder has, its files land beside the others there.
+        {"project file beside the main source",
+         [this](TProject& p) {
+             p.fileFolder = "./";
+             p.files.push_back({Path("other/main.asm")});
+         },
+         "File name is used twice in package [main.asm]!"},
+        {"project file beside the initial data source",
+         [this](TProject& p) {
+             Put("other/INIT.zds", "z");
+             p.fileFolder = "ids//.";
+             p.files.push_back({Path("other/INIT.zds")});
+         },
+         "File name is used twice in package [init.zds]!"},
         {"text over 255", [](TProject& p) { p.exeFilters.assign(256, 'x'); },
          "Text is longer than 255 characters [" + longText + "]!"},
     };

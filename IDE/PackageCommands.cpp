@@ -1,0 +1,86 @@
+#include "PackageCommands.h"
+
+#include "TfrmMain.h"
+#include "UserPrompts.h"
+#include "WindowServices.h"
+#include "WindowText.h"
+#include "asmCfg.h"
+#include "asmPack.h"
+#include "asmProj.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace ide {
+
+namespace {
+
+constexpr const char* kPackageFilter = "ZELTO Project Package (*.zpk)|*.zpk";
+
+} // namespace
+
+PackageCommands::PackageCommands(WindowServices& services, QWidget* owner,
+                                 std::function<void()> projectShown)
+    : QObject(owner), services_(services), owner_(owner), projectShown_(std::move(projectShown)) {}
+
+void PackageCommands::CreatePackage1Click() {
+    services_.NewMessage("Create Project Package... ");
+    FileDialogSpec dialog{QStringLiteral("Create Project Package..."),
+                          services_.Cfg().DirCfg.projdir, lastPackagePath_, kPackageFilter,
+                          QStringLiteral("zpk")};
+    auto answer = services_.Prompts().SaveFileName(owner_, dialog);
+    if (!answer) return;
+    lastPackagePath_ = *answer;
+    ProjResult result;
+    {
+        BusyCursor busy;
+        result = ide::CreatePackage(lastPackagePath_, services_.Project());
+    }
+    if (projectShown_) projectShown_();
+    services_.RequestRefresh();
+    if (!result) services_.ErrorBox(result.message);
+}
+
+void PackageCommands::Extract1Click() {
+    services_.NewMessage("Extract Project Package... ");
+    FileDialogSpec dialog{QStringLiteral("Select Package To Extract..."),
+                          services_.Cfg().DirCfg.projdir,
+                          lastPackagePath_,
+                          kPackageFilter,
+                          {}};
+    auto answer = services_.Prompts().OpenFileName(owner_, dialog);
+    if (!answer) return;
+    lastPackagePath_ = *answer;
+    ExtractPackage(lastPackagePath_);
+}
+
+void PackageCommands::ExtractPackage(const std::string& path) {
+    ExtractResult result;
+    {
+        BusyCursor busy;
+        result = ide::ExtractPackage(path, services_.Cfg().DirCfg.curdir,
+                                     AskOver(services_.Prompts(), owner_));
+    }
+    if (projectShown_) projectShown_();
+    services_.RequestRefresh();
+    if (!result) services_.ErrorBox(result.message);
+}
+
+PackageCommands& RegisterPackageCommands(TfrmMain& main) {
+    auto* commands = new PackageCommands(main, &main, [&main] { main.UpdateProjectView(); });
+    const auto wire = [&main](const char* name, std::function<void()> handler) {
+        auto* action = main.findChild<QAction*>(QString::fromLatin1(name));
+        if (!action) return;
+        QObject::connect(action, &QAction::triggered, action, [h = std::move(handler)] { h(); });
+        action->setEnabled(true);
+    };
+    wire("CreatePackage1", [commands] { commands->CreatePackage1Click(); });
+    wire("Extract1", [commands] { commands->Extract1Click(); });
+    if (auto* menu = main.findChild<QAction*>(QStringLiteral("Packages1")))
+        if (QMenu* packages = menu->menu()) packages->setEnabled(true);
+    main.SetFileAction(faPackage,
+                       [commands](const std::string& path) { commands->ExtractPackage(path); });
+    return *commands;
+}
+
+} // namespace ide

@@ -1,0 +1,45 @@
+// Small helpers the windows share: text between file bytes and Qt (Latin-1, so every byte
+// survives), the hourglass of one operation, and questions asked from under it.
+#pragma once
+
+#include "UserPrompts.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ide {
+
+inline QString Latin1Text(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// A character above U+00FF becomes "?".
+inline std::string BytesOf(const QString& s) {
+    return s.toLatin1().toStdString();
+}
+
+// The hourglass for one operation; it ends before any error box is shown.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A Yes/No question of a headless operation, asked over parent with the normal cursor while
+// the hourglass is up.
+inline std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWidget* parent) {
+    return [&prompts, parent](const std::string& question) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool yes = prompts.AskYesNo(parent, Latin1Text(question));
+        QApplication::restoreOverrideCursor();
+        return yes;
+    };
+}
+
+} // namespace ide
