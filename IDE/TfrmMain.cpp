@@ -8,6 +8,7 @@
 #include "FileSys.h"
 #include "InstrMakerTab.h"
 #include "KeyState.h"
+#include "LibWindows.h"
 #include "PackageCommands.h"
 #include "ProcessStart.h"
 #include "RootFolder.h"
@@ -85,6 +86,11 @@ class CountingPrompts : public UserPrompts {
                                             const FileDialogSpec& dialog) override {
         Hold hold(depth_);
         return inner_->SaveFileName(parent, dialog);
+    }
+    std::optional<std::string> InputBox(QWidget* parent, const QString& caption,
+                                        const QString& prompt, const std::string& value) override {
+        Hold hold(depth_);
+        return inner_->InputBox(parent, caption, prompt, value);
     }
 
   private:
@@ -171,6 +177,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     toDoPanel_ = new ToDoPanel(*this, this);
     BuildMenus();
     RegisterTextWindows(*this);
+    RegisterLibraries(*this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -1199,6 +1206,7 @@ void TfrmMain::InitIDE() {
     projectBox_->setVisible(ed.projbox);
     toDoPanel_->ShowList(ed.todobox);
     instrMaker_->Button2Click();
+    emit configLoaded();
     NewMessage(ReadyText);
     refreshRequested_ = true;
     SetMouseDef();

@@ -155,9 +155,15 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QTreeWidget* ProjectTree() const { return projTree_; }
     QTableWidget* ProjectFileGrid() const { return fileGrid_; }
     ToDoPanel* ToDo() const { return toDoPanel_; }
+    // The project box's tabs, where other windows add theirs.
+    QTabWidget* ProjectPages() const { return projectPages_; }
 
     inline static const std::string ReadyText = "Ready";
     static constexpr int MessageHold = 20;
+
+  signals:
+    // The configuration was loaded at start: lists shown from it refill.
+    void configLoaded();
 
   protected:
     void showEvent(QShowEvent* event) override;

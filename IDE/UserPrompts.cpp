@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace ide {
@@ -58,6 +60,15 @@ class DialogPrompts : public UserPrompts {
     }
     std::optional<std::string> SaveFileName(QWidget* parent, const FileDialogSpec& s) override {
         return Run(parent, s, QFileDialog::AcceptSave);
+    }
+    std::optional<std::string> InputBox(QWidget* parent, const QString& caption,
+                                        const QString& prompt, const std::string& value) override {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal,
+                                  QString::fromLatin1(value.data(), qsizetype(value.size())), &ok);
+        if (!ok) return std::nullopt;
+        return text.toLatin1().toStdString();
     }
 
   private:

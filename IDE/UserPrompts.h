@@ -35,6 +35,12 @@ class UserPrompts {
                                                     const FileDialogSpec& dialog) = 0;
     virtual std::optional<std::string> SaveFileName(QWidget* parent,
                                                     const FileDialogSpec& dialog) = 0;
+    // A one-line input box starting with value (bytes, Latin-1); nothing when cancelled.
+    virtual std::optional<std::string> InputBox(QWidget* parent, const QString& caption,
+                                                const QString& prompt, const std::string& value) {
+        (void)parent, (void)caption, (void)prompt, (void)value;
+        return std::nullopt;
+    }
 };
 
 // Message boxes and file dialogs of Qt.

@@ -2,13 +2,28 @@
 # Starts zeltoide on a virtual X display (with openbox as window manager when installed) and
 # saves a picture of the screen. With a file to open, the splash is closed and the file is
 # opened as a user would: Ctrl+O, its path typed into the Open dialog, Enter (needs xdotool).
-# Usage: scripts/screenshot.sh [build-dir] [picture.png] [seconds to wait] [file to open]
+# Usage: scripts/screenshot.sh [build-dir] [picture.png] [seconds to wait] [file to open | scene]
+#
+# A scene prepares files and then acts as a user would, taking pictures on the way; each
+# picture is saved next to picture.png with the step's name added (zeltoide-<step>.png):
+#   library  an installed library on the "Lib" tab, opened in its window, its settings page,
+#            and the library dialog.
+# SHOT_ACTIONS="..." replaces a scene's actions: ";"-separated steps "click X Y",
+# "dclick X Y", "key NAME" (an X key name), "sleep SECONDS", "shot NAME" (the screen) and
+# "wshot NAME TITLE" (the one window of that title: the server draws windows such as the
+# about window and the dialogs apart from the screen, so they show black in a "shot").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 out=$(realpath -m "${2:-$root/zeltoide.png}")
 wait=${3:-3}
-open_file=${4:+$(realpath -m "$4")}
+scene=
+open_file=
+case ${4:-} in
+"") ;;
+library) scene=$4 ;;
+*) open_file=$(realpath -m "$4") ;;
+esac
 ide="$build/IDE/zeltoide"
 [[ -x "$ide" ]] || { echo "screenshot: $ide not built (run scripts/setup.sh)" >&2; exit 1; }
 if [[ -n "$open_file" ]] && ! command -v xdotool >/dev/null; then
@@ -18,8 +33,8 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=
-ide_pid=
 wm_pid=
+ide_pid=
 cleanup() {
     [[ -n "$ide_pid" ]] && kill "$ide_pid" 2>/dev/null || true
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
@@ -40,6 +55,105 @@ if command -v openbox >/dev/null; then
     sleep 1
 fi
 
+shot() { # name -> picture beside $out ("" for $out itself)
+    local file=$out
+    [[ -n "$1" ]] && file="${out%.png}-$1.png"
+    DISPLAY=":$display" xwd -root -silent | convert xwd:- "png:$file"
+    echo "screenshot: $file"
+}
+
+wshot() { # name title -> picture of the one window of that title
+    local file="${out%.png}-$1.png"
+    DISPLAY=":$display" xwd -silent -name "$2" | convert xwd:- "png:$file"
+    echo "screenshot: $file"
+}
+
+# Pointer and keys through the XTest extension.
+xtest() {
+    DISPLAY=":$display" python3 - "$@" <<'EOF'
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+t = ctypes.cdll.LoadLibrary("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_ulong]
+t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = x.XOpenDisplay(None)
+what, args = sys.argv[1], sys.argv[2:]
+if what in ("click", "dclick"):
+    t.XTestFakeMotionEvent(d, -1, int(args[0]), int(args[1]), 0)
+    x.XFlush(d)
+    time.sleep(0.1)
+    for _ in range(2 if what == "dclick" else 1):
+        t.XTestFakeButtonEvent(d, 1, 1, 0)
+        t.XTestFakeButtonEvent(d, 1, 0, 0)
+        x.XFlush(d)
+        time.sleep(0.05)
+elif what == "key":
+    code = x.XKeysymToKeycode(d, x.XStringToKeysym(args[0].encode()))
+    t.XTestFakeKeyEvent(d, code, 1, 0)
+    t.XTestFakeKeyEvent(d, code, 0, 0)
+    x.XFlush(d)
+EOF
+}
+
+run_actions() {
+    local step
+    IFS=';' read -r -a steps <<<"$1"
+    for step in "${steps[@]}"; do
+        read -r -a w <<<"$step"
+        [[ ${#w[@]} -eq 0 ]] && continue
+        case ${w[0]} in
+        click | dclick | key) xtest "${w[@]}" ;;
+        sleep) sleep "${w[1]}" ;;
+        shot) shot "${w[1]:-}" ;;
+        wshot) wshot "${w[1]}" "${w[*]:2}" ;;
+        *) echo "screenshot: unknown step '$step'" >&2; exit 1 ;;
+        esac
+    done
+}
+
+actions=
+case $scene in
+"") ;;
+library)
+    # A library with three members in the user's root folder, listed on the "Lib" tab.
+    lib="$work/libs/dos"
+    mkdir -p "$lib/inc" "$work/data/zelto" "$work/config/zelto"
+    printf '; macros\r\nPRINT MACRO\r\nENDM\r\n' >"$lib/macros.inc"
+    printf '; the stack\r\n' >"$lib/inc/stack.inc"
+    printf '; the end\r\n' >"$lib/tail.inc"
+    python3 - "$lib" <<'EOF'
+import struct, sys
+lib = sys.argv[1]
+S = lambda s: bytes([len(s)]) + s.encode("latin-1")
+members = [(lib + "/macros.inc", "", b"\1\1\1", "Print macros"),
+           (lib + "/inc/stack.inc", "inc", b"\1\0\1", "Stack set-up"),
+           (lib + "/tail.inc", "", b"\0\1\1", "")]
+data = b"ZLB_0001" + S("DOS helpers") + S("A. Author") + S("") + S("") + S("Include (*.inc)|*.inc")
+data += struct.pack("<H", 7) + b"".join(struct.pack("<H", w) for w in (40, 260, 60, 90, 110, 60, 160))
+data += struct.pack("<I", len(members))
+for f, folder, flags, desc in members:
+    data += S(f) + S(folder) + flags + S(desc)
+open(lib + "/dos.zlb", "wb").write(data)
+EOF
+    printf 'dos\nDOS helpers\n%s\nempty\nNot saved yet\n%s\n' "$lib/dos.zlb" \
+        "$work/libs/empty.zlb" >"$work/data/zelto/Lib.dat"
+    printf 'actpage=2\nmainx=0\nmainy=0\nmainw=1024\nmainh=740\n' >"$work/config/zelto/config"
+    # Close the about window, open the entry, show both pages, then the library dialog.
+    actions=${SHOT_ACTIONS:-"click 727 181; sleep 1; shot tab; dclick 42 249; sleep 1;
+        shot window; click 349 201; sleep 1; shot settings; click 21 200; sleep 1;
+        wshot dialog Create Library..."}
+    ;;
+esac
+[[ -z "$scene" && -n "${SHOT_ACTIONS:-}" ]] && actions=$SHOT_ACTIONS
+
 # A configuration and data folder of its own, so the user's settings stay untouched.
 (cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     QT_QPA_PLATFORM=xcb \
@@ -55,5 +169,8 @@ if [[ -n "$open_file" ]]; then
     key key Return
     sleep "$wait"
 fi
-DISPLAY=":$display" xwd -root -silent | convert xwd:- "png:$out"
-echo "screenshot: $out"
+if [[ -n "$actions" ]]; then
+    run_actions "$(tr '\n' ' ' <<<"$actions")"
+else
+    shot ""
+fi

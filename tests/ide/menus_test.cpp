@@ -2,6 +2,7 @@
 // about window's controls.
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
+#include "asmLibFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -261,6 +262,9 @@ Favorites
             // The project box's second Build button and project commands.
             "ProjectBoxToolBar: Build... (F5); Project Info...; "
             "Create Project Package...; Extract Project Package...",
+            // The "Lib" tab's commands.
+            "LibToolBar: Create Library...; Edit Library...; |; Remove Library; |; "
+            "Open Library; |; Install Library...",
         };
         QStringList actual;
         for (auto* bar : M().findChildren<QToolBar*>()) actual << ToolBarLine(bar);
@@ -377,6 +381,25 @@ Favorites
                  QPoint(windows[0]->width(), bottom - windows[2]->height()));
         // A window that is not minimized stays where it is.
         QCOMPARE(windows[1]->geometry(), QRect(30, 30, 200, 150));
+    }
+
+    void libraryWindowDisablesClose() {
+        const std::string lib = Dir() + "/l.zlb";
+        std::ofstream(lib, std::ios::binary) << LibraryFileBytes(TLibContent{});
+        M().RunFile(lib);
+        Refresh();
+        QCOMPARE(M().GetWindowID(), int(kLibraryWindow));
+        for (const char* name :
+             {"Close1", "CloseAll1", "Save1", "SaveAs1", "Print1", "Undo1", "Find1"})
+            QVERIFY2(!Action(name)->isEnabled(), name);
+        QCOMPARE(M().StatusText(1, 3), QString());
+        // Another kind of window lets them close again.
+        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        Action("HexEdit1")->trigger();
+        Refresh();
+        QVERIFY(Action("Close1")->isEnabled());
+        QVERIFY(Action("CloseAll1")->isEnabled());
+        QVERIFY(errors_.empty());
     }
 
     void projectBoxHideButton() {

@@ -1,0 +1,111 @@
+// The library window: one library's settings, its members with their three flags and their
+// order, and the commands that save it, pack it and build its two data sources. The library
+// itself (TLibrary) and every operation on it live in the core; the window shows it.
+#pragma once
+
+#include "TDocWindow.h"
+#include "asmLibFile.h"
+
+#include <QAbstractTableModel>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace ide {
+
+class WindowServices;
+
+// Shared by every library window of one main window.
+struct LibWindowsState {
+    std::string lastPackage;  // offered by "Create Library Package..."
+    std::string lastOpenFile; // offered by "Add File..."
+};
+
+// The member grid's rows, formatted on demand; a library without members shows one empty row.
+class LibMemberModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit LibMemberModel(const TLibrary& lib, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), lib_(lib) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The members changed in number or order.
+    void Reload();
+    void RowChanged(int row);
+
+  private:
+    const TLibrary& lib_;
+};
+
+class TfrmLib : public TDocWindow {
+    Q_OBJECT
+  public:
+    TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shared,
+            QWidget* parent = nullptr);
+
+    // OpenLib: the file's values, or the start values when it does not exist or is refused.
+    // A refusal is shown; the window keeps the path as its caption either way.
+    bool LoadFile(const std::string& path) override;
+    // The description of the list entry that opens the window; set before LoadFile.
+    void SetDescriptionPreset(const std::string& description);
+    TDocState DocState() const override;
+    const TLibrary& Library() const { return lib_; }
+
+    // The commands.
+    void ToolButton1Click();  // "Save Library"
+    void SaveAsClick();       // "Save Library As..."
+    void ToolButton4Click();  // "Create Library Package..."
+    void ToolButton16Click(); // "Build"
+    void ToolButton14Click(); // "Add File..."
+    void ToolButton15Click(); // "Remove selected File"
+    void ToolButton7Click();  // "Edit selected File", double click
+    void ToolButton9Click();  // "Set Target Folder..."
+    void ToolButton10Click(); // "Toggle Initial / End"
+    void ToolButton2Click();  // "Toggle Include in Package"
+    void ToolButton12Click(); // "Toggle Build"
+    void ToolButton13Click(); // "Set File Description..."
+    void SpinButton1UpClick();
+    void SpinButton1DownClick();
+
+    // The member in the grid's current row, or -1 for none.
+    int SelectedIndex() const;
+    void SelectRow(int row);
+
+    QTableView* Grid() const { return grid_; }
+    QTabWidget* Pages() const { return pages_; }
+    // Edit1 .. Edit5: description, author, initial output, end output, filters.
+    QLineEdit* SettingsField(int index) const { return fields_.at(std::size_t(index)); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // A member command's outcome: shown when refused, else the row is rewritten.
+    void AfterMemberCommand(const LibResult& result, int row);
+    void Modified();
+    void ShowSettings();
+    void ApplyWidths();
+    void TakeWidths();
+    // The input boxes of "Set Target Folder..." and "Set File Description...".
+    void AskMemberText(const QString& title, const QString& prompt, bool folder);
+    bool SaveTo(const std::string& path);
+    void MoveSelected(bool up);
+
+    WindowServices& services_;
+    std::shared_ptr<LibWindowsState> shared_;
+    TLibrary lib_;
+    LibMemberModel* model_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTableView* grid_ = nullptr;
+    std::array<QLineEdit*, 5> fields_{};
+};
+
+} // namespace ide

@@ -1,0 +1,419 @@
+// Libraries in the IDE: the "Lib" tab with its dialog, the library window's commands, the
+// library build feeding the build window, and installing and opening a package.
+#include "FileSys.h"
+#include "LibTab.h"
+#include "TfrmAbout.h"
+#include "TfrmBuild.h"
+#include "TfrmLib.h"
+#include "TfrmMain.h"
+#include "asmLibFile.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+using namespace ide;
+
+namespace {
+
+// Answers from scripts; records errors, questions and dialogs.
+class ScriptedPrompts : public UserPrompts {
+  public:
+    struct State {
+        std::vector<std::string> errors;
+        std::vector<std::string> questions;
+        std::deque<Answer> answers;
+        std::deque<std::optional<std::string>> files;
+        std::vector<FileDialogSpec> dialogs;
+        std::deque<std::optional<std::string>> inputs;
+        std::vector<std::string> inputDefaults;
+    };
+    explicit ScriptedPrompts(State& s) : s_(s) {}
+    void Error(QWidget*, const QString& text) override {
+        s_.errors.push_back(text.toLatin1().toStdString());
+    }
+    Answer AskYesNoCancel(QWidget*, const QString& text) override {
+        s_.questions.push_back(text.toLatin1().toStdString());
+        if (s_.answers.empty()) return Answer::Cancel;
+        const Answer a = s_.answers.front();
+        s_.answers.pop_front();
+        return a;
+    }
+    bool AskYesNo(QWidget* w, const QString& text) override {
+        return AskYesNoCancel(w, text) == Answer::Yes;
+    }
+    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
+        return Next(d);
+    }
+    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
+        return Next(d);
+    }
+    std::optional<std::string> InputBox(QWidget*, const QString& caption, const QString& prompt,
+                                        const std::string& value) override {
+        s_.questions.push_back((caption + " " + prompt).toStdString());
+        s_.inputDefaults.push_back(value);
+        if (s_.inputs.empty()) return std::nullopt;
+        auto a = s_.inputs.front();
+        s_.inputs.pop_front();
+        return a;
+    }
+
+  private:
+    std::optional<std::string> Next(const FileDialogSpec& d) {
+        s_.dialogs.push_back(d);
+        if (s_.files.empty()) return std::nullopt;
+        auto f = s_.files.front();
+        s_.files.pop_front();
+        return f;
+    }
+    State& s_;
+};
+
+std::string ReadBytes(const std::string& path) {
+    std::string out;
+    if (!zfs::ReadWholeFile(path, out)) return "<missing>";
+    return out;
+}
+
+// The grid's row as shown.
+QStringList Row(const TfrmLib& w, int row) {
+    QStringList out;
+    auto* model = w.Grid()->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        out << model->data(model->index(row, c)).toString();
+    return out;
+}
+
+} // namespace
+
+class LibraryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> holder_;
+    QString home_ = QDir::currentPath();
+    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
+    ScriptedPrompts::State prompts_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    std::string Path(const std::string& name) const {
+        return holder_->path().toStdString() + "/" + name;
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = Path(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    LibTab& Tab() { return *M().findChild<LibTab*>(); }
+    TfrmLib* ActiveLib() { return qobject_cast<TfrmLib*>(M().MdiArea()->activeSubWindow()); }
+    void Refresh() {
+        M().RequestRefresh();
+        M().UpdateControls();
+    }
+
+  private slots:
+    void init() {
+        holder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(holder_->path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(holder_->path() + QStringLiteral("/data")));
+        prompts_ = {};
+        TfrmMainOptions options;
+        options.configPath = Path("config");
+        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        M().Cfg().DirCfg.curdir = holder_->path().toStdString();
+    }
+    void cleanup() {
+        prompts_.answers.assign(8, Answer::No);
+        main_->close();
+        main_.reset();
+        QDir::setCurrent(home_);
+        qputenv("XDG_DATA_HOME", dataHome_);
+        holder_.reset();
+    }
+
+    // A new entry, its library filled with the engine's data sources as members and built,
+    // then a program built in the build window from what the library build wrote.
+    void createAddBuildAndAssemble() {
+        const std::string init =
+            Write("src/init.zds", ReadBytes(ZELTO_SOURCE_DIR "/data/init.zds"));
+        const std::string end = Write("src/end.zds", ReadBytes(ZELTO_SOURCE_DIR "/data/end.zds"));
+        const std::string lib = Path("dos.zlb");
+
+        // The dialog refuses missing fields and stays open over the disabled main window.
+        Tab().ToolButton92Click();
+        TfrmCreateLib& dialog = Tab().Dialog();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!M().isEnabled());
+        QCOMPARE(dialog.ActionButton()->text(), QStringLiteral("Create Library"));
+        dialog.ToolButton2Click();
+        dialog.NameField()->setText(QStringLiteral("dos"));
+        dialog.ToolButton2Click();
+        QCOMPARE(prompts_.errors,
+                 (std::vector<std::string>{"ERROR: Name expected!", "ERROR: FileName expected!"}));
+        prompts_.files.push_back(lib);
+        dialog.BrowseClick();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Library As..."));
+        dialog.DescriptionField()->setText(QStringLiteral("DOS programs"));
+        dialog.ToolButton2Click();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(M().isEnabled());
+        QCOMPARE(Tab().List()->topLevelItemCount(), 1);
+        QCOMPARE(Tab().List()->currentItem()->text(2), QString::fromStdString(lib));
+
+        // Opening the entry: an empty library with the entry's description, saved.
+        M().ProjectPages()->setCurrentWidget(&Tab());
+        QTRY_VERIFY(Tab().List()->isVisible());
+        const QRect item = Tab().List()->visualItemRect(Tab().List()->topLevelItem(0));
+        QVERIFY2(item.isValid(), "the entry is not shown");
+        QTest::mousePress(Tab().List()->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(Tab().List()->viewport(), Qt::LeftButton, {}, item.center());
+        TfrmLib* w = ActiveLib();
+        QVERIFY(w);
+        QCOMPARE(M().GetWindowID(), int(kLibraryWindow));
+        QCOMPARE(w->Caption(), lib);
+        QCOMPARE(w->SettingsField(0)->text(), QStringLiteral("DOS programs"));
+        QVERIFY(w->Library().saved);
+        QCOMPARE(Row(*w, 0), QStringList(7, QString()));
+        Tab().ToolButton97Click();
+        QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
+
+        // Members: no selection, two files, one added twice under another case.
+        w->ToolButton10Click();
+        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No file selected!"));
+        prompts_.files = {init, end, Path("SRC/INIT.ZDS")};
+        w->ToolButton14Click();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(prompts_.dialogs.back().filter, M().Cfg().BuildCfg.dffilters);
+        w->ToolButton14Click();
+        QCOMPARE(prompts_.dialogs.back().fileName, init); // the file added last
+        w->ToolButton14Click();
+        QCOMPARE(prompts_.errors.back(),
+                 "ERROR: File is already included [" + Path("SRC/INIT.ZDS") + "]!");
+        QCOMPARE(w->SelectedIndex(), 1);
+        w->ToolButton10Click(); // end.zds goes to the end data source
+        QCOMPARE(Row(*w, 1),
+                 (QStringList{"2", QString::fromStdString(end), "", "End", "Yes", "Yes", ""}));
+        Refresh();
+        QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
+        QVERIFY(!M().findChild<QAction*>(QStringLiteral("Close1"))->isEnabled());
+
+        // The build names its outputs after the library and marks it modified.
+        w->ToolButton16Click();
+        const std::string initialOut = Path("dos (Initial).zds");
+        const std::string endOut = Path("dos (End).zds");
+        QCOMPARE(w->SettingsField(2)->text(), QString::fromStdString(initialOut));
+        QCOMPARE(w->SettingsField(3)->text(), QString::fromStdString(endOut));
+        const std::string initialText = ReadBytes(initialOut);
+        QVERIFY(initialText.rfind("; Library: " + lib + "\r\n; (Initial Source)\r\n", 0) == 0);
+        QVERIFY(initialText.find("; File: " + init + "\r\n") != std::string::npos);
+        QVERIFY(initialText.find("; File: " + end) == std::string::npos);
+        QVERIFY(ReadBytes(endOut).find("; File: " + end + "\r\n") != std::string::npos);
+
+        // Saving writes the file; the window is no longer modified.
+        w->ToolButton1Click();
+        QVERIFY(w->Library().saved);
+        TLibContent saved;
+        QVERIFY(ParseLibraryFile(ReadBytes(lib), saved));
+        QCOMPARE(saved.members.size(), std::size_t(2));
+        QCOMPARE(saved.settings.initialOutput, initialOut);
+        Refresh();
+        QCOMPARE(M().StatusText(1, 3), QString());
+
+        // A program built from the library's data sources equals one built from the members.
+        const std::string main =
+            Write("hello.asm", ReadBytes(ZELTO_SOURCE_DIR "/examples/engine/hello_com.asm"));
+        TfrmBuild& build = M().BuildWindow();
+        QSignalSpy finished(&build, &TfrmBuild::runFinished);
+        const auto run = [&](const std::string& i, const std::string& e, const std::string& out) {
+            BuildInputs inputs;
+            inputs.mainSource = main;
+            inputs.initSource = i;
+            inputs.endSource = e;
+            inputs.outputFile = out;
+            build.SetInputs(inputs);
+            build.SetBuildScriptRead(true);
+            build.ToolButton2Click();
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+            finished.clear();
+        };
+        run(initialOut, endOut, Path("lib"));
+        run(init, end, Path("plain"));
+        const std::string program = ReadBytes(Path("lib.COM"));
+        QVERIFY2(program != "<missing>", "the library's build wrote no program");
+        QVERIFY(program.find("Hello from a COM program!") != std::string::npos);
+        QCOMPARE(program, ReadBytes(Path("plain.COM")));
+        build.close();
+        QVERIFY(prompts_.errors.size() == 5);
+    }
+
+    void memberCommandsAndTheCloseQuery() {
+        const std::string a = Write("a.inc", "A\n"), b = Write("b.inc", "B\n"),
+                          c = Write("c.inc", "C\n");
+        const std::string lib = Path("x.zlb");
+        M().Cfg().Libs = {TLib{"x", "", lib}};
+        Tab().RefreshLibList();
+        Tab().ToolButton97Click();
+        TfrmLib* w = ActiveLib();
+        QVERIFY(w);
+        prompts_.files = {a, b, c};
+        for (int i = 0; i < 3; ++i) w->ToolButton14Click();
+
+        // The spin button: the last cannot go down, the first cannot go up.
+        w->SpinButton1DownClick();
+        QCOMPARE(w->SelectedIndex(), 2);
+        w->SpinButton1UpClick();
+        w->SpinButton1UpClick();
+        w->SpinButton1UpClick();
+        QCOMPARE(w->SelectedIndex(), 0);
+        QCOMPARE(Row(*w, 0)[1], QString::fromStdString(c));
+        QCOMPARE(Row(*w, 0)[0], QStringLiteral("1"));
+        QCOMPARE(Row(*w, 2)[1], QString::fromStdString(b));
+
+        // Input boxes: the member's value offered; Cancel and the same text change nothing.
+        prompts_.inputs = {std::nullopt, std::string("inc"), std::string("the c")};
+        w->ToolButton9Click();
+        w->ToolButton9Click();
+        w->ToolButton13Click();
+        QCOMPARE(prompts_.inputDefaults, (std::vector<std::string>{"", "", ""}));
+        QCOMPARE(Row(*w, 0), (QStringList{"1", QString::fromStdString(c), "inc", "Initial", "Yes",
+                                          "Yes", "the c"}));
+        w->ToolButton2Click();
+        w->ToolButton12Click();
+        QCOMPARE(Row(*w, 0)[4], QStringLiteral("No"));
+        QCOMPARE(Row(*w, 0)[5], QStringLiteral("No"));
+
+        // Remove: No keeps, Yes removes and the rows move up.
+        w->SelectRow(1);
+        prompts_.answers = {Answer::No, Answer::Yes};
+        w->ToolButton15Click();
+        QCOMPARE(w->Library().members.size(), std::size_t(3));
+        w->ToolButton15Click();
+        QCOMPARE(prompts_.questions.back(), "Do you want to remove [" + a + "]?");
+        QCOMPARE(w->Library().members.size(), std::size_t(2));
+        QCOMPARE(Row(*w, 1)[1], QString::fromStdString(b));
+        QCOMPARE(Row(*w, 1)[0], QStringLiteral("2"));
+
+        // A library too long to save: the error names the text; nothing is written.
+        const std::string longText(300, 'd');
+        w->Pages()->setCurrentIndex(1);
+        w->SettingsField(0)->setFocus();
+        QTest::keyClicks(w->SettingsField(0), QString::fromStdString(longText));
+        w->ToolButton1Click();
+        QCOMPARE(prompts_.errors.back(),
+                 "ERROR: Text is longer than 255 characters [" + longText + "]!");
+        QVERIFY(!std::filesystem::exists(lib));
+
+        // The close query: Cancel keeps it; Yes with a failed save keeps it modified; No
+        // closes without writing.
+        prompts_.answers = {Answer::Cancel, Answer::Yes};
+        QVERIFY(!w->close());
+        QVERIFY(!w->close());
+        QVERIFY(!w->Library().saved);
+        QCOMPARE(prompts_.questions.back(), std::string("The Library is modified! Save changes?"));
+        QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
+        w->SettingsField(0)->clear();
+        QTest::keyClicks(w->SettingsField(0), QStringLiteral("short"));
+        prompts_.answers = {Answer::Yes};
+        QVERIFY(w->close());
+        TLibContent saved;
+        QVERIFY(ParseLibraryFile(ReadBytes(lib), saved));
+        QCOMPARE(saved.settings.description, std::string("short"));
+        QCOMPARE(saved.members.size(), std::size_t(2));
+    }
+
+    void installAPackageAndOpenIt() {
+        // A package made by a library window's "Create Library Package...".
+        const std::string a = Write("src/a.inc", "A\r\n"), b = Write("src/b.inc", "B\r\n");
+        const std::string source = Write("src/mylib.zlb", "");
+        std::filesystem::remove(source);
+        M().Cfg().Libs = {TLib{"src", "", source}};
+        Tab().RefreshLibList();
+        Tab().ToolButton97Click();
+        TfrmLib* w = ActiveLib();
+        prompts_.files = {a, b};
+        w->ToolButton14Click();
+        w->ToolButton14Click();
+        prompts_.inputs = {std::string("inc")};
+        w->ToolButton9Click();
+        const std::string package = Path("mylib.zlp");
+        prompts_.files = {package};
+        w->ToolButton4Click();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Create Library Package..."));
+        QVERIFY(!w->Library().saved); // packing does not save
+        prompts_.answers = {Answer::No};
+        QVERIFY(w->close());
+
+        // Installed below the browser's folder through "Install Library...".
+        std::filesystem::create_directories(Path("work"));
+        M().Cfg().DirCfg.curdir = Path("work");
+        prompts_.files = {package};
+        Tab().ToolButton103Click();
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Install Library..."));
+        QCOMPARE(prompts_.dialogs.back().filter,
+                 std::string("ZELTO Library Package (*.zlp)|*.zlp"));
+        const std::string installed = Path("work/mylib/mylib.zlb");
+        QCOMPARE(ReadBytes(Path("work/mylib/inc/b.inc")), std::string("B\r\n"));
+        QCOMPARE(Tab().List()->topLevelItemCount(), 2);
+        QCOMPARE(Tab().List()->currentItem()->text(0), QStringLiteral("mylib"));
+        QCOMPARE(Tab().List()->currentItem()->text(2), QString::fromStdString(installed));
+
+        // Again, through the file type: each file is asked for, the entry updated.
+        prompts_.answers = {Answer::No, Answer::No};
+        prompts_.questions.clear();
+        M().RunFile(package);
+        QCOMPARE(prompts_.questions,
+                 (std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?",
+                                           "Overwrite [" + Path("work/mylib/inc/b.inc") + "]?"}));
+        QCOMPARE(Tab().List()->topLevelItemCount(), 2);
+
+        // Opened from the list: the members at their new places.
+        Tab().ToolButton97Click();
+        w = ActiveLib();
+        QVERIFY(w);
+        QCOMPARE(w->Caption(), installed);
+        QCOMPARE(Row(*w, 0)[1], QString::fromStdString(Path("work/mylib/a.inc")));
+        QCOMPARE(Row(*w, 1)[1], QString::fromStdString(Path("work/mylib/inc/b.inc")));
+        QCOMPARE(Row(*w, 1)[2], QStringLiteral("inc"));
+        QVERIFY(w->Library().saved);
+
+        // A broken package changes nothing.
+        const std::string broken = Write("broken.zlp", ReadBytes(package).substr(0, 40));
+        prompts_.files = {broken};
+        Tab().ToolButton103Click();
+        QCOMPARE(prompts_.errors.back(), "ERROR: [" + broken + "] is not a valid Library Package!");
+        QCOMPARE(Tab().List()->topLevelItemCount(), 2);
+
+        // Edit and remove through the tab.
+        Tab().ToolButton93Click();
+        QCOMPARE(Tab().Dialog().ActionButton()->text(), QStringLiteral("Edit Library"));
+        QCOMPARE(Tab().Dialog().NameField()->text(), QStringLiteral("mylib"));
+        Tab().Dialog().NameField()->setText(QStringLiteral("renamed"));
+        Tab().Dialog().ToolButton2Click();
+        QCOMPARE(Tab().List()->topLevelItem(1)->text(0), QStringLiteral("renamed"));
+        prompts_.answers = {Answer::Yes};
+        Tab().ToolButton95Click();
+        QCOMPARE(Tab().List()->topLevelItemCount(), 1);
+        QCOMPARE(M().Cfg().LibIndex, 0);
+        QVERIFY(std::filesystem::exists(installed)); // the file stays
+    }
+};
+
+QTEST_MAIN(LibraryTest)
+#include "library_test.moc"
