@@ -137,7 +137,7 @@ LibTab::LibTab(WindowServices& services, QWidget* mainWindow, Hooks hooks, QWidg
     bar->addSeparator();
     command("ToolButton97", "Open Library", QStyle::SP_DirOpenIcon, &LibTab::ToolButton97Click);
     bar->addSeparator();
-    install_ = command("ToolButton103", "Install Library...", QStyle::SP_DriveCDIcon,
+    install_ = command("ToolButton103", "Install Library...", QStyle::SP_DirLinkIcon,
                        &LibTab::ToolButton103Click);
     layout->addWidget(bar);
 
