@@ -129,6 +129,9 @@ class LibraryTest : public QObject {
         holder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(holder_->path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(holder_->path() + QStringLiteral("/data")));
+        Start();
+    }
+    void Start() {
         prompts_ = {};
         TfrmMainOptions options;
         options.configPath = Path("config");
@@ -336,6 +339,45 @@ class LibraryTest : public QObject {
         QVERIFY(ParseLibraryFile(ReadBytes(lib), saved));
         QCOMPARE(saved.settings.description, std::string("short"));
         QCOMPARE(saved.members.size(), std::size_t(2));
+    }
+
+    // The list comes from Lib.dat at start; a file that is not a library opens with the
+    // start values and its path, and saves as a library.
+    void listFromTheRootFolderAndARefusedFile() {
+        prompts_.answers.assign(8, Answer::No);
+        main_->close();
+        main_.reset();
+        const std::string notLib = Write("notes.zlb", "ZLB_0002 something else");
+        Write("data/zelto/Lib.dat", "notes\r\nMy notes\r\n" + notLib + "\r\n");
+        Start();
+        QCOMPARE(Tab().List()->topLevelItemCount(), 1);
+        QCOMPARE(Tab().List()->topLevelItem(0)->text(1), QStringLiteral("My notes"));
+        QCOMPARE(Tab().List()->currentItem(), Tab().List()->topLevelItem(0));
+
+        Tab().ToolButton97Click();
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: [" + notLib + "] is not a valid Library File!"});
+        TfrmLib* w = ActiveLib();
+        QVERIFY(w);
+        QCOMPARE(w->Caption(), notLib);
+        QCOMPARE(w->SettingsField(0)->text(), QStringLiteral("My notes"));
+        QCOMPARE(w->SettingsField(4)->text(), QString::fromStdString(M().Cfg().BuildCfg.dffilters));
+        QVERIFY(w->Library().members.empty());
+        QCOMPARE(ReadBytes(notLib), std::string("ZLB_0002 something else"));
+
+        // Save As refuses a file another window shows; Save writes a library over the file.
+        const std::string other = Write("other.zlb", "");
+        M().RunFile(other);
+        QCOMPARE(M().MdiArea()->subWindowList().size(), 2);
+        M().MdiArea()->setActiveSubWindow(w);
+        prompts_.files = {Path("OTHER.zlb")};
+        w->SaveAsClick();
+        QCOMPARE(prompts_.errors.back(),
+                 "ERROR: File is already opened [" + Path("OTHER.zlb") + "]!");
+        w->ToolButton1Click();
+        TLibContent saved;
+        QVERIFY(ParseLibraryFile(ReadBytes(notLib), saved));
+        QCOMPARE(saved.settings.description, std::string("My notes"));
     }
 
     void installAPackageAndOpenIt() {
