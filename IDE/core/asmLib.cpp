@@ -4,6 +4,7 @@
 #include "DiskCmd.h"
 #include "FileSys.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace ide {
@@ -24,6 +25,14 @@ bool ValidEntry(const Config& cfg, int index) {
 // that the build names the output itself, never the folder.
 std::string OutputInFolder(std::string_view folder, std::string_view output) {
     return EmbeddedPath(folder, FileNamePart(output));
+}
+
+// Where a path leads once "\" is read as "/" and "." and ".." parts are taken away, for
+// comparisons ignoring case.
+std::string Lexical(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 } // namespace
@@ -95,6 +104,9 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
         targets.push_back(sub.empty() ? folder : JoinPath(folder, sub));
         lib.members.push_back(TLibFile{EmbeddedPath(targets.back(), m.file.name), m.folder,
                                        m.initial, m.inPackage, m.build, m.description});
+        // The library file, written last, would replace that member.
+        if (EqualsIgnoreCase(Lexical(lib.members.back().file), Lexical(libraryFile)))
+            return Failed("[" + p + "] is not a valid Library Package!");
     }
     std::string libraryBytes;
     try {

@@ -133,6 +133,13 @@ TEST_F(LibInstallTest, RefusesHostilePackagesBeforeWritingAnything) {
                            Head() + D(1) + Member(folder, "\1\1\1", "a.inc", "A"));
     for (std::size_t n = 0; n < whole.size(); ++n)
         cases.emplace_back("cut at " + std::to_string(n), whole.substr(0, n));
+    // A member that would be extracted where the library file goes.
+    for (std::string_view folder : {"", ".", "C:\\", "./.", "./"})
+        for (std::string_view name : {"mylib.zlb", "MyLib.ZLB"})
+            cases.emplace_back("member on the library file " + std::string(folder) +
+                                   std::string(name),
+                               Head() + D(2) + Member("", "\1\1\1", "a.inc", "A") +
+                                   Member(folder, "\1\1\1", name, "X"));
 
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
