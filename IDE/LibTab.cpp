@@ -1,8 +1,8 @@
 #include "LibTab.h"
 
-#include "LatinText.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmLib.h"
 
 #include <QApplication>
@@ -77,9 +77,9 @@ void TfrmCreateLib::Prepare(int editIndex) {
                                                 : QStyle::SP_FileDialogNewFolder));
     const TLib empty;
     const TLib& entry = edit ? libs[std::size_t(editIndex_)] : empty;
-    name_->setText(LatinToQt(entry.name));
-    description_->setText(LatinToQt(entry.description));
-    file_->setText(LatinToQt(entry.path));
+    name_->setText(Latin1Text(entry.name));
+    description_->setText(Latin1Text(entry.description));
+    file_->setText(Latin1Text(entry.path));
     name_->setFocus();
 }
 
@@ -89,16 +89,15 @@ void TfrmCreateLib::BrowseClick() {
     auto answer = services_.Prompts().SaveFileName(this, dialog);
     if (!answer) return;
     createLibFileName_ = *answer;
-    file_->setText(LatinToQt(*answer));
+    file_->setText(Latin1Text(*answer));
 }
 
 void TfrmCreateLib::ToolButton2Click() {
-    const TLib entry{LatinFromQt(name_->text()), LatinFromQt(description_->text()),
-                     LatinFromQt(file_->text())};
+    const TLib entry{BytesOf(name_->text()), BytesOf(description_->text()), BytesOf(file_->text())};
     const LibResult result = StoreLibEntry(services_.Cfg(), editIndex_, entry);
     if (!result) {
         // Over this window, which stays on top of the main window.
-        services_.Prompts().Error(this, QStringLiteral("ERROR: ") + LatinToQt(result.message));
+        services_.Prompts().Error(this, QStringLiteral("ERROR: ") + Latin1Text(result.message));
         return;
     }
     emit stored();
@@ -179,9 +178,9 @@ void LibTab::RefreshLibList() {
     const int row = RefreshLibIndex(services_.Cfg());
     for (const TLib& lib : services_.Cfg().Libs) {
         auto* item = new QTreeWidgetItem(
-            list_, {LatinToQt(lib.name), LatinToQt(lib.description), LatinToQt(lib.path)});
+            list_, {Latin1Text(lib.name), Latin1Text(lib.description), Latin1Text(lib.path)});
         item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-        item->setToolTip(2, LatinToQt(lib.path));
+        item->setToolTip(2, Latin1Text(lib.path));
     }
     if (row >= 0) {
         QTreeWidgetItem* item = list_->topLevelItem(row);
@@ -235,7 +234,7 @@ void LibTab::ToolButton95Click() {
     services_.NewMessage("Remove Library");
     const LibResult result =
         RemoveLibEntry(services_.Cfg(), Selected(), [this](const std::string& question) {
-            return services_.Prompts().AskYesNo(mainWindow_, LatinToQt(question));
+            return services_.Prompts().AskYesNo(mainWindow_, Latin1Text(question));
         });
     if (!result) {
         services_.ErrorBox(result.message);
@@ -276,15 +275,9 @@ void LibTab::ToolButton103Click() {
 void LibTab::InstallPackage(const std::string& path) {
     LibInstallResult result;
     {
-        Hourglass busy;
+        BusyCursor busy;
         result = InstallLibPackage(path, services_.Cfg().DirCfg.curdir, services_.Cfg(),
-                                   [this](const std::string& question) {
-                                       QApplication::restoreOverrideCursor();
-                                       const bool yes = services_.Prompts().AskYesNo(
-                                           mainWindow_, LatinToQt(question));
-                                       QApplication::setOverrideCursor(Qt::WaitCursor);
-                                       return yes;
-                                   });
+                                   AskOver(services_.Prompts(), mainWindow_));
     }
     services_.RequestRefresh(); // the file browser's lists
     RefreshLibList();

@@ -1,8 +1,8 @@
 #include "TfrmLib.h"
 
-#include "LatinText.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmCfg.h"
 #include "asmStatus.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 // Control bytes show as "." in a grid cell; the member keeps them.
 QString Cell(const std::string& s) {
-    QString out = LatinToQt(s);
+    QString out = Latin1Text(s);
     for (QChar& c : out)
         if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('.');
     return out;
@@ -197,7 +197,7 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
             std::string* const values[5] = {&lib_.settings.description, &lib_.settings.author,
                                             &lib_.settings.initialOutput, &lib_.settings.endOutput,
                                             &lib_.settings.filters};
-            *values[i] = LatinFromQt(text);
+            *values[i] = BytesOf(text);
             Modified();
         });
     }
@@ -220,7 +220,7 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
 bool TfrmLib::LoadFile(const std::string& path) {
     LibResult result;
     {
-        Hourglass busy;
+        BusyCursor busy;
         result = OpenLib(lib_, path, services_.Cfg().BuildCfg.dffilters);
     }
     SetCaption(path);
@@ -250,8 +250,7 @@ void TfrmLib::ShowSettings() {
                                           &lib_.settings.initialOutput, &lib_.settings.endOutput,
                                           &lib_.settings.filters};
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (LatinFromQt(fields_[i]->text()) != *values[i])
-            fields_[i]->setText(LatinToQt(*values[i]));
+        if (BytesOf(fields_[i]->text()) != *values[i]) fields_[i]->setText(Latin1Text(*values[i]));
 }
 
 void TfrmLib::ApplyWidths() {
@@ -286,7 +285,7 @@ bool TfrmLib::SaveTo(const std::string& path) {
     TakeWidths();
     LibResult result;
     {
-        Hourglass busy;
+        BusyCursor busy;
         result = SaveLib(lib_, path);
     }
     services_.RequestRefresh();
@@ -334,7 +333,7 @@ void TfrmLib::ToolButton4Click() {
     TakeWidths();
     LibResult result;
     {
-        Hourglass busy;
+        BusyCursor busy;
         result = SaveLibPack(lib_, *answer);
     }
     services_.RequestRefresh();
@@ -344,7 +343,7 @@ void TfrmLib::ToolButton4Click() {
 void TfrmLib::ToolButton16Click() {
     LibBuildResult result;
     {
-        Hourglass busy;
+        BusyCursor busy;
         result = BuildLibrary(lib_, Today());
     }
     ShowSettings(); // outputs named after the library
@@ -374,7 +373,7 @@ void TfrmLib::ToolButton14Click() {
 void TfrmLib::ToolButton15Click() {
     const int index = SelectedIndex();
     const LibResult result = RemoveLibMember(lib_, index, [this](const std::string& q) {
-        return services_.Prompts().AskYesNo(this, LatinToQt(q));
+        return services_.Prompts().AskYesNo(this, Latin1Text(q));
     });
     if (!result) {
         services_.ErrorBox(result.message);
