@@ -40,6 +40,9 @@ class TDocWindow : public QMdiSubWindow {
     // What the status loop shows and enables for this window; the base knows only its type
     // and caption.
     virtual TDocState DocState() const;
+    // A web window's page title and address ("Add To Favorites"); empty elsewhere.
+    virtual std::string PageTitle() const { return {}; }
+    virtual std::string PageAddress() const { return {}; }
 
   private:
     int tag_;

@@ -477,7 +477,8 @@ void TfrmMain::BuildMenus() {
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favorites"));
     favorites->setObjectName(QStringLiteral("Favorites1"));
-    AddAction(favorites, "AddToFavorites1", QStringLiteral("Add To Favorites"), {});
+    AddAction(favorites, "AddToFavorites1", QStringLiteral("Add To Favorites"),
+              [this] { AddToFavorites1Click(); });
     favorites->addSeparator();
     for (int k = 0; k < kFavoriteCount; ++k) {
         if (k == 5 || k == 10) favorites->addSeparator();
@@ -666,6 +667,16 @@ void TfrmMain::BuildMenus() {
 
     // The project box's own buttons: the second Build button and the project commands.
     projectBoxBar_->addActions({build, info, createPackage, extractPackage});
+}
+
+void TfrmMain::AddToFavorites1Click() {
+    NewMessage("Add To Favorites");
+    auto* doc = qobject_cast<TDocWindow*>(mdi_->activeSubWindow());
+    const bool web = doc && doc->Tag() == kWebWindow;
+    const TAddFavorite added = AddToFavorites(cfg_, web, web ? doc->PageTitle() : std::string(),
+                                              web ? doc->PageAddress() : std::string());
+    if (!added.error.empty()) ErrorBox(added.error);
+    if (added.result == TAddFavoriteResult::Added) refreshRequested_ = true;
 }
 
 void TfrmMain::UpdateWindowActions() {

@@ -127,6 +127,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     // The status loop.
     void Timer1Timer();
     void UpdateControls();
+    // "Add To Favorites": the active web window's page into the first free favourite.
+    void AddToFavorites1Click();
     void RequestRefresh() override { refreshRequested_ = true; }
     bool RefreshRequested() const { return refreshRequested_; }
 

@@ -555,6 +555,43 @@ class TextWindowsTest : public QObject {
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
     }
 
+    void addToFavorites() {
+        struct Web : TDocWindow {
+            Web() : TDocWindow(kWebWindow) {}
+            std::string PageTitle() const override { return title; }
+            std::string PageAddress() const override { return address; }
+            std::string title, address;
+        };
+        auto* web = new Web;
+        M().MdiArea()->addSubWindow(web);
+        web->show();
+        WriteBytes(Path("f.asm"), "");
+        Open<TfrmSource>(Path("f.asm"));
+        M().AddToFavorites1Click(); // a source window: only the message
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add To Favorites"));
+        QVERIFY(prompts_.errors.empty());
+        M().MdiArea()->setActiveSubWindow(web);
+        Refresh();
+        QVERIFY(Action("AddToFavorites1")->isEnabled());
+
+        M().Cfg().Favorites[0] = {"Old", "https://example.org/"};
+        web->title = "Example";
+        web->address = "https://example.org/";
+        M().AddToFavorites1Click();
+        QCOMPARE(prompts_.errors,
+                 std::vector<std::string>{"ERROR: URL is already added [https://example.org/]!"});
+        web->address = "https://EXAMPLE.org/"; // differs in case: a new favourite
+        M().AddToFavorites1Click();
+        QCOMPARE(M().Cfg().Favorites[1].title, std::string("Example"));
+        Refresh();
+        QCOMPARE(Action("Fav2")->text(), QStringLiteral("Example"));
+        for (auto& fav : M().Cfg().Favorites)
+            if (fav.url.empty()) fav = {"", "https://x/"};
+        web->address = "https://example.org/";
+        M().AddToFavorites1Click();
+        QCOMPARE(prompts_.errors.back(), std::string("ERROR: Favorite List is full!"));
+    }
+
     // A line coloured as the language says.
     void lexerColours() {
         const std::string line =
