@@ -549,13 +549,11 @@ void TfrmMain::BuildMenus() {
     for (int k = 0; k < int(windowListActions_.size()); ++k) {
         const std::string name = "Win" + std::to_string(k + 1);
         windowListActions_[std::size_t(k)] = AddAction(window, name.c_str(), {}, [this, k] {
-            const auto list = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-            // The active window is entry 1, then the others from the most recently active.
-            const int index = int(list.size()) - 1 - k;
-            if (index < 0) return;
-            auto* doc = qobject_cast<TDocWindow*>(list[index]);
-            NewMessage("Select " + (doc ? doc->Caption() : std::string()) + "...");
-            mdi_->setActiveSubWindow(list[index]);
+            const std::vector<TDocWindow*> docs = DocumentsActiveFirst();
+            if (k >= int(docs.size())) return;
+            TDocWindow* doc = docs[std::size_t(k)];
+            NewMessage(SelectWindowMessage(doc->Caption()));
+            mdi_->setActiveSubWindow(doc);
         });
     }
     windowListActions_[0]->setCheckable(true);
@@ -690,19 +688,25 @@ void TfrmMain::UpdateWindowActions() {
     goAction_->setEnabled(web);
 }
 
+std::vector<TDocWindow*> TfrmMain::DocumentsActiveFirst() const {
+    // The active window first, then back through the activation history; a window that has
+    // closed but is not yet gone is left out.
+    std::vector<TDocWindow*> docs;
+    const auto windows = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* doc = qobject_cast<TDocWindow*>(*it); doc && !doc->isHidden())
+            docs.push_back(doc);
+    return docs;
+}
+
 void TfrmMain::UpdateToolLists() {
     const auto show = [](QAction* action, const TMenuEntry& entry) {
         action->setVisible(entry.visible);
         if (entry.visible)
             action->setText(PathToQt(entry.caption).replace('&', QStringLiteral("&&")));
     };
-    // Child order: the active window first, then back through the activation history.
     std::vector<std::string> captions;
-    const auto windows = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        auto* doc = qobject_cast<TDocWindow*>(*it);
-        captions.push_back(doc ? doc->Caption() : std::string());
-    }
+    for (const TDocWindow* doc : DocumentsActiveFirst()) captions.push_back(doc->Caption());
     const auto windowEntries = WindowMenuEntries(captions);
     for (std::size_t k = 0; k < windowListActions_.size(); ++k)
         show(windowListActions_[k], windowEntries[k]);

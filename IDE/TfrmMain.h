@@ -181,6 +181,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void UpdateWindowActions();
     // Captions and visibility of the Window, Reopen, Favorites and Tools lists.
     void UpdateToolLists();
+    // The document windows in child order: the active one first.
+    std::vector<TDocWindow*> DocumentsActiveFirst() const;
     void NewEmptyDocument(int windowId, const char* message);
     std::string HelpFile(const char* name) const;
     void BuildProjectBox();
