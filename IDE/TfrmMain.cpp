@@ -1334,34 +1334,37 @@ void TfrmMain::UpdateControls() {
     SetPanel(status1_[3], Latin1(panels.modified));
     SetPanel(status1_[4], Latin1(panels.position));
 
-    const TCommandStates states = CommandStates(doc);
-    const std::pair<const char*, bool> items[] = {
-        {"Close1", states.close},
-        {"CloseAll1", states.closeAll},
-        {"Save1", states.save},
-        {"SaveAs1", states.saveAs},
-        {"SaveAsTemplate1", states.saveAsTemplate},
-        {"Print1", states.print},
-        {"Undo1", states.undo},
-        {"Redo1", states.redo},
-        {"Cut1", states.cut},
-        {"Copy1", states.copy},
-        {"Delete1", states.del},
-        {"Paste1", states.paste},
-        {"SelectAll1", states.selectAll},
-        {"Find1", states.find},
-        {"Replace1", states.replace},
-        {"GoBack1", states.goBack},
-        {"GoForward1", states.goForward},
-        {"Stop1", states.stop},
-        {"Refresh1", states.refresh},
-        {"GoHome1", states.goHome},
-        {"SearchWeb1", states.searchWeb},
-        {"AddToFavorites1", states.addToFavorites},
-    };
     // The tool buttons and the documents' popup items share these actions.
-    for (const auto& [name, on] : items)
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(on);
+    static constexpr std::pair<const char*, bool TCommandStates::*> kItems[] = {
+        {"Close1", &TCommandStates::close},
+        {"CloseAll1", &TCommandStates::closeAll},
+        {"Save1", &TCommandStates::save},
+        {"SaveAs1", &TCommandStates::saveAs},
+        {"SaveAsTemplate1", &TCommandStates::saveAsTemplate},
+        {"Print1", &TCommandStates::print},
+        {"Undo1", &TCommandStates::undo},
+        {"Redo1", &TCommandStates::redo},
+        {"Cut1", &TCommandStates::cut},
+        {"Copy1", &TCommandStates::copy},
+        {"Delete1", &TCommandStates::del},
+        {"Paste1", &TCommandStates::paste},
+        {"SelectAll1", &TCommandStates::selectAll},
+        {"Find1", &TCommandStates::find},
+        {"Replace1", &TCommandStates::replace},
+        {"GoBack1", &TCommandStates::goBack},
+        {"GoForward1", &TCommandStates::goForward},
+        {"Stop1", &TCommandStates::stop},
+        {"Refresh1", &TCommandStates::refresh},
+        {"GoHome1", &TCommandStates::goHome},
+        {"SearchWeb1", &TCommandStates::searchWeb},
+        {"AddToFavorites1", &TCommandStates::addToFavorites},
+    };
+    if (commandActions_.empty())
+        for (const auto& [name, state] : kItems)
+            commandActions_.emplace_back(findChild<QAction*>(QString::fromLatin1(name)), state);
+    const TCommandStates states = CommandStates(doc);
+    for (const auto& [action, state] : commandActions_)
+        if (action) action->setEnabled(states.*state);
     UpdateToolLists();
     refreshRequested_ = false;
     ticker_.RefreshDone();

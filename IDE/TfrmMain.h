@@ -253,6 +253,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::array<QAction*, kToolCount> toolActions_{};
     std::array<QAction*, 9> windowListActions_{};
     std::vector<std::pair<QAction*, int>> windowActions_;
+    // The commands UpdateControls enables by the active document, with their state.
+    std::vector<std::pair<QAction*, bool TCommandStates::*>> commandActions_;
     QAction* offlineAction_ = nullptr;
     QAction* goAction_ = nullptr;
     QComboBox* addressBox_ = nullptr;
