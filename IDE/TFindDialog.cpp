@@ -21,8 +21,10 @@ std::string Bytes(const QString& text) {
 TFindDialog::TFindDialog(Kind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setModal(false);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:")), 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"));
+    grid->addWidget(findLabel, 0, 0);
     find_ = new QLineEdit;
+    findLabel->setBuddy(find_);
     find_->setObjectName(QStringLiteral("FindText"));
     find_->setMinimumWidth(220);
     grid->addWidget(find_, 0, 1);
@@ -30,6 +32,7 @@ TFindDialog::TFindDialog(Kind kind, QWidget* parent) : QDialog(parent), kind_(ki
     grid->addWidget(replaceLabel_, 1, 0);
     replace_ = new QLineEdit;
     replace_->setObjectName(QStringLiteral("ReplaceText"));
+    replaceLabel_->setBuddy(replace_);
     grid->addWidget(replace_, 1, 1);
     matchCase_ = new QCheckBox(QStringLiteral("Match &case"));
     matchCase_->setObjectName(QStringLiteral("MatchCase"));
