@@ -114,6 +114,13 @@ class TextWindowsTest : public QObject {
         M().RequestRefresh();
         M().UpdateControls();
     }
+    // A command as the user reaches it: after the status loop's refresh has set its state.
+    void Trigger(const char* name) {
+        Refresh();
+        QAction* action = Action(name);
+        QVERIFY2(action->isEnabled(), name);
+        action->trigger();
+    }
     template <class W> W* Open(const std::string& path) {
         TDocWindow* doc =
             std::is_same_v<W, TfrmSource> ? M().NewSource(path, false) : M().NewPad(path, false);
@@ -129,6 +136,12 @@ class TextWindowsTest : public QObject {
         return out;
     }
     static void Type(TfrmSource* w, const char* text) { QTest::keyClicks(w->Editor(), text); }
+    // Puts text at the start of the window, as typing there would.
+    static void Edit(TTextWindow* w, const std::string& text) {
+        w->Select(0, 0);
+        w->InsertAtCaret(text);
+        QVERIFY(w->Modified());
+    }
 
   private slots:
     void init() {
@@ -166,7 +179,7 @@ class TextWindowsTest : public QObject {
         QVERIFY(source->Modified());
         const std::string copy = Path("copy.asm");
         prompts_.files = {copy};
-        Action("SaveAs1")->trigger();
+        Trigger("SaveAs1");
         QVERIFY(prompts_.errors.empty());
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
         QCOMPARE(source->Caption(), copy);
@@ -188,7 +201,7 @@ class TextWindowsTest : public QObject {
         pad->RichEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(pad->RichEdit(), "!");
         prompts_.files = {Path("pad.txt")};
-        Action("SaveAs1")->trigger();
+        Trigger("SaveAs1");
         std::string expected = AllBytes();
         expected.replace(expected.find("line\n"), 5, "line\r\n");
         expected.replace(expected.find("cr\r"), 3, "cr\r\n");
@@ -203,14 +216,16 @@ class TextWindowsTest : public QObject {
         for (const char* name : {"a.asm", "b.asm", "c.asm"}) {
             WriteBytes(Path(name), "old");
             windows.push_back(Open<TfrmSource>(Path(name)));
-            Type(windows.back(), "x");
+            Edit(windows.back(), "x");
         }
-        // Child order: c (active), b, a. Close All asks a first, then b.
+        // Child order: c (active), b, a. Close All asks a first, then b. Pending focus events
+        // could still change the activation order: they are handled first.
+        QCoreApplication::processEvents();
         M().MdiArea()->setActiveSubWindow(windows[0]);
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
         prompts_.answers = {Answer::Yes, Answer::Cancel};
-        Action("CloseAll1")->trigger();
+        Trigger("CloseAll1");
         QCOMPARE(prompts_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
                                                                    "] is modified! Do you want "
                                                                    "to save it?",
@@ -226,10 +241,13 @@ class TextWindowsTest : public QObject {
         // stays, and Close All stops there.
         prompts_ = {};
         auto* untitled = qobject_cast<TfrmSource*>(M().NewSource({}, false));
-        Type(untitled, "y");
+        Edit(untitled, "y");
+        QCoreApplication::processEvents();
+        M().MdiArea()->setActiveSubWindow(windows[1]);
+        M().MdiArea()->setActiveSubWindow(windows[2]);
         M().MdiArea()->setActiveSubWindow(untitled);
         prompts_.answers = {Answer::No, Answer::No, Answer::Yes};
-        Action("CloseAll1")->trigger();
+        Trigger("CloseAll1");
         QCOMPARE(prompts_.questions.size(), std::size_t(3));
         QCOMPARE(prompts_.dialogs.size(), std::size_t(1));
         QVERIFY(!untitled->isHidden());
@@ -240,7 +258,7 @@ class TextWindowsTest : public QObject {
     // The main window closes only when every document agrees; Cancel stops the exit.
     void exitRunsTheCloseQueries() {
         WriteBytes(Path("e.asm"), "e");
-        Type(Open<TfrmSource>(Path("e.asm")), "z");
+        Edit(Open<TfrmSource>(Path("e.asm")), "z");
         prompts_.answers = {Answer::Cancel};
         QVERIFY(!M().close());
         QCOMPARE(prompts_.questions.size(), std::size_t(1));
@@ -255,10 +273,10 @@ class TextWindowsTest : public QObject {
         WriteBytes(Path("two.asm"), "2");
         auto* one = Open<TfrmSource>(Path("one.asm"));
         auto* two = Open<TfrmSource>(Path("two.asm"));
-        Type(two, "x");
+        Edit(two, "x");
         const std::string upper = dir_->path().toStdString() + "/ONE.asm";
         prompts_.files = {upper};
-        Action("SaveAs1")->trigger();
+        Trigger("SaveAs1");
         QCOMPARE(prompts_.errors,
                  std::vector<std::string>{"ERROR: File is already opened [" + upper + "]"});
         QCOMPARE(two->Caption(), Path("two.asm"));
@@ -266,19 +284,19 @@ class TextWindowsTest : public QObject {
         QCOMPARE(ReadBytes(Path("one.asm")), std::string("1"));
         // Its own path is no refusal.
         prompts_.files = {Path("two.asm")};
-        Action("SaveAs1")->trigger();
+        Trigger("SaveAs1");
         QCOMPARE(ReadBytes(Path("two.asm")), std::string("x2"));
         QCOMPARE(prompts_.errors.size(), std::size_t(1));
         // Save acts on the window given, whichever is active.
-        Type(one, "y");
+        Edit(one, "y");
         M().MdiArea()->setActiveSubWindow(two);
         M().Docs().Save(*one);
         QCOMPARE(ReadBytes(Path("one.asm")), std::string("y1"));
         // Saving an untitled window opens Save As; a cancelled dialog writes nothing.
         auto* fresh = qobject_cast<TfrmSource*>(M().NewSource({}, false));
         M().MdiArea()->setActiveSubWindow(fresh);
-        Type(fresh, "n");
-        Action("Save1")->trigger();
+        Edit(fresh, "n");
+        Trigger("Save1");
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
         QVERIFY(fresh->Modified());
         QVERIFY(!M().Docs().Session().SaveDone);
@@ -295,7 +313,7 @@ class TextWindowsTest : public QObject {
         M().Cfg().RecentFiles[0].clear();
         {
             FileSizeLimit limit(1024);
-            Action("Save1")->trigger();
+            Trigger("Save1");
         }
         QCOMPARE(prompts_.errors,
                  std::vector<std::string>{"ERROR: Could not write [" + path + "]!"});
@@ -348,7 +366,7 @@ class TextWindowsTest : public QObject {
         }
         // Find takes the selection as its text and opens the dialog.
         pad->Select(0, 5);
-        Action("Find1")->trigger();
+        Trigger("Find1");
         QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
         QVERIFY(M().Docs().FindDialog1().isVisible());
         M().Docs().FindDialog1().close();
@@ -360,7 +378,7 @@ class TextWindowsTest : public QObject {
         auto* source = Open<TfrmSource>(path);
         TFindDialog& dialog = M().Docs().SciSearchReplace1();
         source->Select(4, 2);
-        Action("Replace1")->trigger();
+        Trigger("Replace1");
         QCOMPARE(dialog.FindText(), std::string("AX"));
         QVERIFY(dialog.isVisible());
         dialog.SetReplaceText("bx");
@@ -425,7 +443,7 @@ class TextWindowsTest : public QObject {
         source->Select(0, 1);
         Refresh();
         for (const char* on : {"Cut1", "Copy1", "Delete1"}) QVERIFY2(Action(on)->isEnabled(), on);
-        Action("Undo1")->trigger();
+        Trigger("Undo1");
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Undo"));
         QVERIFY(Action("Redo1")->isEnabled());
 
@@ -493,7 +511,7 @@ class TextWindowsTest : public QObject {
         QVERIFY(Action("Win1")->isChecked());
         QCOMPARE(Action("Win9")->text(), QStringLiteral("9. Untitled"));
         QVERIFY(Action("Win9")->isVisible());
-        Action("Win2")->trigger();
+        Trigger("Win2");
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select Untitled..."));
         QCOMPARE(M().GetWindowID(), int(kTextPad));
         Refresh();
@@ -505,17 +523,17 @@ class TextWindowsTest : public QObject {
     void openAndTemplates() {
         WriteBytes(Path("pick.asm"), "pick");
         prompts_.files = {Path("pick.asm")};
-        Action("Open1")->trigger();
+        Trigger("Open1");
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
         QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
         QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
         QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
-        Action("Open1")->trigger(); // cancelled
+        Trigger("Open1"); // cancelled
         QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
 
         WriteBytes(Path("frame.ztm"), "; frame\r\n");
         prompts_.files = {Path("frame.ztm")};
-        Action("NewFromTemplate1")->trigger();
+        Trigger("NewFromTemplate1");
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("New From Template..."));
         auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
         QVERIFY(fromTemplate);
@@ -523,7 +541,7 @@ class TextWindowsTest : public QObject {
         QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
         QVERIFY(!fromTemplate->Modified());
         prompts_.files = {Path("kept.ztm")};
-        Action("SaveAsTemplate1")->trigger();
+        Trigger("SaveAsTemplate1");
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Template As..."));
         QCOMPARE(prompts_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
         QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
@@ -543,15 +561,15 @@ class TextWindowsTest : public QObject {
             {});
         WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
         Open<TfrmSource>(Path("p.asm"));
-        Action("Print1")->trigger();
+        Trigger("Print1");
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Print..."));
         QVERIFY(!std::filesystem::exists(Path("out.pdf")));
         answer = true;
-        Action("Print1")->trigger();
+        Trigger("Print1");
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
         std::filesystem::remove(Path("out.pdf"));
         Open<TfrmEdit>(Path("p.asm"));
-        Action("Print1")->trigger();
+        Trigger("Print1");
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
     }
 
