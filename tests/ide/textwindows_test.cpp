@@ -528,7 +528,10 @@ class TextWindowsTest : public QObject {
         QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
         QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
         QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
-        Trigger("Open1"); // cancelled
+        // A double click on the free work area is "Open..." too; this one is cancelled.
+        M().MdiArea()->subWindowList().front()->showMinimized();
+        QTest::mouseDClick(M().MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
+        QCOMPARE(prompts_.dialogs.size(), std::size_t(2));
         QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
 
         WriteBytes(Path("frame.ztm"), "; frame\r\n");
