@@ -274,9 +274,9 @@ void TfrmSource::MarkUnmodified() {
 }
 
 bool TfrmSource::InsertAtCaret(const std::string& text) {
-    ReplaceRange(SelStart(), SelLength(), text);
-    const std::size_t end = SelStart() + text.size();
-    Select(end, 0);
+    const std::size_t start = SelStart();
+    ReplaceRange(start, SelLength(), text);
+    Select(start + text.size(), 0);
     return true;
 }
 

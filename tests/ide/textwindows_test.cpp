@@ -408,11 +408,14 @@ class TextWindowsTest : public QObject {
         const std::string path = Path("im.asm");
         WriteBytes(path, "first\r\nlast\r\n");
         auto* source = Open<TfrmSource>(path);
-        source->Select(7, 0);
+        source->Select(7, 4); // the selection is replaced
         M().InstrMaker().findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QVERIFY(prompts_.errors.empty());
-        QCOMPARE(source->FileBytes(), "first\r\ninstr NONAME        0    0    "
-                                      "--0000000------0----000000000000\r\nlast\r\n");
+        const std::string line =
+            "instr NONAME        0    0    --0000000------0----000000000000\r\n";
+        QCOMPARE(source->FileBytes(), "first\r\n" + line + "\r\n");
+        QCOMPARE(source->SelStart(), 7 + line.size());
+        QCOMPARE(source->SelLength(), std::size_t(0));
         QVERIFY(source->Modified());
     }
 
@@ -555,13 +558,17 @@ class TextWindowsTest : public QObject {
     // Both windows print their text; a cancelled print dialog prints nothing.
     void printing() {
         bool answer = false;
+        int setups = 0;
         M().Docs().SetPrintDialogs(
             [&](QPrinter& printer, QWidget*) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(QString::fromStdString(Path("out.pdf")));
                 return answer;
             },
-            {});
+            [&](QPrinter&, QWidget*) { return ++setups > 0; });
+        Trigger("PrinterSetup1");
+        QCOMPARE(setups, 1);
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Printer Setup..."));
         WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
         Open<TfrmSource>(Path("p.asm"));
         Trigger("Print1");
