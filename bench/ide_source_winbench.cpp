@@ -107,5 +107,19 @@ int main(int argc, char** argv) {
                 source.size(), open, save, same ? "bytes as expected" : "BYTES DIFFER", keys,
                 typing * 1000 / keys, end, MaxRssMiB());
     window->MarkUnmodified();
-    return same && !window->Modified() ? 0 : 1;
+    const bool sourceOk = same && !window->Modified();
+
+    // The TextPad on the same bytes, for comparison (its lines shown with LF).
+    const std::string padPath = dir.Write("big.txt", source);
+    t0 = std::chrono::steady_clock::now();
+    auto* pad = qobject_cast<ide::TTextWindow*>(main.NewPad(padPath, false));
+    if (!pad) return 1;
+    pad->showMaximized();
+    pad->grab();
+    const double padOpen = Seconds(t0);
+    t0 = std::chrono::steady_clock::now();
+    main.Docs().Save(*pad);
+    const double padSave = Seconds(t0);
+    std::printf("TextPad, same bytes: open and draw %.3f s, save %.3f s\n", padOpen, padSave);
+    return sourceOk ? 0 : 1;
 }
