@@ -470,6 +470,41 @@ class TextWindowsTest : public QObject {
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
     }
 
+    // The windows of other types as the table has them (the editing commands are off).
+    void commandStatesOfOtherWindows() {
+        const struct {
+            int tag;
+            bool close, stop;
+            const char* position;
+        } rows[] = {
+            {kWebWindow, true, true, ""},
+            {kHexViewer, true, false, nullptr}, // its grid gives the position
+            {kPictureWindow, true, false, "[No Image Loaded]"},
+            {kLibraryWindow, false, false, ""},
+        };
+        for (const auto& row : rows) {
+            auto* window = new TDocWindow(row.tag);
+            window->SetCaption("Untitled");
+            M().MdiArea()->addSubWindow(window);
+            window->show();
+            M().MdiArea()->setActiveSubWindow(window);
+            Refresh();
+            const QString tag = QString::number(row.tag);
+            QVERIFY2(Action("Close1")->isEnabled() == row.close, qPrintable(tag));
+            QVERIFY2(Action("CloseAll1")->isEnabled() == row.close, qPrintable(tag));
+            for (const char* name :
+                 {"Stop1", "Refresh1", "GoHome1", "SearchWeb1", "AddToFavorites1"})
+                QVERIFY2(Action(name)->isEnabled() == row.stop, name);
+            for (const char* name : {"Save1", "Print1", "Undo1", "Paste1", "Find1", "Replace1",
+                                     "GoBack1", "GoForward1"})
+                QVERIFY2(!Action(name)->isEnabled(), name);
+            QCOMPARE(M().StatusText(1, 3), QString());
+            if (row.position)
+                QCOMPARE(M().StatusText(1, 4).simplified(), QString::fromLatin1(row.position));
+            delete window;
+        }
+    }
+
     void statusLoopTiming() {
         M().Cfg().EditorCfg.updinterval = 250;
         Refresh();
