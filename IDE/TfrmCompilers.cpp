@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 namespace ide {
 
 namespace {
@@ -66,9 +69,11 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     button("StoreButton", "&Store", "Store Compiler", [this] { StoreClick(); });
     button("DeleteButton", "&Delete", "Delete", [this] { DeleteClick(); });
     auto* up = button("SpinUp", "", "Move Up", [this] { SpinUpClick(); });
-    up->setArrowType(Qt::UpArrow);
     auto* down = button("SpinDown", "", "Move Down", [this] { SpinDownClick(); });
-    down->setArrowType(Qt::DownArrow);
+    for (auto [b, arrow] : {std::pair{up, Qt::UpArrow}, std::pair{down, Qt::DownArrow}}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setArrowType(arrow);
+    }
     bar->addSpacing(12);
     button("ExportButton", "Export...", "Export Compiler", [this] { ExportClick(); });
     button("InstallButton", "Install...", "Install Compiler", [this] { InstallClick(); });
@@ -90,6 +95,7 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid_->horizontalHeader()->setHighlightSections(false);
     connect(grid_, &QTableWidget::currentCellChanged, this,
@@ -147,8 +153,11 @@ void TfrmCompilers::Open(bool fromNewProject) {
     fromNewProject_ = fromNewProject;
     SetGrid();
     if (const QScreen* screen = this->screen()) {
+        // The grid's columns are wider than a small screen; the grid scrolls instead.
+        const QRect desk = screen->availableGeometry();
+        resize(std::min(width(), desk.width() - 16), std::min(height(), desk.height() - 40));
         QRect box = frameGeometry();
-        box.moveCenter(screen->availableGeometry().center());
+        box.moveCenter(desk.center());
         move(box.topLeft());
     }
     show();

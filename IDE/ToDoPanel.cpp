@@ -64,6 +64,7 @@ ToDoPanel::ToDoPanel(WindowServices& services, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setColumnWidth(0, 30);
     grid_->setColumnWidth(1, 50);
     grid_->setColumnWidth(2, 320);

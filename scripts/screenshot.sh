@@ -8,6 +8,11 @@
 # picture is saved next to picture.png with the step's name added (zeltoide-<step>.png):
 #   library  an installed library on the "Lib" tab, opened in its window, its settings page,
 #            and the library dialog.
+# These scenes use xdotool and name their pictures zeltoide-<scene>-<step>.png:
+#   packages   a project with files packed with "Create Package...", a package extracted with
+#              "Extract...", then a broken package refused
+#   compilers  the compiler editor: a slot stored and moved, an export refused without a name
+#   todo       the to-do list: shown, rows added through the action dialog, one ticked off
 # SHOT_ACTIONS="..." replaces a scene's actions: ";"-separated steps "click X Y",
 # "dclick X Y", "key NAME" (an X key name), "sleep SECONDS", "shot NAME" (the screen) and
 # "wshot NAME TITLE" (the one window of that title: the server draws windows such as the
@@ -21,7 +26,7 @@ scene=
 open_file=
 case ${4:-} in
 "") ;;
-library) scene=$4 ;;
+library | packages | compilers | todo) scene=$4 ;;
 *) open_file=$(realpath -m "$4") ;;
 esac
 ide="$build/IDE/zeltoide"
@@ -30,6 +35,13 @@ if [[ -n "$open_file" ]] && ! command -v xdotool >/dev/null; then
     echo "screenshot: opening a file needs xdotool" >&2
     exit 1
 fi
+case $scene in
+packages | compilers | todo)
+    for tool in openbox xdotool; do
+        command -v "$tool" >/dev/null || { echo "screenshot: $scene needs $tool" >&2; exit 1; }
+    done
+    ;;
+esac
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -174,3 +186,92 @@ if [[ -n "$actions" ]]; then
 else
     shot ""
 fi
+
+case $scene in
+packages | compilers | todo) ;;
+*) exit 0 ;;
+esac
+
+# The screen as the user sees it: the root window's picture shows other windows than the main
+# one as black boxes, so each of them is taken on its own and laid over it, bottom to top.
+sshot() { # step name
+    local file="${out%.png}-$scene-$1.png" id X Y
+    DISPLAY=":$display" xwd -root -silent | convert xwd:- "png:$file"
+    for id in $(DISPLAY=":$display" xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*#//; s/,/ /g'); do
+        [[ "$(DISPLAY=":$display" xdotool getwindowname "$id")" == "ZELTO IDE" ]] && continue
+        X=$(DISPLAY=":$display" xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+        Y=$(DISPLAY=":$display" xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+        DISPLAY=":$display" xwd -silent -id "$id" | convert xwd:- "png:$work/window.png" || continue
+        convert "$file" "$work/window.png" -geometry "+$X+$Y" -composite "png:$file"
+    done
+    echo "screenshot: $file"
+}
+x() { DISPLAY=":$display" xdotool "$@"; sleep 0.7; }
+keys() { for k in "$@"; do x key "$k"; done; }
+# Down n times in an open menu, from its first item.
+down() { for ((i = 0; i < $1; i++)); do x key Down; done; }
+# A file dialog is open: its name box takes the path, Enter confirms.
+answer() { x key ctrl+a; x type --delay 15 "$1"; x key Return; }
+
+keys alt+c # the about window's "Close"
+todo_bar=602 # the to-do panel's tool bar, when the panel is shown
+case "$scene" in
+packages)
+    mkdir -p "$work/proj/lib"
+    printf 'MOV AX, 4C00h\r\nINT 21h\r\n' >"$work/proj/main.asm"
+    printf 'COUNT EQU 3\r\n' >"$work/proj/lib/defs.inc"
+    printf 'ZPK_0004\x05Fi' >"$work/broken.zpk"
+    keys alt+p m # "Select &Main Source..."
+    answer "$work/proj/main.asm"
+    keys alt+p a # "&Add File..."
+    answer "$work/proj/lib/defs.inc"
+    # The project box's buttons: Build, Info, Create Package, Extract.
+    x mousemove 67 133 click 1
+    sleep 1
+    sshot create-dialog
+    answer "$work/Demo.zpk"
+    x mousemove 93 133 click 1
+    answer "$work/Demo.zpk"
+    sleep 1
+    x mousemove 93 133 click 1
+    answer "$work/Demo.zpk" # again: each file is asked about
+    sleep 1
+    sshot overwrite-question
+    for _ in 1 2 3 4 5; do keys alt+n; done
+    x mousemove 93 133 click 1
+    answer "$work/broken.zpk"
+    sleep 1
+    sshot broken-package
+    keys Return
+    find "$work/data/zelto/Demo" | sed "s|$work/||" | sort
+    ;;
+compilers)
+    x mousemove 763 57 click 1 # the tool button "Compiler Editor..."
+    sleep 1
+    sshot editor
+    x mousemove 120 207 click 1 # row 3
+    x mousemove 300 592 click 1 # "Compiler Name"
+    x type --delay 15 "My Assembler"
+    keys alt+s # "&Store"
+    x mousemove 140 119 click 1 # the spin button up: to row 2
+    sshot stored-and-moved
+    x mousemove 120 249 click 1 # row 5, empty
+    x mousemove 232 119 click 1 # "Export...", without a name
+    sleep 1
+    sshot export-without-name
+    keys Return
+    ;;
+todo)
+    keys alt+w && down 4 && keys Return # "To-Do List"
+    sleep 1
+    for action in "Write the loader" "Draw the logo" "Test on the 8086"; do
+        x mousemove 110 "$todo_bar" click 1 # "Add Action..."
+        x type --delay 15 "$action"
+        [[ "$action" == "Draw the logo" ]] && sshot action-dialog
+        keys Return
+    done
+    x mousemove 200 "$((todo_bar + 66))" click 1 # row 2
+    x mousemove 450 "$todo_bar" click 1          # "Change Status"
+    sshot rows
+    ;;
+esac
