@@ -23,6 +23,7 @@ TfrmAction::TfrmAction(WindowServices& services)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(services) {
     setObjectName(QStringLiteral("frmAction"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Action..."));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QGridLayout;

@@ -50,6 +50,8 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(services) {
     setObjectName(QStringLiteral("frmCompilers"));
+    // The program ends with its main window, whether or not this one is still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Compiler Editor..."));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -106,6 +106,24 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         QCOMPARE(Cell(4, 0), QStringLiteral("5"));
         QCOMPARE(E().EditBox(TfrmCompilers::NameBox)->text(), QString());
 
+        // "..." takes a data source from the IDS (or EDS) folder when there is one.
+        M().Cfg().DirCfg.idsdir = Dir() + "/IDS";
+        M().Cfg().DirCfg.edsdir = Dir() + "/no such folder";
+        M().Cfg().DirCfg.curdir = Dir();
+        std::filesystem::create_directories(Dir() + "/IDS");
+        script_.files = {Dir() + "/IDS/x.zds", Dir() + "/e.zds"};
+        Click("BrowseInitial");
+        Click("BrowseEnd");
+        QCOMPARE(script_.dialogs.size(), std::size_t(2));
+        QCOMPARE(script_.dialogs[0].caption, QStringLiteral("Select [Initial Data Source]..."));
+        QCOMPARE(script_.dialogs[0].folder, Dir() + "/IDS");
+        QCOMPARE(script_.dialogs[1].caption, QStringLiteral("Select [End Data Source]..."));
+        QCOMPARE(script_.dialogs[1].folder, Dir());
+        QCOMPARE(E().EditBox(TfrmCompilers::InitialBox)->text(),
+                 QString::fromStdString(Dir() + "/IDS/x.zds"));
+        QCOMPARE(E().EditBox(TfrmCompilers::EndBox)->text(),
+                 QString::fromStdString(Dir() + "/e.zds"));
+
         // "&Close" drops every change.
         Click("CloseButton");
         QVERIFY(!E().isVisible());
