@@ -149,7 +149,10 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     resize(width + 40, 560);
 }
 
-TfrmCompilers::~TfrmCompilers() = default;
+TfrmCompilers::~TfrmCompilers() {
+    // The grid goes after the rows it would show.
+    grid_->disconnect(this);
+}
 
 void TfrmCompilers::Open(bool fromNewProject) {
     fromNewProject_ = fromNewProject;

@@ -84,7 +84,10 @@ ToDoPanel::ToDoPanel(WindowServices& services, QWidget* parent)
     hide();
 }
 
-ToDoPanel::~ToDoPanel() = default;
+ToDoPanel::~ToDoPanel() {
+    // The grid goes after this panel's members and the main window's project.
+    grid_->disconnect(this);
+}
 
 void ToDoPanel::BindToggle(QAction* toggle) {
     toggle_ = toggle;
