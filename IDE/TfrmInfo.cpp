@@ -3,6 +3,7 @@
 #include "BuildJob.h"
 #include "InfoTableModel.h"
 #include "InfoTables.h"
+#include "WindowText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,15 +27,6 @@ namespace {
 QString Latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
-
-// The hourglass while a table is laid out.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
