@@ -6,6 +6,7 @@
 #include "DocCommands.h"
 #include "Engine.h"
 #include "FileSys.h"
+#include "FileTools.h"
 #include "InstrMakerTab.h"
 #include "KeyState.h"
 #include "LibWindows.h"
@@ -17,6 +18,7 @@
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmCompilers.h"
+#include "TfrmEncrypt.h"
 #include "TfrmInfo.h"
 #include "TfrmNewProject.h"
 #include "ToDoPanel.h"
@@ -213,6 +215,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     AddBusyCheck([this] { return job_->Running(); });
     RegisterPackageCommands(*this);
     RegisterCompilerEditor(*this);
+    encrypt_ = RegisterFileTools(*this);
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -227,6 +230,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
 
 TfrmMain::~TfrmMain() {
     // A run still under way stops (the build window waits for it) before anything it uses goes.
+    encrypt_.reset();
     build_.reset();
     info_.reset();
     job_.reset();
@@ -898,7 +902,8 @@ QWidget* TfrmMain::WindowInUse() {
     if (QWidget* box = QApplication::activeModalWidget()) return box;
     for (QWidget* w :
          {static_cast<QWidget*>(build_.get()), static_cast<QWidget*>(info_.get()),
-          static_cast<QWidget*>(newProject_.get()), static_cast<QWidget*>(about_.get())})
+          static_cast<QWidget*>(encrypt_.get()), static_cast<QWidget*>(newProject_.get()),
+          static_cast<QWidget*>(about_.get())})
         if (w && w->isVisible()) return w;
     return this;
 }

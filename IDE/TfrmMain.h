@@ -46,6 +46,7 @@ class DocCommands;
 class InstrMakerTab;
 class TfrmAbout;
 class TfrmBuild;
+class TfrmEncrypt;
 class TfrmInfo;
 class TfrmNewProject;
 class ToDoPanel;
@@ -145,6 +146,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     // The engine table viewer and the instruction maker tab.
     TfrmInfo& InfoWindow() const { return *info_; }
     InstrMakerTab& InstrMaker() const { return *instrMaker_; }
+    // The file encryptor, shown by "File &Encryptor..." and for DQF files.
+    TfrmEncrypt& Encryptor() const { return *encrypt_; }
     // "&Info...": the engine table viewer over the disabled main window.
     void Reports1Click();
     UserPrompts& Prompts() override { return *prompts_; }
@@ -268,6 +271,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::unique_ptr<TfrmInfo> info_;
     // Last: its run, if any, ends before the engine goes.
     std::unique_ptr<TfrmBuild> build_;
+    // Its worker, if any, is stopped before the main window goes.
+    std::unique_ptr<TfrmEncrypt> encrypt_;
 };
 
 } // namespace ide

@@ -3,6 +3,10 @@
 # saves a picture of the screen. With a file to open, the splash is closed and the file is
 # opened as a user would: Ctrl+O, its path typed into the Open dialog, Enter (needs xdotool).
 # Usage: scripts/screenshot.sh [build-dir] [picture.png] [seconds to wait] [file to open | scene]
+#        scripts/screenshot.sh --windows [build-dir] [folder]
+# --windows saves pictures of windows in use instead (the file encryptor with its boxes, picture
+# windows): the window tests drive them as a user would, with real message boxes, and grab the
+# screen at each step, into folder (default shots/).
 #
 # A scene prepares files and then acts as a user would, taking pictures on the way; each
 # picture is saved next to picture.png with the step's name added (zeltoide-<step>.png):
@@ -19,6 +23,11 @@
 # about window and the dialogs apart from the screen, so they show black in a "shot").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+windows=
+if [[ "${1:-}" == --windows ]]; then
+    windows=1
+    shift
+fi
 build=$(cd "${1:-$root/build}" && pwd)
 out=$(realpath -m "${2:-$root/zeltoide.png}")
 wait=${3:-3}
@@ -30,6 +39,7 @@ library | packages | compilers | todo) scene=$4 ;;
 *) open_file=$(realpath -m "$4") ;;
 esac
 ide="$build/IDE/zeltoide"
+[[ -n "$windows" ]] && { out=$(realpath -m "${2:-$root/shots}"); ide="$build/tests/ide/ide_filetools_tests"; }
 [[ -x "$ide" ]] || { echo "screenshot: $ide not built (run scripts/setup.sh)" >&2; exit 1; }
 if [[ -n "$open_file" ]] && ! command -v xdotool >/dev/null; then
     echo "screenshot: opening a file needs xdotool" >&2
@@ -167,6 +177,14 @@ esac
 [[ -z "$scene" && -n "${SHOT_ACTIONS:-}" ]] && actions=$SHOT_ACTIONS
 
 # A configuration and data folder of its own, so the user's settings stay untouched.
+if [[ -n "$windows" ]]; then
+    mkdir -p "$out"
+    (cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+        QT_QPA_PLATFORM=xcb ZELTO_SHOTS="$out" "$ide" shots) >"$work/shots.log" 2>&1 ||
+        { cat "$work/shots.log" >&2; exit 1; }
+    ls "$out"/*.png | sed 's/^/screenshot: /'
+    exit 0
+fi
 (cd "$work" && DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     QT_QPA_PLATFORM=xcb \
     exec "$ide") >"$work/ide.log" 2>&1 &

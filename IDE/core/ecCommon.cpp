@@ -291,10 +291,21 @@ TCipherResult RunBody(int in, std::uint64_t offset, std::uint64_t size, std::str
     return {stopped ? TCipherEnd::Stopped : TCipherEnd::Done, {}};
 }
 
+// The name as it stands on disk, after the last separator.
+std::string StoredName(std::string_view source) {
+    return std::string(FileNamePart(zfs::ResolvePath(source)));
+}
+
 std::string CheckSourceAndTarget(std::string_view source, std::string_view target) {
     if (!zfs::FileExists(source)) return NotFoundMessage(source, "No File to encrypt!");
     if (target.empty()) return "No Encryption File selected!";
     if (FilesMatch(source, target)) return std::string(kFilesMatch);
+    // A reader refuses a stored name that could lead out of its folder, so such a file
+    // could never be decrypted again.
+    const std::string name = StoredName(source);
+    if (!IsPlainFileName(name))
+        return "File name cannot be stored in an Encrypted file [" + name + "]!";
+    if (name.size() >= kDqfTextBlockSize) return engine::TextTooLongError(name).what();
     return {};
 }
 
@@ -346,12 +357,9 @@ TCipherResult EncryptFile(std::string_view source, std::string_view target,
                           const TCipherCallbacks& callbacks) {
     if (std::string refusal = CheckSourceAndTarget(source, target); !refusal.empty())
         return {TCipherEnd::Failed, refusal};
-    // The name as it stands on disk, after the last separator.
-    const std::string resolved = zfs::ResolvePath(source);
-    std::string_view name = FileNamePart(resolved);
-    for (std::string_view text : {name, password})
-        if (text.size() >= kDqfTextBlockSize)
-            return {TCipherEnd::Failed, engine::TextTooLongError(std::string(text)).what()};
+    const std::string name = StoredName(source);
+    if (password.size() >= kDqfTextBlockSize)
+        return {TCipherEnd::Failed, engine::TextTooLongError(std::string(password)).what()};
     for (std::uint16_t k : keys)
         if (k > kKeyRowMax) return {TCipherEnd::Failed, CouldNotWrite(target)};
 

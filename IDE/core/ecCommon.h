@@ -82,7 +82,8 @@ struct TCipherResult {
 };
 
 // The checks of the Encrypt command, in its order; empty when the run may start.
-// Source and target match when equal ignoring case or when they are one file.
+// Source and target match when equal ignoring case or when they are one file. A source whose
+// name a reader would refuse (a control byte) is refused here already.
 std::string CheckEncrypt(std::string_view source, std::string_view target,
                          std::string_view password, std::string_view verify);
 

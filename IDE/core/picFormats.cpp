@@ -156,7 +156,8 @@ std::optional<TPicture> ParseDKI(engine::DiskFile& file, TPixel transparent) {
 //
 // The library reports a fatal error through a callback that must not return: it jumps back
 // to the setjmp of the call that started the work. Only the library's own frames lie between,
-// so no C++ object is skipped.
+// so no C++ object is skipped. Everything the work changes lives in a state object outside the
+// frame that calls setjmp, so nothing read after the jump is an automatic object changed since.
 
 struct TJpegError {
     jpeg_error_mgr mgr; // first: the library hands back a pointer to it
@@ -190,23 +191,26 @@ void InitJpegError(TJpegError& err) {
 // coefficients).
 constexpr long kJpegMaxLibraryMemory = 768L << 20;
 
-std::string EncodeJPEG(const TPicture& picture, std::string& bytes) {
+struct TJpegEncode {
     TJpegError err{};
     jpeg_compress_struct cinfo{};
-    struct {
-        unsigned char* data = nullptr;
-        unsigned long size = 0;
-    } mem;
-    std::vector<JSAMPLE> row(std::size_t{picture.width} * 3);
-    cinfo.err = &err.mgr;
-    InitJpegError(err);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        std::free(mem.data);
-        return err.message;
+    unsigned char* data = nullptr; // the library's output buffer, freed by the caller
+    unsigned long size = 0;
+    std::vector<JSAMPLE> row;
+};
+
+// False when the library failed; its message is then in state.err.
+bool RunEncode(TJpegEncode& state, const TPicture& picture) {
+    jpeg_compress_struct& cinfo = state.cinfo;
+    cinfo.err = &state.err.mgr;
+    InitJpegError(state.err);
+    state.row.resize(std::size_t{picture.width} * 3);
+    if (setjmp(state.err.jump)) {
+        jpeg_destroy_compress(&state.cinfo);
+        return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &mem.data, &mem.size);
+    jpeg_mem_dest(&cinfo, &state.data, &state.size);
     cinfo.image_width = picture.width;
     cinfo.image_height = picture.height;
     cinfo.input_components = 3;
@@ -217,18 +221,83 @@ std::string EncodeJPEG(const TPicture& picture, std::string& bytes) {
         const TPixel* src =
             picture.pixels.data() + std::size_t{cinfo.next_scanline} * picture.width;
         for (std::size_t x = 0; x < picture.width; ++x) {
-            row[3 * x] = PixelRed(src[x]);
-            row[3 * x + 1] = PixelGreen(src[x]);
-            row[3 * x + 2] = PixelBlue(src[x]);
+            state.row[3 * x] = PixelRed(src[x]);
+            state.row[3 * x + 1] = PixelGreen(src[x]);
+            state.row[3 * x + 2] = PixelBlue(src[x]);
         }
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {state.row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
-    bytes.assign(reinterpret_cast<const char*>(mem.data), mem.size);
     jpeg_destroy_compress(&cinfo);
-    std::free(mem.data);
-    return {};
+    return true;
+}
+
+std::string EncodeJPEG(const TPicture& picture, std::string& bytes) {
+    TJpegEncode state;
+    const bool ok = RunEncode(state, picture);
+    if (ok) bytes.assign(reinterpret_cast<const char*>(state.data), state.size);
+    std::free(state.data);
+    return ok ? std::string() : std::string(state.err.message);
+}
+
+struct TJpegDecode {
+    TJpegError err{};
+    jpeg_decompress_struct cinfo{};
+    TPicture picture;
+    std::vector<JSAMPLE> row;
+    bool tooLarge = false;
+    bool complete = false;
+};
+
+// False when the library failed; its message is then in state.err.
+bool RunDecode(TJpegDecode& state, std::string_view bytes, std::uint64_t maxPixels) {
+    jpeg_decompress_struct& cinfo = state.cinfo;
+    cinfo.err = &state.err.mgr;
+    InitJpegError(state.err);
+    if (setjmp(state.err.jump)) {
+        jpeg_destroy_decompress(&state.cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kJpegMaxLibraryMemory;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (std::uint64_t{cinfo.image_width} * cinfo.image_height > maxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        state.tooLarge = true;
+        return true;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t components = static_cast<std::size_t>(cinfo.output_components);
+    state.picture = TPicture(cinfo.output_width, cinfo.output_height);
+    state.row.resize(std::size_t{cinfo.output_width} * components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        TPixel* dst =
+            state.picture.pixels.data() + std::size_t{cinfo.output_scanline} * state.picture.width;
+        JSAMPROW rows[1] = {state.row.data()};
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break; // only a suspending source stops
+        for (std::size_t x = 0; x < state.picture.width; ++x) {
+            const JSAMPLE* s = state.row.data() + x * components;
+            if (cmyk) {
+                // Stored inverted, as written by the common tools: black is 0 in every channel.
+                auto k = static_cast<unsigned>(s[3]);
+                dst[x] = MakePixel(static_cast<std::uint8_t>(s[0] * k / 255),
+                                   static_cast<std::uint8_t>(s[1] * k / 255),
+                                   static_cast<std::uint8_t>(s[2] * k / 255));
+            } else {
+                dst[x] = MakePixel(s[0], s[1], s[2]);
+            }
+        }
+    }
+    state.complete = cinfo.output_scanline == cinfo.output_height;
+    // Every row is in; a missing end marker does not matter then.
+    jpeg_abort_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
 }
 
 } // namespace
@@ -340,59 +409,15 @@ TPictureLoad LoadJPEG(std::string_view path) {
 
 TPictureLoad DecodeJPEG(std::string_view bytes, std::uint64_t maxPixels) {
     TPictureLoad result;
-    TPicture picture;
-    std::vector<JSAMPLE> row;
-    TJpegError err{};
-    jpeg_decompress_struct cinfo{};
-    cinfo.err = &err.mgr;
-    InitJpegError(err);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        result.message = err.message;
-        return result;
-    }
-    jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = kJpegMaxLibraryMemory;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    if (std::uint64_t{cinfo.image_width} * cinfo.image_height > maxPixels) {
-        jpeg_destroy_decompress(&cinfo);
+    TJpegDecode state;
+    if (!RunDecode(state, bytes, maxPixels))
+        result.message = state.err.message;
+    else if (state.tooLarge)
         result.message = "Image is too large!";
-        return result;
-    }
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t components = static_cast<std::size_t>(cinfo.output_components);
-    picture = TPicture(cinfo.output_width, cinfo.output_height);
-    row.resize(std::size_t{cinfo.output_width} * components);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        TPixel* dst = picture.pixels.data() + std::size_t{cinfo.output_scanline} * picture.width;
-        JSAMPROW rows[1] = {row.data()};
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break; // only a suspending source stops
-        for (std::size_t x = 0; x < picture.width; ++x) {
-            const JSAMPLE* s = row.data() + x * components;
-            if (cmyk) {
-                // Stored inverted, as written by the common tools: black is 0 in every channel.
-                auto k = static_cast<unsigned>(s[3]);
-                dst[x] = MakePixel(static_cast<std::uint8_t>(s[0] * k / 255),
-                                   static_cast<std::uint8_t>(s[1] * k / 255),
-                                   static_cast<std::uint8_t>(s[2] * k / 255));
-            } else {
-                dst[x] = MakePixel(s[0], s[1], s[2]);
-            }
-        }
-    }
-    const bool complete = cinfo.output_scanline == cinfo.output_height;
-    // Every row is in; a missing end marker does not matter then.
-    jpeg_abort_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    if (!complete) {
+    else if (!state.complete)
         result.message = "Premature end of JPEG file";
-        return result;
-    }
-    result.picture = std::move(picture);
+    else
+        result.picture = std::move(state.picture);
     return result;
 }
 

@@ -142,7 +142,7 @@ class MenusTest : public QObject {
     &Source	Ctrl+N
     &TextPad
     &Hex Viewer (off)
-    &Image (off)
+    &Image
   &Open...	Ctrl+O
   &Reopen (off)
   New From Template...
@@ -214,8 +214,8 @@ Favorites
   Save Config
   Compiler Editor...
   File E&xtensions... (off)
-  File &Encryptor... (off)
-  &DPF Converter... (off)
+  File &Encryptor...
+  &DPF Converter...
   -
   -
   -
@@ -242,7 +242,7 @@ Favorites
         QCOMPARE(MenuTree(M().menuBar()->actions(), 0), expected);
 
         const QStringList bars = {
-            "FileToolBar: New Source (Ctrl + N); New Hex Viewer (off); New Image (off); "
+            "FileToolBar: New Source (Ctrl + N); New Hex Viewer (off); New Image; "
             "Open... (Ctrl + O) [&Open...]; Save... (Ctrl + S) [&Save, Save As...] (off); "
             "Print... (Ctrl + P) (off)",
             "EditToolBar: Undo (Ctrl + Z) (off); Redo (Ctrl + Y) (off); Cut (Ctrl + X) (off); "
@@ -251,7 +251,7 @@ Favorites
             "ProjectToolBar: New Project...; Open Project...; Save Project; |; Build... (F5); "
             "Run (F6) [&Run, Run [.&com]]; Project Info...; File Filters... (off); "
             "Compiler Editor...; Create Project Package...; Extract Project Package...",
-            "ToolsToolBar: File Encryptor... (off); DPF Converter... (off)",
+            "ToolsToolBar: File Encryptor...; DPF Converter...",
             "WindowToolBar: Cascade; Tile; Arrange Icons",
             "HelpToolBar: Help System... (F1) (off); ZELTO Forum (off)",
             "BrowserToolBar: Go Back (off); Go Forward (off); Stop (off); Refresh (off); "
@@ -274,7 +274,7 @@ Favorites
         M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
         QVERIFY(Action("New1")->isEnabled());
         QVERIFY(Action("HexEdit1")->isEnabled());
-        QVERIFY(!Action("Image5")->isEnabled());
+        QVERIFY(!Action("NewWebBrowser1")->isEnabled());
         Action("HexEdit1")->trigger();
         QCOMPARE(M().GetWindowID(), int(kHexViewer));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));

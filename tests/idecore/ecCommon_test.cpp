@@ -252,6 +252,7 @@ TEST_F(DqfTest, OpenRefusals) {
 
 TEST_F(DqfTest, EncryptChecks) {
     Write("src.txt", "x");
+    Write("a\tb", "x");
     ASSERT_EQ(::link(Path("src.txt").c_str(), Path("hard.txt").c_str()), 0);
     struct Case {
         std::string source, target, password, verify, message;
@@ -263,6 +264,9 @@ TEST_F(DqfTest, EncryptChecks) {
         {Path("src.txt"), Path("SRC.TXT"), "a", "a", "Source File and Encryption File match!"},
         {Path("src.txt"), Path("hard.txt"), "a", "a", "Source File and Encryption File match!"},
         {Path("src.txt"), Path("t.dqf"), "a", "A", "Passwords does not match!"},
+        // A name that a reader would refuse: the file could not be decrypted again.
+        {Path("a\tb"), Path("t.dqf"), "a", "a",
+         "File name cannot be stored in an Encrypted file [a\tb]!"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ide::CheckEncrypt(c.source, c.target, c.password, c.verify), c.message);
@@ -270,6 +274,9 @@ TEST_F(DqfTest, EncryptChecks) {
     auto r = ide::EncryptFile(Path("src.txt"), Path("hard.txt"), "", TestKeys());
     EXPECT_EQ(r.end, TCipherEnd::Failed);
     EXPECT_EQ(Read("src.txt"), "x");
+    r = ide::EncryptFile(Path("a\tb"), Path("t.dqf"), "", TestKeys());
+    EXPECT_EQ(r.end, TCipherEnd::Failed);
+    EXPECT_FALSE(std::filesystem::exists(Path("t.dqf")));
 }
 
 TEST_F(DqfTest, DecryptTargetThatIsItsOwnFileIsRefused) {
