@@ -320,21 +320,12 @@ class Assembler {
     void SetDatabaseFolders(std::vector<std::string> folders) {
         databaseFolders_ = std::move(folders);
     }
-    void ResetAssembler();
-    void AssembleSource();
     std::string ReadSourceLine(std::string_view stored) const;
-    // Makes (a copy of) the line the current frame's line with the cursor at its start.
-    void BeginLine(std::string_view line);
-    // The same without a copy: the caller keeps the line's bytes until the next line.
-    void BeginLineView(std::string_view line);
     // Resolves, converts and writes the output; true when the file was written.
     bool WriteOutput();
 
     // ---- console output and diagnostics
     void SetTextColour(std::uint8_t colour) { term_.SetTextColour(colour); }
-    void WriteText(std::string_view text);
-    void WriteTextLine(std::string_view text);
-    void WriteRuleLine();
     void WriteSummaryLine(std::string_view label, std::string_view value, std::uint8_t colour);
     void WriteSummaryPair(std::string_view label, std::string_view value1, std::string_view value2,
                           std::uint8_t colour1, std::uint8_t colour2);
@@ -343,22 +334,16 @@ class Assembler {
     void ReportWarning(std::string_view message);
     void ReportFatalError(std::string_view message);
     void ReportFatalWarning(std::string_view message);
-    void AppendErrorLog(std::string_view line);
     // Writes the lines kept by AppendErrorLog (nothing when there are none).
     void WriteErrorLog();
-    // Turns the error log off with a fatal warning: it names a file the run reads.
-    void RefuseErrorLog();
     void ResetDiagnostics();
 
     // ---- sources, scanner and aliases
-    void ResetSourceFrames();
     void PushFileFrame(const std::string& name);
     void PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
                         const std::array<std::string, 16>& parameters);
     void PopFrame();
     bool IsAlreadyIncluded(std::string_view name) const;
-    // A file the source included (or the database), by name or identity.
-    bool IsIncludedFile(const std::string& name) const;
     TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
     const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
     bool AtLineEnd() const {
@@ -372,13 +357,6 @@ class Assembler {
         return MappedChar(f.text[f.position - 1]);
     }
     void AdvanceChar() { ++Frame().position; }
-    void SkipBlanks() {
-        TSourceFrame& f = Frame();
-        if (f.position == 0) return;
-        std::uint32_t pos = f.position;
-        while (pos <= f.length && IsSeparatorChar(MappedChar(f.text[pos - 1]))) ++pos;
-        f.position = pos;
-    }
     std::string GetToken();
     std::string GetWord();
     void AddAlias(const std::string& name, const std::string& replacement);
@@ -386,9 +364,6 @@ class Assembler {
 
     // ---- identifiers
     std::int32_t FindIdent(std::string_view name) const;
-    void AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
-                  std::uint32_t value2, const std::string& text, std::uint8_t textLength,
-                  std::uint32_t bodyStart, std::uint32_t bodyLines);
     void AddDefinedName(const std::string& name, std::uint32_t value1);
     void AddLabelName(const std::string& name, std::uint32_t value1);
     void AddMemoryName(const std::string& name, std::uint32_t value1);
@@ -400,7 +375,6 @@ class Assembler {
     void AddSegmentName(const std::string& name, std::uint32_t value1);
     void RemoveIdent(const std::string& name);
     void DumpIdents(const std::string& fileName);
-    void ResetIdents();
     // The data record of a name, or null.
     const TIdentData* FindIdentData(std::string_view name) const;
 
@@ -408,14 +382,6 @@ class Assembler {
     std::uint32_t ParseRangedValue(std::uint8_t rangeKind);
     std::uint32_t ParseExpression();
     std::string ParseStringExpr();
-    void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
-    std::uint32_t ParsePrimary();
-    std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
-    std::uint32_t ParseSum();
-    std::uint32_t ParseTerm();
-    std::uint32_t ParsePower();
-    std::uint32_t ParseUnary();
-    std::uint32_t ParseFactor();
 
     // ---- code store
     void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
@@ -433,20 +399,10 @@ class Assembler {
     }
     std::uint32_t CurrentLocation(bool withOrigin) const;
     bool AlignSegment(std::uint8_t segment, std::uint32_t n);
-    bool AlignParagraph(std::uint8_t segment) { return AlignSegment(segment, 16); }
     bool FillSegmentTo(std::uint8_t segment, std::uint32_t target);
     void AddRelocEntry(std::uint8_t segment, std::uint32_t location);
     void ResolveCodeNames();
     void ResetCodeStore();
-    // False (and "Size limit exceeded!") when n more bytes would take the segment beyond the
-    // size limit.
-    bool CheckGrowth(std::uint8_t segment, std::uint64_t n) {
-        if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n <= kSizeLimit) {
-            return true;
-        }
-        ReportError("Size limit exceeded!");
-        return false;
-    }
     std::string_view CodeName(const TCode& item) const { return CodeNames[item.Name]; }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
@@ -454,45 +410,12 @@ class Assembler {
 
     // ---- line processor
     void ProcessLine();
-    void ExpectEndOfLine();
 
     // ---- data definitions
     void ParseDataList(std::uint8_t sizeClass);
-    void EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat = 1);
-    void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
-                     std::uint8_t op, std::uint32_t repeat = 1);
-
-    // ---- conditional assembly
-    bool HandleConditional();
-    void PushIf(bool state);
-
-    // ---- directives and the header language
-    bool ParseHeaderDirective();
-    bool ProcessDirective();
-    void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                       const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
-    void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                               std::uint32_t repeat = 1);
-    // Adds the built-in description when the source wrote none and expands it; false (with a
-    // fatal error) when the header would grow beyond the size limit.
-    bool BuildFormatHeader();
-    // The bytes of the expanded header.
-    std::string WriteHeader();
-
-    // ---- output writers
-    void FinishSegments();
-    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
-    std::uint32_t ImageSize() const;
 
     // ---- instruction table, operand parser and encoder
-    bool DefineInstr();
-    void ClearInstrs();
-    void AssembleInstr(const std::string& mnemonic);
     void ParseInstrOperand(int k);
-    std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
-    std::uint8_t RegRegModRM(std::string_view name1, std::string_view name2, bool use32) {
-        return BuildModRM(name1, RegNameToCode(name2), use32);
-    }
 
     // ================================================================ what a run shows
 
@@ -631,6 +554,103 @@ class Assembler {
     std::vector<TInstr> instrEntries_;
     std::uint32_t instrEntryCount_ = 0;
     std::array<OperandSlot, 3> slots_;
+
+    // ================================================================ module operations
+
+    // ---- driver
+    void ResetAssembler();
+    void AssembleSource();
+    // Makes (a copy of) the line the current frame's line with the cursor at its start.
+    void BeginLine(std::string_view line);
+    // The same without a copy: the caller keeps the line's bytes until the next line.
+    void BeginLineView(std::string_view line);
+
+    // ---- console output and diagnostics
+    void WriteText(std::string_view text);
+    void WriteTextLine(std::string_view text);
+    void WriteRuleLine();
+    void AppendErrorLog(std::string_view line);
+    // Turns the error log off with a fatal warning: it names a file the run reads.
+    void RefuseErrorLog();
+
+    // ---- sources, scanner and aliases
+    void ResetSourceFrames();
+    // A file the source included (or the database), by name or identity.
+    bool IsIncludedFile(const std::string& name) const;
+    void SkipBlanks() {
+        TSourceFrame& f = Frame();
+        if (f.position == 0) return;
+        std::uint32_t pos = f.position;
+        while (pos <= f.length && IsSeparatorChar(MappedChar(f.text[pos - 1]))) ++pos;
+        f.position = pos;
+    }
+
+    // ---- identifiers
+    void AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
+                  std::uint32_t value2, const std::string& text, std::uint8_t textLength,
+                  std::uint32_t bodyStart, std::uint32_t bodyLines);
+    void ResetIdents();
+
+    // ---- expressions
+    void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
+    std::uint32_t ParsePrimary();
+    std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
+    std::uint32_t ParseSum();
+    std::uint32_t ParseTerm();
+    std::uint32_t ParsePower();
+    std::uint32_t ParseUnary();
+    std::uint32_t ParseFactor();
+
+    // ---- code store
+    bool AlignParagraph(std::uint8_t segment) { return AlignSegment(segment, 16); }
+    // False (and "Size limit exceeded!") when n more bytes would take the segment beyond the
+    // size limit.
+    bool CheckGrowth(std::uint8_t segment, std::uint64_t n) {
+        if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n <= kSizeLimit) {
+            return true;
+        }
+        ReportError("Size limit exceeded!");
+        return false;
+    }
+
+    // ---- line processor
+    void ExpectEndOfLine();
+
+    // ---- data definitions
+    void EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat = 1);
+    void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
+                     std::uint8_t op, std::uint32_t repeat = 1);
+
+    // ---- conditional assembly
+    bool HandleConditional();
+    void PushIf(bool state);
+
+    // ---- directives and the header language
+    bool ParseHeaderDirective();
+    bool ProcessDirective();
+    void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                       const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
+    void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                               std::uint32_t repeat = 1);
+    // Adds the built-in description when the source wrote none and expands it; false (with a
+    // fatal error) when the header would grow beyond the size limit.
+    bool BuildFormatHeader();
+    // The bytes of the expanded header.
+    std::string WriteHeader();
+
+    // ---- output writers
+    void FinishSegments();
+    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
+    std::uint32_t ImageSize() const;
+
+    // ---- instruction table, operand parser and encoder
+    bool DefineInstr();
+    void ClearInstrs();
+    void AssembleInstr(const std::string& mnemonic);
+    std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
+    std::uint8_t RegRegModRM(std::string_view name1, std::string_view name2, bool use32) {
+        return BuildModRM(name1, RegNameToCode(name2), use32);
+    }
 
     void ClearLineState();
     struct Directives;
