@@ -664,6 +664,9 @@ class Assembler {
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     void ProcessNameFirstStatement();
+    bool NameTaken(const std::string& name);
+    bool ProcessNamedBlock(const std::string& name, std::string_view w);
+    bool ProcessNamedEquate(std::string_view w);
     void ProcessInclude();
     void ProcessMacroCall(const std::string& name, const TIdentData& macro);
     void ProcessSegment();

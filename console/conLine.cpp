@@ -340,21 +340,29 @@ void Assembler::ProcessNameFirstStatement() {
         }
         return;
     }
-    auto exists = [&] {
-        if (FindIdent(name) < 0) return false;
-        ReportError("Identifier already exists " + Quoted(name) + "!");
-        return true;
-    };
+    if (ProcessNamedBlock(name, w) || ProcessNamedEquate(w)) return;
+    ReportError("Invalid instructions " + Quoted(name) + " and/or " + Quoted(w) + "!");
+}
+
+bool Assembler::NameTaken(const std::string& name) {
+    if (FindIdent(name) < 0) return false;
+    ReportError("Identifier already exists " + Quoted(name) + "!");
+    return true;
+}
+
+// name MACRO, name DB (and the other data words), name SEGMENT, name ENDS, name PROC and
+// name ENDP; false for any other word.
+bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
     if (WordIs(w, "ENDM")) {
         ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "MACRO")) {
-        if (exists()) return;
+        if (NameTaken(name)) return true;
         MacroDefName = name;
         MacroDefStart = MacroLineCount;
         MacroDefLines = 0;
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
-        if (exists()) return;
+        if (NameTaken(name)) return true;
         AddMemoryName(name, CurrentLocation(true));
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
@@ -372,9 +380,9 @@ void Assembler::ProcessNameFirstStatement() {
     } else if (WordIs(w, "PROC")) {
         if (!ProcName.empty()) {
             ReportError("Procedures can not be nested!");
-            return;
+            return true;
         }
-        if (exists()) return;
+        if (NameTaken(name)) return true;
         AddLabelName(name, CurrentLocation(false));
         ProcName = name;
         ExpectEndOfLine();
@@ -387,14 +395,21 @@ void Assembler::ProcessNameFirstStatement() {
         } else {
             ReportError("Name does not match PROC name " + Quoted(name) + "!");
         }
-    } else if (WordIs(w, "EQU")) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The equates of the first word's name: EQU, EQUS, EQUF, EQUD, EQUT, EQUDIR and EQUFILEDIR;
+// false for any other word.
+bool Assembler::ProcessNamedEquate(std::string_view w) {
+    if (WordIs(w, "EQU")) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (lineError_) return;
-        DefineEquate(kValueEquate, {}, value);
+        if (!lineError_) DefineEquate(kValueEquate, {}, value);
     } else if (WordIs(w, "EQUS")) {
         const std::string text = ParseStringExpr();
-        if (lineError_) return;
-        DefineEquate(kStringEquate, text, 0);
+        if (!lineError_) DefineEquate(kStringEquate, text, 0);
     } else if (WordIs(w, "EQUF")) {
         DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
     } else if (WordIs(w, "EQUD")) {
@@ -411,8 +426,9 @@ void Assembler::ProcessNameFirstStatement() {
         if (!dir.empty() && !EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
     } else {
-        ReportError("Invalid instructions " + Quoted(name) + " and/or " + Quoted(w) + "!");
+        return false;
     }
+    return true;
 }
 
 } // namespace con
