@@ -707,6 +707,11 @@ class Assembler {
     bool AddHeaderZeros(std::uint64_t& size, std::uint64_t n);
     bool ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
                           std::uint64_t& size);
+    std::string OutputFileName() const;
+    bool OutputReplacesInput(const std::string& name) const;
+    void WriteCountsLine();
+    void WriteOutputSummary(const std::string& name);
+    std::string OutputBytes();
     void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     Terminal& term_;

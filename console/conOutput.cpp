@@ -167,35 +167,24 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     }
 }
 
-bool Assembler::WriteOutput() {
-    FinishSegments();
-    // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && relocTable_.size() > 65535) ||
-        Settings.OutputFillSize > kSizeLimit) {
-        lineError_ = false;
-        ReportFatalError("Size limit exceeded!");
-    }
-    if (errorCount_ == 0) {
-        lineError_ = false;
-        BuildFormatHeader();
-    }
-    std::string name = Settings.OutputFile;
-    if (!Settings.OutputExtension.empty()) {
-        name = StripExtension(name) + "." + Settings.OutputExtension;
-    }
-    // Neither the source, the database nor any file the source included is replaced.
+std::string Assembler::OutputFileName() const {
+    if (Settings.OutputExtension.empty()) return Settings.OutputFile;
+    return StripExtension(Settings.OutputFile) + "." + Settings.OutputExtension;
+}
+
+// Neither the source, the database nor any file the source included is replaced.
+bool Assembler::OutputReplacesInput(const std::string& name) const {
     auto isInput = [&](const std::string& input) {
         return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
     };
-    bool overInput = isInput(Settings.InputFile) || isInput(Settings.DatabasePath);
-    for (auto it = IncludedFiles.begin(); !overInput && it != IncludedFiles.end(); ++it) {
-        overInput = isInput(*it);
+    if (isInput(Settings.InputFile) || isInput(Settings.DatabasePath)) return true;
+    for (const std::string& included : IncludedFiles) {
+        if (isInput(included)) return true;
     }
-    if (errorCount_ == 0 && overInput) {
-        lineError_ = false;
-        ReportFatalError("The Input- and Output-filename is the same!");
-    }
+    return false;
+}
 
+void Assembler::WriteCountsLine() {
     SetTextColour(kLightGrey);
     if (errorCount_ > 0 || warningCount_ > 0 || Settings.EchoUsed) WriteTextLine("");
     std::string counts = errorCount_ == 1 ? std::string("1 error, and ")
@@ -203,8 +192,10 @@ bool Assembler::WriteOutput() {
     counts += warningCount_ == 1 ? std::string("1 warning.")
                                  : std::to_string(warningCount_) + " warnings.";
     WriteTextLine(counts);
-    if (errorCount_ > 0) return false;
+}
 
+// The output file, format and header, and each segment's size.
+void Assembler::WriteOutputSummary(const std::string& name) {
     WriteRuleLine();
     WriteSummaryLine("Output File", name, kWhite);
     WriteTextLine("");
@@ -224,7 +215,10 @@ bool Assembler::WriteOutput() {
                          PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
     }
     WriteTextLine("");
+}
 
+// The header, the segments written out and the fill, in file order.
+std::string Assembler::OutputBytes() {
     std::string bytes;
     if (HeaderSize > 0) {
         SetTextColour(kLightGrey);
@@ -240,6 +234,30 @@ bool Assembler::WriteOutput() {
     if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
         ReportFatalWarning("Output file is larger than the limited size!");
     }
+    return bytes;
+}
+
+bool Assembler::WriteOutput() {
+    FinishSegments();
+    // Every failure of the output step is counted before the counts line.
+    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && relocTable_.size() > 65535) ||
+        Settings.OutputFillSize > kSizeLimit) {
+        lineError_ = false;
+        ReportFatalError("Size limit exceeded!");
+    }
+    if (errorCount_ == 0) {
+        lineError_ = false;
+        BuildFormatHeader();
+    }
+    const std::string name = OutputFileName();
+    if (errorCount_ == 0 && OutputReplacesInput(name)) {
+        lineError_ = false;
+        ReportFatalError("The Input- and Output-filename is the same!");
+    }
+    WriteCountsLine();
+    if (errorCount_ > 0) return false;
+    WriteOutputSummary(name);
+    const std::string bytes = OutputBytes();
     if (!zfs::AtomicWriteFile(name, bytes)) {
         lineError_ = false;
         ReportFatalError("Can not create output file " + Quoted(name) + "!");
