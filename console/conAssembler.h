@@ -680,6 +680,9 @@ class Assembler {
     void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
     std::uint32_t ParseNumber();
+    std::uint32_t ParseCharacterValue();
+    std::uint32_t ParseBinaryOrOctal(bool binary);
+    std::uint32_t ParseNamedValue();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
     bool EmitHexPair(char c1, char c2);
     bool EmitInstrByte(std::uint8_t byte);

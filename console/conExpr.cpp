@@ -190,6 +190,75 @@ std::uint32_t Assembler::ParseFactor() {
     return ParsePrimary();
 }
 
+// A string of up to four characters, the first in the low byte.
+std::uint32_t Assembler::ParseCharacterValue() {
+    const std::string text = ParseStringExpr();
+    if (lineError_) return 0;
+    if (text.size() > 4) {
+        ReportError("String value too long!");
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return value;
+}
+
+// %binary or ~octal digits.
+std::uint32_t Assembler::ParseBinaryOrOctal(bool binary) {
+    AdvanceChar();
+    std::string digits;
+    while (!AtLineEnd() && (binary ? IsBinDigit(CurChar()) : IsOctDigit(CurChar()))) {
+        digits.push_back(CurChar());
+        AdvanceChar();
+    }
+    if (digits.empty()) {
+        ReportError(binary ? "Binary value expected!" : "Octal value expected!");
+        return 0;
+    }
+    return binary ? BinToNumber(digits) : OctToNumber(digits);
+}
+
+// OFFSET name, VALUE name, or an equate: a value, or a string of up to four characters with
+// the first in the high byte.
+std::uint32_t Assembler::ParseNamedValue() {
+    const std::string token = GetToken();
+    if (lineError_) return 0;
+    if (WordIs(token, "OFFSET") || WordIs(token, "VALUE")) {
+        const std::string name = GetToken();
+        if (name.empty()) {
+            ReportError("Identifier expected after " + token + "!");
+            return 0;
+        }
+        const TIdentData* d = FindIdentData(name);
+        if (d == nullptr) {
+            ReportError("Identifier " + Quoted(name) + " does not exists!");
+            return 0;
+        }
+        return WordIs(token, "OFFSET") ? d->value1 : d->value2;
+    }
+    const TIdentData* d = FindIdentData(token);
+    if (d == nullptr) {
+        ReportError("Identifier " + Quoted(token) + " does not exists!");
+        return 0;
+    }
+    if (d->kind == kValueEquate) return d->value2;
+    if (d->kind == kStringEquate) {
+        if (d->textLength > 4) {
+            ReportError("String equate too long " + Quoted(token) + "!");
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < d->textLength && i < d->text.size(); ++i) {
+            value = (value << 8) | static_cast<unsigned char>(d->text[i]);
+        }
+        return value;
+    }
+    ReportError("Identifier is not an equate " + Quoted(token) + "!");
+    return 0;
+}
+
 std::uint32_t Assembler::ParsePrimary() {
     SkipBlanks();
     if (AtLineEnd()) {
@@ -205,69 +274,9 @@ std::uint32_t Assembler::ParsePrimary() {
         }
         return CurrentLocation(false);
     }
-    if (first == '\'' || first == '"') {
-        const std::string text = ParseStringExpr();
-        if (lineError_) return 0;
-        if (text.size() > 4) {
-            ReportError("String value too long!");
-            return 0;
-        }
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-        }
-        return value;
-    }
-    if (first == '%' || first == '~') {
-        AdvanceChar();
-        const bool binary = first == '%';
-        std::string digits;
-        while (!AtLineEnd() && (binary ? IsBinDigit(CurChar()) : IsOctDigit(CurChar()))) {
-            digits.push_back(CurChar());
-            AdvanceChar();
-        }
-        if (digits.empty()) {
-            ReportError(binary ? "Binary value expected!" : "Octal value expected!");
-            return 0;
-        }
-        return binary ? BinToNumber(digits) : OctToNumber(digits);
-    }
-    if (IsNameStartChar(first)) {
-        const std::string token = GetToken();
-        if (lineError_) return 0;
-        if (WordIs(token, "OFFSET") || WordIs(token, "VALUE")) {
-            const std::string name = GetToken();
-            if (name.empty()) {
-                ReportError("Identifier expected after " + token + "!");
-                return 0;
-            }
-            const TIdentData* d = FindIdentData(name);
-            if (d == nullptr) {
-                ReportError("Identifier " + Quoted(name) + " does not exists!");
-                return 0;
-            }
-            return WordIs(token, "OFFSET") ? d->value1 : d->value2;
-        }
-        const TIdentData* d = FindIdentData(token);
-        if (d == nullptr) {
-            ReportError("Identifier " + Quoted(token) + " does not exists!");
-            return 0;
-        }
-        if (d->kind == kValueEquate) return d->value2;
-        if (d->kind == kStringEquate) {
-            if (d->textLength > 4) {
-                ReportError("String equate too long " + Quoted(token) + "!");
-                return 0;
-            }
-            std::uint32_t value = 0;
-            for (std::size_t i = 0; i < d->textLength && i < d->text.size(); ++i) {
-                value = (value << 8) | static_cast<unsigned char>(d->text[i]);
-            }
-            return value;
-        }
-        ReportError("Identifier is not an equate " + Quoted(token) + "!");
-        return 0;
-    }
+    if (first == '\'' || first == '"') return ParseCharacterValue();
+    if (first == '%' || first == '~') return ParseBinaryOrOctal(first == '%');
+    if (IsNameStartChar(first)) return ParseNamedValue();
     return ParseNumber();
 }
 
