@@ -715,6 +715,9 @@ class Assembler {
     void WriteCountsLine();
     void WriteOutputSummary(const std::string& name);
     std::string OutputBytes();
+    void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
+    bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
+                        std::uint32_t size);
     void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     Terminal& term_;

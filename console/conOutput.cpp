@@ -112,8 +112,13 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
         for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, base, size);
         return;
     }
-    if (kind < kRel8Name || kind > kMem32) return;
+    if (kind >= kRel8Name && kind <= kMem32) ApplyReference(item, size, out);
+}
 
+// A reference to a name: its address (or an equate's value) with the item's operator, as
+// is or relative to the item's own place.
+void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::string& out) {
+    const std::uint32_t kind = item.Kind;
     const std::string name(CodeName(item));
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
     const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
@@ -136,35 +141,42 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
             continue;
         }
         // A relative item measures from its own place in the labels' space.
-        const std::uint32_t here = item.Location + r * size;
-        if (size == 1) {
-            const std::uint32_t d8 = target - (here + 1);
-            if (d8 + 128u > 255u) {
-                ReportFatalError("REL8 address out of range!");
-                return;
-            }
-            AppendLow(out, d8, 1);
-        } else if (size == 2) {
-            std::uint32_t word;
-            if (target < here) {
-                const std::uint32_t back = here - target;
-                if (back > 0xFFFE) {
-                    ReportFatalError("REL16 address out of range!");
-                    return;
-                }
-                word = 0xFFFE - back;
-            } else {
-                word = target - (here + 2);
-                if (word > 0xFFFF) {
-                    ReportFatalError("REL16 address out of range!");
-                    return;
-                }
-            }
-            AppendLow(out, word, 2);
-        } else {
-            AppendLow(out, target - (here + 4), 4);
-        }
+        if (!AppendRelative(out, target, item.Location + r * size, size)) return;
     }
+}
+
+// The distance from the end of a size-byte field at here to target; false (with a fatal
+// error) when it does not fit.
+bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
+                               std::uint32_t size) {
+    if (size == 1) {
+        const std::uint32_t d8 = target - (here + 1);
+        if (d8 + 128u > 255u) {
+            ReportFatalError("REL8 address out of range!");
+            return false;
+        }
+        AppendLow(out, d8, 1);
+    } else if (size == 2) {
+        std::uint32_t word;
+        if (target < here) {
+            const std::uint32_t back = here - target;
+            if (back > 0xFFFE) {
+                ReportFatalError("REL16 address out of range!");
+                return false;
+            }
+            word = 0xFFFE - back;
+        } else {
+            word = target - (here + 2);
+            if (word > 0xFFFF) {
+                ReportFatalError("REL16 address out of range!");
+                return false;
+            }
+        }
+        AppendLow(out, word, 2);
+    } else {
+        AppendLow(out, target - (here + 4), 4);
+    }
+    return true;
 }
 
 std::string Assembler::OutputFileName() const {
