@@ -653,6 +653,9 @@ class Assembler {
     }
 
     void ClearLineState();
+    void OpenSources();
+    bool StartNextLine(std::string& line);
+    void CloseSources();
     struct Directives;
     struct Conditions;
     bool HandleElse();

@@ -264,7 +264,10 @@ void Assembler::ClearLineState() {
     EndOfSourceFlag = false;
 }
 
-void Assembler::AssembleSource() {
+// Opens the main source as frame 0 and the instruction database as frame 1, which is read
+// first, by its path as it stands (whatever its length or characters); frame 0 stays at
+// line 0 meanwhile.
+void Assembler::OpenSources() {
     errorLogName_ = StripExtension(Settings.InputFile) + ".err";
     TSourceFrame& main = SourceFrames[0];
     main.name = FoldNameCase(Settings.InputFile);
@@ -274,53 +277,51 @@ void Assembler::AssembleSource() {
         !main.file.Open(Settings.InputFile)) {
         throw IoFailure{Settings.InputFile};
     }
-
-    // Every line stays where it was read (the file's buffer, line, first) while it is
-    // processed, so the frame only looks at it.
-    auto startLine = [&](std::string_view text) {
-        ClearLineState();
-        BeginLineView(text);
-    };
-
-    // The instruction database is read as frame 1 before the first line of the source, by its
-    // path as it stands (whatever its length or characters); frame 0 stays at line 0 meanwhile.
     std::uint32_t databaseLines = 0;
     if (!FileExists(Settings.DatabasePath) ||
         !CountSourceLines(Settings.DatabasePath, databaseLines)) {
         throw IoFailure{Settings.DatabasePath};
     }
-    startLine("");
+    ClearLineState();
+    BeginLineView("");
     PushFileFrame(Settings.DatabasePath);
+}
 
-    std::string line;
-    while (!StopFlag) {
+// Starts the next line, leaving the frames whose lines are done; false at the end of the main
+// source or when the run stops. Every line stays where it was read (the file's buffer, line,
+// first) while it is processed, so the frame only looks at it.
+bool Assembler::StartNextLine(std::string& line) {
+    for (;;) {
         if (EndOfSourceFlag) Frame().lineNumber = Frame().lineCount;
         TSourceFrame& f = Frame();
         ++f.lineNumber;
-        if (f.lineNumber > f.lineCount) {
-            if (FrameLevel == 0) break;
-            if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
-            PopFrame();
-            EndOfSourceFlag = false;
-            continue;
-        }
-        if (f.isMacro) {
-            const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
-            line = index < MacroLineStore.size() ? ReadSourceLine(MacroLineStore[index])
-                                                 : std::string();
-            startLine(line);
-        } else {
-            // Straight from the file into the frame's line; fewer lines than counted read as
-            // empty lines.
-            std::string_view view;
-            if (!f.file.Next(view)) view = {};
-            startLine(view);
-        }
-        ProcessLine();
-        FoldConstantItems();
+        if (f.lineNumber <= f.lineCount) break;
+        if (FrameLevel == 0) return false;
+        if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
+        PopFrame();
+        EndOfSourceFlag = false;
+        if (StopFlag) return false;
     }
+    TSourceFrame& f = Frame();
+    ClearLineState();
+    if (f.isMacro) {
+        const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
+        line =
+            index < MacroLineStore.size() ? ReadSourceLine(MacroLineStore[index]) : std::string();
+        BeginLineView(line);
+    } else {
+        // Straight from the file into the frame's line; fewer lines than counted read as
+        // empty lines.
+        std::string_view view;
+        if (!f.file.Next(view)) view = {};
+        BeginLineView(view);
+    }
+    return true;
+}
 
-    main.file.Close();
+// What the end of the main source checks and writes.
+void Assembler::CloseSources() {
+    SourceFrames[0].file.Close();
     ResolveCodeNames();
     if (!customSegName_.empty()) ReportFatalError("SEGMENT without ENDS!");
     if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");
@@ -329,6 +330,16 @@ void Assembler::AssembleSource() {
     if (Settings.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
     }
+}
+
+void Assembler::AssembleSource() {
+    OpenSources();
+    std::string line;
+    while (!StopFlag && StartNextLine(line)) {
+        ProcessLine();
+        FoldConstantItems();
+    }
+    CloseSources();
 }
 
 } // namespace con
