@@ -666,6 +666,7 @@ class Assembler {
     void CheckFiles();
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
+    bool ProcessCounterStatement(std::string_view w);
     void ProcessNameFirstStatement();
     bool NameTaken(const std::string& name);
     bool ProcessNamedBlock(const std::string& name, std::string_view w);

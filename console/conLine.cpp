@@ -131,24 +131,11 @@ void Assembler::ProcessMacroDefinitionLine() {
     ExpectEndOfLine();
 }
 
-bool Assembler::ProcessOneWordStatement() {
-    const std::string& w = LineWord1;
-    // Every word of this statement group begins with one of these characters.
-    switch (w.empty() ? '\0' : w[0]) {
-    case '.':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'I':
-    case 'T':
-        break;
-    default:
-        return false;
-    }
+// COUNTER.RESET, .INC, .DEC, .SET value, .INDEX value and .RESETALL; false for any other
+// word.
+bool Assembler::ProcessCounterStatement(std::string_view w) {
     std::uint32_t& counter = counters_[counterIndex_ & 0xFF];
-    if (WordIs(w, "ENDM")) {
-        ReportError("ENDM without MACRO!");
-    } else if (WordIs(w, "COUNTER.RESET")) {
+    if (WordIs(w, "COUNTER.RESET")) {
         counter = 0;
     } else if (WordIs(w, "COUNTER.INC")) {
         ++counter;
@@ -165,6 +152,32 @@ bool Assembler::ProcessOneWordStatement() {
     } else if (WordIs(w, "COUNTER.RESETALL")) {
         counters_.fill(0);
         counterIndex_ = 0;
+    } else {
+        return false;
+    }
+    ExpectEndOfLine();
+    return true;
+}
+
+bool Assembler::ProcessOneWordStatement() {
+    const std::string& w = LineWord1;
+    // Every word of this statement group begins with one of these characters.
+    switch (w.empty() ? '\0' : w[0]) {
+    case '.':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'T':
+        break;
+    default:
+        return false;
+    }
+    if (w.size() >= 11 && w.compare(0, 8, "COUNTER.") == 0 && ProcessCounterStatement(w)) {
+        return true;
+    }
+    if (WordIs(w, "ENDM")) {
+        ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "ENDS")) {
         if (customSegName_.empty()) {
             ReportError("ENDS without SEGMENT!");
