@@ -154,7 +154,7 @@ struct TCode {
     std::uint8_t Segment = 0;
     std::uint8_t Op = 0;
     std::uint32_t Kind = 0;
-    // Index into CodeNames of the name of a reference; 0 = no name. A resolved reference
+    // Index into codeNames_ of the name of a reference; 0 = no name. A resolved reference
     // keeps it for its messages; its kind tells that it is resolved.
     std::uint32_t Name = 0;
     std::uint32_t Value = 0;
@@ -395,7 +395,7 @@ class Assembler {
         s.ByteCount += n;
     }
     std::uint8_t CurrentSegment() const {
-        return customSegName_.empty() ? SelectedSegment : CustomSegTarget;
+        return customSegName_.empty() ? SelectedSegment : customSegTarget_;
     }
     std::uint32_t CurrentLocation(bool withOrigin) const;
     bool AlignSegment(std::uint8_t segment, std::uint32_t n);
@@ -403,7 +403,7 @@ class Assembler {
     void AddRelocEntry(std::uint8_t segment, std::uint32_t location);
     void ResolveCodeNames();
     void ResetCodeStore();
-    std::string_view CodeName(const TCode& item) const { return CodeNames[item.Name]; }
+    std::string_view CodeName(const TCode& item) const { return codeNames_[item.Name]; }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
     void FoldConstantItems();
@@ -425,7 +425,7 @@ class Assembler {
     std::uint32_t ErrorCount() const { return errorCount_; }
     std::uint32_t WarningCount() const { return warningCount_; }
     bool ErrorLogOn() const { return errorLogOn_; }
-    bool ErrorLogEmpty() const { return ErrorLogPending; }
+    bool ErrorLogEmpty() const { return errorLogPending_; }
     // Keeps the run's messages for the log file name, written by WriteErrorLog.
     void EnableErrorLog(std::string name) {
         errorLogOn_ = true;
@@ -495,60 +495,60 @@ class Assembler {
     std::uint32_t warningCount_ = 0;
     bool errorLogOn_ = false;
     std::string errorLogName_;
-    bool ErrorLogPending = true; // no line kept yet
-    std::string ErrorLogText;
+    bool errorLogPending_ = true; // no line kept yet
+    std::string errorLogText_;
     std::uint32_t statusColumn_ = 60;
 
     // The source loop's per-line state (conDriver.cpp, conLine.cpp).
     bool instructionDone_ = false;
-    bool EndOfSourceFlag = false;
-    bool StopFlag = false;
-    std::string LineWord1;
-    std::string LineWord2;
+    bool endOfSource_ = false;
+    bool stopRequested_ = false;
+    std::string lineWord1_;
+    std::string lineWord2_;
 
     // Sources (conSource.cpp).
-    std::vector<std::string> MacroLineStore;
-    std::uint32_t MacroLineCount = 0;
-    std::vector<TAlias> Aliases;
-    std::vector<TAliasChar> AliasChars;
+    std::vector<std::string> macroLines_;
+    std::uint32_t macroLineCount_ = 0;
+    std::vector<TAlias> aliases_;
+    std::vector<TAliasChar> aliasChars_;
     // Every file the run included, once each, in folded form: the output never replaces one.
-    std::set<std::string> IncludedFiles;
+    std::set<std::string> includedFiles_;
 
     // Identifiers (conIdent.cpp).
     std::vector<TIdent> idents_;
     std::vector<TIdentData> identData_;
     std::uint32_t identCount_ = 0;
-    std::uint32_t IdentDataCount = 0;
+    std::uint32_t identDataCount_ = 0;
 
     // Expressions (conExpr.cpp).
     std::uint8_t operatorCode_ = 0;
 
     // Code store (conCode.cpp) and the custom segment.
     std::string customSegName_;
-    std::uint8_t CustomSegTarget = 0;
+    std::uint8_t customSegTarget_ = 0;
     std::uint32_t customLocation_ = 0;
-    std::uint32_t CustomOrigin = 0;
-    bool CustomUse32 = false;
-    std::deque<TCode> codeItems_;       // grows without copying itself
-    std::vector<std::string> CodeNames; // entry 0 is the empty name
-    std::string codeBytes_;             // the bytes of the kCodeRun items
+    std::uint32_t customOrigin_ = 0;
+    bool customUse32_ = false;
+    std::deque<TCode> codeItems_;        // grows without copying itself
+    std::vector<std::string> codeNames_; // entry 0 is the empty name
+    std::string codeBytes_;              // the bytes of the kCodeRun items
     std::vector<TReloc> relocTable_;
 
     // Headers and output (conHeader.cpp, conOutput.cpp).
-    std::array<std::uint32_t, 26> HeaderMemos{};
-    std::vector<THeader> HeaderItems;
-    std::vector<THeader> ExpandedHeader;
-    std::uint32_t HeaderSize = 0;
+    std::array<std::uint32_t, 26> headerMemos_{};
+    std::vector<THeader> headerItems_;
+    std::vector<THeader> expandedHeader_;
+    std::uint32_t headerSize_ = 0;
     // Output bytes of each fixed segment, made by FinishSegments.
-    std::array<std::string, 6> CodeData;
+    std::array<std::string, 6> codeData_;
 
     // Line processor (conLine.cpp).
-    std::string MacroDefName; // empty = no definition open
-    std::uint32_t MacroDefStart = 0;
-    std::uint32_t MacroDefLines = 0;
+    std::string macroDefName_; // empty = no definition open
+    std::uint32_t macroDefStart_ = 0;
+    std::uint32_t macroDefLines_ = 0;
     std::array<std::uint32_t, 256> counters_{};
     std::uint32_t counterIndex_ = 0;
-    std::string ProcName; // empty = no PROC open
+    std::string procName_; // empty = no PROC open
 
     // Instruction table and operand slots (conInstr.cpp).
     std::vector<TInstr> instrEntries_;
@@ -756,9 +756,9 @@ class Assembler {
     NameMap<std::uint32_t> aliasIndex_;
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
     // Unresolved references by name: indexes of their code items.
-    // pendingRefs_[n]: the items naming CodeNames[n] that wait for it, in store order.
+    // pendingRefs_[n]: the items naming codeNames_[n] that wait for it, in store order.
     std::vector<std::vector<std::uint32_t>> pendingRefs_;
-    // CodeNames by name: open addressing over (hash, index); index 0 = empty slot.
+    // codeNames_ by name: open addressing over (hash, index); index 0 = empty slot.
     struct CodeNameSlot {
         std::uint64_t hash = 0;
         std::uint32_t index = 0;

@@ -6,27 +6,27 @@ namespace con {
 
 void Assembler::ResetCodeStore() {
     SelectedSegment = 0;
-    HeaderMemos.fill(0);
+    headerMemos_.fill(0);
     SegStates.fill(TSegState{});
     SegStates[0].WriteOut = true;
     Settings.OutputFillSize = 0;
     Settings.OutputSizeLimit = 0;
     Settings.HeaderKind = 0;
     codeItems_.clear();
-    CodeNames.assign(1, std::string());
+    codeNames_.assign(1, std::string());
     codeBytes_.clear();
     foldStart_ = 0;
     codeNameIndex_.assign(1024, CodeNameSlot{});
     pendingRefs_.assign(1, {});
     relocTable_.clear();
-    HeaderItems.clear();
-    ExpandedHeader.clear();
-    HeaderSize = 0;
-    for (std::string& data : CodeData) data.clear();
+    headerItems_.clear();
+    expandedHeader_.clear();
+    headerSize_ = 0;
+    for (std::string& data : codeData_) data.clear();
 }
 
 std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {
-    if (!customSegName_.empty()) return customLocation_ + (withOrigin ? CustomOrigin : 0u);
+    if (!customSegName_.empty()) return customLocation_ + (withOrigin ? customOrigin_ : 0u);
     const TSegState& s = SegStates[SelectedSegment];
     return s.Location + (withOrigin ? s.Origin : 0u);
 }
@@ -35,7 +35,8 @@ std::size_t Assembler::CodeNameSlotOf(std::string_view name, std::uint64_t hash)
     const std::size_t mask = codeNameIndex_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const CodeNameSlot& slot = codeNameIndex_[i];
-        if (slot.index == 0 || (slot.hash == hash && WordIs(CodeNames[slot.index], name))) return i;
+        if (slot.index == 0 || (slot.hash == hash && WordIs(codeNames_[slot.index], name)))
+            return i;
     }
 }
 
@@ -45,10 +46,10 @@ std::uint32_t Assembler::NameIndexOf(std::string_view name) {
     const std::uint64_t hash = IndexHash(key);
     std::size_t at = CodeNameSlotOf(key, hash);
     if (codeNameIndex_[at].index != 0) return codeNameIndex_[at].index;
-    const auto index = static_cast<std::uint32_t>(CodeNames.size());
-    CodeNames.emplace_back(key);
+    const auto index = static_cast<std::uint32_t>(codeNames_.size());
+    codeNames_.emplace_back(key);
     pendingRefs_.emplace_back();
-    if (CodeNames.size() * 2 > codeNameIndex_.size()) {
+    if (codeNames_.size() * 2 > codeNameIndex_.size()) {
         std::vector<CodeNameSlot> old = std::move(codeNameIndex_);
         codeNameIndex_.assign(old.size() * 2, CodeNameSlot{});
         const std::size_t mask = codeNameIndex_.size() - 1;
@@ -90,7 +91,7 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
 bool Assembler::AlignSegment(std::uint8_t segment, std::uint32_t n) {
     if (n <= 1) return true; // ROUND 0 and ROUND 1 place nothing
     // Inside a custom segment the alignment is that of its own location counter.
-    const bool custom = !customSegName_.empty() && segment == CustomSegTarget;
+    const bool custom = !customSegName_.empty() && segment == customSegTarget_;
     const std::uint32_t location = custom ? customLocation_ : SegStates[segment].Location;
     const std::uint32_t r = location % n;
     if (r == 0) return true;
@@ -98,7 +99,7 @@ bool Assembler::AlignSegment(std::uint8_t segment, std::uint32_t n) {
 }
 
 bool Assembler::FillSegmentTo(std::uint8_t segment, std::uint32_t target) {
-    const bool custom = !customSegName_.empty() && segment == CustomSegTarget;
+    const bool custom = !customSegName_.empty() && segment == customSegTarget_;
     TSegState& s = SegStates[segment];
     const std::uint32_t location = custom ? customLocation_ : s.Location;
     if (location >= target) return true;
@@ -218,7 +219,7 @@ void Assembler::ResolveCodeNames() {
     for (std::size_t n = 1; n < pendingRefs_.size(); ++n) {
         std::vector<std::uint32_t>& refs = pendingRefs_[n];
         if (refs.empty()) continue;
-        const std::int32_t index = FindIdent(CodeNames[n]);
+        const std::int32_t index = FindIdent(codeNames_[n]);
         if (index < 0) continue;
         for (std::uint32_t item : refs) {
             TCode& code = codeItems_[item];

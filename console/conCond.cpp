@@ -259,7 +259,7 @@ bool Assembler::HandleEndIf() {
 }
 
 bool Assembler::HandleConditional() {
-    const std::string& w = LineWord1;
+    const std::string& w = lineWord1_;
     if (w.size() < 3 || w[0] != '.') return false;
     if (WordIs(w, ".ELSE")) return HandleElse();
     if (WordIs(w, ".ENDIF")) return HandleEndIf();

@@ -121,18 +121,18 @@ void Assembler::RefuseErrorLog() {
 
 void Assembler::AppendErrorLog(std::string_view line) {
     if (!errorLogOn_) return;
-    ErrorLogText.append(line).push_back('\n');
-    ErrorLogPending = false;
+    errorLogText_.append(line).push_back('\n');
+    errorLogPending_ = false;
 }
 
 void Assembler::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one.
-    if (!errorLogOn_ || ErrorLogPending) return;
+    if (!errorLogOn_ || errorLogPending_) return;
     const std::string path = zfs::ResolvePath(errorLogName_);
     std::FILE* log = std::fopen(path.c_str(), "wb");
     if (log == nullptr) throw IoFailure{errorLogName_};
     const bool written =
-        std::fwrite(ErrorLogText.data(), 1, ErrorLogText.size(), log) == ErrorLogText.size();
+        std::fwrite(errorLogText_.data(), 1, errorLogText_.size(), log) == errorLogText_.size();
     if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
 }
 
@@ -142,8 +142,8 @@ void Assembler::ResetDiagnostics() {
     lineError_ = false;
     errorLogOn_ = false;
     errorLogName_.clear();
-    ErrorLogPending = true;
-    ErrorLogText.clear();
+    errorLogPending_ = true;
+    errorLogText_.clear();
 }
 
 } // namespace con

@@ -89,19 +89,19 @@ struct Assembler::Directives {
 
     // ---- messages and names
     static bool Echo(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
+        if (!String(a, a.lineWord2_)) return false;
         a.SetTextColour(kLightGrey);
-        a.WriteTextLine(a.LineWord2);
+        a.WriteTextLine(a.lineWord2_);
         a.Settings.EchoUsed = true;
         return true;
     }
     static bool Warning(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
-        a.ReportWarning(a.LineWord2);
+        if (!String(a, a.lineWord2_)) return false;
+        a.ReportWarning(a.lineWord2_);
         return true;
     }
     static bool Error(Assembler& a, std::uint32_t) {
-        if (String(a, a.LineWord2)) a.ReportError(a.LineWord2);
+        if (String(a, a.lineWord2_)) a.ReportError(a.lineWord2_);
         return false;
     }
     static bool Define(Assembler& a, std::uint32_t) { return a.DefineStorage(kDefinedName, 0); }
@@ -114,13 +114,13 @@ struct Assembler::Directives {
     }
     static bool Alias(Assembler& a, std::uint32_t) {
         std::string first;
-        if (!a.ReadDirectiveName(first) || !a.ReadDirectiveName(a.LineWord2)) return false;
-        a.AddAlias(first, a.LineWord2);
+        if (!a.ReadDirectiveName(first) || !a.ReadDirectiveName(a.lineWord2_)) return false;
+        a.AddAlias(first, a.lineWord2_);
         return true;
     }
     static bool AliasChar(Assembler& a, std::uint32_t) {
         std::string first;
-        std::string& second = a.LineWord2;
+        std::string& second = a.lineWord2_;
         if (!String(a, first) || !String(a, second)) return false;
         if (first.size() > 1 || second.size() > 1) {
             a.ReportError("Only 1 character expected!");
@@ -160,7 +160,8 @@ struct Assembler::Directives {
     static bool Org(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Origin : a.CustomOrigin) = value;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Origin : a.customOrigin_) =
+            value;
         return true;
     }
     static bool Limit(Assembler& a, std::uint32_t) {
@@ -176,7 +177,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool Use16(Assembler& a, std::uint32_t) {
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = false;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.customUse32_) = false;
         return true;
     }
     static bool Use32(Assembler& a, std::uint32_t) {
@@ -184,7 +185,7 @@ struct Assembler::Directives {
             a.ReportError("This instruction is only available in 386-mode!");
             return false;
         }
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.CustomUse32) = true;
+        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.customUse32_) = true;
         return true;
     }
     static bool ResetSeg(Assembler& a, std::uint32_t) {
@@ -198,7 +199,7 @@ struct Assembler::Directives {
     }
     static bool WriteSeg(Assembler& a, std::uint32_t) {
         if (!RefuseInCustom(a)) return false;
-        std::string& text = a.LineWord2;
+        std::string& text = a.lineWord2_;
         text = a.GetToken();
         if (text != "ON" && text != "OFF") {
             a.ReportError("ON or OFF expected!");
@@ -210,7 +211,7 @@ struct Assembler::Directives {
 
     // ---- single output items and references
     static bool OutText(Assembler& a, std::uint32_t) {
-        std::string& text = a.LineWord2;
+        std::string& text = a.lineWord2_;
         if (!String(a, text)) return false;
         if (text.empty()) return true;
         if (!a.CheckGrowth(a.CurrentSegment(), text.size())) return false;
@@ -228,7 +229,7 @@ struct Assembler::Directives {
     }
     // arg: the kind of an unresolved reference; the resolved kind is three further on
     static bool OutRef(Assembler& a, std::uint32_t kind) {
-        std::string& name = a.LineWord2;
+        std::string& name = a.lineWord2_;
         if (!a.ReadDirectiveName(name)) return false;
         const std::uint32_t operand = a.ParseExpression();
         if (a.lineError_) return false;
@@ -247,7 +248,7 @@ struct Assembler::Directives {
     static bool OutByteReg(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 1, value)) return false;
-        std::string& reg = a.LineWord2;
+        std::string& reg = a.lineWord2_;
         reg = a.GetToken();
         if (reg.empty()) {
             a.ReportError("Register expected!");
@@ -271,24 +272,24 @@ struct Assembler::Directives {
     }
     static bool OutModRM(Assembler& a, std::uint32_t) {
         std::string second;
-        if (!ModRMName(a, a.LineWord2) || !ModRMName(a, second)) return false;
+        if (!ModRMName(a, a.lineWord2_) || !ModRMName(a, second)) return false;
         const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
-        return EmitModRM(a, a.RegRegModRM(a.LineWord2, second, use32));
+        return EmitModRM(a, a.RegRegModRM(a.lineWord2_, second, use32));
     }
     static bool OutModRMDigit(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
-        if (!ModRMName(a, a.LineWord2) || !Number(a, 1, value)) return false;
+        if (!ModRMName(a, a.lineWord2_) || !Number(a, 1, value)) return false;
         if (value > 7) {
             a.ReportError("Digit (0-7) expected!");
             return false;
         }
         const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
-        return EmitModRM(a, a.BuildModRM(a.LineWord2, value, use32));
+        return EmitModRM(a, a.BuildModRM(a.lineWord2_, value, use32));
     }
     static bool OutModRMSpecial(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
-        if (!ModRMName(a, a.LineWord2) || !Number(a, 1, value)) return false;
-        return EmitModRM(a, (RegNameToCode(a.LineWord2) * 8u + value) & 0xFF);
+        if (!ModRMName(a, a.lineWord2_) || !Number(a, 1, value)) return false;
+        return EmitModRM(a, (RegNameToCode(a.lineWord2_) * 8u + value) & 0xFF);
     }
 
     // ---- segments, processors, output formats and memory models
@@ -306,31 +307,31 @@ struct Assembler::Directives {
         return true;
     }
     static bool OutName(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
-        a.Settings.OutputKindName = a.LineWord2;
+        if (!String(a, a.lineWord2_)) return false;
+        a.Settings.OutputKindName = a.lineWord2_;
         return true;
     }
     static bool Ext(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
-        a.Settings.OutputExtension = a.LineWord2;
+        if (!String(a, a.lineWord2_)) return false;
+        a.Settings.OutputExtension = a.lineWord2_;
         return true;
     }
     static bool ZxfString(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
-        if (a.LineWord2.size() > 8) {
+        if (!String(a, a.lineWord2_)) return false;
+        if (a.lineWord2_.size() > 8) {
             a.ReportError("ZXF string too long! Only 8 characters allowed!");
             return false;
         }
-        a.Settings.ZxfString = a.LineWord2;
+        a.Settings.ZxfString = a.lineWord2_;
         return true;
     }
     static bool ZxfStub(Assembler& a, std::uint32_t) {
-        if (!String(a, a.LineWord2)) return false;
-        if (a.LineWord2.size() > 64) {
+        if (!String(a, a.lineWord2_)) return false;
+        if (a.lineWord2_.size() > 64) {
             a.ReportError("ZXF stub too long! Only 64 characters allowed!");
             return false;
         }
-        a.Settings.ZxfStub = a.LineWord2;
+        a.Settings.ZxfStub = a.lineWord2_;
         return true;
     }
     static bool OutFill(Assembler& a, std::uint32_t) {
@@ -352,7 +353,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool Model(Assembler& a, std::uint32_t) {
-        std::string& name = a.LineWord2;
+        std::string& name = a.lineWord2_;
         if (!a.ReadDirectiveName(name)) return false;
         const ModelRow* model = nullptr;
         for (const ModelRow& m : kModels) {
@@ -454,7 +455,7 @@ bool Assembler::ReadDirectiveName(std::string& name) {
 }
 
 bool Assembler::DefineStorage(std::uint32_t kind, std::uint32_t count) {
-    std::string& name = LineWord2;
+    std::string& name = lineWord2_;
     if (!ReadDirectiveName(name)) return false;
     if (FindIdent(name) >= 0) {
         ReportError("Identifier already exists " + Quoted(name) + "!");
@@ -488,8 +489,8 @@ bool Assembler::ProcessDirective() {
         for (const auto& entry : kDirs) shapes[ShapeKey(entry.first)] = true;
         return shapes;
     }();
-    if (LineWord1.empty() || !kShapes[ShapeKey(LineWord1)]) return false;
-    const auto it = kDirs.find(LineWord1);
+    if (lineWord1_.empty() || !kShapes[ShapeKey(lineWord1_)]) return false;
+    const auto it = kDirs.find(lineWord1_);
     if (it == kDirs.end()) return false;
     return it->second.handler(*this, it->second.arg) && !lineError_;
 }

@@ -227,12 +227,12 @@ void Assembler::ResetAssembler() {
     ResetCodeStore();
     ResetSourceFrames();
     ResetDiagnostics();
-    ProcName.clear();
+    procName_.clear();
     customSegName_.clear();
-    CustomSegTarget = 0;
+    customSegTarget_ = 0;
     customLocation_ = 0;
-    CustomOrigin = 0;
-    CustomUse32 = false;
+    customOrigin_ = 0;
+    customUse32_ = false;
     counterIndex_ = 0;
     counters_.fill(0);
     s.EchoUsed = false;
@@ -257,11 +257,11 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
 }
 
 void Assembler::ClearLineState() {
-    LineWord1.clear();
-    LineWord2.clear();
+    lineWord1_.clear();
+    lineWord2_.clear();
     lineError_ = false;
     instructionDone_ = false;
-    EndOfSourceFlag = false;
+    endOfSource_ = false;
 }
 
 // Opens the main source as frame 0 and the instruction database as frame 1, which is read
@@ -292,22 +292,21 @@ void Assembler::OpenSources() {
 // first) while it is processed, so the frame only looks at it.
 bool Assembler::StartNextLine(std::string& line) {
     for (;;) {
-        if (EndOfSourceFlag) Frame().lineNumber = Frame().lineCount;
+        if (endOfSource_) Frame().lineNumber = Frame().lineCount;
         TSourceFrame& f = Frame();
         ++f.lineNumber;
         if (f.lineNumber <= f.lineCount) break;
         if (FrameLevel == 0) return false;
         if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
         PopFrame();
-        EndOfSourceFlag = false;
-        if (StopFlag) return false;
+        endOfSource_ = false;
+        if (stopRequested_) return false;
     }
     TSourceFrame& f = Frame();
     ClearLineState();
     if (f.isMacro) {
         const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
-        line =
-            index < MacroLineStore.size() ? ReadSourceLine(MacroLineStore[index]) : std::string();
+        line = index < macroLines_.size() ? ReadSourceLine(macroLines_[index]) : std::string();
         BeginLineView(line);
     } else {
         // Straight from the file into the frame's line; fewer lines than counted read as
@@ -324,8 +323,8 @@ void Assembler::CloseSources() {
     SourceFrames[0].file.Close();
     ResolveCodeNames();
     if (!customSegName_.empty()) ReportFatalError("SEGMENT without ENDS!");
-    if (!ProcName.empty()) ReportFatalError("PROC without ENDP!");
-    if (!MacroDefName.empty()) ReportFatalError("MACRO without ENDM!");
+    if (!procName_.empty()) ReportFatalError("PROC without ENDP!");
+    if (!macroDefName_.empty()) ReportFatalError("MACRO without ENDM!");
     if (errorLogOn_ && IsIncludedFile(errorLogName_)) RefuseErrorLog();
     if (Settings.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
@@ -335,7 +334,7 @@ void Assembler::CloseSources() {
 void Assembler::AssembleSource() {
     OpenSources();
     std::string line;
-    while (!StopFlag && StartNextLine(line)) {
+    while (!stopRequested_ && StartNextLine(line)) {
         ProcessLine();
         FoldConstantItems();
     }

@@ -81,8 +81,8 @@ void Assembler::AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint
     CutShort(item.Text);
     item.Op = op;
     item.Operand = operand;
-    HeaderItems.push_back(std::move(item));
-    HeaderSize = 1;
+    headerItems_.push_back(std::move(item));
+    headerSize_ = 1;
 }
 
 void Assembler::AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
@@ -92,7 +92,7 @@ void Assembler::AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, s
     item.Value = value;
     item.Arg = arg;
     item.Repeat = repeat;
-    ExpandedHeader.push_back(std::move(item));
+    expandedHeader_.push_back(std::move(item));
 }
 
 bool Assembler::ReadHeaderLetter(std::uint32_t& letter) {
@@ -112,9 +112,9 @@ bool Assembler::ReadHeaderLetter(std::uint32_t& letter) {
 }
 
 bool Assembler::ParseHeaderDirective() {
-    if (LineWord1.size() < 5 || LineWord1.compare(0, 4, "HDR_") != 0) return false;
+    if (lineWord1_.size() < 5 || lineWord1_.compare(0, 4, "HDR_") != 0) return false;
     static const HeaderTable kWords = MakeHeaderTable();
-    const auto it = kWords.find(LineWord1);
+    const auto it = kWords.find(lineWord1_);
     if (it == kWords.end()) return false;
     const HeaderWord hw = it->second;
     std::uint32_t value = 0;
@@ -244,7 +244,7 @@ bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint
     case kHdrWord:
     case kHdrDword:
         if (!GrowHeader(size, SizeOfCode(item.Kind))) return false;
-        ExpandedHeader.push_back(item);
+        expandedHeader_.push_back(item);
         return true;
     case kHdrText:
         if (!GrowHeader(size, item.Text.size())) return false;
@@ -266,11 +266,11 @@ bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint
     case kHdrFillTo:
         return size >= item.Value || AddHeaderZeros(size, item.Value - size);
     case kHdrMemo:
-        HeaderMemos[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
+        headerMemos_[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
         return true;
     case kHdrMemoOffs:
-        HeaderMemos[(item.Value - 1) % 26] =
-            static_cast<std::uint32_t>(size) - HeaderMemos[(item.Arg - 1) % 26];
+        headerMemos_[(item.Value - 1) % 26] =
+            static_cast<std::uint32_t>(size) - headerMemos_[(item.Arg - 1) % 26];
         return true;
     case kHdrSign:
         if (!GrowHeader(size, 2)) return false;
@@ -279,34 +279,34 @@ bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint
         return true;
     default: // marks written later and the system variables
         if (!GrowHeader(size, SizeOfCode(item.Arg))) return false;
-        ExpandedHeader.push_back(item);
+        expandedHeader_.push_back(item);
         return true;
     }
 }
 
 bool Assembler::BuildFormatHeader() {
-    if (HeaderSize == 0 && Settings.HeaderKind == 1) {
+    if (headerSize_ == 0 && Settings.HeaderKind == 1) {
         AddExeHeader();
-    } else if (HeaderSize == 0 && Settings.HeaderKind == 5) {
+    } else if (headerSize_ == 0 && Settings.HeaderKind == 5) {
         AddZxfHeader();
     }
-    if (HeaderSize == 0) return true;
+    if (headerSize_ == 0) return true;
     const std::array<std::uint32_t, 6> bases = SegmentBases(false);
     std::uint64_t size = 0;
-    for (const THeader& item : HeaderItems) {
+    for (const THeader& item : headerItems_) {
         if (!ExpandHeaderItem(item, bases, size)) return false;
     }
-    HeaderSize = static_cast<std::uint32_t>(size);
+    headerSize_ = static_cast<std::uint32_t>(size);
     return true;
 }
 
 std::string Assembler::WriteHeader() {
     const std::uint32_t image = ImageSize();
-    const std::uint32_t total = HeaderSize + image;
+    const std::uint32_t total = headerSize_ + image;
     const auto& seg = SegStates;
     std::string out;
-    out.reserve(HeaderSize);
-    for (const THeader& item : ExpandedHeader) {
+    out.reserve(headerSize_);
+    for (const THeader& item : expandedHeader_) {
         std::uint32_t value = item.Value;
         std::uint32_t size = SizeOfCode(item.Kind);
         switch (item.Kind) {
@@ -315,7 +315,7 @@ std::string Assembler::WriteHeader() {
         case kHdrDword:
             break;
         case kHdrOffWrite:
-            value = HeaderMemos[(item.Value - 1) % 26];
+            value = headerMemos_[(item.Value - 1) % 26];
             if (item.Op != 0) value = ApplyOperator(value, item.Op, item.Operand);
             size = SizeOfCode(item.Arg);
             break;
@@ -332,7 +332,7 @@ std::string Assembler::WriteHeader() {
                 value = static_cast<std::uint32_t>(relocTable_.size());
                 break;
             case kHdrSize:
-                value = HeaderSize;
+                value = headerSize_;
                 break;
             case kHdrMinStack:
                 value = Settings.StackSize / 16;
@@ -344,7 +344,7 @@ std::string Assembler::WriteHeader() {
                 value = Settings.StackSize;
                 break;
             case kHdrSizePara:
-                value = HeaderSize / 16;
+                value = headerSize_ / 16;
                 break;
             default:
                 value = seg[(item.Kind - kHdrCSSize) % 6].ByteCount;

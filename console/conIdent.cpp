@@ -17,7 +17,7 @@ void Assembler::ResetIdents() {
     idents_.assign(1, TIdent{});
     identData_.assign(1, TIdentData{});
     identCount_ = 0;
-    IdentDataCount = 0;
+    identDataCount_ = 0;
     identKeys_.assign(1024, IdentKey{});
     identKeysUsed_ = 0;
     identNext_.clear();
@@ -114,9 +114,9 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
     }
     idents_[slot].name = name;
     CutShort(idents_[slot].name);
-    idents_[slot].dataIndex = static_cast<std::int32_t>(IdentDataCount);
+    idents_[slot].dataIndex = static_cast<std::int32_t>(identDataCount_);
 
-    TIdentData& d = identData_[IdentDataCount++];
+    TIdentData& d = identData_[identDataCount_++];
     d.kind = kind;
     d.value1 = value1;
     d.value2 = value2;

@@ -49,19 +49,19 @@ void Assembler::ExpectEndOfLine() {
 }
 
 void Assembler::ProcessLine() {
-    if (!MacroDefName.empty()) {
+    if (!macroDefName_.empty()) {
         ProcessMacroDefinitionLine();
         return;
     }
     SkipBlanks();
     if (AtLineEnd() || CurChar() == ';') return;
-    LineWord1 = GetToken();
+    lineWord1_ = GetToken();
     if (HandleConditional()) {
         ExpectEndOfLine();
         return;
     }
     if (lineError_ || !Frame().ifActive) return;
-    if (LineWord1.empty()) {
+    if (lineWord1_.empty()) {
         ReportError("Syntax error!");
         return;
     }
@@ -71,21 +71,21 @@ void Assembler::ProcessLine() {
         return;
     }
     if (lineError_) return;
-    if (const int sizeClass = DataSizeClass(LineWord1); sizeClass >= 0) {
+    if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
         return;
     }
-    if (const TIdentData* d = FindIdentData(LineWord1); d != nullptr && d->kind == kMacroName) {
-        ProcessMacroCall(LineWord1, *d);
+    if (const TIdentData* d = FindIdentData(lineWord1_); d != nullptr && d->kind == kMacroName) {
+        ProcessMacroCall(lineWord1_, *d);
         return;
     }
-    if (WordIs(LineWord1, "INSTR") && DefineInstr()) {
+    if (WordIs(lineWord1_, "INSTR") && DefineInstr()) {
         ExpectEndOfLine();
         return;
     }
     if (lineError_) return;
-    AssembleInstr(LineWord1);
+    AssembleInstr(lineWord1_);
     if (lineError_) return;
     if (instructionDone_) {
         ExpectEndOfLine();
@@ -93,11 +93,11 @@ void Assembler::ProcessLine() {
     }
     if (!AtLineEnd() && CurChar() == ':') {
         AdvanceChar();
-        if (FindIdent(LineWord1) < 0) {
-            AddLabelName(LineWord1, CurrentLocation(false));
+        if (FindIdent(lineWord1_) < 0) {
+            AddLabelName(lineWord1_, CurrentLocation(false));
             ExpectEndOfLine();
         } else {
-            ReportError("Identifier already exists " + Quoted(LineWord1) + "!");
+            ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
         }
         return;
     }
@@ -105,29 +105,29 @@ void Assembler::ProcessLine() {
 }
 
 void Assembler::ProcessMacroDefinitionLine() {
-    LineWord1 = GetToken();
-    bool close = WordIs(LineWord1, "ENDM");
+    lineWord1_ = GetToken();
+    bool close = WordIs(lineWord1_, "ENDM");
     if (!close) {
-        LineWord2 = GetToken();
-        if (WordIs(LineWord2, "ENDM")) {
-            if (LineWord1 != MacroDefName) {
-                ReportError("Name does not match Macro name! " + Quoted(LineWord1) + "!");
+        lineWord2_ = GetToken();
+        if (WordIs(lineWord2_, "ENDM")) {
+            if (lineWord1_ != macroDefName_) {
+                ReportError("Name does not match Macro name! " + Quoted(lineWord1_) + "!");
                 return;
             }
             close = true;
         }
     }
     if (!close) {
-        MacroLineStore.back() = Frame().text; // the entry at the count
-        MacroLineStore.emplace_back();        // a new spare entry
-        ++MacroLineCount;
-        ++MacroDefLines;
+        macroLines_.back() = Frame().text; // the entry at the count
+        macroLines_.emplace_back();        // a new spare entry
+        ++macroLineCount_;
+        ++macroDefLines_;
         return;
     }
-    AddMacroName(MacroDefName, CurrentLocation(false), MacroDefStart, MacroDefLines);
-    MacroDefStart += MacroDefLines;
-    MacroDefLines = 0;
-    MacroDefName.clear();
+    AddMacroName(macroDefName_, CurrentLocation(false), macroDefStart_, macroDefLines_);
+    macroDefStart_ += macroDefLines_;
+    macroDefLines_ = 0;
+    macroDefName_.clear();
     ExpectEndOfLine();
 }
 
@@ -160,7 +160,7 @@ bool Assembler::ProcessCounterStatement(std::string_view w) {
 }
 
 bool Assembler::ProcessOneWordStatement() {
-    const std::string& w = LineWord1;
+    const std::string& w = lineWord1_;
     // Every word of this statement group begins with one of these characters.
     switch (w.empty() ? '\0' : w[0]) {
     case '.':
@@ -185,15 +185,15 @@ bool Assembler::ProcessOneWordStatement() {
             customSegName_.clear();
         }
     } else if (WordIs(w, "ENDP")) {
-        if (ProcName.empty()) {
+        if (procName_.empty()) {
             ReportError("ENDP without PROC!");
         } else {
-            ProcName.clear();
+            procName_.clear();
         }
     } else if (WordIs(w, "END")) {
-        EndOfSourceFlag = true;
+        endOfSource_ = true;
     } else if (WordIs(w, "TERMINATE")) {
-        StopFlag = true;
+        stopRequested_ = true;
     } else if (WordIs(w, "CLEARINSTRS")) {
         ClearInstrs();
     } else if (WordIs(w, "INCLUDE") || WordIs(w, ".INCLUDE")) {
@@ -277,7 +277,7 @@ void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macr
 }
 
 void Assembler::ProcessSegment() {
-    const std::string& name = LineWord1;
+    const std::string& name = lineWord1_;
     if (!customSegName_.empty()) {
         ReportError("Segments can not be nested!");
         return;
@@ -304,8 +304,8 @@ void Assembler::ProcessSegment() {
         }
         segment = static_cast<std::uint8_t>(found);
     }
-    CustomSegTarget = segment;
-    CustomOrigin = SegStates[segment].Origin;
+    customSegTarget_ = segment;
+    customOrigin_ = SegStates[segment].Origin;
     const std::string mode = GetToken();
     const bool para = WordIs(mode, "PARA");
     if (!para && !mode.empty() && !WordIs(mode, "NOPARA")) {
@@ -322,29 +322,29 @@ void Assembler::ProcessSegment() {
     AddSegmentName(name, value);
     customSegName_ = name;
     customLocation_ = 0;
-    CustomUse32 = false;
+    customUse32_ = false;
     ExpectEndOfLine();
 }
 
 void Assembler::DefineEquate(std::uint8_t kind, const std::string& text, std::uint32_t value) {
-    if (FindIdent(LineWord1) >= 0) {
-        ReportError("Identifier already exists " + Quoted(LineWord1) + "!");
+    if (FindIdent(lineWord1_) >= 0) {
+        ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
         return;
     }
     if (kind == kValueEquate) {
-        AddValueEquate(LineWord1, CurrentLocation(false), value);
+        AddValueEquate(lineWord1_, CurrentLocation(false), value);
     } else {
         std::string s = text;
         CutShort(s);
-        AddStringEquate(LineWord1, CurrentLocation(false), s, static_cast<std::uint8_t>(s.size()));
+        AddStringEquate(lineWord1_, CurrentLocation(false), s, static_cast<std::uint8_t>(s.size()));
     }
     ExpectEndOfLine();
 }
 
 void Assembler::ProcessNameFirstStatement() {
-    const std::string& name = LineWord1;
-    LineWord2 = GetToken();
-    const std::string& w = LineWord2;
+    const std::string& name = lineWord1_;
+    lineWord2_ = GetToken();
+    const std::string& w = lineWord2_;
     if (w.empty()) {
         if (FindIdent(name) < 0) {
             ReportError("Invalid instruction " + Quoted(name) + "!");
@@ -370,9 +370,9 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
         ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "MACRO")) {
         if (NameTaken(name)) return true;
-        MacroDefName = name;
-        MacroDefStart = MacroLineCount;
-        MacroDefLines = 0;
+        macroDefName_ = name;
+        macroDefStart_ = macroLineCount_;
+        macroDefLines_ = 0;
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
         if (NameTaken(name)) return true;
@@ -391,19 +391,19 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
         }
     } else if (WordIs(w, "PROC")) {
-        if (!ProcName.empty()) {
+        if (!procName_.empty()) {
             ReportError("Procedures can not be nested!");
             return true;
         }
         if (NameTaken(name)) return true;
         AddLabelName(name, CurrentLocation(false));
-        ProcName = name;
+        procName_ = name;
         ExpectEndOfLine();
     } else if (WordIs(w, "ENDP")) {
-        if (ProcName.empty()) {
+        if (procName_.empty()) {
             ReportError("ENDP without PROC!");
-        } else if (ProcName == name) {
-            ProcName.clear();
+        } else if (procName_ == name) {
+            procName_.clear();
             ExpectEndOfLine();
         } else {
             ReportError("Name does not match PROC name " + Quoted(name) + "!");

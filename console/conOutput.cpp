@@ -55,7 +55,7 @@ std::uint32_t Assembler::ImageSize() const {
     }
     // The fill pads the whole file, header included.
     const std::uint32_t fill = Settings.OutputFillSize;
-    if (fill > HeaderSize && fill - HeaderSize > sum) return fill - HeaderSize;
+    if (fill > headerSize_ && fill - headerSize_ > sum) return fill - headerSize_;
     return sum;
 }
 
@@ -85,8 +85,8 @@ void Assembler::FinishSegments() {
     }
     ResolveCodeNames();
     const std::array<std::uint32_t, 6> bases = SegmentBases(Settings.OutputKind != 7);
-    for (std::string& data : CodeData) data.clear();
-    for (std::uint8_t s = 0; s < 6; ++s) CodeData[s].reserve(SegStates[s].ByteCount);
+    for (std::string& data : codeData_) data.clear();
+    for (std::uint8_t s = 0; s < 6; ++s) codeData_[s].reserve(SegStates[s].ByteCount);
     for (const TCode& item : codeItems_) ApplyFixups(item, bases);
 }
 
@@ -94,7 +94,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     lineError_ = false; // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
-    std::string& out = CodeData[item.Segment % 6];
+    std::string& out = codeData_[item.Segment % 6];
     if (kind == kCodeRun) {
         out.append(codeBytes_, item.Value, item.Value2);
         return;
@@ -190,7 +190,7 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
         return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
     };
     if (isInput(Settings.InputFile) || isInput(Settings.DatabasePath)) return true;
-    for (const std::string& included : IncludedFiles) {
+    for (const std::string& included : includedFiles_) {
         if (isInput(included)) return true;
     }
     return false;
@@ -215,8 +215,8 @@ void Assembler::WriteOutputSummary(const std::string& name) {
         WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
         WriteTextLine("");
     }
-    if (HeaderSize > 0) {
-        WriteSummaryLine("Header size", std::to_string(HeaderSize), kLightCyan);
+    if (headerSize_ > 0) {
+        WriteSummaryLine("Header size", std::to_string(headerSize_), kLightCyan);
         WriteTextLine("");
     }
     WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
@@ -232,7 +232,7 @@ void Assembler::WriteOutputSummary(const std::string& name) {
 // The header, the segments written out and the fill, in file order.
 std::string Assembler::OutputBytes() {
     std::string bytes;
-    if (HeaderSize > 0) {
+    if (headerSize_ > 0) {
         SetTextColour(kLightGrey);
         WriteTextLine("[Writing Header]");
         bytes = WriteHeader();
@@ -240,7 +240,7 @@ std::string Assembler::OutputBytes() {
     SetTextColour(kLightGrey);
     WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
-        if (SegStates[s].WriteOut) bytes += CodeData[s]; // an empty segment adds nothing
+        if (SegStates[s].WriteOut) bytes += codeData_[s]; // an empty segment adds nothing
     }
     if (Settings.OutputFillSize > bytes.size()) bytes.resize(Settings.OutputFillSize, '\0');
     if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
@@ -252,7 +252,7 @@ std::string Assembler::OutputBytes() {
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && HeaderSize == 0 && relocTable_.size() > 65535) ||
+    if ((Settings.HeaderKind == 1 && headerSize_ == 0 && relocTable_.size() > 65535) ||
         Settings.OutputFillSize > kSizeLimit) {
         lineError_ = false;
         ReportFatalError("Size limit exceeded!");

@@ -30,18 +30,18 @@ void Assembler::ResetSourceFrames() {
     FrameLevel = 0;
     FileFrameLevel = 0;
     for (TSourceFrame& f : SourceFrames) ClearFrame(f);
-    MacroLineStore.assign(1, std::string());
-    MacroLineCount = 0;
-    MacroDefName.clear();
-    MacroDefStart = 0;
-    MacroDefLines = 0;
-    Aliases.clear();
-    AliasChars.clear();
-    IncludedFiles.clear();
+    macroLines_.assign(1, std::string());
+    macroLineCount_ = 0;
+    macroDefName_.clear();
+    macroDefStart_ = 0;
+    macroDefLines_ = 0;
+    aliases_.clear();
+    aliasChars_.clear();
+    includedFiles_.clear();
     aliasIndex_.clear();
     charAlias_.fill(0);
-    EndOfSourceFlag = false;
-    StopFlag = false;
+    endOfSource_ = false;
+    stopRequested_ = false;
 }
 
 bool Assembler::IsAlreadyIncluded(std::string_view name) const {
@@ -54,7 +54,7 @@ bool Assembler::IsAlreadyIncluded(std::string_view name) const {
 
 bool Assembler::IsIncludedFile(const std::string& name) const {
     const std::string folded = FoldNameCase(name);
-    for (const std::string& included : IncludedFiles) {
+    for (const std::string& included : includedFiles_) {
         if (included == folded || zfs::SameFile(name, included)) return true;
     }
     return false;
@@ -87,7 +87,7 @@ void Assembler::PushFileFrame(const std::string& name) {
     CutShort(f.name);
     f.lineCount = count;
     FileFrameLevel = FrameLevel;
-    IncludedFiles.insert(FoldNameCase(name));
+    includedFiles_.insert(FoldNameCase(name));
 }
 
 void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
@@ -168,7 +168,7 @@ std::string Assembler::GetToken() {
     // A word longer than any name has no alias.
     if (!aliasIndex_.empty() && !word.cut) {
         auto it = aliasIndex_.find(result);
-        if (it != aliasIndex_.end()) result = Aliases[it->second].replacement;
+        if (it != aliasIndex_.end()) result = aliases_[it->second].replacement;
     }
     CutShort(result);
     return result;
@@ -191,12 +191,12 @@ std::string Assembler::GetWord() {
 }
 
 void Assembler::AddAlias(const std::string& name, const std::string& replacement) {
-    Aliases.push_back(TAlias{replacement, name});
-    aliasIndex_.emplace(name, static_cast<std::uint32_t>(Aliases.size() - 1));
+    aliases_.push_back(TAlias{replacement, name});
+    aliasIndex_.emplace(name, static_cast<std::uint32_t>(aliases_.size() - 1));
 }
 
 void Assembler::AddAliasChar(char alias, char replacement) {
-    AliasChars.push_back(TAliasChar{replacement, alias});
+    aliasChars_.push_back(TAliasChar{replacement, alias});
     std::int16_t& slot = charAlias_[static_cast<unsigned char>(alias)];
     if (slot == 0) slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
 }
