@@ -3,9 +3,10 @@
 //   ; bytes: 01 02 FF     the bytes of the segments; more such lines continue the list
 //   ; error N: text       an error on line N of the file
 //   ; fatal: text         a fatal error
-// The errors and fatal errors must be exactly those listed, in order; the bytes are checked
-// when given. The first data source declares a flat output, so that every run builds.
-// A new case is a new file.
+//   ; echo: text          a line that ECHO shows
+// The errors and fatal errors must be exactly those listed, in order; the bytes and the
+// echoed lines are checked when given. The first data source declares a flat output, so that every
+// run builds. A new case is a new file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ struct Problem {
 struct Expectations {
     std::optional<Bytes> bytes;
     std::vector<Problem> problems;
+    Lines echoes;
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -82,6 +84,8 @@ Expectations ReadExpectations(const std::string& source) {
                                   std::string(body.substr(colon + 2))});
         } else if (StartsWith(body, " fatal: ")) {
             x.problems.push_back({0, std::string(body.substr(8))});
+        } else if (StartsWith(body, " echo: ")) {
+            x.echoes.emplace_back(body.substr(7));
         }
     }
     return x;
@@ -92,7 +96,8 @@ class AsmCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(AsmCase, GivesItsMessagesAndBytes) {
     const std::string source = ReadFile(CaseFolder() / (GetParam() + ".asm"));
     const Expectations x = ReadExpectations(source);
-    ASSERT_TRUE(x.bytes || !x.problems.empty()) << "the case states nothing it expects";
+    ASSERT_TRUE(x.bytes || !x.problems.empty() || !x.echoes.empty())
+        << "the case states nothing it expects";
     EngineRun r;
     r.Assemble(source, enginetest::PlainOutput);
     Lines expected;
@@ -103,6 +108,16 @@ TEST_P(AsmCase, GivesItsMessagesAndBytes) {
     EXPECT_EQ(enginetest::Problems(r), expected);
     if (x.bytes) {
         EXPECT_EQ(r.engine.Segs.SegmentBytes, *x.bytes);
+    }
+    if (!x.echoes.empty()) {
+        Lines echoes;
+        for (const std::string& m : r.Body()) {
+            if (!StartsWith(m, "ERROR: ") && !StartsWith(m, "FATAL ERROR: ") &&
+                !StartsWith(m, "WARNING: ")) {
+                echoes.push_back(m);
+            }
+        }
+        EXPECT_EQ(echoes, x.echoes);
     }
 }
 

@@ -1,5 +1,6 @@
 // Conditional assembly and loops: the .IF family, .ELSE/.ENDIF, .FOR/.NEXT, .WHILE/.WEND,
-// .BREAK and .CONTINUE, seen through whole runs.
+// .BREAK and .CONTINUE, seen through whole runs. Each form of .IF opening its block by its
+// test is a case in cases/.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -26,92 +27,6 @@ std::string Err(const std::string& text, int line) {
 }
 
 } // namespace
-
-TEST(BlockIf, EachFormOpensItsBlockByItsTest) {
-    struct Case {
-        const char* setup;
-        const char* condition;
-        bool active;
-    };
-    const Case cases[] = {
-        {"X EQU 1", ".IFDEF X", true},
-        {"", ".IFDEF X", false},
-        {"", ".IFNDEF X", true},
-        {"X EQU 1", ".IFNDEF X", false},
-        {"", ".IFIDN ab, AB", true},
-        {"", ".IFIDNI ab, AC", false},
-        {"", ".IFIDN ab,", false},
-        {"", ".IFIDN , ab junk", false},
-        {"", ".IFDIF ab, AC", true},
-        {"", ".IFDIFI ab, Ab", false},
-        {"", ".IFDIF ab, \"x\" junk", true},
-        {"", ".IFTRUE 2 - 1", true},
-        {"", ".IFTRUE 0", false},
-        {"", ".IFFALSE 0", true},
-        {"", ".IFFALSE 7", false},
-        {"", ".IFNAME  abc 1 2 ;", true},
-        {"", ".IFNAME 12 xyz", false},
-        {"", ".IFVALUE  12 what ever", true},
-        {"", ".IFVALUE x12", false},
-        {"", ".IFSTRING 'x", true},
-        {"", ".IFSTRING x\"", false},
-        {"", ".IFBYTE 255", true},
-        {"", ".IFBYTE -128", true},
-        {"", ".IFBYTE 256", false},
-        {"", ".IFBYTE -129", false},
-        {"", ".IFWORD 65535", true},
-        {"", ".IFWORD -32769", false},
-        {"", ".IFDWORD 0FFFFFFFFh", true},
-        {"", ".IFDWORD -2147483647 - 1", true},
-        {"", ".IFDWORD 100000000h", false},
-        {"", ".IFFARPTR 0FFFFFFFFFFFFh", true},
-        {"", ".IFFARPTR 1000000000000h", false},
-        {"", ".IFFARPTR -800000000000h", true},
-        {"", ".IFFARPTR -800000000001h", false},
-        {"X EQU 1", ".IFEQU X", true},
-        {"L:", ".IFEQU L", false},
-        {"", ".IFEQU X", false},
-        {"X EQU 1", ".IFEQUVALUE X", true},
-        {"S EQUS \"ab\"", ".IFEQUVALUE S", false},
-        {"S EQUS \"ab\"", ".IFEQUSTR S", true},
-        {"X EQU 1", ".IFEQUSTR X", false},
-        {"", ".IFNAMEEQUSTR abc \"AB\" + 'C'", true},
-        {"", ".IFNAMEEQUSTR abc \"abc\"", false},
-        {"", ".IFNAMES b a, B, c", true},
-        {"", ".IFNAMES b a, c", false},
-        {"", ".IFS \"ab\" 'a' + 'b'", true},
-        {"", ".IFS \"ab\" \"AB\"", false},
-        {"", ".IF 1 EQ 1", true},
-        {"", ".IF 1 NE 1", false},
-        {"", ".IF -1 LT 1", true},
-        {"", ".IF 2 GT 1", true},
-        {"", ".IF 2 LE 1", false},
-        {"", ".IF 1 GE 1", true},
-        {"", ".IF 3 == 3", true},
-        {"", ".IF 3 != 3", false},
-        {"", ".IF 0FFFFFFFFFFFFFFFFh < 0", true},
-        {"", ".IF 1 <= 0", false},
-        {"", ".IF 1 > 0", true},
-        {"", ".IF 1 >= 2", false},
-        {"", ".IF 1 eq 1", true},
-        // Tables that are still empty, and no .PARSER name yet.
-        {"", ".IFPARSENAME X", false},
-        {"", ".IFPARSENAMESTR \"X\"", false},
-        {"", ".IFPARSENAMES X, Y", false},
-        {"", ".IFSEGMENT CODE", false},
-        {"", ".IFOUTPUT COM", false},
-        {"", ".IFREG AX", false},
-        {"", ".IFREGTABLE R16", false},
-        {"", ".IFHEADER MZ", false},
-        {"", ".IFMODEL SMALL", false},
-        {"", ".IFPROCESSOR P386", false},
-    };
-    for (const Case& c : cases) {
-        const std::string src = std::string(c.setup) + "\n" + c.condition +
-                                "\nECHO \"T\"\n.ELSE\nECHO \"F\"\n.ENDIF\nECHO \"end\"\n";
-        EXPECT_EQ(Out(src), (Lines{c.active ? "T" : "F", "end"})) << c.condition;
-    }
-}
 
 TEST(BlockIf, MissingNamesAndBadOperators) {
     const char* named[] = {".IFPARSENAME",  ".IFPARSENAMES", ".IFNAMES",    ".IFDEF",

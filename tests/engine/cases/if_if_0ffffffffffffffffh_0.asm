@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IF 0FFFFFFFFFFFFFFFFh < 0
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

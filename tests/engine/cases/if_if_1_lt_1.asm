@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IF -1 LT 1
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

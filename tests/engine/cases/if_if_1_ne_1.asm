@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IF 1 NE 1
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

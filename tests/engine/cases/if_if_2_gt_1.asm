@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IF 2 GT 1
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFBYTE -128
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFDEF X
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

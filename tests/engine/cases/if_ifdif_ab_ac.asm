@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFDIF ab, AC
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,9 @@
+; echo: F
+; echo: end
+L:
+.IFEQU L
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

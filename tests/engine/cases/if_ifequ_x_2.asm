@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFEQU X
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFFARPTR 0FFFFFFFFFFFFh
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFFARPTR 1000000000000h
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

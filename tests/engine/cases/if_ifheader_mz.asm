@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFHEADER MZ
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

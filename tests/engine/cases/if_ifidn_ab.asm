@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFIDN ab,
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFIDN , ab junk
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFIDNI ab, AC
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFNAMES b a, B, c
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

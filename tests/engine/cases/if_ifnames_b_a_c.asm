@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFNAMES b a, c
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

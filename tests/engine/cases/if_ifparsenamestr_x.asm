@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFPARSENAMESTR "X"
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFSTRING 'x
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

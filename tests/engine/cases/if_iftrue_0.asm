@@ -1,0 +1,8 @@
+; echo: F
+; echo: end
+.IFTRUE 0
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

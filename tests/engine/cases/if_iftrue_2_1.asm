@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFTRUE 2 - 1
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"

@@ -1,0 +1,8 @@
+; echo: T
+; echo: end
+.IFWORD 65535
+ECHO "T"
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
