@@ -662,6 +662,8 @@ class Assembler {
     bool HandleEndIf();
 
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
+    void ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
+                       bool error);
     bool ReadOptions(const std::vector<std::string>& args);
     void CheckFiles();
     void ProcessMacroDefinitionLine();

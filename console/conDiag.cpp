@@ -86,32 +86,34 @@ void Assembler::ReportCommandError(std::string_view message) {
     lineError_ = true;
 }
 
+// An error shows and counts only as the line's first; a warning always does.
+void Assembler::ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
+                              bool error) {
+    if (error && lineError_) return;
+    SetTextColour(error ? kLightRed : kRed);
+    ReportLine(prefix, message, withPosition);
+    if (error) {
+        lineError_ = true;
+        ++errorCount_;
+    } else {
+        ++warningCount_;
+    }
+}
+
 void Assembler::ReportError(std::string_view message) {
-    if (lineError_) return;
-    SetTextColour(kLightRed);
-    ReportLine("ERROR: ", message, true);
-    lineError_ = true;
-    ++errorCount_;
+    ReportCounted("ERROR: ", message, true, true);
 }
 
 void Assembler::ReportWarning(std::string_view message) {
-    SetTextColour(kRed);
-    ReportLine("WARNING: ", message, true);
-    ++warningCount_;
+    ReportCounted("WARNING: ", message, true, false);
 }
 
 void Assembler::ReportFatalError(std::string_view message) {
-    if (lineError_) return;
-    SetTextColour(kLightRed);
-    ReportLine("FATAL ERROR: ", message, false);
-    lineError_ = true;
-    ++errorCount_;
+    ReportCounted("FATAL ERROR: ", message, false, true);
 }
 
 void Assembler::ReportFatalWarning(std::string_view message) {
-    SetTextColour(kRed);
-    ReportLine("FATAL WARNING: ", message, false);
-    ++warningCount_;
+    ReportCounted("FATAL WARNING: ", message, false, false);
 }
 
 void Assembler::RefuseErrorLog() {
