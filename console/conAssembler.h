@@ -652,9 +652,15 @@ class Assembler {
         return BuildModRM(name1, RegNameToCode(name2), use32);
     }
 
-    void ClearLineState();
+    void ClearLineState() {
+        lineWord1_.clear();
+        lineWord2_.clear();
+        lineError_ = false;
+        instructionDone_ = false;
+        endOfSource_ = false;
+    }
     void OpenSources();
-    bool StartNextLine(std::string& line);
+    void LeaveFrame();
     void CloseSources();
     struct Directives;
     struct Conditions;
@@ -705,7 +711,7 @@ class Assembler {
     void ParseValueOfOperand(OperandSlot& slot);
     void ParseSizedOperand(OperandSlot& slot, std::uint8_t size);
     void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
-    void ParseBasedOperand(OperandSlot& slot, std::string_view reg);
+    void ParseBasedOperand(OperandSlot& slot, std::uint8_t number);
     bool ReadDirectiveName(std::string& name);
     bool DefineStorage(std::uint32_t kind, std::uint32_t count);
     bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);

@@ -256,14 +256,6 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
     return out;
 }
 
-void Assembler::ClearLineState() {
-    lineWord1_.clear();
-    lineWord2_.clear();
-    lineError_ = false;
-    instructionDone_ = false;
-    endOfSource_ = false;
-}
-
 // Opens the main source as frame 0 and the instruction database as frame 1, which is read
 // first, by its path as it stands (whatever its length or characters); frame 0 stays at
 // line 0 meanwhile.
@@ -287,35 +279,13 @@ void Assembler::OpenSources() {
     PushFileFrame(Settings.DatabasePath);
 }
 
-// Starts the next line, leaving the frames whose lines are done; false at the end of the main
-// source or when the run stops. Every line stays where it was read (the file's buffer, line,
-// first) while it is processed, so the frame only looks at it.
-bool Assembler::StartNextLine(std::string& line) {
-    for (;;) {
-        if (endOfSource_) Frame().lineNumber = Frame().lineCount;
-        TSourceFrame& f = Frame();
-        ++f.lineNumber;
-        if (f.lineNumber <= f.lineCount) break;
-        if (FrameLevel == 0) return false;
-        if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
-        PopFrame();
-        endOfSource_ = false;
-        if (stopRequested_) return false;
-    }
-    TSourceFrame& f = Frame();
-    ClearLineState();
-    if (f.isMacro) {
-        const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
-        line = index < macroLines_.size() ? ReadSourceLine(macroLines_[index]) : std::string();
-        BeginLineView(line);
-    } else {
-        // Straight from the file into the frame's line; fewer lines than counted read as
-        // empty lines.
-        std::string_view view;
-        if (!f.file.Next(view)) view = {};
-        BeginLineView(view);
-    }
-    return true;
+// A frame whose lines are done: an IF it left open is reported, and the frame it was
+// called from goes on.
+void Assembler::LeaveFrame() {
+    const TSourceFrame& f = Frame();
+    if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
+    PopFrame();
+    endOfSource_ = false;
 }
 
 // What the end of the main source checks and writes.
@@ -333,8 +303,30 @@ void Assembler::CloseSources() {
 
 void Assembler::AssembleSource() {
     OpenSources();
+    // Every line stays where it was read (the file's buffer, line, first) while it is
+    // processed, so the frame only looks at it.
     std::string line;
-    while (!stopRequested_ && StartNextLine(line)) {
+    while (!stopRequested_) {
+        if (endOfSource_) Frame().lineNumber = Frame().lineCount;
+        TSourceFrame& f = Frame();
+        ++f.lineNumber;
+        if (f.lineNumber > f.lineCount) {
+            if (FrameLevel == 0) break;
+            LeaveFrame();
+            continue;
+        }
+        ClearLineState();
+        if (f.isMacro) {
+            const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
+            line = index < macroLines_.size() ? ReadSourceLine(macroLines_[index]) : std::string();
+            BeginLineView(line);
+        } else {
+            // Straight from the file into the frame's line; fewer lines than counted read as
+            // empty lines.
+            std::string_view view;
+            if (!f.file.Next(view)) view = {};
+            BeginLineView(view);
+        }
         ProcessLine();
         FoldConstantItems();
     }

@@ -261,8 +261,8 @@ void Assembler::ParseInstrOperand(int k) {
     slot.name = w;
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
-    } else if (reg->regClass == kReg16) {
-        ParseBasedOperand(slot, w);
+    } else if (reg->regClass == kReg16 && (reg->number == 3 || reg->number >= 5)) {
+        ParseBasedOperand(slot, reg->number);
     }
 }
 
@@ -378,14 +378,12 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
     ParseOperatorTail(slot);
 }
 
-// A 16-bit register; SI, DI, BP and BX may be followed by '+' and a displacement, BP and BX
-// also by SI or DI and another '+'.
-void Assembler::ParseBasedOperand(OperandSlot& slot, std::string_view reg) {
-    const bool si = WordIs(reg, "SI");
-    const bool di = WordIs(reg, "DI");
-    const bool bp = WordIs(reg, "BP");
-    const bool bx = WordIs(reg, "BX");
-    if (!(si || di || bp || bx)) return;
+// BX, BP, SI or DI (register number 3, 5, 6, 7), which '+' and a displacement may follow,
+// BP and BX also SI or DI and another '+'.
+void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
+    const bool si = number == 6;
+    const bool di = number == 7;
+    const bool bp = number == 5;
     SkipBlanks();
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
