@@ -711,7 +711,7 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
             if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
             const TSourceFrame& f = Frame();
             for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {
-                if (MappedChar(f.line[p - 1]) == '[') {
+                if (MappedChar(f.text[p - 1]) == '[') {
                     ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
                                   " is a register operand, not memory!");
                     break;

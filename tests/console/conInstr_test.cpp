@@ -445,6 +445,21 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
     }
 }
 
+// Lines read from the source file and from a macro expansion are looked at where they were
+// read: the warning sees their brackets too.
+TEST(ConInstr, BracketsWarnInFileAndMacroLines) {
+    std::string table;
+    for (const std::string& line : Table()) table += line + "\n";
+    const auto r = contest::Assemble("MOV [BX], AX\nM MACRO\nMOV CX, [ DI ]\nENDM\nM\n"
+                                     "MOV AX, BX ; [comment]\n",
+                                     table);
+    EXPECT_EQ(r.errors, 0u) << r.text;
+    EXPECT_EQ(r.warnings, 2u) << r.text;
+    EXPECT_NE(r.text.find("Brackets are ignored: \"BX\""), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("Brackets are ignored: \"DI\""), std::string::npos) << r.text;
+    EXPECT_EQ(r.output, std::string("\x89\xC3\x89\xF9\x89\xD8", 6));
+}
+
 TEST(ConInstr, TableOrderAndClearing) {
     contest::LineFixture f;
     Assembler& a = f.assembler;
