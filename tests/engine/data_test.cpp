@@ -14,7 +14,6 @@ using enginetest::AssembleInSegment;
 using enginetest::Bytes;
 using enginetest::EngineRun;
 using enginetest::ErrorAt;
-using enginetest::Fatal;
 using enginetest::HexBytes;
 using enginetest::Problems;
 using Lines = std::vector<std::string>;

@@ -8,7 +8,6 @@
 #include "asmSeg.h"
 
 using enginetest::AssembleInSegment;
-using enginetest::Bytes;
 using enginetest::EngineRun;
 using enginetest::ErrorAt;
 using enginetest::Fatal;
