@@ -12,6 +12,7 @@
 #include "LibWindows.h"
 #include "PackageCommands.h"
 #include "ProcessStart.h"
+#include "RegisterFileWindows.h"
 #include "RootFolder.h"
 #include "SystemData.h"
 #include "TextWindows.h"
@@ -216,6 +217,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     RegisterPackageCommands(*this);
     RegisterCompilerEditor(*this);
     encrypt_ = RegisterFileTools(*this);
+    RegisterFileWindows(*this);
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -1206,6 +1208,7 @@ void TfrmMain::InitIDE() {
     NewMessage("Loading Config...");
     cfg_.SetDefaultConfig();
     cfg_.LoadConfig(configPath_);
+    for (const auto& hook : configLoadedHooks_) hook();
     // A new user's root folder gets the system's data sources, so a new project builds.
     for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);
@@ -1248,6 +1251,14 @@ bool TfrmMain::AskSaveModifiedProject() {
 
 void TfrmMain::AddBusyCheck(std::function<bool()> busy) {
     busyChecks_.push_back(std::move(busy));
+}
+
+void TfrmMain::AddProjectBoxPage(QWidget* page, const QString& title) {
+    projectPages_->addTab(page, title);
+}
+
+void TfrmMain::AddConfigLoadedHook(std::function<void()> hook) {
+    configLoadedHooks_.push_back(std::move(hook));
 }
 
 bool TfrmMain::FormCloseQuery() {

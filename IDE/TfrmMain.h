@@ -92,6 +92,10 @@ class TfrmMain : public QMainWindow, public WindowServices {
     // A worker thread's window registers whether it is running; the main window does not
     // close while any says so.
     void AddBusyCheck(std::function<bool()> busy);
+    // A tab of the project box, after those there.
+    void AddProjectBoxPage(QWidget* page, const QString& title);
+    // Runs once the configuration has been read at start.
+    void AddConfigLoadedHook(std::function<void()> hook);
 
     // Project commands.
     void NewProject();
@@ -229,6 +233,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::map<int, DocumentFactory> factories_;
     std::map<std::uint8_t, FileAction> fileActions_;
     std::vector<std::function<bool()>> busyChecks_;
+    std::vector<std::function<void()>> configLoadedHooks_;
 
     QMdiArea* mdi_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;

@@ -97,6 +97,28 @@ WorkerJob PasteFileJob(std::string source, std::string target, std::int32_t mode
     };
 }
 
+// Names of the folders (folders = true) or of the other entries that match mask, sorted
+// without regard to case.
+std::vector<std::string> ListEntries(std::string_view folder, bool folders, std::string_view mask) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(zfs::ResolvePath(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        // Links to folders go with the folders.
+        if (it->is_directory(typeError) != folders) continue;
+        std::string name = it->path().filename().string();
+        if (FileMaskMatches(name, mask)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]);
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return names;
+}
+
 } // namespace
 
 std::vector<std::string> DriveList() {
@@ -167,22 +189,11 @@ bool FileMaskMatches(std::string_view name, std::string_view mask) {
 }
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view mask) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(zfs::ResolvePath(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) continue; // links to folders too: the folder list's
-        std::string name = it->path().filename().string();
-        if (FileMaskMatches(name, mask)) names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i)
-            if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]);
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return names;
+    return ListEntries(folder, false, mask);
+}
+
+std::vector<std::string> ListFolders(std::string_view folder) {
+    return ListEntries(folder, true, "*");
 }
 
 std::string MakeFolder(std::string_view folder, std::string_view name) {

@@ -50,6 +50,10 @@ bool FileMaskMatches(std::string_view name, std::string_view mask);
 // sorted without regard to case; empty when the folder cannot be read.
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view mask);
 
+// Names of the folders in folder (links to folders too), sorted as ListFiles sorts; empty when
+// the folder cannot be read.
+std::vector<std::string> ListFolders(std::string_view folder);
+
 // The commands below return "" on success, else the text for the error box.
 
 // "Make Folder...": creates one folder name in folder.

@@ -141,7 +141,7 @@ class MenusTest : public QObject {
   &New
     &Source	Ctrl+N
     &TextPad
-    &Hex Viewer (off)
+    &Hex Viewer
     &Image
   &Open...	Ctrl+O
   &Reopen (off)
@@ -242,7 +242,7 @@ Favorites
         QCOMPARE(MenuTree(M().menuBar()->actions(), 0), expected);
 
         const QStringList bars = {
-            "FileToolBar: New Source (Ctrl + N); New Hex Viewer (off); New Image; "
+            "FileToolBar: New Source (Ctrl + N); New Hex Viewer; New Image; "
             "Open... (Ctrl + O) [&Open...]; Save... (Ctrl + S) [&Save, Save As...] (off); "
             "Print... (Ctrl + P) (off)",
             "EditToolBar: Undo (Ctrl + Z) (off); Redo (Ctrl + Y) (off); Cut (Ctrl + X) (off); "
@@ -262,6 +262,14 @@ Favorites
             // The project box's second Build button and project commands.
             "ProjectBoxToolBar: Build... (F5); Project Info...; "
             "Create Project Package...; Extract Project Package...",
+            // The "Files" tab: package and library commands wait for their windows; the file
+            // commands for a selected file, and pasting for a held one.
+            "FilesToolBar1: Make Folder...; Delete selected Folder; |; "
+            "Extract Project Package... (off); Install Library... (off); |; Update Folder List",
+            "FilesToolBar2: Open selected File (off); |; Force Run selected File (off); |; "
+            "Rename selected File... (off); Delete selected File (off); "
+            "\"Real\"-Delete selected File (off); |; Cut File (off); Copy File (off); "
+            "Paste File (off); |; Update File List",
             // The "Lib" tab's commands.
             "LibToolBar: Create Library...; Edit Library...; |; Remove Library; |; "
             "Open Library; |; Install Library...",

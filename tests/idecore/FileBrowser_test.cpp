@@ -372,6 +372,10 @@ TEST_F(FileBrowserTest, FileListFiltersWithoutCase) {
     EXPECT_EQ(ide::ListFiles(folder, "*.Asm"),
               (std::vector<std::string>{".hidden.asm", "a.asm", "b.ASM"}));
     EXPECT_TRUE(ide::ListFiles(Path("none"), "*.*").empty());
+    // The folder list takes what the file list leaves: folders and links to them.
+    fs::create_directory(dir / "Zeta");
+    EXPECT_EQ(ide::ListFolders(folder), (std::vector<std::string>{"dir.asm", "link.asm", "Zeta"}));
+    EXPECT_TRUE(ide::ListFolders(Path("a.asm")).empty());
 
     struct Case {
         const char* name;

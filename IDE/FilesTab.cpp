@@ -1,0 +1,682 @@
+#include "FilesTab.h"
+
+#include "WindowText.h"
+#include "FileSys.h"
+#include "ProcessStart.h"
+#include "TRunASM.h"
+#include "UserPrompts.h"
+#include "WindowServices.h"
+#include "asmCfg.h"
+#include "asmCommon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <utility>
+
+namespace ide {
+
+namespace {
+
+constexpr int kPreviewOffWidth = 240;
+constexpr int kPreviewOffHeight = 100;
+// The preview reads no more than this of a file.
+constexpr qint64 kPreviewBytes = 64 * 1024;
+
+QString NoAmpersand(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+// The process's working folder follows the browser where the commands move it; names are
+// resolved against the browser's folder anyway, so a failure here changes nothing they do.
+void ChangeWorkingFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    [[maybe_unused]] const int failed = ::chdir(zfs::ResolvePath(folder).c_str());
+}
+
+} // namespace
+
+// ---- file list ----
+
+FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void FileListModel::SetNames(std::vector<std::string> names) {
+    beginResetModel();
+    names_ = std::move(names);
+    endResetModel();
+}
+
+int FileListModel::RowOf(const std::string& name) const {
+    const auto it = std::find(names_.begin(), names_.end(), name);
+    return it == names_.end() ? -1 : int(it - names_.begin());
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::min<std::size_t>(names_.size(), INT_MAX));
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) return PathToQt(names_[std::size_t(index.row())]);
+    if (role == Qt::DecorationRole) {
+        if (icon_.isNull())
+            const_cast<QIcon&>(icon_) = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+        return icon_;
+    }
+    return {};
+}
+
+// ---- worker ----
+
+FileWorker::FileWorker(WorkerJob job, WorkerProgress progress, QObject* parent)
+    : QThread(parent), job_(std::move(job)), progress_(std::move(progress)) {}
+
+void FileWorker::run() {
+    result_ = job_(progress_);
+}
+
+// ---- preview ----
+
+FilePreview::FilePreview(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("WebBrowser2"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QLabel(this);
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view_->setBackgroundRole(QPalette::Base);
+    view_->setAutoFillBackground(true);
+    view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(view_);
+}
+
+void FilePreview::Navigate(const std::string& path) {
+    shown_ = path;
+    view_->clear();
+    if (path.empty()) return;
+    const QString name = PathToQt(path);
+    QImageReader image(name);
+    // Pictures the size of a screen or so; a huge one is not decoded for a preview.
+    if (image.canRead() && image.size().isValid() &&
+        qint64(image.size().width()) * image.size().height() <= 64LL * 1024 * 1024) {
+        const QImage picture = image.read();
+        if (!picture.isNull()) {
+            view_->setPixmap(QPixmap::fromImage(picture.scaled(
+                size().boundedTo(picture.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            return;
+        }
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray head = file.read(kPreviewBytes);
+    QString text = QString::fromLatin1(head);
+    const QString lower = name.toLower();
+    if (lower.endsWith(QStringLiteral(".htm")) || lower.endsWith(QStringLiteral(".html"))) {
+        view_->setTextFormat(Qt::RichText);
+        view_->setText(text);
+        return;
+    }
+    for (QChar& c : text)
+        if ((c.unicode() < 32 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+            c.unicode() == 127)
+            c = QLatin1Char('.');
+    view_->setTextFormat(Qt::PlainText);
+    view_->setText(text);
+}
+
+// ---- the tab ----
+
+QAction* FilesTab::MakeAction(const char* name, const QString& text, QStyle::StandardPixmap icon,
+                              void (FilesTab::*handler)()) {
+    auto* action = new QAction(style()->standardIcon(icon), text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(NoAmpersand(text));
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
+    : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("FilesTab"));
+    // A short main window scrolls the tab rather than growing for it.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    // Folder commands: tool bar 1 and the folder list's popup.
+    using S = QStyle;
+    auto* bar1 = new QToolBar(this);
+    bar1->setObjectName(QStringLiteral("FilesToolBar1"));
+    bar1->setIconSize(QSize(16, 16));
+    bar1->addAction(MakeAction("ToolButton4", QStringLiteral("Make Folder..."),
+                               S::SP_FileDialogNewFolder, &FilesTab::MakeFolder1Click));
+    bar1->addAction(MakeAction("ToolButton5", QStringLiteral("Delete selected Folder"),
+                               S::SP_DialogDiscardButton, &FilesTab::DeleteselectedFolder1Click));
+    bar1->addSeparator();
+    extractPackage_ =
+        MakeAction("ExtractPackageButton", QStringLiteral("Extract Project Package..."),
+                   S::SP_DirLinkIcon, nullptr);
+    installLibrary_ = MakeAction("InstallLibraryButton", QStringLiteral("Install Library..."),
+                                 S::SP_DriveCDIcon, nullptr);
+    extractPackage_->setEnabled(false);
+    installLibrary_->setEnabled(false);
+    bar1->addActions({extractPackage_, installLibrary_});
+    bar1->addSeparator();
+    bar1->addAction(MakeAction("ToolButton7", QStringLiteral("Update Folder List"),
+                               S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
+    layout->addWidget(bar1);
+
+    drives_ = new QComboBox(this);
+    drives_->setObjectName(QStringLiteral("DriveComboBox1"));
+    for (const std::string& drive : DriveList()) drives_->addItem(PathToQt(drive));
+    connect(drives_, &QComboBox::activated, this,
+            [this] { SetFolder(PathFromQt(drives_->currentText())); });
+    layout->addWidget(drives_);
+
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setTextFormat(Qt::PlainText);
+    layout->addWidget(label1_);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    folderList_ = new QListWidget(split);
+    folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    folderList_->addAction(MakeAction("MakeFolder1", QStringLiteral("&Make Folder..."),
+                                      S::SP_FileDialogNewFolder, &FilesTab::MakeFolder1Click));
+    folderList_->addAction(
+        MakeAction("DeleteselectedFolder1", QStringLiteral("&Delete selected Folder"),
+                   S::SP_DialogDiscardButton, &FilesTab::DeleteselectedFolder1Click));
+    auto separator = [this](QWidget* w) {
+        auto* s = new QAction(this);
+        s->setSeparator(true);
+        w->addAction(s);
+    };
+    separator(folderList_);
+    folderList_->addAction(MakeAction("UpdateFolderList1", QStringLiteral("&Update Folder List"),
+                                      S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
+    connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        SetFolder(item->data(Qt::UserRole).toByteArray().toStdString());
+    });
+
+    // File commands: tool bar 2 and the file list's popup.
+    auto* filePane = new QWidget(split);
+    auto* fileLayout = new QVBoxLayout(filePane);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->setSpacing(2);
+    auto* bar2Row = new QHBoxLayout;
+    auto* bar2 = new QToolBar(filePane);
+    bar2->setObjectName(QStringLiteral("FilesToolBar2"));
+    bar2->setIconSize(QSize(16, 16));
+    struct Command {
+        const char* button;
+        const char* item;
+        const char* text;
+        S::StandardPixmap icon;
+        void (FilesTab::*handler)();
+    };
+    const Command commands[] = {
+        {"ToolButton8", "OpenselectedFile1", "&Open selected File", S::SP_DialogOpenButton,
+         &FilesTab::OpenselectedFile1Click},
+        {"ToolButton10", "ForceRunselectedFile1", "&Force Run selected File", S::SP_MediaPlay,
+         &FilesTab::ForceRunselectedFile1Click},
+        {nullptr, "ForceOpenselectedFile1", "Force Open selected File", S::SP_FileIcon,
+         &FilesTab::ForceOpenselectedFile1Click},
+        {"ToolButton12", "RenameselectedFile1", "&Rename selected File...",
+         S::SP_FileDialogDetailedView, &FilesTab::RenameselectedFile1Click},
+        {"ToolButton13", "DeleteselectedFile1", "&Delete selected File", S::SP_TrashIcon,
+         &FilesTab::DeleteselectedFile1Click},
+        {"ToolButton14", "RealDeleteselectedFile1", "\"&Real\"-Delete selected File",
+         S::SP_BrowserStop, &FilesTab::RealDeleteselectedFile1Click},
+        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_DialogCancelButton,
+         &FilesTab::CutFile1Click},
+        {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile1Click},
+        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_DialogApplyButton,
+         &FilesTab::PasteFile1Click},
+        {"ToolButton20", "UpdateFileList1", "&Update File List", S::SP_BrowserReload,
+         &FilesTab::UpdateFileList1Click},
+    };
+    for (const Command& c : commands) {
+        const QString text = QString::fromLatin1(c.text);
+        QAction* item = MakeAction(c.item, text, c.icon, c.handler);
+        std::vector<QAction*> pair{item};
+        if (c.button) {
+            QAction* button = MakeAction(c.button, NoAmpersand(text), c.icon, c.handler);
+            bar2->addAction(button);
+            pair.push_back(button);
+            const std::string_view b = c.button;
+            if (b == "ToolButton8" || b == "ToolButton10" || b == "ToolButton14" ||
+                b == "ToolButton18")
+                bar2->addSeparator();
+        }
+        const std::string_view i = c.item;
+        if (i == "PasteFile1")
+            paste_ = pair;
+        else if (i != "UpdateFileList1")
+            fileCommands_.insert(fileCommands_.end(), pair.begin(), pair.end());
+        if (i == "DeleteselectedFile1") fileDelete_ = pair;
+        if (i == "RealDeleteselectedFile1") realDelete_ = pair;
+    }
+    bar2Row->addWidget(bar2, 1);
+    image2_ = new QLabel(filePane);
+    image2_->setObjectName(QStringLiteral("Image2"));
+    bar2Row->addWidget(image2_);
+    fileLayout->addLayout(bar2Row);
+
+    filter_ = new QComboBox(filePane);
+    filter_->setObjectName(QStringLiteral("ComboBox1"));
+    filter_->setToolTip(QStringLiteral("Filter"));
+    connect(filter_, &QComboBox::textActivated, this,
+            [this](const QString& text) { ComboBox1Change(text); });
+    fileLayout->addWidget(filter_);
+
+    files_ = new FileListModel(this);
+    fileList_ = new QListView(filePane);
+    fileList_->setObjectName(QStringLiteral("FileListBox1"));
+    // One height for every row: a folder of 100,000 files is laid out without measuring them.
+    fileList_->setUniformItemSizes(true);
+    fileList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fileList_->setModel(files_);
+    fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* popup = new QMenu(fileList_);
+    popup->setObjectName(QStringLiteral("PopupMenu6"));
+    for (const Command& c : commands) {
+        const std::string_view i = c.item;
+        if (i == "ForceRunselectedFile1" || i == "RenameselectedFile1" || i == "CutFile1" ||
+            i == "UpdateFileList1")
+            popup->addSeparator();
+        popup->addAction(findChild<QAction*>(QString::fromLatin1(c.item)));
+    }
+    connect(
+        fileList_, &QListView::customContextMenuRequested, this,
+        [this, popup](const QPoint& at) { popup->popup(fileList_->viewport()->mapToGlobal(at)); });
+    connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FileListBox1Change(); });
+    connect(fileList_, &QListView::activated, this, [this] { OpenselectedFile1Click(); });
+    fileLayout->addWidget(fileList_, 1);
+
+    label2_ = new QLabel(filePane);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setTextFormat(Qt::PlainText);
+    fileLayout->addWidget(label2_);
+    progress_ = new QProgressBar(filePane);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, 100);
+    progress_->hide();
+    fileLayout->addWidget(progress_);
+
+    auto* previewPane = new QWidget(split);
+    auto* previewLayout = new QVBoxLayout(previewPane);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewBox_ = new QCheckBox(QStringLiteral("Enable Preview"), previewPane);
+    previewBox_->setObjectName(QStringLiteral("CheckBox1"));
+    previewBox_->setToolTip(QStringLiteral("Enable Preview"));
+    connect(previewBox_, &QCheckBox::clicked, this, [this](bool on) { CheckBox1Click(on); });
+    previewLayout->addWidget(previewBox_);
+    scrollBox2_ = new QScrollArea(previewPane);
+    scrollBox2_->setObjectName(QStringLiteral("ScrollBox2"));
+    preview_ = new FilePreview;
+    preview_->resize(kPreviewOffWidth, kPreviewOffHeight);
+    scrollBox2_->setWidget(preview_);
+    previewLayout->addWidget(scrollBox2_, 1);
+
+    split->addWidget(folderList_);
+    split->addWidget(filePane);
+    split->addWidget(previewPane);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setStretchFactor(2, 1);
+    layout->addWidget(split, 1);
+
+    RefreshFilters();
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    SetFolder(ec ? std::string("/") : start.string());
+}
+
+FilesTab::~FilesTab() {
+    for (FileWorker* w : workers_) w->wait();
+}
+
+std::string FilesTab::Folder() const {
+    return services_.Cfg().DirCfg.curdir;
+}
+
+std::string FilesTab::SelectedPath() const {
+    const QModelIndex current = fileList_->currentIndex();
+    if (!current.isValid() || !fileList_->selectionModel()->isSelected(current)) return {};
+    const auto& names = files_->Names();
+    const auto row = std::size_t(current.row());
+    return row < names.size() ? FolderWithSeparator(Folder()) + names[row] : std::string();
+}
+
+void FilesTab::SetFolder(const std::string& folder) {
+    std::string f = folder.empty() ? std::string("/") : folder;
+    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    services_.Cfg().DirCfg.curdir = f;
+    label1_->setText(PathToQt(f));
+    label1_->setToolTip(PathToQt(f));
+    ReadFolderList();
+    ReadFileList();
+}
+
+void FilesTab::ReadFolderList() {
+    BusyCursor busy;
+    folderList_->clear();
+    const std::string folder = Folder();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
+    // The way from the root down to the folder, then the folders in it.
+    std::vector<std::string> way{"/"};
+    std::string path;
+    std::size_t at = 0;
+    while (at < folder.size()) {
+        const std::size_t end = folder.find_first_of("/\\", at);
+        const std::string part = folder.substr(at, end == std::string::npos ? end : end - at);
+        if (!part.empty()) {
+            path += "/" + part;
+            way.push_back(path);
+        }
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    auto add = [this](const std::string& full, const std::string& shown, int depth,
+                      const QIcon& icon) {
+        auto* item = new QListWidgetItem(
+            icon, QString(depth * 2, QLatin1Char(' ')) + PathToQt(shown), folderList_);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(full));
+    };
+    for (std::size_t k = 0; k < way.size(); ++k)
+        add(way[k], k == 0 ? way[k] : FileNameOf(way[k]), int(k), open);
+    folderList_->setCurrentRow(int(way.size()) - 1);
+    const int depth = int(way.size());
+    for (const std::string& name : ListFolders(folder))
+        add(FolderWithSeparator(way.back()) + name, name, depth, closed);
+}
+
+void FilesTab::ReadFileList() {
+    const std::string folder = Folder();
+    std::string keep = FileNameOf(SelectedPath());
+    {
+        BusyCursor busy;
+        files_->SetNames(ListFiles(folder, mask_));
+    }
+    SelectFile(keep);
+}
+
+void FilesTab::SelectFile(const std::string& name) {
+    const int row = name.empty() ? -1 : files_->RowOf(name);
+    if (row >= 0) {
+        fileList_->setCurrentIndex(files_->index(row));
+    } else {
+        fileList_->selectionModel()->clear();
+    }
+    FileListBox1Change();
+}
+
+void FilesTab::RefreshFilters() {
+    const QString current = filter_->currentText();
+    filter_->clear();
+    filter_->addItem(QStringLiteral("*.*"));
+    for (const TFileType& type : services_.Cfg().FileTypes)
+        filter_->addItem(QLatin1Char('*') + PathToQt(type.ext));
+    const int keep = filter_->findText(current);
+    filter_->setCurrentIndex(keep >= 0 ? keep : 0);
+}
+
+void FilesTab::FileListBox1Change() {
+    const std::string path = SelectedPath();
+    UpdateStates();
+    if (previewBox_->isChecked()) preview_->Navigate(path);
+    services_.RequestRefresh();
+}
+
+void FilesTab::UpdateStates() {
+    const TFileCommandStates s =
+        FileCommandStates(services_.Cfg().EditorCfg, browser_.busy, SelectedPath());
+    label2_->setText(PathToQt(s.fileLabel));
+    label2_->setToolTip(PathToQt(s.fileLabelHint));
+    for (QAction* a : fileCommands_) a->setEnabled(s.fileCommands);
+    for (QAction* a : paste_) a->setEnabled(s.paste);
+    if (browser_.busy.FileDelBusy)
+        for (QAction* a : fileDelete_) a->setEnabled(false);
+    if (browser_.busy.RealDelBusy)
+        for (QAction* a : realDelete_) a->setEnabled(false);
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    image2_->setPixmap(icon.pixmap(16, 16, s.clipboardHeld ? QIcon::Normal : QIcon::Disabled));
+    image2_->setToolTip(PathToQt(s.clipboardHint));
+}
+
+void FilesTab::StartWorker(WorkerJob job, WorkerProgress progress,
+                           std::function<void(const WorkerResult&)> done) {
+    auto* worker = new FileWorker(std::move(job), std::move(progress), this);
+    connect(worker, &QThread::finished, this, [this, worker, done = std::move(done)] {
+        workers_.erase(std::remove(workers_.begin(), workers_.end(), worker), workers_.end());
+        const WorkerResult result = worker->Result();
+        worker->deleteLater();
+        done(result);
+        if (workers_.empty()) unsetCursor();
+        emit workerDone();
+    });
+    workers_.push_back(worker);
+    // The hourglass over the browser until its workers have ended.
+    setCursor(Qt::WaitCursor);
+    worker->start(TRunASM::QtPriority(ConfiguredThreadPriority(services_.Cfg())));
+}
+
+void FilesTab::MakeFolder1Click() {
+    services_.NewMessage("Make Folder...");
+    // A cancelled box gives its default back, as an accepted one would.
+    const std::string name = services_.Prompts()
+                                 .InputBox(this, QStringLiteral("Make Folder"),
+                                           QStringLiteral("Enter Folder Name:"), {})
+                                 .value_or(std::string());
+    if (name.empty()) return;
+    std::string error;
+    {
+        BusyCursor busy;
+        ChangeWorkingFolder(Folder());
+        error = MakeFolder(Folder(), name);
+    }
+    if (!error.empty()) services_.ErrorBox(error);
+    ReadFolderList();
+}
+
+void FilesTab::DeleteselectedFolder1Click() {
+    services_.NewMessage("Delete selected Folder");
+    const std::string folder = Folder();
+    if (!services_.Prompts().AskYesNo(this, PathToQt("Do you want to delete [" + folder + "]?")))
+        return;
+    FolderDeletion result;
+    {
+        BusyCursor busy;
+        if (!IsDriveRoot(folder)) ChangeWorkingFolder(ParentFolder(folder));
+        result = DeleteFolder(folder);
+    }
+    if (!result.error.empty()) services_.ErrorBox(result.error);
+    SetFolder(result.folder);
+}
+
+void FilesTab::UpdateFolderList1Click() {
+    services_.NewMessage("Update Folder List");
+    ReadFolderList();
+}
+
+void FilesTab::OpenselectedFile1Click() {
+    const std::string path = SelectedPath();
+    if (!path.empty()) services_.RunFile(path);
+}
+
+void FilesTab::ForceRunselectedFile1Click() {
+    const std::string path = SelectedPath();
+    if (path.empty()) return;
+    services_.NewMessage("Run [" + path + "]...");
+    if (!OpenWithDesktop(path)) services_.ErrorBox("Could not run [" + path + "]!");
+}
+
+void FilesTab::ForceOpenselectedFile1Click() {
+    const std::string path = SelectedPath();
+    if (path.empty()) return;
+    services_.NewMessage("Force Open selected File [" + path + "]...");
+    if (hooks_.forceOpen) hooks_.forceOpen(path);
+}
+
+void FilesTab::RenameselectedFile1Click() {
+    services_.NewMessage("Rename File...");
+    const std::string name = FileNameOf(SelectedPath());
+    if (name.empty()) return;
+    const std::string answer =
+        services_.Prompts()
+            .InputBox(this, QStringLiteral("Rename File"), QStringLiteral("Enter new name:"), name)
+            .value_or(name);
+    if (answer == name) return;
+    std::string error;
+    {
+        BusyCursor busy;
+        ChangeWorkingFolder(Folder());
+        error = RenameFile(Folder(), name, answer);
+    }
+    if (!error.empty()) services_.ErrorBox(error);
+    ReadFileList();
+}
+
+void FilesTab::DeleteselectedFile1Click() {
+    services_.NewMessage("Delete selected File");
+    const std::string path = SelectedPath();
+    if (path.empty() || browser_.busy.FileDelBusy) return;
+    if (!services_.Prompts().AskYesNo(this, PathToQt("Do you want to Delete [" + path + "]?")))
+        return;
+    WorkerJob job = browser_.StartFileDel(path);
+    if (!job) return;
+    StartWorker(std::move(job), {}, [this](const WorkerResult& result) {
+        const std::string error = browser_.FileDelDone(result);
+        if (!error.empty()) services_.ErrorBox(error);
+        ReadFileList();
+        services_.RequestRefresh();
+    });
+    ReadFileList();
+    services_.RequestRefresh();
+}
+
+void FilesTab::RealDeleteselectedFile1Click() {
+    services_.NewMessage("\"Real\"-Delete selected File");
+    const std::string path = SelectedPath();
+    if (path.empty() || browser_.busy.RealDelBusy) return;
+    if (!services_.Prompts().AskYesNo(this,
+                                      PathToQt("Do you want to \"Real\"-Delete [" + path + "]?")))
+        return;
+    WorkerJob job = browser_.StartRealDel(path, services_.Cfg().EditorCfg.realdelcnt);
+    if (!job) return;
+    progress_->setValue(0);
+    progress_->show();
+    // Called in the worker: each report is posted to this tab and shown there, in order.
+    WorkerProgress progress;
+    progress.status = [this](const std::string& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { label2_->setText(PathToQt(text)); }, Qt::QueuedConnection);
+    };
+    progress.percent = [this](int percent) {
+        QMetaObject::invokeMethod(
+            this, [this, percent] { progress_->setValue(percent); }, Qt::QueuedConnection);
+    };
+    progress.finished = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                progress_->hide();
+                label2_->clear();
+            },
+            Qt::QueuedConnection);
+    };
+    StartWorker(std::move(job), std::move(progress), [this](const WorkerResult& result) {
+        const std::string error = browser_.RealDelDone(result);
+        if (!error.empty()) services_.ErrorBox(error);
+        ReadFileList();
+        services_.RequestRefresh();
+    });
+    ReadFileList();
+    services_.RequestRefresh();
+}
+
+void FilesTab::CutFile1Click() {
+    services_.NewMessage("Cut File");
+    TFileBrowser::CutFile(services_.Cfg().EditorCfg, SelectedPath());
+    UpdateStates();
+    services_.RequestRefresh();
+}
+
+void FilesTab::CopyFile1Click() {
+    services_.NewMessage("Copy File");
+    TFileBrowser::CopyFile(services_.Cfg().EditorCfg, SelectedPath());
+    UpdateStates();
+    services_.RequestRefresh();
+}
+
+void FilesTab::PasteFile1Click() {
+    services_.NewMessage("Paste File");
+    TEditorCfg& editor = services_.Cfg().EditorCfg;
+    if (editor.clipmode == 0 || browser_.busy.PasteBusy) return;
+    TFileBrowser::PasteStart start = browser_.StartPaste(editor, Folder());
+    if (!start.error.empty()) services_.ErrorBox(start.error);
+    if (start.job)
+        StartWorker(std::move(start.job), {}, [this](const WorkerResult& result) {
+            const std::string error = browser_.PasteDone(services_.Cfg().EditorCfg, result);
+            if (!error.empty()) services_.ErrorBox(error);
+            ReadFileList();
+            services_.RequestRefresh();
+        });
+    ReadFileList();
+    services_.RequestRefresh();
+}
+
+void FilesTab::UpdateFileList1Click() {
+    services_.NewMessage("Update File List");
+    ReadFileList();
+}
+
+void FilesTab::ComboBox1Change(const QString& mask) {
+    services_.NewMessage("Change Filter");
+    mask_ = PathFromQt(mask);
+    ReadFileList();
+}
+
+void FilesTab::CheckBox1Click(bool on) {
+    const TEditorCfg& editor = services_.Cfg().EditorCfg;
+    services_.NewMessage(on ? "Enable Preview" : "Disable Preview");
+    preview_->resize(on ? QSize(editor.prew, editor.preh)
+                        : QSize(kPreviewOffWidth, kPreviewOffHeight));
+    if (on) preview_->Navigate(SelectedPath());
+}
+
+} // namespace ide

@@ -1,0 +1,31 @@
+#include "RegisterFileWindows.h"
+
+#include "BuildJob.h"
+#include "FilesTab.h"
+#include "TfrmHex.h"
+#include "TfrmMain.h"
+
+namespace ide {
+
+void RegisterFileWindows(TfrmMain& main) {
+    FilesTab::Hooks hooks;
+    hooks.forceOpen = [&main](const std::string& path) { main.NewPad(path, false); };
+    auto* files = new FilesTab(main, std::move(hooks));
+    main.AddProjectBoxPage(files, QStringLiteral("Files"));
+    // The file-type rows give the filters once the configuration is read.
+    main.AddConfigLoadedHook([files] { files->RefreshFilters(); });
+    QObject::connect(&main.Job(), &BuildJob::fileListChanged, files,
+                     [files] { files->ReadFileList(); });
+    // The main window does not close while a file is deleted, wiped or pasted.
+    main.AddBusyCheck([files] { return files->Busy(); });
+
+    main.SetDocumentFactory(kHexViewer, [files](TfrmMain& m) -> TDocWindow* {
+        TfrmHex::Hooks hex;
+        hex.isOpened = [&m](const std::string& path) { return m.IsOpened(path); };
+        hex.fileListChanged = [files] { files->ReadFileList(); };
+        hex.currentFolder = [files] { return files->Folder(); };
+        return new TfrmHex(m, std::move(hex));
+    });
+}
+
+} // namespace ide
