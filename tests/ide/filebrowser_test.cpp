@@ -1,0 +1,295 @@
+// The "Files" tab on the offscreen platform, in a scratch folder: folders and files made,
+// renamed, filtered, pasted and deleted through its commands, and a wipe-delete running in its
+// worker while the window goes on working.
+#include "FilesTab.h"
+#include "ScriptedFilePrompts.h"
+#include "TfrmAbout.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace ide;
+namespace fs = std::filesystem;
+
+class FileBrowserTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    FilePromptScript script_;
+    std::unique_ptr<TfrmMain> main_;
+    fs::path oldCwd_;
+
+    TfrmMain& M() { return *main_; }
+    FilesTab& F() { return *main_->findChild<FilesTab*>(); }
+    std::string Dir() const { return dir_->path().toStdString(); }
+    std::string Path(const std::string& name) const { return Dir() + "/" + name; }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    QAction* Command(const char* name) {
+        auto* a = F().findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) qWarning("no action %s", name);
+        return a;
+    }
+    std::vector<std::string> Listed() { return F().Files()->Names(); }
+    std::vector<std::string> FoldersListed() {
+        std::vector<std::string> out;
+        for (int r = 0; r < F().FolderList()->count(); ++r)
+            out.push_back(F().FolderList()->item(r)->text().trimmed().toStdString());
+        return out;
+    }
+    // Runs a command whose worker must end, and waits for the end.
+    void RunAndWait(const char* command) {
+        QSignalSpy done(&F(), &FilesTab::workerDone);
+        Command(command)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
+    }
+
+  private slots:
+    void init() {
+        oldCwd_ = fs::current_path();
+        dir_ = std::make_unique<QTemporaryDir>();
+        script_ = {};
+        TfrmMainOptions options;
+        options.configPath = Dir() + "/config";
+        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        fs::create_directory(Path("work"));
+        F().SetFolder(Path("work"));
+    }
+    void cleanup() {
+        main_->close();
+        main_.reset();
+        fs::current_path(oldCwd_);
+        dir_.reset();
+    }
+
+    void foldersAreMadeAndDeleted() {
+        QCOMPARE(M().Cfg().DirCfg.curdir, Path("work"));
+        QCOMPARE(F().FolderLabel()->text().toStdString(), Path("work"));
+        script_.inputs = {std::string("Sub"), std::string("sub"), std::nullopt};
+        for (int i = 0; i < 3; ++i) Command("ToolButton4")->trigger();
+        QVERIFY(fs::is_directory(Path("work/Sub")));
+        // A taken name (by folding case), and a cancelled box, which makes nothing.
+        QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not Make Folder!"});
+        QCOMPARE(script_.asked.front(), std::string("Make Folder / Enter Folder Name:"));
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Make Folder..."));
+        QCOMPARE(FoldersListed().back(), std::string("Sub"));
+        // The way down from the root, then the folder's own folders.
+        QCOMPARE(FoldersListed().front(), std::string("/"));
+        QCOMPARE(FoldersListed()[FoldersListed().size() - 2], std::string("work"));
+
+        // Into the new folder by the folder list, then deleted: the list moves to the parent.
+        auto* list = F().FolderList();
+        emit list->itemActivated(list->item(list->count() - 1));
+        QCOMPARE(F().Folder(), Path("work/Sub"));
+        Command("ToolButton5")->trigger(); // answered No
+        QVERIFY(fs::is_directory(Path("work/Sub")));
+        script_.yes = {true};
+        Command("DeleteselectedFolder1")->trigger();
+        QCOMPARE(script_.asked.back(), "Do you want to delete [" + Path("work/Sub") + "]?");
+        QVERIFY(!fs::exists(Path("work/Sub")));
+        QCOMPARE(F().Folder(), Path("work"));
+        QCOMPARE(fs::current_path().string(), Path("work"));
+
+        // A folder that is not empty stays, and so does the root.
+        fs::create_directories(Path("work/Full/inner"));
+        F().SetFolder(Path("work/Full"));
+        script_.yes = {true, true};
+        Command("ToolButton5")->trigger();
+        QCOMPARE(script_.errors.back(),
+                 "ERROR: Could not Delete Folder [" + Path("work/Full") + "]!");
+        QCOMPARE(F().Folder(), Path("work/Full"));
+        F().SetFolder("/");
+        Command("ToolButton5")->trigger();
+        QCOMPARE(script_.errors.back(), std::string("ERROR: Can not Delete drive [/]!"));
+        QCOMPARE(F().Folder(), std::string("/"));
+    }
+
+    void filesAreFilteredRenamedPastedAndDeleted() {
+        Write("work/a.txt", "A");
+        Write("work/b.TXT", "B");
+        Write("work/main.asm", "M");
+        Command("ToolButton20")->trigger(); // Update File List
+        QCOMPARE(Listed(), (std::vector<std::string>{"a.txt", "b.TXT", "main.asm"}));
+        QVERIFY(!Command("ToolButton8")->isEnabled()); // nothing selected
+        QVERIFY(!Command("ToolButton18")->isEnabled());
+        QCOMPARE(F().ClipboardIndicator()->toolTip(),
+                 QStringLiteral("[No File is selected] (Cut/Copy)"));
+
+        // The filter matches without regard to case.
+        F().ComboBox1Change(QStringLiteral("*.txt"));
+        QCOMPARE(Listed(), (std::vector<std::string>{"a.txt", "b.TXT"}));
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Change Filter"));
+        F().ComboBox1Change(QStringLiteral("*.*"));
+
+        F().SelectFile("a.txt");
+        QCOMPARE(F().SelectedPath(), Path("work/a.txt"));
+        QCOMPARE(F().FileLabel()->text(), QStringLiteral("a.txt"));
+        QVERIFY(Command("ToolButton8")->isEnabled());
+        QVERIFY(Command("RenameselectedFile1")->isEnabled());
+
+        // Renaming never replaces: an existing name, by folding case, is refused.
+        script_.inputs = {std::string("B.txt"), std::nullopt, std::string("c.txt")};
+        Command("ToolButton12")->trigger();
+        QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not rename file [a.txt]!"});
+        QCOMPARE(script_.asked.back(), std::string("Rename File / Enter new name:"));
+        Command("ToolButton12")->trigger(); // cancelled: the name itself comes back
+        QCOMPARE(script_.errors.size(), std::size_t(1));
+        Command("ToolButton12")->trigger();
+        QCOMPARE(Listed(), (std::vector<std::string>{"b.TXT", "c.txt", "main.asm"}));
+        std::ifstream b(Path("work/b.TXT"));
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(b), {}), std::string("B"));
+
+        // Copy twice into the same folder, then cut into a folder below.
+        F().SelectFile("c.txt");
+        Command("ToolButton17")->trigger();
+        QCOMPARE(F().ClipboardIndicator()->toolTip().toStdString(), Path("work/c.txt") + " (Copy)");
+        QVERIFY(Command("PasteFile1")->isEnabled());
+        RunAndWait("ToolButton18");
+        RunAndWait("PasteFile1");
+        QCOMPARE(Listed(), (std::vector<std::string>{"b.TXT", "c.txt", "Copy of c (1).txt",
+                                                     "Copy of c (2).txt", "main.asm"}));
+        QCOMPARE(M().Cfg().EditorCfg.clipmode, 2);
+        F().SelectFile("main.asm");
+        Command("CutFile1")->trigger();
+        fs::create_directory(Path("work/to"));
+        F().SetFolder(Path("work/to"));
+        RunAndWait("ToolButton18");
+        QCOMPARE(Listed(), std::vector<std::string>{"main.asm"});
+        QVERIFY(!fs::exists(Path("work/main.asm")));
+        QCOMPARE(M().Cfg().EditorCfg.clipmode, 0);
+        QVERIFY(!Command("ToolButton18")->isEnabled());
+
+        // Delete: No keeps the file; Yes deletes it in the worker.
+        F().SelectFile("main.asm");
+        Command("ToolButton13")->trigger();
+        QCOMPARE(script_.asked.back(), "Do you want to Delete [" + Path("work/to/main.asm") + "]?");
+        QVERIFY(fs::exists(Path("work/to/main.asm")));
+        script_.yes = {true};
+        RunAndWait("DeleteselectedFile1");
+        QVERIFY(!fs::exists(Path("work/to/main.asm")));
+        QVERIFY(Listed().empty());
+        QCOMPARE(F().FileLabel()->text(), QString());
+        QCOMPARE(script_.errors.size(), std::size_t(1));
+
+        // A clipboard file deleted meanwhile: reported, and the clipboard emptied.
+        F().SetFolder(Path("work"));
+        F().SelectFile("b.TXT");
+        Command("ToolButton17")->trigger();
+        fs::remove(Path("work/b.TXT"));
+        Command("ToolButton18")->trigger();
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + Path("work/b.TXT") + "]!");
+        QCOMPARE(M().Cfg().EditorCfg.clipmode, 0);
+        QVERIFY(!F().Busy());
+    }
+
+    void wipeRunsInItsWorkerWhileTheWindowWorks() {
+        // Large enough that its passes, each flushed to the disk, take a while.
+        {
+            std::ofstream out(Path("work/secret.bin"), std::ios::binary);
+            const std::string block(1 << 20, 'S');
+            for (int i = 0; i < 96; ++i) out << block;
+        }
+        Write("work/other.txt", "o");
+        F().ReadFileList();
+        M().Cfg().EditorCfg.realdelcnt = 3;
+        F().SelectFile("secret.bin");
+
+        // What the window shows while the worker runs, seen from the user-interface thread.
+        struct Seen {
+            int ticks = 0;
+            std::set<int> percents;
+            std::set<std::string> labels;
+            bool commandsOff = true;
+            bool barShown = false;
+        } seen;
+        QTimer probe;
+        probe.setInterval(5);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (!F().Busy()) return;
+            ++seen.ticks;
+            seen.percents.insert(F().Progress()->value());
+            seen.labels.insert(F().FileLabel()->text().toStdString());
+            seen.commandsOff = seen.commandsOff && !Command("ToolButton14")->isEnabled() &&
+                               !Command("ToolButton8")->isEnabled() &&
+                               !Command("PasteFile1")->isEnabled();
+            seen.barShown = seen.barShown || !F().Progress()->isHidden();
+        });
+        probe.start();
+
+        script_.yes = {true};
+        QSignalSpy done(&F(), &FilesTab::workerDone);
+        QElapsedTimer clock;
+        clock.start();
+        Command("ToolButton14")->trigger();
+        const qint64 returned = clock.elapsed();
+        QCOMPARE(script_.asked.back(),
+                 "Do you want to \"Real\"-Delete [" + Path("work/secret.bin") + "]?");
+        QVERIFY(F().Busy());
+        QVERIFY(!M().close()); // the main window waits for the wipe
+        // A selection change during the wipe shows that it runs.
+        F().SelectFile("other.txt");
+        QCOMPARE(F().FileLabel()->text(), QStringLiteral("\"Real\"-Deleting..."));
+        QVERIFY(!Command("ToolButton13")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 60000);
+        const qint64 took = clock.elapsed();
+        probe.stop();
+
+        QVERIFY2(
+            returned < took / 2,
+            qPrintable(
+                QStringLiteral("command returned after %1 ms of %2 ms").arg(returned).arg(took)));
+        qInfo("wipe of 96 MB, 3 passes: %lld ms, the command returned after %lld ms, %d ticks",
+              took, returned, seen.ticks);
+        QVERIFY(seen.ticks > 1);
+        QVERIFY(seen.percents.size() > 1);
+        QVERIFY(seen.commandsOff);
+        QVERIFY(seen.barShown);
+        QVERIFY(seen.labels.count("Deleting [3 of 3]...") == 1 ||
+                seen.labels.count("\"Real\"-Deleting...") == 1);
+        QVERIFY(!fs::exists(Path("work/secret.bin")));
+        QVERIFY(script_.errors.empty());
+        QVERIFY(F().Progress()->isHidden());
+        QCOMPARE(Listed(), std::vector<std::string>{"other.txt"});
+        QVERIFY(Command("ToolButton14")->isEnabled()); // other.txt is selected
+        QVERIFY(!F().Busy());
+    }
+
+    void previewFollowsTheSelection() {
+        Write("work/note.txt", "hello\x01");
+        F().ReadFileList();
+        M().Cfg().EditorCfg.prew = 300;
+        M().Cfg().EditorCfg.preh = 200;
+        F().SelectFile("note.txt");
+        QCOMPARE(F().Preview()->Shown(), std::string());
+        F().PreviewBox()->click();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Enable Preview"));
+        QCOMPARE(F().Preview()->size(), QSize(300, 200));
+        QCOMPARE(F().Preview()->Shown(), Path("work/note.txt"));
+        F().PreviewBox()->click();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Disable Preview"));
+        QCOMPARE(F().Preview()->size(), QSize(240, 100));
+    }
+};
+
+QTEST_MAIN(FileBrowserTest)
+#include "filebrowser_test.moc"
