@@ -1,0 +1,170 @@
+// The hex viewer on the offscreen platform: opened by the menu, the tool button and RunFile,
+// its grid, the text dump it saves, and the files it refuses.
+#include "FilesTab.h"
+#include "HexView.h"
+#include "ScriptedFilePrompts.h"
+#include "TfrmAbout.h"
+#include "TfrmHex.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ide;
+namespace fs = std::filesystem;
+
+class HexViewerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    FilePromptScript script_;
+    std::unique_ptr<TfrmMain> main_;
+    fs::path oldCwd_;
+
+    TfrmMain& M() { return *main_; }
+    std::string Path(const std::string& name) const {
+        return dir_->path().toStdString() + "/" + name;
+    }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    TfrmHex* Active() { return qobject_cast<TfrmHex*>(M().MdiArea()->activeSubWindow()); }
+    int HexWindows() { return int(M().MdiArea()->subWindowList().size()); }
+    QString Cell(TfrmHex* w, int row, int column) {
+        return w->Model()->index(row, column).data().toString();
+    }
+
+  private slots:
+    void init() {
+        oldCwd_ = fs::current_path();
+        dir_ = std::make_unique<QTemporaryDir>();
+        script_ = {};
+        TfrmMainOptions options;
+        options.configPath = Path("config");
+        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        M().Cfg().FileTypes.push_back({".bin", "Binary", "", faHexViewer, 0, ""});
+        main_->findChild<FilesTab*>()->SetFolder(dir_->path().toStdString());
+    }
+    void cleanup() {
+        main_->close();
+        main_.reset();
+        fs::current_path(oldCwd_);
+        dir_.reset();
+    }
+
+    void openedByRunFileAndSavedAsText() {
+        const std::string data = std::string("0123456789ABCDEF\x0C\x0D\xFF", 19);
+        const std::string path = Write("data.bin", data);
+        M().RunFile(path);
+        TfrmHex* w = Active();
+        QVERIFY(w);
+        QCOMPARE(w->Tag(), int(kHexViewer));
+        QCOMPARE(w->Caption(), path);
+        QCOMPARE(w->windowTitle().toStdString(), path);
+        // The grid: titles, two data rows, the current cell on the first byte.
+        QCOMPARE(w->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("OFFSET"));
+        QCOMPARE(w->Model()->headerData(16, Qt::Horizontal).toString(), QStringLiteral("+0F"));
+        QCOMPARE(w->Model()->headerData(17, Qt::Horizontal).toString(), QStringLiteral("ASCII"));
+        QCOMPARE(w->Model()->rowCount(), 2);
+        QCOMPARE(Cell(w, 0, 0), QStringLiteral("00000000"));
+        QCOMPARE(Cell(w, 0, 17), QStringLiteral("0123456789ABCDEF"));
+        QCOMPARE(Cell(w, 1, 0), QStringLiteral("00000010"));
+        QCOMPARE(Cell(w, 1, 3), QStringLiteral("FF"));
+        QCOMPARE(Cell(w, 1, 4), QString());
+        QCOMPARE(Cell(w, 1, 17), QStringLiteral("..\u00FF")); // control bytes shown as "."
+        QCOMPARE(w->Grid()->currentIndex(), w->Model()->index(0, 1));
+
+        // Save As Text File...: the dump, byte for byte; the dialog starts with the last name.
+        const std::string dump = Path("dump.txt");
+        script_.files = {dump, std::nullopt};
+        w->findChild<QAction*>(QStringLiteral("ToolButton5"))->trigger();
+        QCOMPARE(Read(dump), HexDumpText(path, data));
+        QCOMPARE(Read(dump).substr(Read(dump).size() - 77),
+                 "00000010  0C 0D FF " + std::string(39, ' ') + " \x0C \xFF" +
+                     std::string(13, ' ') + "\r\n");
+        w->findChild<QAction*>(QStringLiteral("ToolButton5"))->trigger(); // cancelled
+        QCOMPARE(script_.dialogs.back().fileName, dump);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As Text File..."));
+        QCOMPARE(script_.dialogs.back().defaultSuffix, QStringLiteral("txt"));
+        // The file list shows the new file.
+        QCOMPARE(M().findChild<FilesTab*>()->Files()->RowOf("dump.txt") >= 0, true);
+
+        // A second window on the same file is refused.
+        M().RunFile(path);
+        QCOMPARE(script_.errors,
+                 std::vector<std::string>{"ERROR: File is already opened [" + path + "]!"});
+        QCOMPARE(HexWindows(), 1);
+    }
+
+    void newWindowsOpenFilesAndRefuseOthers() {
+        const std::string path = Write("a.bin", "A");
+        const std::string other = Write("b.bin", std::string(40, 'b'));
+        M().RunFile(path);
+        // The menu command and the tool button give new, empty windows.
+        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));
+        auto* bar = M().findChild<QToolBar*>(QStringLiteral("FileToolBar"));
+        QAction* newHex = M().findChild<QAction*>(QStringLiteral("HexEdit1"));
+        QTest::mouseClick(bar->widgetForAction(newHex), Qt::LeftButton);
+        QCOMPARE(HexWindows(), 3);
+        TfrmHex* w = Active();
+        QCOMPARE(w->Caption(), std::string("Untitled"));
+        QCOMPARE(w->Model()->rowCount(), 1); // one empty row
+        QCOMPARE(Cell(w, 0, 0), QString());
+
+        // Saving an empty window writes the head alone.
+        script_.files = {Path("empty.txt")};
+        w->ToolButton5Click();
+        QCOMPARE(Read(Path("empty.txt")), HexDumpText("", ""));
+
+        // Open...: a file another window shows is refused; the window stays as it was.
+        script_.files = {path, Path("missing.bin"), other};
+        w->ToolButton2Click();
+        QCOMPARE(script_.errors.back(), "ERROR: File is already opened [" + path + "]!");
+        QCOMPARE(w->Caption(), std::string("Untitled"));
+        w->ToolButton2Click(); // no such file: nothing
+        QCOMPARE(script_.errors.size(), std::size_t(1));
+        QCOMPARE(w->Caption(), std::string("Untitled"));
+        w->ToolButton2Click();
+        QCOMPARE(w->Caption(), other);
+        QCOMPARE(w->Model()->rowCount(), 3);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open File..."));
+        QCOMPARE(script_.dialogs.back().folder, dir_->path().toStdString());
+
+        // Over 1 GiB: refused, and the window keeps the file it shows.
+        const std::string big = Path("big.bin");
+        { std::ofstream(big, std::ios::binary).put('\0'); }
+        fs::resize_file(big, kHexMaxFileSize + 1);
+        script_.files = {big};
+        w->ToolButton2Click();
+        QCOMPARE(script_.errors.back(), "ERROR: File is too large [" + big + "]!");
+        QCOMPARE(w->Caption(), other);
+        QCOMPARE(w->Model()->rowCount(), 3);
+        QCOMPARE(w->Doc().Data(), std::string(40, 'b'));
+        // Through RunFile the new window is left empty and untitled.
+        M().RunFile(big);
+        QCOMPARE(script_.errors.back(), "ERROR: File is too large [" + big + "]!");
+        QCOMPARE(Active()->Caption(), std::string("Untitled"));
+        QCOMPARE(Active()->Model()->rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(HexViewerTest)
+#include "hexviewer_test.moc"
