@@ -234,10 +234,16 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     auto* fileLayout = new QVBoxLayout(filePane);
     fileLayout->setContentsMargins(0, 0, 0, 0);
     fileLayout->setSpacing(2);
-    auto* bar2Row = new QHBoxLayout;
-    auto* bar2 = new QToolBar(filePane);
-    bar2->setObjectName(QStringLiteral("FilesToolBar2"));
-    bar2->setIconSize(QSize(16, 16));
+    // Tool bar 2 in two rows, so that it fits the project box: the commands on the selected
+    // file, then the file clipboard's with its indicator.
+    auto makeBar = [filePane](const char* name) {
+        auto* bar = new QToolBar(filePane);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setIconSize(QSize(16, 16));
+        return bar;
+    };
+    QToolBar* bar2 = makeBar("FilesToolBar2");
+    QToolBar* bar3 = makeBar("FilesToolBar3");
     struct Command {
         const char* button;
         const char* item;
@@ -272,12 +278,14 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
         std::vector<QAction*> pair{item};
         if (c.button) {
             QAction* button = MakeAction(c.button, NoAmpersand(text), c.icon, c.handler);
-            bar2->addAction(button);
-            pair.push_back(button);
             const std::string_view b = c.button;
-            if (b == "ToolButton8" || b == "ToolButton10" || b == "ToolButton14" ||
-                b == "ToolButton18")
-                bar2->addSeparator();
+            const bool clipboard = b == "ToolButton16" || b == "ToolButton17" ||
+                                   b == "ToolButton18" || b == "ToolButton20";
+            QToolBar* bar = clipboard ? bar3 : bar2;
+            bar->addAction(button);
+            pair.push_back(button);
+            if (b == "ToolButton8" || b == "ToolButton10" || b == "ToolButton18")
+                bar->addSeparator();
         }
         const std::string_view i = c.item;
         if (i == "PasteFile1")
@@ -287,11 +295,13 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
         if (i == "DeleteselectedFile1") fileDelete_ = pair;
         if (i == "RealDeleteselectedFile1") realDelete_ = pair;
     }
-    bar2Row->addWidget(bar2, 1);
+    fileLayout->addWidget(bar2);
+    auto* clipRow = new QHBoxLayout;
+    clipRow->addWidget(bar3, 1);
     image2_ = new QLabel(filePane);
     image2_->setObjectName(QStringLiteral("Image2"));
-    bar2Row->addWidget(image2_);
-    fileLayout->addLayout(bar2Row);
+    clipRow->addWidget(image2_);
+    fileLayout->addLayout(clipRow);
 
     filter_ = new QComboBox(filePane);
     filter_->setObjectName(QStringLiteral("ComboBox1"));
@@ -321,7 +331,8 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     connect(
         fileList_, &QListView::customContextMenuRequested, this,
         [this, popup](const QPoint& at) { popup->popup(fileList_->viewport()->mapToGlobal(at)); });
-    connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The selection, not the current row: a click makes the row current before selecting it.
+    connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { FileListBox1Change(); });
     connect(fileList_, &QListView::activated, this, [this] { OpenselectedFile1Click(); });
     fileLayout->addWidget(fileList_, 1);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +141,17 @@ class FileBrowserTest : public QObject {
         QCOMPARE(Listed(), (std::vector<std::string>{"a.txt", "b.TXT"}));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Change Filter"));
         F().ComboBox1Change(QStringLiteral("*.*"));
+
+        // A click selects as SelectFile does.
+        auto* tabs = M().findChild<QTabWidget*>();
+        tabs->setCurrentWidget(&F());
+        QListView* view = F().FileList();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(F().Files()->index(2)).center());
+        QCOMPARE(F().SelectedPath(), Path("work/main.asm"));
+        QCOMPARE(F().FileLabel()->text(), QStringLiteral("main.asm"));
+        QVERIFY(Command("ToolButton13")->isEnabled());
 
         F().SelectFile("a.txt");
         QCOMPARE(F().SelectedPath(), Path("work/a.txt"));

@@ -268,8 +268,9 @@ Favorites
             "Extract Project Package... (off); Install Library... (off); |; Update Folder List",
             "FilesToolBar2: Open selected File (off); |; Force Run selected File (off); |; "
             "Rename selected File... (off); Delete selected File (off); "
-            "\"Real\"-Delete selected File (off); |; Cut File (off); Copy File (off); "
-            "Paste File (off); |; Update File List",
+            "\"Real\"-Delete selected File (off)",
+            "FilesToolBar3: Cut File (off); Copy File (off); Paste File (off); |; "
+            "Update File List",
             // The "Lib" tab's commands.
             "LibToolBar: Create Library...; Edit Library...; |; Remove Library; |; "
             "Open Library; |; Install Library...",
