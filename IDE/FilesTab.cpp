@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -103,6 +104,8 @@ FilePreview::FilePreview(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new QLabel(this);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The preview has the configured size, whatever the size of what it shows.
+    view_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     view_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     view_->setBackgroundRole(QPalette::Base);
     view_->setAutoFillBackground(true);
@@ -115,15 +118,20 @@ void FilePreview::Navigate(const std::string& path) {
     view_->clear();
     if (path.empty()) return;
     const QString name = PathToQt(path);
-    QImageReader image(name);
-    // Pictures the size of a screen or so; a huge one is not decoded for a preview.
-    if (image.canRead() && image.size().isValid() &&
-        qint64(image.size().width()) * image.size().height() <= 64LL * 1024 * 1024) {
-        const QImage picture = image.read();
-        if (!picture.isNull()) {
-            view_->setPixmap(QPixmap::fromImage(picture.scaled(
-                size().boundedTo(picture.size()), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-            return;
+    // Pictures by their extension: some image readers take almost any bytes for a picture.
+    const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
+        QImageReader image(name, suffix);
+        // Pictures the size of a screen or so; a huge one is not decoded for a preview.
+        if (image.size().isValid() &&
+            qint64(image.size().width()) * image.size().height() <= 64LL * 1024 * 1024) {
+            const QImage picture = image.read();
+            if (!picture.isNull()) {
+                view_->setPixmap(QPixmap::fromImage(picture.scaled(size().boundedTo(picture.size()),
+                                                                   Qt::KeepAspectRatio,
+                                                                   Qt::SmoothTransformation)));
+                return;
+            }
         }
     }
     QFile file(name);
@@ -264,11 +272,9 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
          &FilesTab::DeleteselectedFile1Click},
         {"ToolButton14", "RealDeleteselectedFile1", "\"&Real\"-Delete selected File",
          S::SP_BrowserStop, &FilesTab::RealDeleteselectedFile1Click},
-        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_DialogCancelButton,
-         &FilesTab::CutFile1Click},
+        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_ArrowUp, &FilesTab::CutFile1Click},
         {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile1Click},
-        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_DialogApplyButton,
-         &FilesTab::PasteFile1Click},
+        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_ArrowDown, &FilesTab::PasteFile1Click},
         {"ToolButton20", "UpdateFileList1", "&Update File List", S::SP_BrowserReload,
          &FilesTab::UpdateFileList1Click},
     };
@@ -367,7 +373,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     split->addWidget(previewPane);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    split->setStretchFactor(2, 1);
+    split->setStretchFactor(2, 2);
     layout->addWidget(split, 1);
 
     RefreshFilters();

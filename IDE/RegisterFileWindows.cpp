@@ -12,8 +12,12 @@ void RegisterFileWindows(TfrmMain& main) {
     hooks.forceOpen = [&main](const std::string& path) { main.NewPad(path, false); };
     auto* files = new FilesTab(main, std::move(hooks));
     main.AddProjectBoxPage(files, QStringLiteral("Files"));
-    // The file-type rows give the filters once the configuration is read.
-    main.AddConfigLoadedHook([files] { files->RefreshFilters(); });
+    // Once the configuration is read: the filters of the file-type rows, and the folder list
+    // at the root folder.
+    main.AddConfigLoadedHook([files, &main] {
+        files->RefreshFilters();
+        files->SetFolder(main.Cfg().DirCfg.curdir);
+    });
     QObject::connect(&main.Job(), &BuildJob::fileListChanged, files,
                      [files] { files->ReadFileList(); });
     // The main window does not close while a file is deleted, wiped or pasted.

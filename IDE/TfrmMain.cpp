@@ -1208,10 +1208,10 @@ void TfrmMain::InitIDE() {
     NewMessage("Loading Config...");
     cfg_.SetDefaultConfig();
     cfg_.LoadConfig(configPath_);
-    for (const auto& hook : configLoadedHooks_) hook();
     // A new user's root folder gets the system's data sources, so a new project builds.
     for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);
+    for (const auto& hook : configLoadedHooks_) hook();
     addressBox_->clear();
     for (const std::string& url : cfg_.URLHistory) addressBox_->addItem(PathToQt(url));
     addressBox_->setEditText({});

@@ -74,6 +74,8 @@ class FileBrowserTest : public QObject {
         QTRY_VERIFY(main_->IDEStarted());
         main_->About()->close();
         fs::create_directory(Path("work"));
+        // The browser starts at the root folder.
+        QCOMPARE(F().Folder(), M().Cfg().DirCfg.rootdir);
         F().SetFolder(Path("work"));
     }
     void cleanup() {
@@ -289,14 +291,24 @@ class FileBrowserTest : public QObject {
     void previewFollowsTheSelection() {
         Write("work/note.txt", "hello\x01");
         F().ReadFileList();
-        M().Cfg().EditorCfg.prew = 300;
-        M().Cfg().EditorCfg.preh = 200;
+        M().Cfg().EditorCfg.prew = 640;
+        M().Cfg().EditorCfg.preh = 480;
         F().SelectFile("note.txt");
         QCOMPARE(F().Preview()->Shown(), std::string());
         F().PreviewBox()->click();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Enable Preview"));
-        QCOMPARE(F().Preview()->size(), QSize(300, 200));
+        QCOMPARE(F().Preview()->size(), QSize(640, 480));
         QCOMPARE(F().Preview()->Shown(), Path("work/note.txt"));
+        QCOMPARE(F().Preview()->findChild<QLabel*>()->text(), QStringLiteral("hello."));
+        // A long file: its start, bounded.
+        std::string lines;
+        for (int i = 0; lines.size() < 100000; ++i) lines += "line " + std::to_string(i) + "\n";
+        Write("work/long.txt", lines);
+        F().ReadFileList();
+        F().SelectFile("long.txt");
+        const QString shown = F().Preview()->findChild<QLabel*>()->text();
+        QVERIFY(shown.startsWith(QStringLiteral("line 0\nline 1\n")));
+        QCOMPARE(shown.size(), 64 * 1024);
         F().PreviewBox()->click();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Disable Preview"));
         QCOMPARE(F().Preview()->size(), QSize(240, 100));
