@@ -219,6 +219,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     auto* split = new QSplitter(Qt::Vertical, this);
     folderList_ = new QListWidget(split);
     folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folderList_->setIconSize(QSize(16, 16));
     folderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     folderList_->addAction(MakeAction("MakeFolder1", QStringLiteral("&Make Folder..."),
                                       S::SP_FileDialogNewFolder, &FilesTab::MakeFolder1Click));
@@ -490,7 +491,9 @@ void FilesTab::UpdateStates() {
         for (QAction* a : fileDelete_) a->setEnabled(false);
     if (browser_.busy.RealDelBusy)
         for (QAction* a : realDelete_) a->setEnabled(false);
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    // A file held shows the copy picture; an empty clipboard a greyed page.
+    const QIcon icon =
+        style()->standardIcon(s.clipboardHeld ? QStyle::SP_FileLinkIcon : QStyle::SP_FileIcon);
     image2_->setPixmap(icon.pixmap(16, 16, s.clipboardHeld ? QIcon::Normal : QIcon::Disabled));
     image2_->setToolTip(PathToQt(s.clipboardHint));
 }

@@ -17,6 +17,8 @@
 #              "Extract...", then a broken package refused
 #   compilers  the compiler editor: a slot stored and moved, an export refused without a name
 #   todo       the to-do list: shown, rows added through the action dialog, one ticked off
+#   files      the "Files" tab in the root folder holding samples: a file previewed and copied
+#   hex        a hex viewer from File > New > "&Hex Viewer" showing a sample through Open...
 # SHOT_ACTIONS="..." replaces a scene's actions: ";"-separated steps "click X Y",
 # "dclick X Y", "key NAME" (an X key name), "sleep SECONDS", "shot NAME" (the screen) and
 # "wshot NAME TITLE" (the one window of that title: the server draws windows such as the
@@ -35,7 +37,7 @@ scene=
 open_file=
 case ${4:-} in
 "") ;;
-library | packages | compilers | todo) scene=$4 ;;
+library | packages | compilers | todo | files | hex) scene=$4 ;;
 *) open_file=$(realpath -m "$4") ;;
 esac
 ide="$build/IDE/zeltoide"
@@ -46,7 +48,7 @@ if [[ -n "$open_file" ]] && ! command -v xdotool >/dev/null; then
     exit 1
 fi
 case $scene in
-packages | compilers | todo)
+packages | compilers | todo | files | hex)
     for tool in openbox xdotool; do
         command -v "$tool" >/dev/null || { echo "screenshot: $scene needs $tool" >&2; exit 1; }
     done
@@ -173,6 +175,16 @@ EOF
         shot window; click 349 201; sleep 1; shot settings; click 21 200; sleep 1;
         wshot dialog Create Library..."}
     ;;
+files | hex)
+    # The root folder, where the file browser starts, holds the samples: the examples'
+    # sources and a small binary file; the "Files" tab (the fourth) in front.
+    samples="$work/data/zelto"
+    mkdir -p "$samples" "$work/config/zelto"
+    find "$root/examples" -maxdepth 2 -name '*.asm' -exec cp {} "$samples/" \; 2>/dev/null || true
+    printf 'ZELTO\x00\x01\x02\x07\x08\x09\x0a\x0d\x1a hex viewer sample \xe4\xf6\xfc\xff' >"$samples/sample.bin"
+    head -c 300 /dev/urandom >>"$samples/sample.bin"
+    [[ "$scene" == files ]] && printf 'actpage=3\nprew=200\npreh=160\n' >"$work/config/zelto/config"
+    ;;
 esac
 [[ -z "$scene" && -n "${SHOT_ACTIONS:-}" ]] && actions=$SHOT_ACTIONS
 
@@ -206,7 +218,7 @@ else
 fi
 
 case $scene in
-packages | compilers | todo) ;;
+packages | compilers | todo | files | hex) ;;
 *) exit 0 ;;
 esac
 
@@ -291,5 +303,20 @@ todo)
     x mousemove 200 "$((todo_bar + 66))" click 1 # row 2
     x mousemove 450 "$todo_bar" click 1          # "Change Status"
     sshot rows
+    ;;
+files)
+    x mousemove 12 632 click 1 # "Enable Preview"
+    x mousemove 70 471 click 1 # the first file
+    x mousemove 46 415 click 1 # "Copy File": the clipboard indicator holds it
+    sshot preview
+    ;;
+hex)
+    keys alt+f n h # File, New, Hex Viewer
+    sleep 1
+    x mousemove 244 155 click 1 # "Open...", the hex window's first button
+    sleep 1
+    answer "$samples/sample.bin"
+    sleep 1
+    sshot sample
     ;;
 esac
