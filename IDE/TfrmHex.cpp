@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 namespace ide {
@@ -176,6 +177,15 @@ void TfrmHex::ToolButton5Click() {
     }
     if (!error.empty()) services_.ErrorBox(error);
     if (hooks_.fileListChanged) hooks_.fileListChanged();
+}
+
+TDocState TfrmHex::DocState() const {
+    TDocState state = TDocWindow::DocState();
+    const QModelIndex at = grid_->currentIndex();
+    // The grid's rows count from 1 below its title row.
+    state.hexRow = std::max(at.row(), 0) + 1;
+    state.hexColumn = std::max(at.column(), 0);
+    return state;
 }
 
 bool TfrmHex::LoadFile(const std::string& path) {

@@ -74,6 +74,9 @@ class TfrmHex : public TDocWindow {
     void ToolButton2Click(); // "Open..."
     void ToolButton5Click(); // "Save As Text File..."
 
+    // The current cell, for the status bar's column and offset.
+    TDocState DocState() const override;
+
     // RunFile's entry.
     bool LoadFile(const std::string& path) override;
 

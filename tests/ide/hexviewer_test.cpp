@@ -90,6 +90,19 @@ class HexViewerTest : public QObject {
         QCOMPARE(Cell(w, 1, 4), QString());
         QCOMPARE(Cell(w, 1, 17), QStringLiteral("..\u00FF")); // control bytes shown as "."
         QCOMPARE(w->Grid()->currentIndex(), w->Model()->index(0, 1));
+        // The status bar shows the current cell's column and offset.
+        struct Case {
+            int row, column;
+            const char* text;
+        };
+        for (const Case& c : {Case{0, 1, "Column: +00   Offset: 00000000"},
+                              Case{1, 4, "Column: +03   Offset: 00000013"},
+                              Case{0, 17, "Column: ---   Offset: 00000010"},
+                              Case{1, 0, "Column: ---   Offset: 0000000F"}}) {
+            w->Grid()->setCurrentIndex(w->Model()->index(c.row, c.column));
+            M().UpdateControls();
+            QCOMPARE(M().StatusText(1, 4), QString::fromLatin1(c.text));
+        }
 
         // Save As Text File...: the dump, byte for byte; the dialog starts with the last name.
         const std::string dump = Path("dump.txt");
