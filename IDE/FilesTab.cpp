@@ -499,20 +499,25 @@ void FilesTab::UpdateStates() {
 }
 
 void FilesTab::StartWorker(WorkerJob job, WorkerProgress progress,
-                           std::function<void(const WorkerResult&)> done) {
+                           std::function<std::string(const WorkerResult&)> done) {
     auto* worker = new FileWorker(std::move(job), std::move(progress), this);
     connect(worker, &QThread::finished, this, [this, worker, done = std::move(done)] {
         workers_.erase(std::remove(workers_.begin(), workers_.end(), worker), workers_.end());
         const WorkerResult result = worker->Result();
         worker->deleteLater();
-        done(result);
+        const std::string error = done(result);
         if (workers_.empty()) unsetCursor();
+        if (!error.empty()) services_.ErrorBox(error);
+        ReadFileList();
+        services_.RequestRefresh();
         emit workerDone();
     });
     workers_.push_back(worker);
     // The hourglass over the browser until its workers have ended.
     setCursor(Qt::WaitCursor);
     worker->start(TRunASM::QtPriority(ConfiguredThreadPriority(services_.Cfg())));
+    ReadFileList();
+    services_.RequestRefresh();
 }
 
 void FilesTab::MakeFolder1Click() {
@@ -599,14 +604,8 @@ void FilesTab::DeleteselectedFile1Click() {
         return;
     WorkerJob job = browser_.StartFileDel(path);
     if (!job) return;
-    StartWorker(std::move(job), {}, [this](const WorkerResult& result) {
-        const std::string error = browser_.FileDelDone(result);
-        if (!error.empty()) services_.ErrorBox(error);
-        ReadFileList();
-        services_.RequestRefresh();
-    });
-    ReadFileList();
-    services_.RequestRefresh();
+    StartWorker(std::move(job), {},
+                [this](const WorkerResult& result) { return browser_.FileDelDone(result); });
 }
 
 void FilesTab::RealDeleteselectedFile1Click() {
@@ -639,14 +638,8 @@ void FilesTab::RealDeleteselectedFile1Click() {
             },
             Qt::QueuedConnection);
     };
-    StartWorker(std::move(job), std::move(progress), [this](const WorkerResult& result) {
-        const std::string error = browser_.RealDelDone(result);
-        if (!error.empty()) services_.ErrorBox(error);
-        ReadFileList();
-        services_.RequestRefresh();
-    });
-    ReadFileList();
-    services_.RequestRefresh();
+    StartWorker(std::move(job), std::move(progress),
+                [this](const WorkerResult& result) { return browser_.RealDelDone(result); });
 }
 
 void FilesTab::CutFile1Click() {
@@ -669,15 +662,14 @@ void FilesTab::PasteFile1Click() {
     if (editor.clipmode == 0 || browser_.busy.PasteBusy) return;
     TFileBrowser::PasteStart start = browser_.StartPaste(editor, Folder());
     if (!start.error.empty()) services_.ErrorBox(start.error);
-    if (start.job)
-        StartWorker(std::move(start.job), {}, [this](const WorkerResult& result) {
-            const std::string error = browser_.PasteDone(services_.Cfg().EditorCfg, result);
-            if (!error.empty()) services_.ErrorBox(error);
-            ReadFileList();
-            services_.RequestRefresh();
-        });
-    ReadFileList();
-    services_.RequestRefresh();
+    if (!start.job) {
+        ReadFileList();
+        services_.RequestRefresh();
+        return;
+    }
+    StartWorker(std::move(start.job), {}, [this](const WorkerResult& result) {
+        return browser_.PasteDone(services_.Cfg().EditorCfg, result);
+    });
 }
 
 void FilesTab::UpdateFileList1Click() {

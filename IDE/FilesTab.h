@@ -142,8 +142,10 @@ class FilesTab : public QWidget {
     void FileListBox1Change();
     // The enable states of the file commands and the clipboard indicator.
     void UpdateStates();
+    // Runs job in a worker; on completion done clears the busy state and gives the text for
+    // the error box, and the file list re-reads. The list re-reads at the start too.
     void StartWorker(WorkerJob job, WorkerProgress progress,
-                     std::function<void(const WorkerResult&)> done);
+                     std::function<std::string(const WorkerResult&)> done);
     QAction* MakeAction(const char* name, const QString& text, QStyle::StandardPixmap icon,
                         void (FilesTab::*handler)());
 

@@ -9,10 +9,31 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Engine.h"
 #include "asmMain.h"
 
 namespace bench {
+
+inline double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline long MaxRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file of megabytes MB of every byte value.
+inline void WriteBigFile(const std::string& path, std::size_t megabytes) {
+    std::string block(1 << 20, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t m = 0; m < megabytes; ++m)
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
 
 class QuietHost : public engine::EngineHost {
   public:

@@ -20,15 +20,8 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-long MaxRssKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::MaxRssKiB;
+using bench::Seconds;
 
 void Measure(ide::TfrmInfo& info, int table) {
     QTableView* grid = info.Grid();

@@ -13,19 +13,11 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 void HexViewer(const bench::ScratchDir& dir, std::size_t megabytes) {
     const std::string path = dir.path + "/big.bin";
-    {
-        std::string block(1 << 20, '\0');
-        for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
-        std::ofstream out(path, std::ios::binary);
-        for (std::size_t m = 0; m < megabytes; ++m)
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
+    bench::WriteBigFile(path, megabytes);
     const double mb = static_cast<double>(megabytes);
 
     ide::THexDoc doc;

@@ -1,11 +1,19 @@
-// Prompts for the file windows' tests: answers to questions, input boxes and file dialogs are
-// taken from queues (an empty queue answers No, Cancel and Cancel); everything asked and every
-// error box is recorded.
+// The file windows' tests: a main window in a scratch folder whose prompts take their answers
+// to questions, input boxes and file dialogs from queues (an empty queue answers No, Cancel and
+// Cancel) and record everything asked and every error box.
 #pragma once
 
+#include "TfrmAbout.h"
+#include "TfrmMain.h"
 #include "UserPrompts.h"
 
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,4 +62,45 @@ class ScriptedFilePrompts : public ide::UserPrompts {
         return v;
     }
     FilePromptScript& s_;
+};
+
+// A started main window over a scratch folder; the working folder is put back at the end.
+class FileWindowsSession {
+  protected:
+    void Start() {
+        oldCwd_ = std::filesystem::current_path();
+        dir_ = std::make_unique<QTemporaryDir>();
+        script_ = {};
+        ide::TfrmMainOptions options;
+        options.configPath = Path("config");
+        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
+        main_ = std::make_unique<ide::TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+    }
+    void Stop() {
+        main_->close();
+        main_.reset();
+        std::filesystem::current_path(oldCwd_);
+        dir_.reset();
+    }
+    ide::TfrmMain& M() { return *main_; }
+    std::string Dir() const { return dir_->path().toStdString(); }
+    std::string Path(const std::string& name) const { return Dir() + "/" + name; }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    FilePromptScript script_;
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ide::TfrmMain> main_;
+    std::filesystem::path oldCwd_;
 };

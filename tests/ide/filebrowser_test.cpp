@@ -27,21 +27,10 @@
 using namespace ide;
 namespace fs = std::filesystem;
 
-class FileBrowserTest : public QObject {
+class FileBrowserTest : public QObject, FileWindowsSession {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    FilePromptScript script_;
-    std::unique_ptr<TfrmMain> main_;
-    fs::path oldCwd_;
-
-    TfrmMain& M() { return *main_; }
-    FilesTab& F() { return *main_->findChild<FilesTab*>(); }
-    std::string Dir() const { return dir_->path().toStdString(); }
-    std::string Path(const std::string& name) const { return Dir() + "/" + name; }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
+    FilesTab& F() { return *M().findChild<FilesTab*>(); }
     QAction* Command(const char* name) {
         auto* a = F().findChild<QAction*>(QString::fromLatin1(name));
         if (!a) qWarning("no action %s", name);
@@ -63,27 +52,13 @@ class FileBrowserTest : public QObject {
 
   private slots:
     void init() {
-        oldCwd_ = fs::current_path();
-        dir_ = std::make_unique<QTemporaryDir>();
-        script_ = {};
-        TfrmMainOptions options;
-        options.configPath = Dir() + "/config";
-        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        Start();
         fs::create_directory(Path("work"));
         // The browser starts at the root folder.
         QCOMPARE(F().Folder(), M().Cfg().DirCfg.rootdir);
         F().SetFolder(Path("work"));
     }
-    void cleanup() {
-        main_->close();
-        main_.reset();
-        fs::current_path(oldCwd_);
-        dir_.reset();
-    }
+    void cleanup() { Stop(); }
 
     void foldersAreMadeAndDeleted() {
         QCOMPARE(M().Cfg().DirCfg.curdir, Path("work"));
@@ -170,8 +145,7 @@ class FileBrowserTest : public QObject {
         QCOMPARE(script_.errors.size(), std::size_t(1));
         Command("ToolButton12")->trigger();
         QCOMPARE(Listed(), (std::vector<std::string>{"b.TXT", "c.txt", "main.asm"}));
-        std::ifstream b(Path("work/b.TXT"));
-        QCOMPARE(std::string(std::istreambuf_iterator<char>(b), {}), std::string("B"));
+        QCOMPARE(Read(Path("work/b.TXT")), std::string("B"));
 
         // Copy twice into the same folder, then cut into a folder below.
         F().SelectFile("c.txt");

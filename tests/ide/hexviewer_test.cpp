@@ -21,26 +21,9 @@
 using namespace ide;
 namespace fs = std::filesystem;
 
-class HexViewerTest : public QObject {
+class HexViewerTest : public QObject, FileWindowsSession {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    FilePromptScript script_;
-    std::unique_ptr<TfrmMain> main_;
-    fs::path oldCwd_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     TfrmHex* Active() { return qobject_cast<TfrmHex*>(M().MdiArea()->activeSubWindow()); }
     int HexWindows() { return int(M().MdiArea()->subWindowList().size()); }
     QString Cell(TfrmHex* w, int row, int column) {
@@ -49,25 +32,11 @@ class HexViewerTest : public QObject {
 
   private slots:
     void init() {
-        oldCwd_ = fs::current_path();
-        dir_ = std::make_unique<QTemporaryDir>();
-        script_ = {};
-        TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        Start();
         M().Cfg().FileTypes.push_back({".bin", "Binary", "", faHexViewer, 0, ""});
-        main_->findChild<FilesTab*>()->SetFolder(dir_->path().toStdString());
+        M().findChild<FilesTab*>()->SetFolder(Dir());
     }
-    void cleanup() {
-        main_->close();
-        main_.reset();
-        fs::current_path(oldCwd_);
-        dir_.reset();
-    }
+    void cleanup() { Stop(); }
 
     void openedByRunFileAndSavedAsText() {
         const std::string data = std::string("0123456789ABCDEF\x0C\x0D\xFF", 19);
@@ -159,7 +128,7 @@ class HexViewerTest : public QObject {
         QCOMPARE(w->Caption(), other);
         QCOMPARE(w->Model()->rowCount(), 3);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open File..."));
-        QCOMPARE(script_.dialogs.back().folder, dir_->path().toStdString());
+        QCOMPARE(script_.dialogs.back().folder, Dir());
 
         // Over 1 GiB: refused, and the window keeps the file it shows.
         const std::string big = Path("big.bin");
