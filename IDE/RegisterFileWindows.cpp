@@ -5,6 +5,8 @@
 #include "TfrmHex.h"
 #include "TfrmMain.h"
 
+#include <QAction>
+
 namespace ide {
 
 void RegisterFileWindows(TfrmMain& main) {
@@ -20,6 +22,17 @@ void RegisterFileWindows(TfrmMain& main) {
     });
     QObject::connect(&main.Job(), &BuildJob::fileListChanged, files,
                      [files] { files->ReadFileList(); });
+    // "Extract Project Package..." is the Packages menu's command, into the browser's folder,
+    // which then shows what it got. "Install Library..." waits for the library windows.
+    if (auto* extract = main.findChild<QAction*>(QStringLiteral("Extract1"))) {
+        QAction* button = files->ExtractPackageAction();
+        button->setEnabled(extract->isEnabled());
+        QObject::connect(extract, &QAction::enabledChanged, button, &QAction::setEnabled);
+        QObject::connect(button, &QAction::triggered, files, [extract, files] {
+            extract->trigger();
+            files->SetFolder(files->Folder());
+        });
+    }
     // The main window does not close while a file is deleted, wiped or pasted.
     main.AddBusyCheck([files] { return files->Busy(); });
 

@@ -100,6 +100,12 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         Command("ToolButton5")->trigger();
         QCOMPARE(script_.errors.back(), std::string("ERROR: Can not Delete drive [/]!"));
         QCOMPARE(F().Folder(), std::string("/"));
+
+        // The package command of the Packages menu, from the tab's tool bar.
+        QVERIFY(F().ExtractPackageAction()->isEnabled());
+        QVERIFY(!F().InstallLibraryAction()->isEnabled());
+        F().ExtractPackageAction()->trigger(); // its dialog is cancelled
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Select Package To Extract..."));
     }
 
     void filesAreFilteredRenamedPastedAndDeleted() {
