@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -138,6 +139,14 @@ class FileBrowserTest : public QObject, FileWindowsSession {
 
         F().SelectFile("a.txt");
         QCOMPARE(F().SelectedPath(), Path("work/a.txt"));
+        // Force Open: the file as text in a TextPad, whatever its type.
+        Command("ForceOpenselectedFile1")->trigger();
+        QCOMPARE(M().StatusText(1, 2).toStdString(),
+                 "Force Open selected File [" + Path("work/a.txt") + "]...");
+        QCOMPARE(M().GetWindowID(), int(kTextPad));
+        QCOMPARE(qobject_cast<TDocWindow*>(M().MdiArea()->activeSubWindow())->Caption(),
+                 Path("work/a.txt"));
+        M().MdiArea()->closeAllSubWindows();
         QCOMPARE(F().FileLabel()->text(), QStringLiteral("a.txt"));
         QVERIFY(Command("ToolButton8")->isEnabled());
         QVERIFY(Command("RenameselectedFile1")->isEnabled());
