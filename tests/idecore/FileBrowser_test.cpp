@@ -363,6 +363,37 @@ TEST_F(FileBrowserTest, WipeWorkerReportsProgressThenDeletes) {
     EXPECT_EQ(events, std::vector<std::string>{"finished"});
 }
 
+TEST_F(FileBrowserTest, WipeOverwritesEveryBytePerPassInPlace) {
+    // A second name for the file's data shows each pass as it left the disk.
+    const std::string original(300000, '\xFF');
+    Write("wipe.bin", original);
+    fs::create_hard_link(dir / "wipe.bin", dir / "witness.bin");
+    std::vector<std::string> afterPass;
+    WorkerProgress progress;
+    progress.status = [&](const std::string& s) {
+        if (s.rfind("Deleting [", 0) == 0 && s != "Deleting [1 of 3]...")
+            afterPass.push_back(ReadAt(dir / "witness.bin"));
+    };
+    progress.finished = [&] { afterPass.push_back(ReadAt(dir / "witness.bin")); };
+    TFileBrowser browser;
+    auto job = browser.StartRealDel(Path("wipe.bin"), 3);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(browser.RealDelDone(job(progress)), "");
+    EXPECT_FALSE(Exists("wipe.bin"));
+    ASSERT_EQ(afterPass.size(), 3u);
+    std::string before = original;
+    for (const std::string& pass : afterPass) {
+        SCOPED_TRACE(&pass - afterPass.data());
+        ASSERT_EQ(pass.size(), original.size()); // in place: never shortened or grown
+        EXPECT_EQ(pass.find('\xFF'), std::string::npos);
+        // Every byte written again: an unchanged byte is a 1-in-255 chance each.
+        std::size_t same = 0;
+        for (std::size_t i = 0; i < pass.size(); ++i) same += pass[i] == before[i];
+        EXPECT_LT(same, pass.size() / 100);
+        before = pass;
+    }
+}
+
 TEST_F(FileBrowserTest, FileListFiltersWithoutCase) {
     for (const char* name : {"b.ASM", "a.asm", ".hidden.asm", "Makefile", "C.inc"}) Write(name, "");
     fs::create_directory(dir / "dir.asm");
