@@ -405,6 +405,8 @@ void FilesTab::SetFolder(const std::string& folder) {
     services_.Cfg().DirCfg.curdir = f;
     label1_->setText(PathToQt(f));
     label1_->setToolTip(PathToQt(f));
+    // A name selected in the folder left behind selects nothing here.
+    fileList_->selectionModel()->clear();
     ReadFolderList();
     ReadFileList();
 }

@@ -43,7 +43,7 @@ class FileListModel : public QAbstractListModel {
 
   private:
     std::vector<std::string> names_;
-    QIcon icon_;
+    mutable QIcon icon_; // made on first use, when a style exists
 };
 
 // One run of a browser job in its own thread; what the job reports arrives on the thread of
