@@ -104,7 +104,7 @@ class FilesTab : public QWidget {
     QComboBox* Filter() const { return filter_; }
     QCheckBox* PreviewBox() const { return previewBox_; }
     FilePreview* Preview() const { return preview_; }
-    // Placeholders until the package and library commands exist.
+    // The package and library commands, off until the main window shares its own.
     QAction* ExtractPackageAction() const { return extractPackage_; }
     QAction* InstallLibraryAction() const { return installLibrary_; }
 

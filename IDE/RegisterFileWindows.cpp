@@ -22,17 +22,20 @@ void RegisterFileWindows(TfrmMain& main) {
     });
     QObject::connect(&main.Job(), &BuildJob::fileListChanged, files,
                      [files] { files->ReadFileList(); });
-    // "Extract Project Package..." is the Packages menu's command, into the browser's folder,
-    // which then shows what it got. "Install Library..." waits for the library windows.
-    if (auto* extract = main.findChild<QAction*>(QStringLiteral("Extract1"))) {
-        QAction* button = files->ExtractPackageAction();
-        button->setEnabled(extract->isEnabled());
-        QObject::connect(extract, &QAction::enabledChanged, button, &QAction::setEnabled);
-        QObject::connect(button, &QAction::triggered, files, [extract, files] {
-            extract->trigger();
+    // "Extract Project Package..." (the Packages menu's) and "Install Library..." (the "Lib"
+    // tab's) work in the browser's folder, which then shows what they made.
+    const auto share = [&main, files](const char* name, QAction* button) {
+        auto* command = main.findChild<QAction*>(QString::fromLatin1(name));
+        if (!command) return;
+        button->setEnabled(command->isEnabled());
+        QObject::connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
+        QObject::connect(button, &QAction::triggered, files, [command, files] {
+            command->trigger();
             files->SetFolder(files->Folder());
         });
-    }
+    };
+    share("Extract1", files->ExtractPackageAction());
+    share("ToolButton103", files->InstallLibraryAction());
     // The main window does not close while a file is deleted, wiped or pasted.
     main.AddBusyCheck([files] { return files->Busy(); });
 

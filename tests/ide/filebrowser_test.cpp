@@ -102,11 +102,13 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         QCOMPARE(script_.errors.back(), std::string("ERROR: Can not Delete drive [/]!"));
         QCOMPARE(F().Folder(), std::string("/"));
 
-        // The package command of the Packages menu, from the tab's tool bar.
+        // The package and library commands from the tab's tool bar (their dialogs cancelled).
         QVERIFY(F().ExtractPackageAction()->isEnabled());
-        QVERIFY(!F().InstallLibraryAction()->isEnabled());
-        F().ExtractPackageAction()->trigger(); // its dialog is cancelled
+        F().ExtractPackageAction()->trigger();
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Select Package To Extract..."));
+        QVERIFY(F().InstallLibraryAction()->isEnabled());
+        F().InstallLibraryAction()->trigger();
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Install Library..."));
     }
 
     void filesAreFilteredRenamedPastedAndDeleted() {

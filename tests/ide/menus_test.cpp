@@ -262,10 +262,10 @@ Favorites
             // The project box's second Build button and project commands.
             "ProjectBoxToolBar: Build... (F5); Project Info...; "
             "Create Project Package...; Extract Project Package...",
-            // The "Files" tab: the library command waits for its windows; the file commands for
-            // a selected file, and pasting for a held one.
+            // The "Files" tab: the file commands wait for a selected file, pasting for a held
+            // one.
             "FilesToolBar1: Make Folder...; Delete selected Folder; |; "
-            "Extract Project Package...; Install Library... (off); |; Update Folder List",
+            "Extract Project Package...; Install Library...; |; Update Folder List",
             "FilesToolBar2: Open selected File (off); |; Force Run selected File (off); |; "
             "Rename selected File... (off); Delete selected File (off); "
             "\"Real\"-Delete selected File (off)",
