@@ -12,7 +12,7 @@ InfoTableModel::InfoTableModel(EngineSource source, QObject* parent)
 
 void InfoTableModel::SetTable(int table) {
     beginResetModel();
-    for (auto& slot : cache_) slot = CachedRow{};
+    cache_.Clear();
     table_ = InfoTableName(table).empty() ? -1 : table;
     columns_ = table_ < 0 ? 0 : static_cast<int>(InfoTableColumns(table_).size());
     rows_ = 0;
@@ -26,18 +26,14 @@ void InfoTableModel::SetTable(int table) {
 }
 
 const std::vector<std::string>& InfoTableModel::Row(int row) const {
-    CachedRow& slot = cache_[static_cast<std::size_t>(row) % CacheSlots];
-    if (slot.row != row) {
-        const engine::Engine* e = source_ ? source_() : nullptr;
-        // Nothing is read while a run may be changing the tables.
-        if (!e) {
-            static const std::vector<std::string> none;
-            return none;
-        }
-        slot.cells = InfoTableRow(*e, table_, row);
-        slot.row = row;
+    if (const auto* kept = cache_.Find(row)) return *kept;
+    const engine::Engine* e = source_ ? source_() : nullptr;
+    // Nothing is read while a run may be changing the tables.
+    if (!e) {
+        static const std::vector<std::string> none;
+        return none;
     }
-    return slot.cells;
+    return cache_.Put(row, InfoTableRow(*e, table_, row));
 }
 
 std::string InfoTableModel::CellText(int row, int column) const {

@@ -3,9 +3,10 @@
 // few rows last drawn.
 #pragma once
 
+#include "RowCache.h"
+
 #include <QAbstractTableModel>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,14 +49,7 @@ class InfoTableModel : public QAbstractTableModel {
     int table_ = -1;
     int rows_ = 0;
     int columns_ = 0;
-    // The rows last drawn, by row number modulo the slot count; a view asks for one row's cells
-    // one after another, and a screen holds far fewer rows than slots.
-    struct CachedRow {
-        int row = -1;
-        std::vector<std::string> cells;
-    };
-    static constexpr std::size_t CacheSlots = 256;
-    mutable std::array<CachedRow, CacheSlots> cache_;
+    mutable RowCache cache_;
 };
 
 } // namespace ide

@@ -1,10 +1,10 @@
 #include "TfrmHex.h"
 
-#include "WindowText.h"
 #include "FileSys.h"
 #include "InfoTableModel.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmProj.h"
 
 #include <QAction>
@@ -35,19 +35,15 @@ HexTableModel::HexTableModel(const THexDoc& doc, QObject* parent)
 
 void HexTableModel::Reload() {
     beginResetModel();
-    for (auto& slot : cache_) slot = CachedRow{};
+    cache_.Clear();
     // 1 GiB at most: far below the rows a view can count.
     rows_ = static_cast<int>(std::min<std::int64_t>(doc_.RowCount(), INT_MAX));
     endResetModel();
 }
 
 const std::vector<std::string>& HexTableModel::Row(int row) const {
-    CachedRow& slot = cache_[static_cast<std::size_t>(row) % CacheSlots];
-    if (slot.row != row) {
-        slot.cells = doc_.Row(row);
-        slot.row = row;
-    }
-    return slot.cells;
+    if (const auto* kept = cache_.Find(row)) return *kept;
+    return cache_.Put(row, doc_.Row(row));
 }
 
 int HexTableModel::rowCount(const QModelIndex& parent) const {

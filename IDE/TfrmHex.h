@@ -4,11 +4,11 @@
 #pragma once
 
 #include "HexView.h"
+#include "RowCache.h"
 #include "TDocWindow.h"
 
 #include <QAbstractTableModel>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,13 +40,7 @@ class HexTableModel : public QAbstractTableModel {
 
     const THexDoc& doc_;
     int rows_ = 0;
-    // A view asks for the cells of one row one after another: the rows last drawn are kept.
-    struct CachedRow {
-        int row = -1;
-        std::vector<std::string> cells;
-    };
-    static constexpr std::size_t CacheSlots = 256;
-    mutable std::array<CachedRow, CacheSlots> cache_;
+    mutable RowCache cache_;
 };
 
 class TfrmHex : public TDocWindow {
