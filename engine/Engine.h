@@ -79,7 +79,16 @@ inline void LineNextChar(Engine& e) {
 }
 
 inline void LineSkipBlanks(Engine& e) {
-    while (IsBlank(LineChar(e))) LineNextChar(e);
+    // LineChar's reading, with the line looked up once for the whole run of blanks.
+    TSource& src = CurrentSource(e.Src);
+    const std::string_view text = src.LineText();
+    std::int64_t p = src.position;
+    for (; p >= 1 && p <= src.length; ++p) {
+        const char c = text[static_cast<std::size_t>(p - 1)];
+        const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
+        if (!IsBlank(t < 0 ? c : static_cast<char>(t))) break;
+    }
+    src.position = p;
 }
 
 inline std::int64_t LinePosition(const Engine& e) {

@@ -361,8 +361,13 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word) {
          [](const TProcessor& p) -> const std::string& { return p.name; });
     take(e.Out.OutputTable, k.Outputs, &WordFacets::output,
          [](const TOutput& o) -> const std::string& { return o.name; });
-    take(e.Instrs.InstrTable, k.Instrs, &WordFacets::mnemonic,
-         [](const TInstr& i) -> const std::string& { return i.mnemonic; });
+    // A table lists a mnemonic's entries together: one lookup per run of a name.
+    const std::vector<TInstr>& instrs = e.Instrs.InstrTable;
+    for (; k.Instrs < instrs.size(); ++k.Instrs) {
+        const std::string& name = instrs[k.Instrs].mnemonic;
+        if (k.Instrs > 0 && instrs[k.Instrs - 1].mnemonic == name) continue;
+        words[name].mnemonic = true;
+    }
     if (word.empty()) return {};
     const auto it = words.find(word);
     return it == words.end() ? WordFacets{} : it->second;

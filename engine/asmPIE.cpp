@@ -739,16 +739,53 @@ void WriteLevelMessage(Engine& e, int level) {
                           "86-mode and higher!");
 }
 
-std::uint32_t TypePair(std::uint16_t type1, std::uint16_t type2) {
-    return static_cast<std::uint32_t>(type1) << 16 | type2;
+// The chain key of a mnemonic's number and a type pair; never 0.
+std::uint64_t ChainKey(std::uint32_t mnemonic, std::uint16_t type1, std::uint16_t type2) {
+    return (static_cast<std::uint64_t>(mnemonic) + 1) << 32 |
+           static_cast<std::uint64_t>(type1) << 16 | type2;
 }
 
 } // namespace
 
+void InstrChainIndex::Clear() {
+    slots_.clear();
+    used_ = 0;
+}
+
+std::size_t InstrChainIndex::SlotOf(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+InstrChain& InstrChainIndex::Get(std::uint64_t key) {
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<InstrChain> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), InstrChain{});
+        for (const InstrChain& c : old)
+            if (c.key != 0) slots_[SlotOf(c.key)] = c;
+    }
+    InstrChain& slot = slots_[SlotOf(key)];
+    if (slot.key == 0) {
+        slot.key = key;
+        ++used_;
+    }
+    return slot;
+}
+
+const InstrChain* InstrChainIndex::Find(std::uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    const InstrChain& slot = slots_[SlotOf(key)];
+    return slot.key == key ? &slot : nullptr;
+}
+
 void ResetInstrs(Engine& e) {
     InstrModule& m = e.Instrs;
     m.InstrTable.clear();
-    m.Index.clear();
+    m.NextInChain.clear();
+    m.Mnemonics.clear();
+    m.Chains.Clear();
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
     m.InstrEncoded = false;
@@ -762,11 +799,31 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
         return false;
     }
     const auto index = static_cast<std::int32_t>(m.InstrTable.size());
-    std::string upper = zfs::UpperAscii(data);
-    m.InstrTable.push_back(TInstr{std::string(mnemonic), type1, type2, std::move(upper)});
-    auto it = m.Index.find(mnemonic);
-    if (it == m.Index.end()) it = m.Index.emplace(std::string(mnemonic), MnemonicEntries{}).first;
-    it->second.byTypes[TypePair(type1, type2)].push_back(index);
+    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
+    std::uint32_t number = m.LastMnemonic;
+    if (m.InstrTable.empty() || m.NextInChain.size() != m.InstrTable.size() ||
+        m.InstrTable.back().mnemonic != mnemonic) {
+        auto it = m.Mnemonics.find(mnemonic);
+        if (it == m.Mnemonics.end())
+            it = m.Mnemonics
+                     .emplace(std::string(mnemonic), static_cast<std::uint32_t>(m.Mnemonics.size()))
+                     .first;
+        number = m.LastMnemonic = it->second;
+    }
+    TInstr& entry = m.InstrTable.emplace_back();
+    entry.mnemonic = mnemonic;
+    entry.type1 = type1;
+    entry.type2 = type2;
+    entry.data = data;
+    for (char& c : entry.data) c = UpperChar(c);
+    // (Entries put into the table by other means are in no chain.)
+    m.NextInChain.resize(m.InstrTable.size(), -1);
+    InstrChain& chain = m.Chains.Get(ChainKey(number, type1, type2));
+    if (chain.last < 0)
+        chain.first = index;
+    else
+        m.NextInChain[static_cast<std::size_t>(chain.last)] = index;
+    chain.last = index;
     return true;
 }
 
@@ -794,8 +851,8 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
     m.InstrEncoded = false;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
-    auto it = m.Index.find(mnemonic);
-    if (it == m.Index.end()) return false;
+    const auto it = m.Mnemonics.find(mnemonic);
+    if (it == m.Mnemonics.end()) return false;
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
     bool written[2] = {false, false};
@@ -817,28 +874,26 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
     }
     const InstrOperand& o1 = m.Operands[0];
     const InstrOperand& o2 = m.Operands[1];
-    // The lists of the fitting type pairs, walked together in table order.
-    const std::vector<std::int32_t>* lists[4];
-    std::size_t at[4] = {0, 0, 0, 0};
-    int listCount = 0;
+    // The chains of the fitting type pairs, walked together in table order.
+    std::int32_t at[4];
+    int chainCount = 0;
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
     for (int a = 0; a < 2; ++a) {
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const auto found = it->second.byTypes.find(TypePair(firsts[a], seconds[b]));
-            if (found != it->second.byTypes.end()) lists[listCount++] = &found->second;
+            if (const InstrChain* c = m.Chains.Find(ChainKey(it->second, firsts[a], seconds[b])))
+                at[chainCount++] = c->first;
         }
     }
     for (;;) {
         int next = -1;
-        for (int k = 0; k < listCount; ++k)
-            if (at[k] < lists[k]->size() &&
-                (next < 0 || (*lists[k])[at[k]] < (*lists[next])[at[next]]))
-                next = k;
+        for (int k = 0; k < chainCount; ++k)
+            if (at[k] >= 0 && (next < 0 || at[k] < at[next])) next = k;
         if (next < 0) break;
-        const std::int32_t i = (*lists[next])[at[next]++];
+        const std::int32_t i = at[next];
+        at[next] = m.NextInChain[static_cast<std::size_t>(i)];
         const TInstr& entry = m.InstrTable[static_cast<std::size_t>(i)];
         // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
         // the source wrote, so the statement is refused rather than built without it.

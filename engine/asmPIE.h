@@ -44,16 +44,39 @@ enum OperandTypeCode : std::uint16_t {
     OPT_FAR_ADDRESS = 300
 };
 
-// The entries of one mnemonic, by their pair of type codes, each list in table order: an
-// operand fits by its type code or its register code, so at most four lists hold every
-// fitting entry, and large tables need no scan of all the mnemonic's forms.
-struct MnemonicEntries {
-    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> byTypes;
+// The entries of one mnemonic and one pair of type codes, chained in table order through
+// InstrModule::NextInChain. An operand fits by its type code or its register code, so at most
+// four chains hold every fitting entry, and large tables need no scan of all the mnemonic's
+// forms.
+struct InstrChain {
+    std::uint64_t key = 0; // 0: an empty slot
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+};
+
+// The chains by mnemonic and type pair, in one open-addressing table: a table of tens of
+// thousands of entries is built at every run's start, without an allocation per entry.
+class InstrChainIndex {
+  public:
+    void Clear();
+    // The chain of the key (never 0), made empty when it is new.
+    InstrChain& Get(std::uint64_t key);
+    const InstrChain* Find(std::uint64_t key) const;
+
+  private:
+    std::size_t SlotOf(std::uint64_t key) const;
+    std::vector<InstrChain> slots_;
+    std::size_t used_ = 0;
 };
 
 struct InstrModule {
     std::vector<TInstr> InstrTable;
-    std::unordered_map<std::string, MnemonicEntries, NameHash, std::equal_to<>> Index;
+    // Each entry's successor in its chain, -1 for the last.
+    std::vector<std::int32_t> NextInChain;
+    // Each mnemonic's number, the high half of its chains' keys.
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> Mnemonics;
+    InstrChainIndex Chains;
+    std::uint32_t LastMnemonic = 0; // the number of the last entry's mnemonic
     InstrOperand Operands[2];
     bool InstrEncoded = false;
 

@@ -1,5 +1,6 @@
 #include "asmParse.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Engine.h"
@@ -32,7 +33,28 @@ void LineGetNameInto(Engine& e, std::string& out) {
             const std::int16_t t = map[static_cast<unsigned char>(c)];
             return t < 0 ? c : static_cast<char>(t);
         };
-        char c = at(pos);
+        bool done = false;
+        if (pos >= 1 && e.Aliases.CharAliasTable.empty()) {
+            // No character aliases: the bytes as they stand, and a name without a tilde (the
+            // common one) taken at once.
+            auto i = static_cast<std::size_t>(pos - 1);
+            const auto end = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+            while (i < end && IsBlank(text[i])) ++i;
+            pos = static_cast<std::int64_t>(i) + 1;
+            if (i >= end || !IsNameStart(text[i])) {
+                done = true;
+            } else {
+                const std::size_t start = i;
+                while (i < end && IsNameCharacter(text[i]) && text[i] != '~') ++i;
+                if (i >= end || !IsNameCharacter(text[i])) {
+                    out.assign(text.data() + start, i - start);
+                    for (char& ch : out) ch = UpperChar(ch);
+                    pos = static_cast<std::int64_t>(i) + 1;
+                    done = true;
+                }
+            }
+        }
+        char c = done ? '\r' : at(pos);
         while (IsBlank(c)) c = at(++pos);
         if (IsNameStart(c)) {
             const std::int64_t start = pos;
@@ -97,12 +119,38 @@ std::string LineGetQuoted(Engine& e) {
 }
 
 std::string LineGetWord(Engine& e) {
-    LineSkipBlanks(e);
-    std::string word;
-    while (!AtEndOfLine(e) && !IsBlank(LineChar(e))) {
-        word += UpperChar(LineChar(e));
-        LineNextChar(e);
+    // One local loop over the same characters LineChar gives, as in LineGetNameInto.
+    TSource& src = CurrentSource(e.Src);
+    const std::string_view text = src.LineText();
+    const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
+    const std::int64_t length = src.length;
+    auto at = [&](std::int64_t p) {
+        if (p > length || p < 1) return '\r';
+        const char c = text[static_cast<std::size_t>(p - 1)];
+        const std::int16_t t = map[static_cast<unsigned char>(c)];
+        return t < 0 ? c : static_cast<char>(t);
+    };
+    std::int64_t pos = src.position;
+    if (pos >= 1 && e.Aliases.CharAliasTable.empty()) {
+        // No character aliases: the bytes as they stand.
+        auto i = static_cast<std::size_t>(pos - 1);
+        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
+        while (i < end && IsBlank(text[i])) ++i;
+        const std::size_t first = i;
+        while (i < end && !IsBlank(text[i])) ++i;
+        std::string word;
+        if (i > first) word.assign(text.data() + first, i - first);
+        for (char& c : word) c = UpperChar(c);
+        src.position = static_cast<std::int64_t>(i) + 1;
+        return word;
     }
+    while (IsBlank(at(pos))) ++pos;
+    const std::int64_t start = pos;
+    while (pos <= length && !IsBlank(at(pos))) ++pos;
+    std::string word(static_cast<std::size_t>(pos - start), '\0');
+    for (std::int64_t p = start; p < pos; ++p)
+        word[static_cast<std::size_t>(p - start)] = UpperChar(at(p));
+    src.position = pos;
     return word;
 }
 

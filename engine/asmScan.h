@@ -1,57 +1,72 @@
 // Character classes of the source language; ASCII only, never locale-dependent.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
 
-inline bool IsBlank(char c) {
+constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
-inline bool IsHexMark(char c) {
+constexpr bool IsHexMark(char c) {
     return c == 'x' || c == 'X';
 }
-inline bool IsBinDigit(char c) {
+constexpr bool IsBinDigit(char c) {
     return c == '0' || c == '1';
 }
-inline bool IsOctDigit(char c) {
+constexpr bool IsOctDigit(char c) {
     return c >= '0' && c <= '7';
 }
-inline bool IsDecDigit(char c) {
+constexpr bool IsDecDigit(char c) {
     return c >= '0' && c <= '9';
 }
-inline bool IsHexLetter(char c) {
+constexpr bool IsHexLetter(char c) {
     return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-inline bool IsHexDigit(char c) {
+constexpr bool IsHexDigit(char c) {
     return IsDecDigit(c) || IsHexLetter(c);
 }
-inline bool IsLetter(char c) {
+constexpr bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-inline bool IsLetterOrDigit(char c) {
+constexpr bool IsLetterOrDigit(char c) {
     return IsLetter(c) || IsDecDigit(c);
 }
-inline bool IsNameStart(char c) {
-    return IsLetter(c) || c == '_' || c == '.' || c == '~' || c == '?' || c == '@';
+// Bit 1: a name may start with the character; bit 2: a name may hold it. By table, as the
+// scanner asks for every character of every name.
+inline constexpr std::array<unsigned char, 256> NameClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        const bool start =
+            IsLetter(ch) || ch == '_' || ch == '.' || ch == '~' || ch == '?' || ch == '@';
+        t[static_cast<std::size_t>(c)] =
+            static_cast<unsigned char>((start ? 1 : 0) | (start || IsDecDigit(ch) ? 2 : 0));
+    }
+    return t;
+}();
+constexpr bool IsNameStart(char c) {
+    return (NameClasses[static_cast<unsigned char>(c)] & 1) != 0;
 }
-inline bool IsNameCharacter(char c) {
-    return IsNameStart(c) || IsDecDigit(c);
+constexpr bool IsNameCharacter(char c) {
+    return (NameClasses[static_cast<unsigned char>(c)] & 2) != 0;
 }
-inline bool IsAddOp(char c) {
+constexpr bool IsAddOp(char c) {
     return c == '+' || c == '-';
 }
-inline bool IsMulOp(char c) {
+constexpr bool IsMulOp(char c) {
     return c == '*' || c == '/';
 }
-inline bool IsArithOp(char c) {
+constexpr bool IsArithOp(char c) {
     return IsAddOp(c) || IsMulOp(c);
 }
-inline bool IsRadixPrefix(char c) {
+constexpr bool IsRadixPrefix(char c) {
     return c == '%' || static_cast<unsigned char>(c) == 164;
 }
 
-inline char UpperChar(char c) {
+constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 

@@ -52,6 +52,16 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
 void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts) {
     std::size_t start = 0;
     const std::size_t n = text.size();
+    if (n == 0) return;
+    if (std::memchr(text.data(), '\r', n) == nullptr) {
+        // Line feeds alone, the common case: found a block at a time.
+        while (const void* lf = std::memchr(text.data() + start, '\n', n - start)) {
+            starts.push_back(base + start);
+            start = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+        }
+        if (start < n) starts.push_back(base + start);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         char c = text[i];
         if (c != '\n' && c != '\r') continue;
