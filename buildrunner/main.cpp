@@ -134,7 +134,12 @@ int RunHeadless(int argc, char* argv[]) {
     }
     job.Start(InputsOf(*script));
     QCoreApplication::exec();
-    return succeeded ? 0 : 1;
+    // The run has ended (its thread is joined) and its output is written: all that is left is
+    // freeing the engine's tables, hundreds of thousands of blocks after a long source, which
+    // the system does at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(succeeded ? 0 : 1);
 }
 
 int RunWindow(int argc, char* argv[]) {

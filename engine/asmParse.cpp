@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "Engine.h"
 #include "asmAlias.h"
@@ -137,7 +138,15 @@ std::string LineGetWord(Engine& e) {
         const auto end = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
         while (i < end && IsBlank(text[i])) ++i;
         const std::size_t first = i;
-        while (i < end && !IsBlank(text[i])) ++i;
+        // The word ends at the first space or tab.
+        if (i < end) {
+            const char* from = text.data() + i;
+            const void* space = std::memchr(from, ' ', end - i);
+            const std::size_t n =
+                space ? static_cast<std::size_t>(static_cast<const char*>(space) - from) : end - i;
+            const void* tab = std::memchr(from, '\t', n);
+            i += tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - from) : n;
+        }
         std::string word;
         if (i > first) word.assign(text.data() + first, i - first);
         for (char& c : word) c = UpperChar(c);
@@ -258,7 +267,37 @@ std::int64_t EvalUnary(Engine& e) {
 std::int64_t EvalPrimary(Engine& e) {
     return WithEvaluator(e, [](auto& ev) { return ev.Primary(); });
 }
+namespace {
+
+// A factor that is a plain decimal number of at most nine digits (the type codes of INSTR,
+// most operands of directives), read as the evaluator reads it: false, with nothing read,
+// for anything else. Character aliases could change what the digits read as: none then.
+bool PlainDecimalFactor(Engine& e, std::int64_t& value) {
+    if (e.Errors.StatementErrorFlag || !e.Aliases.CharAliasTable.empty()) return false;
+    TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || src.position > src.length) return false;
+    const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
+    auto i = static_cast<std::size_t>(src.position - 1);
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t first = i;
+    std::int64_t v = 0;
+    for (; i < text.size() && IsDecDigit(text[i]) && i - first < 10; ++i)
+        v = v * 10 + (text[i] - '0');
+    if (i == first || i - first > 9) return false;
+    // A hexadecimal digit, mark or suffix after the digits makes another number.
+    if (i < text.size()) {
+        const char after = text[i];
+        if (IsHexDigit(after) || IsHexMark(after) || after == 'h' || after == 'H') return false;
+    }
+    src.position = static_cast<std::int64_t>(i) + 1;
+    value = v;
+    return true;
+}
+
+} // namespace
+
 std::int64_t EvalFactor(Engine& e) {
+    if (std::int64_t v = 0; PlainDecimalFactor(e, v)) return v;
     return WithEvaluator(e, [](auto& ev) { return ev.Factor(); });
 }
 std::int64_t EvalOperatorTail(Engine& e) {

@@ -131,6 +131,48 @@ TEST_F(Eval, IntegerExpressions) {
     }
 }
 
+// A factor's number: the plain decimal ones are read on a short path, which must stop, value
+// and complain exactly where the evaluator's literal reading does.
+TEST_F(Eval, FactorNumbersAndWhereTheyEnd) {
+    struct Case {
+        const char* text;
+        std::int64_t value;
+        const char* error;
+        char next; // the character after the factor
+    };
+    const Case cases[] = {
+        {"  61  255", 61, "", ' '},
+        {"8", 8, "", '\r'},
+        {"7,8", 7, "", ','},
+        {"12.5", 12, "", '.'},
+        {"12;x", 12, "", ';'},
+        {"12G", 12, "", 'G'},
+        {"12h", 0x12, "", '\r'},
+        {"12H+1", 0x12, "", '+'},
+        {"1Fh", 0x1F, "", '\r'},
+        {"0x1F,", 0x1F, "", ','},
+        {"12A", 0, "Expected [h] after hexadecimal number!", 'A'},
+        {"999999999", 999999999, "", '\r'},
+        {"2147483647", 2147483647, "", '\r'},
+        {"2147483648", 0, "Decimal number out of range (0 to 2147483647)!", '\r'},
+        {"0000000000012", 12, "", '\r'},
+    };
+    for (const Case& c : cases) {
+        SetLine(e, c.text);
+        const std::int64_t v = engine::EvalFactor(e);
+        EXPECT_EQ(Error(), c.error) << c.text;
+        if (*c.error == '\0') {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(engine::LineChar(e), c.next) << c.text;
+        }
+    }
+    // A character alias may turn what follows the digits into a suffix.
+    SetLine(e, "12Z");
+    engine::DefineCharAlias(e, 'Z', 'h');
+    EXPECT_EQ(engine::EvalFactor(e), 0x12);
+    EXPECT_EQ(Error(), "");
+}
+
 TEST_F(Eval, ApplyOperatorNeverOverflows) {
     struct Case {
         std::int32_t op;
