@@ -252,7 +252,7 @@ void Fallback(Engine& e, const WordFacets& f) {
             (f.output && SelectOutputByName(e, m.FirstWord)))
             return;
         if (f.mnemonic) {
-            if (EncodeInstr(e)) return;
+            if (EncodeInstr(e, f.mnemonicNumber)) return;
         } else {
             // What the encoder leaves when it does not know the mnemonic.
             InstrModule& instrs = e.Instrs;
@@ -366,7 +366,13 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word) {
     for (; k.Instrs < instrs.size(); ++k.Instrs) {
         const std::string& name = instrs[k.Instrs].mnemonic;
         if (k.Instrs > 0 && instrs[k.Instrs - 1].mnemonic == name) continue;
-        words[name].mnemonic = true;
+        WordFacets& f = words[name];
+        f.mnemonic = true;
+        if (f.mnemonicNumber < 0) {
+            const auto number = e.Instrs.Mnemonics.find(name);
+            if (number != e.Instrs.Mnemonics.end())
+                f.mnemonicNumber = static_cast<std::int32_t>(number->second);
+        }
     }
     if (word.empty()) return {};
     const auto it = words.find(word);

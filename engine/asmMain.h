@@ -26,6 +26,7 @@ struct WordFacets {
     bool processor = false;
     bool output = false;
     bool mnemonic = false;
+    std::int32_t mnemonicNumber = -1; // the instruction index's number of the name, -1 unknown
 };
 
 // Every word with a facet, so that a line's first word is classified by one lookup. The

@@ -846,13 +846,21 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
     return static_cast<std::uint8_t>(192u + 8u * n + r);
 }
 
-bool EncodeInstr(Engine& e, std::string_view mnemonic) {
+namespace {
+
+bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     InstrModule& m = e.Instrs;
     m.InstrEncoded = false;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
-    const auto it = m.Mnemonics.find(mnemonic);
-    if (it == m.Mnemonics.end()) return false;
+    std::uint32_t number = 0;
+    if (known >= 0) {
+        number = static_cast<std::uint32_t>(known);
+    } else {
+        const auto it = m.Mnemonics.find(mnemonic);
+        if (it == m.Mnemonics.end()) return false;
+        number = it->second;
+    }
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
     bool written[2] = {false, false};
@@ -883,7 +891,7 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            if (const InstrChain* c = m.Chains.Find(ChainKey(it->second, firsts[a], seconds[b])))
+            if (const InstrChain* c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b])))
                 at[chainCount++] = c->first;
         }
     }
@@ -920,8 +928,14 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic) {
     return true;
 }
 
-bool EncodeInstr(Engine& e) {
-    return EncodeInstr(e, std::string_view(e.Main.FirstWord));
+} // namespace
+
+bool EncodeInstr(Engine& e, std::string_view mnemonic) {
+    return EncodeNumbered(e, mnemonic, -1);
+}
+
+bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber) {
+    return EncodeNumbered(e, e.Main.FirstWord, mnemonicNumber);
 }
 
 std::string InstrLine(const TInstr& entry) {

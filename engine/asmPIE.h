@@ -97,8 +97,9 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
 // Encodes a statement with this mnemonic, reading its operands from the current line.
 // False when no entry has the mnemonic (nothing read, no message).
 bool EncodeInstr(Engine& e, std::string_view mnemonic);
-// The dispatcher's form: the statement's first word.
-bool EncodeInstr(Engine& e);
+// The dispatcher's form: the statement's first word, whose number in the index it may know
+// (-1: look it up).
+bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber);
 
 // The "instr" text line of an entry, without its line end.
 std::string InstrLine(const TInstr& entry);
