@@ -538,7 +538,7 @@ int HexValue(char c) {
 
 // A hex pair of the data string: false (and a statement error) for a character that is
 // neither a hex digit nor "-"; present is false for "--".
-bool ReadHexPair(Engine& e, const std::string& data, std::size_t pos, std::uint8_t& value,
+bool ReadHexPair(Engine& e, std::string_view data, std::size_t pos, std::uint8_t& value,
                  bool& present) {
     const char a = data[pos - 1];
     const char b = data[pos];
@@ -557,7 +557,7 @@ bool ReadHexPair(Engine& e, const std::string& data, std::size_t pos, std::uint8
 }
 
 // A hex pair emitted as given.
-bool EmitHexPair(Engine& e, const std::string& data, std::size_t pos) {
+bool EmitHexPair(Engine& e, std::string_view data, std::size_t pos) {
     std::uint8_t v = 0;
     bool present = false;
     if (!ReadHexPair(e, data, pos, v, present)) return false;
@@ -582,7 +582,7 @@ std::int32_t FieldSize(char digit, FieldColumn column) {
     return sizes[digit - '0'][column];
 }
 
-bool Flag(const std::string& data, std::size_t pos) {
+bool Flag(std::string_view data, std::size_t pos) {
     return data[pos - 1] == '1';
 }
 
@@ -626,7 +626,7 @@ std::int64_t AddressValue(Engine& e, const InstrOperand& o) {
     return o.op == OP_NONE ? equate : ApplyOperator(e, o.op, equate, o.value);
 }
 
-bool EncodeEntry(Engine& e, const std::string& d) {
+bool EncodeEntry(Engine& e, std::string_view d) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
@@ -814,8 +814,9 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
     entry.mnemonic = mnemonic;
     entry.type1 = type1;
     entry.type2 = type2;
-    entry.data = data;
-    for (char& c : entry.data) c = UpperChar(c);
+    std::array<char, InstrDataLength> upper;
+    for (std::size_t i = 0; i < InstrDataLength; ++i) upper[i] = UpperChar(data[i]);
+    entry.data = std::string_view(upper.data(), upper.size());
     // (Entries put into the table by other means are in no chain.)
     m.NextInChain.resize(m.InstrTable.size(), -1);
     InstrChain& chain = m.Chains.Get(ChainKey(number, type1, type2));
@@ -946,7 +947,7 @@ std::string InstrLine(const TInstr& entry) {
     line += "  ";
     line += InsertBlanks(std::to_string(entry.type2), 3);
     line += "  ";
-    line += entry.data;
+    line += entry.data.View();
     return line;
 }
 

@@ -1,6 +1,8 @@
 // The instruction table, the operand parser and the instruction encoder.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +18,34 @@ struct Engine;
 // Length of an entry's data string.
 inline constexpr std::size_t InstrDataLength = 32;
 
+// An entry's data string, kept in the entry itself: tables of tens of thousands of entries
+// are built at every run's start. At most InstrDataLength characters (more are cut off).
+class InstrData {
+  public:
+    InstrData() = default;
+    InstrData(std::string_view text) { *this = text; } // NOLINT: a string stands for its data
+    InstrData& operator=(std::string_view text) {
+        size_ = static_cast<std::uint8_t>(std::min(text.size(), InstrDataLength));
+        std::copy_n(text.data(), size_, chars_.data());
+        return *this;
+    }
+    std::string_view View() const { return {chars_.data(), size_}; }
+    operator std::string_view() const { return View(); } // NOLINT: reads as a string
+    std::size_t size() const { return size_; }
+    char operator[](std::size_t i) const { return chars_[i]; }
+    char& operator[](std::size_t i) { return chars_[i]; }
+    friend bool operator==(const InstrData& a, std::string_view b) { return a.View() == b; }
+
+  private:
+    std::array<char, InstrDataLength> chars_{};
+    std::uint8_t size_ = 0;
+};
+
 struct TInstr {
     std::string mnemonic;
     std::uint16_t type1 = 0;
     std::uint16_t type2 = 0;
-    std::string data; // always InstrDataLength characters, upper case
+    InstrData data; // always InstrDataLength characters in the table, upper case
 };
 
 // One operand as read: form, register code, and what its bytes are made of.

@@ -425,7 +425,7 @@ void EntryCells(const Engine& e, int table, std::int64_t i, std::vector<std::str
     case INFO_INSTRUCTIONS: {
         const engine::TInstr& t = At(e.Instrs.InstrTable, i);
         c.insert(c.end(), {t.mnemonic, std::string(OperandTypeText(t.type1)),
-                           std::string(OperandTypeText(t.type2)), t.data});
+                           std::string(OperandTypeText(t.type2)), std::string(t.data.View())});
         break;
     }
     case INFO_DYN_ARRAYS: {
