@@ -962,7 +962,9 @@ void HandleInstr(Engine& e) {
     if (Failed(e)) return;
     const std::int64_t t2 = EvalFactor(e);
     if (Failed(e)) return;
-    const std::string data = LineGetWord(e);
+    // The data word is read into storage kept from line to line: a table has thousands.
+    std::string& data = e.Instrs.DataWord;
+    LineGetWordInto(e, data);
     if (data.empty()) {
         ReportAsmError(e, "Instruction data expected!");
         return;

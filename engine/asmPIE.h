@@ -102,6 +102,7 @@ struct InstrModule {
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> Mnemonics;
     InstrChainIndex Chains;
     std::uint32_t LastMnemonic = 0; // the number of the last entry's mnemonic
+    std::string DataWord;           // INSTR's data word as read
     InstrOperand Operands[2];
     bool InstrEncoded = false;
 

@@ -119,8 +119,9 @@ std::string LineGetQuoted(Engine& e) {
     }
 }
 
-std::string LineGetWord(Engine& e) {
+void LineGetWordInto(Engine& e, std::string& word) {
     // One local loop over the same characters LineChar gives, as in LineGetNameInto.
+    word.clear();
     TSource& src = CurrentSource(e.Src);
     const std::string_view text = src.LineText();
     const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
@@ -147,19 +148,23 @@ std::string LineGetWord(Engine& e) {
             const void* tab = std::memchr(from, '\t', n);
             i += tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - from) : n;
         }
-        std::string word;
         if (i > first) word.assign(text.data() + first, i - first);
         for (char& c : word) c = UpperChar(c);
         src.position = static_cast<std::int64_t>(i) + 1;
-        return word;
+        return;
     }
     while (IsBlank(at(pos))) ++pos;
     const std::int64_t start = pos;
     while (pos <= length && !IsBlank(at(pos))) ++pos;
-    std::string word(static_cast<std::size_t>(pos - start), '\0');
+    word.resize(static_cast<std::size_t>(pos - start));
     for (std::int64_t p = start; p < pos; ++p)
         word[static_cast<std::size_t>(p - start)] = UpperChar(at(p));
     src.position = pos;
+}
+
+std::string LineGetWord(Engine& e) {
+    std::string word;
+    LineGetWordInto(e, word);
     return word;
 }
 

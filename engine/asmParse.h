@@ -46,6 +46,8 @@ std::string LineGetName(Engine& e);
 void LineGetNameInto(Engine& e, std::string& out);
 std::string LineGetQuoted(Engine& e);
 std::string LineGetWord(Engine& e);
+// As LineGetWord, into word (reuses its storage).
+void LineGetWordInto(Engine& e, std::string& word);
 
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
 void ExpectEndOfLine(Engine& e);
