@@ -52,7 +52,7 @@ void DocSession::Save(IDocument& doc) {
     SaveDone = false;
     if (!IsText(doc)) return;
     if (doc.Caption() == kUntitledProject) {
-        SaveTo(doc, TSaveDialog::SaveAs);
+        SaveAs(doc);
         return;
     }
     Write(doc);

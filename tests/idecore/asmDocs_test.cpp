@@ -159,8 +159,10 @@ TEST_F(DocSessionTest, UntitledSaveRunsSaveAsAndACancelWritesNothing) {
     host.session.Save(doc);
     EXPECT_EQ(doc.Caption(), Path("n.txt"));
     EXPECT_EQ(Read("n.txt"), "x");
-    EXPECT_EQ(host.log, (std::vector<std::string>{"msg Save", "dialog Untitled", "msg Save",
-                                                  "dialog Untitled", "msg Save", "files"}));
+    // Save on an untitled window is Save As, message included.
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"msg Save", "msg Save As...", "dialog Untitled", "msg Save",
+                                        "msg Save As...", "dialog Untitled", "msg Save", "files"}));
 }
 
 TEST_F(DocSessionTest, SaveAsRefusesAPathShownInAnotherWindow) {
