@@ -2,8 +2,13 @@
 
 #include "asmEdit.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScrollBar>
@@ -22,9 +27,56 @@ std::u16string_view Utf16(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
+// The text holds only what a file byte can be: a typed or pasted character above U+00FF
+// becomes "?" as it arrives, so that what is shown is what will be saved and a position in
+// the editor is a position in the saved bytes.
+QString Latin1Only(const QString& text) {
+    return FromUtf16(BytesToLatin1(Latin1ToBytes(Utf16(text))));
+}
+
+bool HasWide(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+class ByteEdit : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!HasWide(event->text())) {
+            QPlainTextEdit::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent narrow(event->type(), event->key(), event->modifiers(), Latin1Only(event->text()),
+                         event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&narrow);
+        event->setAccepted(narrow.isAccepted());
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        if (!HasWide(event->commitString())) {
+            QPlainTextEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent narrow(event->preeditString(), event->attributes());
+        narrow.setCommitString(Latin1Only(event->commitString()), event->replacementStart(),
+                               event->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&narrow);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source || !source->hasText() || !HasWide(source->text())) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData narrow;
+        narrow.setText(Latin1Only(source->text()));
+        QPlainTextEdit::insertFromMimeData(&narrow);
+    }
+};
+
 } // namespace
 
-TfrmEdit::TfrmEdit(QWidget* parent) : TTextWindow(kTextPad, parent), edit_(new QPlainTextEdit) {
+TfrmEdit::TfrmEdit(QWidget* parent) : TTextWindow(kTextPad, parent), edit_(new ByteEdit) {
     setObjectName(QStringLiteral("frmEdit"));
     edit_->setObjectName(QStringLiteral("RichEdit1"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

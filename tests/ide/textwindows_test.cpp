@@ -12,7 +12,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -370,6 +373,25 @@ class TextWindowsTest : public QObject {
         QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
         QVERIFY(M().Docs().FindDialog1().isVisible());
         M().Docs().FindDialog1().close();
+    }
+
+    // A character no file byte can hold becomes "?" as it is typed or pasted, so the search
+    // selects what it found and the save writes what is shown.
+    void textPadTakesOnlyBytes() {
+        auto* pad = Open<TfrmEdit>({});
+        QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u20ac\U0001F600x \u00e9"));
+        Trigger("Paste1");
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\u0101"));
+        QApplication::sendEvent(pad->RichEdit(), &key);
+        QTest::keyClicks(pad->RichEdit(), "beta");
+        QCOMPARE(pad->RichEdit()->toPlainText(), QString::fromUtf16(u"??x \u00e9?beta"));
+        QCOMPARE(pad->FileBytes(), std::string("??x \xe9?beta"));
+        pad->Select(0, 0);
+        M().Docs().FindDialog1().SetOptions({});
+        M().Docs().FindDialog1().SetFindText("beta");
+        M().Docs().FindDialog1Find();
+        QCOMPARE(pad->SelectedText(), std::string("beta"));
+        QCOMPARE(pad->RichEdit()->textCursor().selectedText(), QStringLiteral("beta"));
     }
 
     void sourceReplaces() {
