@@ -366,7 +366,7 @@ void DocCommands::SourceFindNext() {
     const TSearchOptions options = sciDialog_->Options();
     const std::size_t from =
         options.backward ? window->SelStart() : window->SelStart() + window->SelLength();
-    const std::size_t pos = FindText(window->SearchText(), what, from, options);
+    const std::size_t pos = FindAround(window->SearchText(), what, from, options);
     if (pos == kNotFound) {
         InfoBox(NotFoundText(what));
         return;

@@ -112,6 +112,13 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
     return kNotFound;
 }
 
+std::size_t FindAround(std::string_view text, std::string_view what, std::size_t from,
+                       const TSearchOptions& options) {
+    const std::size_t pos = FindText(text, what, from, options);
+    if (pos != kNotFound) return pos;
+    return FindText(text, what, options.backward ? text.size() : 0, options);
+}
+
 TSearchStep SearchAgain(std::string_view text, std::string_view what, std::size_t selStart,
                         std::size_t selLength, const TSearchOptions& options) {
     TSearchStep step;

@@ -38,6 +38,11 @@ inline constexpr std::size_t kNotFound = std::string_view::npos;
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from,
                      const TSearchOptions& options);
 
+// The source window's search: from the caret to the end of the text (backward: to its start),
+// then once round from the other end, so that every match is reached from anywhere.
+std::size_t FindAround(std::string_view text, std::string_view what, std::size_t from,
+                       const TSearchOptions& options);
+
 // The TextPad's search button: a non-empty selection first collapses one character after its
 // start, then the text is searched down from there.
 struct TSearchStep {

@@ -455,6 +455,12 @@ class TextWindowsTest : public QObject {
         M().Docs().SourceReplace(); // replaces the match, selects the next
         QCOMPARE(source->FileBytes(), std::string("mov AX, bx\r\nmov axe, ax\r\n"));
         QCOMPARE(source->SelStart(), std::size_t(16));
+        // From the end of the text the search goes round to the first match.
+        source->Select(source->FileBytes().size(), 0);
+        prompts_.infos.clear();
+        M().Docs().SourceFindNext();
+        QCOMPARE(source->SelStart(), std::size_t(16));
+        QVERIFY(prompts_.infos.empty());
         dialog.close();
     }
 

@@ -91,6 +91,32 @@ TEST(FindText, CaseWholeWordAndDirection) {
     EXPECT_EQ(ide::FindText("\xC9t\xE9", "\xE9", 0, any), 2u);
 }
 
+// The source window's search goes once round the text; only a text without a match is
+// not found.
+TEST(FindAround, GoesOnceRoundTheText) {
+    const std::string text = "beta alpha beta";
+    const TSearchOptions down;
+    const TSearchOptions up{false, false, true};
+    const TSearchOptions word{false, true, false};
+    const struct {
+        std::string what;
+        std::size_t from;
+        TSearchOptions opt;
+        std::size_t expected;
+    } cases[] = {
+        {"beta", 0, down, 0},          {"beta", 1, down, 11},
+        {"beta", 12, down, 0}, // past the last: round to the first
+        {"beta", 15, down, 0}, // the caret at the end
+        {"alpha", 6, down, 5},         {"beta", 15, up, 11},
+        {"beta", 14, up, 0},           {"beta", 3, up, 11}, // before the first: round to the last
+        {"gamma", 7, down, kNotFound}, {"gamma", 7, up, kNotFound},
+        {"alph", 0, word, kNotFound},  {"", 0, down, kNotFound},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ide::FindAround(text, c.what, c.from, c.opt), c.expected)
+            << c.what << " from " << c.from << " back " << c.opt.backward;
+}
+
 TEST(SearchAgain, SecondOccurrenceThenNotFound) {
     const std::string text = "push ax\r\npush bx\r\n";
     TSearchOptions opt;
