@@ -3,9 +3,22 @@
 #include "FileSys.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace ide {
+
+bool IsEditCommandKey(const QKeyEvent& key, bool selection) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QKeySequence& command :
+         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+          QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+          QKeySequence(Qt::CTRL | Qt::Key_V)})
+        if (pressed == command) return true;
+    // Without a selection Del deletes a character in the editor.
+    return selection && pressed == QKeySequence(Qt::Key_Delete);
+}
 
 bool TTextWindow::LoadFile(const std::string& path) {
     std::string bytes;

@@ -12,11 +12,18 @@
 #include <string>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPrinter;
 class QWidget;
 
 namespace ide {
+
+// The editing keys that belong to the main window's Edit commands (which report themselves in
+// the status bar) rather than to the editor: Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+C, Ctrl+V, and Del
+// with a selection. An editor that would take them leaves their shortcut override unaccepted;
+// it still gets the key while the command is disabled.
+bool IsEditCommandKey(const QKeyEvent& key, bool selection);
 
 class TTextWindow : public TDocWindow {
     Q_OBJECT

@@ -44,25 +44,10 @@ class ByteEdit : public QPlainTextEdit {
 
   protected:
     bool event(QEvent* event) override {
-        // The editing keys belong to the main window's Edit commands (which report themselves
-        // in the status bar); the editor keeps a key only while that command is disabled.
-        if (event->type() == QEvent::ShortcutOverride) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QKeySequence pressed(key->keyCombination());
-            for (const QKeySequence& command :
-                 {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
-                  QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
-                  QKeySequence(Qt::CTRL | Qt::Key_V)}) {
-                if (pressed == command) {
-                    event->ignore();
-                    return true;
-                }
-            }
-            // Delete with a selection is the Delete command; without one it deletes a character.
-            if (pressed == QKeySequence(Qt::Key_Delete) && textCursor().hasSelection()) {
-                event->ignore();
-                return true;
-            }
+        if (event->type() == QEvent::ShortcutOverride &&
+            IsEditCommandKey(*static_cast<QKeyEvent*>(event), textCursor().hasSelection())) {
+            event->ignore();
+            return true;
         }
         return QPlainTextEdit::event(event);
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPalette>
 #include <QScreen>
@@ -237,11 +238,22 @@ void TfrmSource::SetUp() {
         e.setMarginWidth(margin, 0);
     }
 
+    e.installEventFilter(this);
     e.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&e, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowPopup(editor_, pos); });
     connect(&e, &QsciScintilla::textChanged, this, &TTextWindow::changed);
     connect(&e, &QsciScintilla::SCN_UPDATEUI, this, &TTextWindow::changed);
+}
+
+bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
+    // The editor takes every key it has a command for.
+    if (watched == editor_ && event->type() == QEvent::ShortcutOverride &&
+        IsEditCommandKey(*static_cast<QKeyEvent*>(event), editor_->hasSelectedText())) {
+        event->ignore();
+        return true;
+    }
+    return TTextWindow::eventFilter(watched, event);
 }
 
 std::string TfrmSource::SearchText() const {

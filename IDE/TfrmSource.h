@@ -85,6 +85,9 @@ class TfrmSource : public TTextWindow {
     // The style the lexer gave the byte at pos (styling the text up to there first).
     int StyleAt(std::size_t pos) const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void SetUp();
 

@@ -394,36 +394,46 @@ class TextWindowsTest : public QObject {
         QCOMPARE(pad->RichEdit()->textCursor().selectedText(), QStringLiteral("beta"));
     }
 
-    // The editing keys in a TextPad run the Edit commands, which report themselves.
-    void textPadKeysRunTheEditCommands() {
-        auto* pad = Open<TfrmEdit>({});
+    // The editing keys in either window run the Edit commands, which report themselves.
+    void editingKeysRunTheEditCommands() {
         M().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&M()));
-        pad->RichEdit()->setFocus();
-        QTest::keyClicks(pad->RichEdit(), "one two");
-        const struct {
-            int key;
-            Qt::KeyboardModifiers modifiers;
-            std::size_t selStart, selLength; // selected before the key
-            const char* message;
-            const char* text; // after the key
-        } cases[] = {
-            {Qt::Key_C, Qt::ControlModifier, 0, 3, "Copy", "one two"},
-            {Qt::Key_X, Qt::ControlModifier, 4, 3, "Cut", "one "},
-            {Qt::Key_V, Qt::ControlModifier, 0, 3, "Paste", "two "},
-            {Qt::Key_Z, Qt::ControlModifier, 0, 0, "Undo", "one "},
-            {Qt::Key_Y, Qt::ControlModifier, 0, 0, "Redo", "two "},
-            {Qt::Key_Delete, Qt::NoModifier, 0, 2, "Delete", "o "},
-            {Qt::Key_Delete, Qt::NoModifier, 0, 0, "Delete", " "}, // no selection: a character
-        };
-        for (const auto& c : cases) {
-            pad->Select(c.selStart, c.selLength);
-            Refresh();
-            M().NewMessage("-");
-            QTest::keyClick(pad->RichEdit(), Qt::Key(c.key), c.modifiers);
-            QCOMPARE(pad->RichEdit()->toPlainText(), QString::fromLatin1(c.text));
-            QCOMPARE(M().StatusText(1, 2),
-                     QString::fromLatin1(c.selLength || c.key != Qt::Key_Delete ? c.message : "-"));
+        auto* pad = Open<TfrmEdit>({});
+        auto* source = Open<TfrmSource>({});
+        const std::pair<TTextWindow*, QWidget*> windows[] = {{pad, pad->RichEdit()},
+                                                             {source, source->Editor()}};
+        for (const auto& [window, editor] : windows) {
+            M().MdiArea()->setActiveSubWindow(window);
+            editor->setFocus();
+            QTest::keyClicks(editor, "one two");
+            const struct {
+                int key;
+                Qt::KeyboardModifiers modifiers;
+                std::size_t selStart, selLength; // selected before the key
+                const char* message;             // null: none
+                const char* text;                // after the key
+            } cases[] = {
+                {Qt::Key_C, Qt::ControlModifier, 0, 3, "Copy", "one two"},
+                {Qt::Key_X, Qt::ControlModifier, 4, 3, "Cut", "one "},
+                {Qt::Key_V, Qt::ControlModifier, 0, 3, "Paste", "two "},
+                {Qt::Key_Z, Qt::ControlModifier, 0, 0, "Undo", "one "},
+                {Qt::Key_Y, Qt::ControlModifier, 0, 0, "Redo", "two "},
+                {Qt::Key_Delete, Qt::NoModifier, 0, 2, "Delete", "o "},
+                {Qt::Key_Delete, Qt::NoModifier, 0, 0, nullptr, " "}, // the editor's own
+            };
+            for (const auto& c : cases) {
+                window->Select(c.selStart, c.selLength);
+                Refresh();
+                M().NewMessage("-");
+                // The editor leaves the command keys to the main window's shortcuts.
+                QKeyEvent override(QEvent::ShortcutOverride, c.key, c.modifiers);
+                override.ignore();
+                QApplication::sendEvent(editor, &override);
+                QCOMPARE(override.isAccepted(), c.message == nullptr);
+                QTest::keyClick(editor, Qt::Key(c.key), c.modifiers);
+                QCOMPARE(window->FileBytes(), std::string(c.text));
+                QCOMPARE(M().StatusText(1, 2), QString::fromLatin1(c.message ? c.message : "-"));
+            }
         }
     }
 
