@@ -33,7 +33,8 @@ std::string_view OneLine(std::string_view s) {
     return cut == std::string_view::npos ? s : s.substr(0, cut);
 }
 
-// Optional "-" and decimal digits, within 32 bits; nothing else.
+} // namespace
+
 std::optional<std::int32_t> ParseDecimal(std::string_view s) {
     if (s.empty()) return std::nullopt;
     std::size_t start = s[0] == '-' ? 1 : 0;
@@ -46,10 +47,11 @@ std::optional<std::int32_t> ParseDecimal(std::string_view s) {
     return v;
 }
 
+namespace {
+
 // A list or store file larger than its limit, or with more entries, is none the IDE wrote:
 // it is refused whole, before anything is built from it.
 constexpr std::uintmax_t kMaxListFileBytes = 16u << 20;
-constexpr std::size_t kMaxListEntries = 65536;
 constexpr std::uintmax_t kMaxStoreBytes = 4u << 20;
 constexpr std::size_t kMaxStoreValues = 4096;
 

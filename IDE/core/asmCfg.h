@@ -27,6 +27,8 @@ inline constexpr std::int32_t kDefaultToolImage = 35;
 // The one entry of a fresh URL history.
 inline constexpr std::string_view kDefaultHomePage = "about:blank";
 inline constexpr std::string_view kDefaultCompilerName = "ZELTO (Assembler)";
+// Most entries a list file may hold; a longer one is refused whole when read.
+inline constexpr std::size_t kMaxListEntries = 65536;
 
 // Folders. Every field starts empty; SetDefaultConfig fills them.
 struct TDirCfg {
@@ -273,6 +275,9 @@ class Config {
 
 // Root folder with "/" appended when it does not end in a separator ("/" or "\").
 std::string FolderWithSeparator(std::string_view folder);
+
+// Optional "-" and decimal digits, within 32 bits; nothing else.
+std::optional<std::int32_t> ParseDecimal(std::string_view s);
 
 // ASCII comparison without regard to case (never locale-dependent).
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

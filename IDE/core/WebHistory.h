@@ -1,0 +1,30 @@
+// What the web windows keep without a browser: the progress panel's text and the URL history
+// behind the main window's address box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ide {
+
+// Most addresses the history holds: as many as the URL file's reader takes back, so that a
+// saved history always loads again.
+inline constexpr std::size_t kURLHistoryCap = 65536;
+
+// The progress panel: progress x 100 / maximum (toward zero) + "%" while a download reports
+// progress below its maximum; "100%" for progress 0, a maximum of 0 or less, and a quotient
+// below 0 or above 100. No input overflows.
+std::string ProgressText(std::int64_t progress, std::int64_t maximum);
+
+struct URLHistoryAdd {
+    bool added = false;      // the address is the history's new last entry
+    std::size_t dropped = 0; // oldest entries that made room for it
+};
+
+// A completed document's address: appended when it is not empty and no entry equals it
+// exactly (letter case counts). At the cap the oldest entry makes room.
+URLHistoryAdd AddURLHistory(std::vector<std::string>& history, std::string_view url);
+
+} // namespace ide

@@ -1,0 +1,67 @@
+#include "WebHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ide::AddURLHistory;
+using ide::kURLHistoryCap;
+using ide::ProgressText;
+
+TEST(ProgressText, PercentOrFullForEveryInput) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t progress, maximum;
+        const char* text;
+    } cases[] = {
+        {50, 200, "25%"},   {1, 3, "33%"},        {200, 200, "100%"},   {0, 200, "100%"},
+        {300, 200, "100%"}, {-1, 100, "100%"},    {-1, 200, "0%"}, // -0.5 rounds toward zero: not
+                                                                   // negative
+        {5, 0, "100%"},     {5, -3, "100%"},      {kMax, kMax, "100%"}, {kMax / 2, kMax, "49%"},
+        {kMax, 1, "100%"},  {kMin, kMax, "100%"}, {kMin, 1, "100%"},    {1, kMax, "0%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressText(c.progress, c.maximum), c.text) << c.progress << " of " << c.maximum;
+}
+
+TEST(URLHistory, AddsEachExactAddressOnce) {
+    std::vector<std::string> history{"about:blank"};
+    EXPECT_TRUE(AddURLHistory(history, "file:///help/index.html").added);
+    EXPECT_FALSE(AddURLHistory(history, "file:///help/index.html").added);
+    EXPECT_FALSE(AddURLHistory(history, "about:blank").added);
+    EXPECT_FALSE(AddURLHistory(history, "").added);
+    // Letter case counts.
+    EXPECT_TRUE(AddURLHistory(history, "FILE:///help/index.html").added);
+    EXPECT_EQ(history, (std::vector<std::string>{"about:blank", "file:///help/index.html",
+                                                 "FILE:///help/index.html"}));
+}
+
+TEST(URLHistory, TheOldestEntryMakesRoomAtTheCap) {
+    std::vector<std::string> history;
+    for (std::size_t i = 0; i < kURLHistoryCap; ++i) history.push_back("u" + std::to_string(i));
+    auto add = AddURLHistory(history, "new");
+    EXPECT_TRUE(add.added);
+    EXPECT_EQ(add.dropped, 1u);
+    ASSERT_EQ(history.size(), kURLHistoryCap);
+    EXPECT_EQ(history.front(), "u1");
+    EXPECT_EQ(history.back(), "new");
+    // An address already there changes nothing, even at the cap.
+    add = AddURLHistory(history, "u5");
+    EXPECT_FALSE(add.added);
+    EXPECT_EQ(add.dropped, 0u);
+
+    // A longer list (built in memory) comes down to the cap.
+    history.insert(history.begin(), {"a", "b", "c"});
+    add = AddURLHistory(history, "newer");
+    EXPECT_EQ(add.dropped, 4u);
+    EXPECT_EQ(history.size(), kURLHistoryCap);
+    EXPECT_EQ(history.front(), "u2");
+}
+
+} // namespace
