@@ -6,6 +6,7 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QCheckBox>
 
 namespace ide {
 
@@ -19,6 +20,14 @@ void RegisterFileWindows(TfrmMain& main) {
     main.AddConfigLoadedHook([files, &main] {
         files->RefreshFilters();
         files->SetFolder(main.Cfg().DirCfg.curdir);
+    });
+    // After the configuration dialogs: the filters follow a new file-type table, and an
+    // enabled preview takes the configured size.
+    main.AddConfigListener([files, &main](unsigned parts) {
+        if (parts & cpFileTypes) files->RefreshFilters();
+        const TEditorCfg& editor = main.Cfg().EditorCfg;
+        if ((parts & cpWindowState) && files->PreviewBox()->isChecked())
+            files->Preview()->resize(editor.prew, editor.preh);
     });
     QObject::connect(&main.Job(), &BuildJob::fileListChanged, files,
                      [files] { files->ReadFileList(); });

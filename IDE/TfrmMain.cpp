@@ -2,11 +2,13 @@
 
 #include "BuildInputs.h"
 #include "BuildJob.h"
+#include "ConfigDialogs.h"
 #include "DiskCmd.h"
 #include "DocCommands.h"
 #include "Engine.h"
 #include "FileSys.h"
 #include "FileTools.h"
+#include "ImageList.h"
 #include "InstrMakerTab.h"
 #include "KeyState.h"
 #include "LibWindows.h"
@@ -23,6 +25,7 @@
 #include "TfrmInfo.h"
 #include "TfrmNewProject.h"
 #include "ToDoPanel.h"
+#include "WebWindows.h"
 #include "WindowPlacement.h"
 #include "asmMenus.h"
 
@@ -218,6 +221,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     RegisterCompilerEditor(*this);
     encrypt_ = RegisterFileTools(*this);
     RegisterFileWindows(*this);
+    RegisterConfigDialogs(*this);
+    RegisterWebWindows(*this);
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -907,6 +912,8 @@ QWidget* TfrmMain::WindowInUse() {
           static_cast<QWidget*>(encrypt_.get()), static_cast<QWidget*>(newProject_.get()),
           static_cast<QWidget*>(about_.get())})
         if (w && w->isVisible()) return w;
+    for (const auto& dialog : dialogs_)
+        if (dialog->isVisible()) return dialog.get();
     return this;
 }
 
@@ -1212,9 +1219,7 @@ void TfrmMain::InitIDE() {
     for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);
     for (const auto& hook : configLoadedHooks_) hook();
-    addressBox_->clear();
-    for (const std::string& url : cfg_.URLHistory) addressBox_->addItem(PathToQt(url));
-    addressBox_->setEditText({});
+    ConfigChanged(cpURLHistory);
     offlineAction_->setChecked(cfg_.EditorCfg.weboff);
     SetMouseHour();
     ResetProject(project_, cfg_.BuildCfg);
@@ -1259,6 +1264,26 @@ void TfrmMain::AddProjectBoxPage(QWidget* page, const QString& title) {
 
 void TfrmMain::AddConfigLoadedHook(std::function<void()> hook) {
     configLoadedHooks_.push_back(std::move(hook));
+}
+
+void TfrmMain::AddDialog(std::unique_ptr<QWidget> dialog) {
+    dialogs_.push_back(std::move(dialog));
+}
+
+void TfrmMain::AddConfigListener(std::function<void(unsigned)> listener) {
+    configListeners_.push_back(std::move(listener));
+}
+
+void TfrmMain::ConfigChanged(unsigned parts) {
+    if (parts & cpURLHistory) {
+        addressBox_->clear();
+        for (const std::string& url : cfg_.URLHistory)
+            addressBox_->addItem(ImageListIcon(kWebImage), PathToQt(url));
+        addressBox_->setEditText({});
+    }
+    for (const auto& listener : configListeners_)
+        if (listener) listener(parts);
+    refreshRequested_ = true;
 }
 
 bool TfrmMain::FormCloseQuery() {

@@ -5,6 +5,7 @@
 // other windows reach it through WindowServices.
 #pragma once
 
+#include "ConfigParts.h"
 #include "TDocWindow.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
@@ -88,6 +89,20 @@ class TfrmMain : public QMainWindow, public WindowServices {
     using FileAction = std::function<void(const std::string&)>;
     // For file-type actions faPackage, faDQF and faLibPackage.
     void SetFileAction(std::uint8_t action, FileAction handler);
+
+    // A dialog window of the IDE that lives as long as the main window; error boxes come up
+    // over it while it is shown.
+    void AddDialog(std::unique_ptr<QWidget> dialog);
+    // Views that show parts of the configuration register here; ConfigChanged refreshes the
+    // address box and calls each with the parts that changed.
+    void AddConfigListener(std::function<void(unsigned parts)> listener);
+    void ConfigChanged(unsigned parts);
+    // The configured window state: maximized, or the stored rectangle.
+    void RestoreGeometry();
+    // The main window's position, size and state into the configuration.
+    void StoreGeometry();
+    // Shows a window of the IDE over the main window and activates it.
+    void ShowOver(QWidget* window);
 
     // A worker thread's window registers whether it is running; the main window does not
     // close while any says so.
@@ -204,13 +219,10 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::string SelectedProjectFile() const;
     void OpenSelected(const std::string& path);
     void ShowAbout();
-    void ShowOver(QWidget* window);
     void SetPanel(QLabel* label, const QString& text);
     void SaveConfigNow();
     // The active window's caption when it is a TextPad or a source editor.
     std::optional<std::string> ActiveEditorCaption() const;
-    void RestoreGeometry();
-    void StoreGeometry();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text,
                        std::function<void()> handler);
 
@@ -234,6 +246,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     std::map<std::uint8_t, FileAction> fileActions_;
     std::vector<std::function<bool()>> busyChecks_;
     std::vector<std::function<void()>> configLoadedHooks_;
+    std::vector<std::function<void(unsigned)>> configListeners_;
 
     QMdiArea* mdi_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;
@@ -270,6 +283,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     ToDoPanel* toDoPanel_ = nullptr;
 
     std::unique_ptr<DocCommands> docs_;
+    std::vector<std::unique_ptr<QWidget>> dialogs_;
     std::unique_ptr<TfrmAbout> about_;
     std::unique_ptr<TfrmNewProject> newProject_;
     // Reads the job's engine: goes before it.

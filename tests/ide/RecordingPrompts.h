@@ -13,6 +13,9 @@ class RecordingPrompts : public ide::UserPrompts {
     void Error(QWidget*, const QString& text) override {
         errors_.push_back(text.toLatin1().toStdString());
     }
+    void Info(QWidget*, const QString& text) override {
+        infos.push_back(text.toLatin1().toStdString());
+    }
     ide::Answer AskYesNoCancel(QWidget*, const QString&) override { return ide::Answer::No; }
     bool AskYesNo(QWidget*, const QString&) override { return false; }
     std::optional<std::string> OpenFileName(QWidget*, const ide::FileDialogSpec&) override {
@@ -21,6 +24,8 @@ class RecordingPrompts : public ide::UserPrompts {
     std::optional<std::string> SaveFileName(QWidget*, const ide::FileDialogSpec&) override {
         return std::nullopt;
     }
+
+    std::vector<std::string> infos;
 
   private:
     std::vector<std::string>& errors_;

@@ -700,12 +700,9 @@ class MainWindowTest : public QObject {
         QVERIFY(!M().isEnabled());
         M().About()->close();
         QVERIFY(M().isEnabled());
-        // Commands whose windows come later are shown but disabled.
-        for (const char* name : {"Config1"}) {
-            auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
-            QVERIFY2(action && !action->isEnabled(), name);
-        }
-        for (const char* name : {"New1", "Open1", "Source1", "extPad1", "HexEdit1", "Image5"}) {
+        // The commands whose windows exist are on.
+        for (const char* name :
+             {"New1", "Open1", "Source1", "extPad1", "HexEdit1", "Image5", "Config1"}) {
             auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action && action->isEnabled(), name);
         }

@@ -182,7 +182,7 @@ class MenusTest : public QObject {
   Select &End Data Source...
   Set &Output File...
   &Add File...
-  &File Filters... (off)
+  &File Filters...
   -
   &Build...	F5
   &Run	F6
@@ -210,10 +210,10 @@ Favorites
   -
   -
 &Tools
-  &Config... (off)
+  &Config...
   Save Config
   Compiler Editor...
-  File E&xtensions... (off)
+  File E&xtensions...
   File &Encryptor...
   &DPF Converter...
   -
@@ -249,7 +249,7 @@ Favorites
             "Copy (Ctrl + C) (off); Paste (Ctrl + V) (off); Delete (Del) (off); "
             "Find... (F3) (off)",
             "ProjectToolBar: New Project...; Open Project...; Save Project; |; Build... (F5); "
-            "Run (F6) [&Run, Run [.&com]]; Project Info...; File Filters... (off); "
+            "Run (F6) [&Run, Run [.&com]]; Project Info...; File Filters...; "
             "Compiler Editor...; Create Project Package...; Extract Project Package...",
             "ToolsToolBar: File Encryptor...; DPF Converter...",
             "WindowToolBar: Cascade; Tile; Arrange Icons",

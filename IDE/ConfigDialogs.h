@@ -1,0 +1,13 @@
+// The configuration dialogs of the main window: "&Config...", "&File Filters..." and
+// "File E&xtensions...".
+#pragma once
+
+namespace ide {
+
+class TfrmMain;
+
+// Creates the three dialogs (hidden, owned by the main window) and wires the commands that
+// open them.
+void RegisterConfigDialogs(TfrmMain& main);
+
+} // namespace ide
