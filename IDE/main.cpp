@@ -1,9 +1,11 @@
 // ZeltoIDE: the main window runs until it closes.
 #include "TfrmMain.h"
+#include "TfrmWeb.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    ide::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELTO IDE"));
     ide::TfrmMain main;

@@ -27,4 +27,16 @@ URLHistoryAdd AddURLHistory(std::vector<std::string>& history, std::string_view 
     return result;
 }
 
+std::string AddFavorite(std::array<TFav, kFavoriteCount>& favorites, std::string_view title,
+                        std::string_view url) {
+    auto free = std::find_if(favorites.begin(), favorites.end(),
+                             [](const TFav& f) { return f.url.empty(); });
+    if (free == favorites.end()) return "Favorite List is full!";
+    if (url.empty()) return {};
+    for (const TFav& f : favorites)
+        if (f.url == url) return "URL is already added [" + std::string(url) + "]!";
+    *free = TFav{std::string(title), std::string(url)};
+    return {};
+}
+
 } // namespace ide

@@ -2,6 +2,9 @@
 // behind the main window's address box.
 #pragma once
 
+#include "asmCfg.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +29,11 @@ struct URLHistoryAdd {
 // A completed document's address: appended when it is not empty and no entry equals it
 // exactly (letter case counts). At the cap the oldest entry makes room.
 URLHistoryAdd AddURLHistory(std::vector<std::string>& history, std::string_view url);
+
+// "Add To Favorites" with the page's title and address: stored in the first favourite without
+// a URL. Returns the error box's text ("Favorite List is full!", "URL is already added ["
+// address "]!"), or empty when stored or when the address is empty.
+std::string AddFavorite(std::array<TFav, kFavoriteCount>& favorites, std::string_view title,
+                        std::string_view url);
 
 } // namespace ide

@@ -136,7 +136,7 @@ class MenusTest : public QObject {
     void menuTreeAndToolBars() {
         Refresh();
         // Commands whose windows come later are there but disabled; list menus are empty; with no
-        // document the commands on documents are off.
+        // document the commands on documents (the browser commands too) are off.
         const QString expected = QStringLiteral(R"(&File
   &New
     &Source	Ctrl+N
@@ -194,7 +194,7 @@ class MenusTest : public QObject {
     &Create Package...
     &Extract...
 WebBrowser
-  &New Web Browser (off)
+  &New Web Browser
   -
   Go &Back (off)
   Go &Forward (off)
@@ -228,13 +228,13 @@ Favorites
   To-Do List [ ]
   -
 &Help
-  &Help System...	F1 (off)
+  &Help System...	F1
   Help (&PDF)
   Create &Instructions (PDF)
-  &License... (off)
+  &License...
   -
-  Visit &Web Site (off)
-  ZELTO Forum (off)
+  Visit &Web Site
+  ZELTO Forum
   &Contact Author
   -
   &About...
@@ -253,9 +253,9 @@ Favorites
             "Compiler Editor...; Create Project Package...; Extract Project Package...",
             "ToolsToolBar: File Encryptor...; DPF Converter...",
             "WindowToolBar: Cascade; Tile; Arrange Icons",
-            "HelpToolBar: Help System... (F1) (off); ZELTO Forum (off)",
+            "HelpToolBar: Help System... (F1); ZELTO Forum",
             "BrowserToolBar: Go Back (off); Go Forward (off); Stop (off); Refresh (off); "
-            "Go Home (off); Search Web (off); <address> (off); Go! (off)",
+            "Go Home (off); Search Web (off); <address>; Go!",
             // The to-do panel's commands; those that need a row wait for one.
             "ToDoToolBar: Add Action; Edit Action... (off); Delete Action (off); "
             "Change Status (off)",
@@ -313,7 +313,7 @@ Favorites
         QCOMPARE(Action("ool2")->text(), QString::fromStdString(tool));
         QCOMPARE(Action("Fav3")->text(), QStringLiteral("https://example.org/"));
         QCOMPARE(Action("Fav4")->text(), QStringLiteral("Site"));
-        QVERIFY(!Action("Fav4")->isEnabled()); // no web window yet
+        QVERIFY(Action("Fav4")->isEnabled()); // web windows exist
         M().SetDocumentFactory(kWebWindow, [](TfrmMain&) { return new TDocWindow(kWebWindow); });
         QVERIFY(Action("Fav4")->isEnabled());
 

@@ -20,11 +20,22 @@ TEST(ProgressText, PercentOrFullForEveryInput) {
         std::int64_t progress, maximum;
         const char* text;
     } cases[] = {
-        {50, 200, "25%"},   {1, 3, "33%"},        {200, 200, "100%"},   {0, 200, "100%"},
-        {300, 200, "100%"}, {-1, 100, "100%"},    {-1, 200, "0%"}, // -0.5 rounds toward zero: not
-                                                                   // negative
-        {5, 0, "100%"},     {5, -3, "100%"},      {kMax, kMax, "100%"}, {kMax / 2, kMax, "49%"},
-        {kMax, 1, "100%"},  {kMin, kMax, "100%"}, {kMin, 1, "100%"},    {1, kMax, "0%"},
+        {50, 200, "25%"},
+        {1, 3, "33%"},
+        {200, 200, "100%"},
+        {0, 200, "100%"},
+        {300, 200, "100%"},
+        {-1, 100, "100%"},
+        {-1, 200, "0%"}, // -0.5 rounds toward zero: not
+                         // negative
+        {5, 0, "100%"},
+        {5, -3, "100%"},
+        {kMax, kMax, "100%"},
+        {kMax / 2, kMax, "49%"},
+        {kMax, 1, "100%"},
+        {kMin, kMax, "100%"},
+        {kMin, 1, "100%"},
+        {1, kMax, "0%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgressText(c.progress, c.maximum), c.text) << c.progress << " of " << c.maximum;
@@ -62,6 +73,26 @@ TEST(URLHistory, TheOldestEntryMakesRoomAtTheCap) {
     EXPECT_EQ(add.dropped, 4u);
     EXPECT_EQ(history.size(), kURLHistoryCap);
     EXPECT_EQ(history.front(), "u2");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Favorites, FirstFreeSlotAndNoDuplicate) {
+    std::array<ide::TFav, ide::kFavoriteCount> favs{};
+    favs[0] = {"A", "https://a.example/"};
+    EXPECT_EQ(ide::AddFavorite(favs, "B", "https://b.example/"), "");
+    EXPECT_EQ(favs[1].title, "B");
+    EXPECT_EQ(ide::AddFavorite(favs, "A again", "https://a.example/"),
+              "URL is already added [https://a.example/]!");
+    EXPECT_EQ(ide::AddFavorite(favs, "Case", "https://A.example/"), ""); // case counts
+    EXPECT_EQ(ide::AddFavorite(favs, "None", ""), "");
+    EXPECT_EQ(favs[3].url, "");
+    for (auto& f : favs)
+        if (f.url.empty()) f = {"x", "https://x.example/" + f.title};
+    favs[14].url = "https://last.example/";
+    EXPECT_EQ(ide::AddFavorite(favs, "Full", "https://full.example/"), "Favorite List is full!");
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// Web windows with the real browser engine on the offscreen platform: a help page written here
+// opens from the Help menu, navigation back and forward, the status panels, the URL history
+// and the address box, offline mode, "Go Home" and "Add To Favorites".
+#include "RecordingPrompts.h"
+#include "TfrmAbout.h"
+#include "TfrmMain.h"
+#include "TfrmWeb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace ide;
+
+namespace {
+
+constexpr int kLoadTimeout = 30000;
+
+} // namespace
+
+class WebWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
+    std::vector<std::string> errors_;
+    std::unique_ptr<TfrmMain> main_;
+
+    TfrmMain& M() { return *main_; }
+    std::string Dir() const { return dir_->path().toStdString(); }
+    QAction* Action(const char* name) {
+        return main_->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    TfrmWeb* Web() { return qobject_cast<TfrmWeb*>(M().MdiArea()->activeSubWindow()); }
+    QComboBox* Address() { return main_->findChild<QComboBox*>(QStringLiteral("ComboBoxEx1")); }
+    std::string Page(const std::string& name, const std::string& title, const std::string& body) {
+        std::filesystem::create_directories(Dir() + "/Help");
+        const std::string path = Dir() + "/Help/" + name;
+        std::ofstream(path) << "<html><head><title>" << title << "</title></head><body>" << body
+                            << "</body></html>";
+        return path;
+    }
+    int HistoryCount(const std::string& url) {
+        const auto& h = M().Cfg().URLHistory;
+        return int(std::count(h.begin(), h.end(), url));
+    }
+
+  private slots:
+    void initTestCase() {
+        const std::string problem = WebEngineProblem();
+        if (!problem.empty()) QSKIP(("the web engine cannot run here: " + problem).c_str());
+    }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
+        errors_.clear();
+        TfrmMainOptions options;
+        options.configPath = Dir() + "/config";
+        options.prompts = std::make_unique<RecordingPrompts>(errors_);
+        main_ = std::make_unique<TfrmMain>(std::move(options));
+        main_->show();
+        QTRY_VERIFY(main_->IDEStarted());
+        main_->About()->close();
+        M().Cfg().DirCfg.helpdir = Dir() + "/Help";
+    }
+    void cleanup() {
+        main_->close();
+        main_.reset();
+        qputenv("XDG_DATA_HOME", dataHome_);
+        dir_.reset();
+    }
+
+    void helpPageNavigatesBackAndForward() {
+        const std::string index = Page("index.html", "Help Index", "<a href='two.html'>two</a>");
+        const std::string two = Page("two.html", "Page Two", "two");
+        QVERIFY(!Action("GoBack1")->isEnabled());
+        Action("HelpSystem1")->trigger();
+        TfrmWeb* web = Web();
+        QVERIFY(web);
+        QVERIFY(!web->CanGoBack());
+        QVERIFY(!web->CanGoForward());
+        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        QCOMPARE(web->Caption(), std::string("Help Index"));
+        QCOMPARE(web->LocationURL(), index);
+        QCOMPARE(web->PanelText(1), QStringLiteral("Online"));
+        QCOMPARE(web->PanelText(2), QStringLiteral("100%"));
+        QCOMPARE(HistoryCount(index), 1);
+        QCOMPARE(Address()->currentText(), QString::fromStdString(index));
+        QCOMPARE(Address()->itemText(Address()->count() - 1), QString::fromStdString(index));
+        QTRY_VERIFY(Action("Stop1")->isEnabled());
+
+        // The address box's Go! in the active window.
+        Address()->setEditText(QString::fromStdString(two));
+        Action("ToolButton54")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
+        QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
+        QTRY_VERIFY(web->CanGoBack());
+        QTRY_VERIFY(Action("GoBack1")->isEnabled());
+        QVERIFY(!Action("GoForward1")->isEnabled());
+
+        Action("GoBack1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Go Back"));
+        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Help Index"), kLoadTimeout);
+        QTRY_VERIFY(web->CanGoForward());
+        QTRY_VERIFY(Action("GoForward1")->isEnabled());
+        Action("GoForward1")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
+        QTRY_VERIFY(!web->CanGoForward());
+        // Each address once in the history, however often visited.
+        QCOMPARE(HistoryCount(index), 1);
+        QCOMPARE(HistoryCount(two), 1);
+
+        web->close();
+        QTRY_VERIFY(!Action("Stop1")->isEnabled());
+        QVERIFY(!Action("GoBack1")->isEnabled());
+    }
+
+    void offlineModeAndHome() {
+        Action("Offline1")->trigger();
+        QCOMPARE(M().StatusText(1, 2), QStringLiteral("Set Offline"));
+        Action("NewWebBrowser1")->trigger();
+        TfrmWeb* web = Web();
+        QVERIFY(web);
+        QTRY_COMPARE(web->PanelText(1), QStringLiteral("Offline"));
+        QTRY_VERIFY(Action("GoHome1")->isEnabled()); // the status loop's next refresh
+        QVERIFY(web->Offline());
+        // The toggle applies to the active window at once and leaves weboff alone.
+        Action("Offline1")->trigger();
+        QCOMPARE(web->PanelText(1), QStringLiteral("Online"));
+        QVERIFY(!web->Offline());
+        QVERIFY(!M().Cfg().EditorCfg.weboff);
+
+        // "Go Home" without a home page: the browser's own.
+        const std::string page = Page("home.html", "Home", "home");
+        Action("GoHome1")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
+        M().Cfg().EditorCfg.hpage = page;
+        Action("GoHome1")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Home"), kLoadTimeout);
+        QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
+    }
+
+    void addToFavorites() {
+        const std::string page = Page("fav.html", "Favourite Page", "fav");
+        M().GoURL(page);
+        TfrmWeb* web = Web();
+        QVERIFY(web);
+        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        QTRY_VERIFY(Action("AddToFavorites1")->isEnabled());
+        Action("AddToFavorites1")->trigger();
+        QCOMPARE(M().Cfg().Favorites[0].title, std::string("Favourite Page"));
+        QCOMPARE(M().Cfg().Favorites[0].url, page);
+        Action("AddToFavorites1")->trigger();
+        QCOMPARE(errors_.back(), "ERROR: URL is already added [" + page + "]!");
+        M().Timer1Timer();
+        QCOMPARE(Action("Fav1")->text(), QStringLiteral("Favourite Page"));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    ide::PrepareWebEngine();
+    QApplication app(argc, argv);
+    WebWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "webwindow_test.moc"
