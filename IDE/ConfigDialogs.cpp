@@ -22,7 +22,6 @@ void Wire(TfrmMain& main, const char* name, std::function<void()> open) {
 // Shows a dialog over the disabled main window, centred on it.
 void Open(TfrmMain& main, QWidget& dialog) {
     main.setEnabled(false);
-    dialog.adjustSize();
     QRect box = dialog.frameGeometry();
     box.moveCenter(main.frameGeometry().center());
     dialog.move(box.topLeft());

@@ -46,6 +46,8 @@ QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& titles,
     for (int w : widths) grid->setColumnWidth(column++, w);
     for (int r = 0; r < rows; ++r)
         grid->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+    // The path or address takes the room the window has beyond the stated widths.
+    grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     return grid;
 }
 
@@ -91,7 +93,7 @@ TfrmConfig::TfrmConfig(WindowServices& services, QWidget* parent)
     bar->addStretch();
     bar->addWidget(close);
     layout->addLayout(bar);
-    resize(600, 480);
+    resize(760, 560);
 }
 
 QLineEdit* TfrmConfig::Text(const char* name, const QString& hint, std::string TConfigForm::*field,

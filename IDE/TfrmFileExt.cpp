@@ -117,7 +117,7 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     bar->addStretch();
     bar->addWidget(close);
     layout->addLayout(bar);
-    resize(900, 520);
+    resize(960, 600);
 }
 
 void TfrmFileExt::RefreshList() {

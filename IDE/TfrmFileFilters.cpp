@@ -46,6 +46,7 @@ TfrmFileFilters::TfrmFileFilters(WindowServices& services, QWidget* parent)
     bar->addStretch();
     bar->addWidget(close);
     layout->addLayout(bar);
+    adjustSize();
 }
 
 void TfrmFileFilters::ShowProject() {

@@ -19,6 +19,8 @@
 #   todo       the to-do list: shown, rows added through the action dialog, one ticked off
 #   files      the "Files" tab in the root folder holding samples: a file previewed and copied
 #   hex        a hex viewer from File > New > "&Hex Viewer" showing a sample through Open...
+#   web        the help page (F1, from a help folder written here), a link followed, Go Back
+#   config     the configuration dialog and two of its pages, then the file-type editor
 # SHOT_ACTIONS="..." replaces a scene's actions: ";"-separated steps "click X Y",
 # "dclick X Y", "key NAME" (an X key name), "sleep SECONDS", "shot NAME" (the screen) and
 # "wshot NAME TITLE" (the one window of that title: the server draws windows such as the
@@ -37,7 +39,7 @@ scene=
 open_file=
 case ${4:-} in
 "") ;;
-library | packages | compilers | todo | files | hex) scene=$4 ;;
+library | packages | compilers | todo | files | hex | web | config) scene=$4 ;;
 *) open_file=$(realpath -m "$4") ;;
 esac
 ide="$build/IDE/zeltoide"
@@ -48,7 +50,7 @@ if [[ -n "$open_file" ]] && ! command -v xdotool >/dev/null; then
     exit 1
 fi
 case $scene in
-packages | compilers | todo | files | hex)
+packages | compilers | todo | files | hex | web | config)
     for tool in openbox xdotool; do
         command -v "$tool" >/dev/null || { echo "screenshot: $scene needs $tool" >&2; exit 1; }
     done
@@ -185,6 +187,15 @@ files | hex)
     head -c 300 /dev/urandom >>"$samples/sample.bin"
     [[ "$scene" == files ]] && printf 'actpage=3\nprew=200\npreh=160\n' >"$work/config/zelto/config"
     ;;
+web)
+    # The help folder of the root folder: two pages, one linking the other.
+    mkdir -p "$work/data/zelto/Help"
+    printf '<html><head><title>ZELTO IDE Help</title></head><body><h1>ZELTO IDE Help</h1>%s\n' \
+        '<p>Written by the screenshot script.</p><p><a href="licindex.html">License</a></p>' \
+        >"$work/data/zelto/Help/index.html"
+    printf '<html><head><title>License</title></head><body><h1>License</h1></body></html>\n' \
+        >"$work/data/zelto/Help/licindex.html"
+    ;;
 esac
 [[ -z "$scene" && -n "${SHOT_ACTIONS:-}" ]] && actions=$SHOT_ACTIONS
 
@@ -218,7 +229,7 @@ else
 fi
 
 case $scene in
-packages | compilers | todo | files | hex) ;;
+packages | compilers | todo | files | hex | web | config) ;;
 *) exit 0 ;;
 esac
 
@@ -318,5 +329,30 @@ hex)
     answer "$samples/sample.bin"
     sleep 1
     sshot sample
+    ;;
+web)
+    keys F1 # "&Help System..."
+    sleep 2
+    sshot help
+    x mousemove 266 251 click 1 # the page's link
+    sleep 2
+    sshot link
+    x mousemove 28 96 click 1 # "Go Back"
+    sleep 2
+    sshot back
+    ;;
+config)
+    keys alt+t c # "&Config..."
+    sleep 1
+    sshot config
+    keys ctrl+Tab ctrl+Tab
+    sshot config-build
+    keys ctrl+Tab ctrl+Tab
+    sshot config-tools
+    keys alt+c            # "&Close"
+    keys alt+t x          # "File E&xtensions..."
+    sleep 1
+    sshot filetypes
+    keys alt+c
     ;;
 esac

@@ -115,6 +115,12 @@ class ConfigDialogsTest : public QObject {
         QVERIFY(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // With ZELTO_WINDOW_SHOTS naming a folder, a picture of the window for looking at it.
+    static void Shot(QWidget* window, const char* name) {
+        const QString folder = qEnvironmentVariable("ZELTO_WINDOW_SHOTS");
+        if (!folder.isEmpty())
+            window->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) + ".png");
+    }
     QStringList Column(QTableWidget* grid, int column) {
         QStringList out;
         for (int r = 0; r < grid->rowCount(); ++r)
@@ -142,6 +148,10 @@ class ConfigDialogsTest : public QObject {
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Config..."));
         QCOMPARE(Find<QSpinBox>(dialog, "SpinEdit16")->value(), 1);
         QCOMPARE(Find<QLineEdit>(dialog, "Edit16")->text(), QStringLiteral("*"));
+        for (int page = 0; page < dialog->Pages()->count(); ++page) {
+            dialog->Pages()->setCurrentIndex(page);
+            Shot(dialog, ("config-" + std::to_string(page)).c_str());
+        }
         Find<QLineEdit>(dialog, "Edit7")->setText(QStringLiteral("https://example.org/start"));
         Find<QSpinBox>(dialog, "SpinEdit16")->setValue(20); // beyond the range: 10
         Find<QSpinBox>(dialog, "SpinEdit11")->setValue(2500);
@@ -309,6 +319,7 @@ class ConfigDialogsTest : public QObject {
         QCOMPARE(grid->item(int(count), 0)->text(), QString::number(count));
         QCOMPARE(grid->item(int(count), 3)->text(), QStringLiteral("DQF"));
         QCOMPARE(grid->item(int(count), 4)->text(), QStringLiteral("-1"));
+        Shot(dialog, "filetypes");
 
         // "&Delete" of type row 2: the rows below move up, renumbered.
         grid->setCurrentCell(2, 1);
@@ -375,6 +386,7 @@ class ConfigDialogsTest : public QObject {
         QVERIFY(!M().isEnabled());
         QCOMPARE(Find<QLineEdit>(dialog, "Edit1")->text(), QString::fromLatin1(filters));
         QCOMPARE(Find<QLineEdit>(dialog, "Edit3")->maxLength(), 255);
+        Shot(dialog, "filefilters");
         // "&OK" without a change leaves the project saved.
         Click(dialog, "ToolButton2");
         QVERIFY(M().isEnabled());
