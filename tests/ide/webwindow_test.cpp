@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,29 @@ class WebWindowTest : public QObject {
         QCOMPARE(errors_.back(), "ERROR: URL is already added [" + page + "]!");
         M().Timer1Timer();
         QCOMPARE(Action("Fav1")->text(), QStringLiteral("Favourite Page"));
+    }
+
+    // Without the engine's helper program the window says so; nothing ends the program.
+    void windowWithoutTheEngineSaysWhy() {
+        const QByteArray before = qgetenv("QTWEBENGINEPROCESS_PATH");
+        qputenv("QTWEBENGINEPROCESS_PATH", QByteArray("/nonexistent/QtWebEngineProcess"));
+        TDocWindow* doc = M().NewBrowser(Page("x.html", "X", "x"));
+        if (before.isEmpty())
+            qunsetenv("QTWEBENGINEPROCESS_PATH");
+        else
+            qputenv("QTWEBENGINEPROCESS_PATH", before);
+        auto* web = qobject_cast<TfrmWeb*>(doc);
+        QVERIFY(web);
+        QVERIFY(!web->View());
+        auto* note = web->findChild<QLabel*>(QStringLiteral("WebUnavailable"));
+        QVERIFY(note);
+        QVERIFY(note->text().startsWith(
+            QStringLiteral("Web pages cannot be shown: its helper program is missing "
+                           "[/nonexistent/QtWebEngineProcess]")));
+        QVERIFY(!web->LoadFile("about:blank"));
+        Action("GoBack1")->trigger();
+        Action("Refresh1")->trigger();
+        web->close();
     }
 };
 
