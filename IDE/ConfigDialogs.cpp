@@ -6,6 +6,9 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QScreen>
+
+#include <memory>
 
 namespace ide {
 
@@ -19,13 +22,27 @@ void Wire(TfrmMain& main, const char* name, std::function<void()> open) {
     action->setEnabled(true);
 }
 
-// Shows a dialog over the disabled main window, centred on it.
+// Shows a dialog over the disabled main window, centred on the desktop.
 void Open(TfrmMain& main, QWidget& dialog) {
     main.setEnabled(false);
-    QRect box = dialog.frameGeometry();
-    box.moveCenter(main.frameGeometry().center());
-    dialog.move(box.topLeft());
+    if (const QScreen* screen = main.screen()) {
+        QRect box = dialog.frameGeometry();
+        box.moveCenter(screen->availableGeometry().center());
+        dialog.move(box.topLeft());
+    }
     main.ShowOver(&dialog);
+}
+
+// The main window's state as the configuration holds it.
+struct WindowState {
+    std::int32_t x, y, w, h;
+    bool maximized;
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState StateOf(const Config& cfg) {
+    const TEditorCfg& e = cfg.EditorCfg;
+    return {e.mainx, e.mainy, e.mainw, e.mainh, e.mainmax};
 }
 
 } // namespace
@@ -33,17 +50,20 @@ void Open(TfrmMain& main, QWidget& dialog) {
 void RegisterConfigDialogs(TfrmMain& main) {
     auto* config = new TfrmConfig(main);
     main.AddDialog(std::unique_ptr<QWidget>(config));
+    // The state shown when the dialog opened: the window moves only when it changed.
+    auto opened = std::make_shared<WindowState>();
     QObject::connect(config, &TfrmConfig::listsChanged, &main,
                      [&main](unsigned parts) { main.ConfigChanged(parts); });
-    QObject::connect(config, &TfrmConfig::closed, &main, [&main] {
-        main.RestoreGeometry();
+    QObject::connect(config, &TfrmConfig::closed, &main, [&main, opened] {
+        if (!(StateOf(main.Cfg()) == *opened)) main.RestoreGeometry();
         main.ConfigChanged(cpWindowState);
         main.setEnabled(true);
     });
-    Wire(main, "Config1", [&main, config] {
+    Wire(main, "Config1", [&main, config, opened] {
         main.NewMessage("Config...");
         // The dialog shows where the window is now.
         main.StoreGeometry();
+        *opened = StateOf(main.Cfg());
         config->SetConfig();
         Open(main, *config);
     });
