@@ -1281,6 +1281,7 @@ void TfrmMain::ConfigChanged(unsigned parts) {
             addressBox_->addItem(ImageListIcon(kWebImage), PathToQt(url));
         addressBox_->setEditText({});
     }
+    if (parts & cpLibraries) emit configLoaded();
     for (const auto& listener : configListeners_)
         if (listener) listener(parts);
     refreshRequested_ = true;

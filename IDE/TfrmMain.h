@@ -186,7 +186,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     static constexpr int MessageHold = 20;
 
   signals:
-    // The configuration was loaded at start: lists shown from it refill.
+    // The configuration was loaded at start, or a dialog replaced its library list: lists
+    // shown from it refill.
     void configLoaded();
 
   protected:

@@ -2,6 +2,7 @@
 // the configuration file after a restart, the commands that act at once, "&Default" and the
 // views it refreshes, the file-type editor and the file-filter dialog.
 #include "FilesTab.h"
+#include "LibTab.h"
 #include "TfrmAbout.h"
 #include "TfrmConfig.h"
 #include "TfrmFileExt.h"
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <deque>
 
@@ -262,6 +264,9 @@ class ConfigDialogsTest : public QObject {
         cfg.FileTypes.resize(2);
         cfg.Libs.push_back({"lib", "a library", "/x/lib.zlb"});
         cfg.LibIndex = 0;
+        M().ConfigChanged(cpLibraries);
+        auto* libs = M().findChild<LibTab*>()->List();
+        QCOMPARE(libs->topLevelItemCount(), 1);
         cfg.EditorCfg.hpage = "https://home.example/";
         TfrmConfig* dialog = OpenConfig();
         QVERIFY(dialog);
@@ -276,6 +281,7 @@ class ConfigDialogsTest : public QObject {
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
         QVERIFY(cfg.Libs.empty());
         QCOMPARE(cfg.URLHistory, std::vector<std::string>{"about:blank"});
+        QCOMPARE(libs->topLevelItemCount(), 0); // no row left of the old list
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QString());
         auto* address = Find<QComboBox>(main_.get(), "ComboBoxEx1");
         QCOMPARE(address->count(), 1);

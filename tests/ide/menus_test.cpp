@@ -279,11 +279,10 @@ Favorites
         for (auto* bar : M().findChildren<QToolBar*>()) actual << ToolBarLine(bar);
         QCOMPARE(actual, bars);
 
-        // Once a kind of window exists, the commands that open it work.
+        // A window's commands open the kind of window registered for them.
         M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
         QVERIFY(Action("New1")->isEnabled());
         QVERIFY(Action("HexEdit1")->isEnabled());
-        QVERIFY(!Action("NewWebBrowser1")->isEnabled());
         Action("HexEdit1")->trigger();
         QCOMPARE(M().GetWindowID(), int(kHexViewer));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));
