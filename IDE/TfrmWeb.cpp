@@ -121,7 +121,7 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
 
     if (!view_) return;
     connect(view_, &QWebEngineView::titleChanged, this,
-            [this](const QString& title) { SetCaption(title.toLatin1().toStdString()); });
+            [this](const QString& title) { SetCaption(PathFromQt(title)); });
     connect(view_, &QWebEngineView::loadStarted, this, [this] {
         SetPanel(0, {});
         SetPanel(0, QStringLiteral("Opening..."));
@@ -210,7 +210,7 @@ std::string TfrmWeb::LocationURL() const {
 }
 
 std::string TfrmWeb::LocationName() const {
-    return view_ ? view_->title().toLatin1().toStdString() : std::string();
+    return view_ ? PathFromQt(view_->title()) : std::string();
 }
 
 QString TfrmWeb::PanelText(int panel) const {

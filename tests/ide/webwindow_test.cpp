@@ -44,8 +44,8 @@ class WebWindowTest : public QObject {
     std::string Page(const std::string& name, const std::string& title, const std::string& body) {
         std::filesystem::create_directories(Dir() + "/Help");
         const std::string path = Dir() + "/Help/" + name;
-        std::ofstream(path) << "<html><head><title>" << title << "</title></head><body>" << body
-                            << "</body></html>";
+        std::ofstream(path) << "<html><head><meta charset='utf-8'><title>" << title
+                            << "</title></head><body>" << body << "</body></html>";
         return path;
     }
     int HistoryCount(const std::string& url) {
@@ -149,19 +149,21 @@ class WebWindowTest : public QObject {
     }
 
     void addToFavorites() {
-        const std::string page = Page("fav.html", "Favourite Page", "fav");
+        const std::string page = Page("fav.html", "\xC3\x9C Favourite Page", "fav");
         M().GoURL(page);
         TfrmWeb* web = Web();
         QVERIFY(web);
         QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
         QTRY_VERIFY(Action("AddToFavorites1")->isEnabled());
         Action("AddToFavorites1")->trigger();
-        QCOMPARE(M().Cfg().Favorites[0].title, std::string("Favourite Page"));
+        // The title as the window's caption and the favourite's, whatever its letters.
+        QCOMPARE(web->windowTitle(), QString::fromUtf8("\xC3\x9C Favourite Page"));
+        QCOMPARE(M().Cfg().Favorites[0].title, std::string("\xC3\x9C Favourite Page"));
         QCOMPARE(M().Cfg().Favorites[0].url, page);
         Action("AddToFavorites1")->trigger();
         QCOMPARE(errors_.back(), "ERROR: URL is already added [" + page + "]!");
         M().Timer1Timer();
-        QCOMPARE(Action("Fav1")->text(), QStringLiteral("Favourite Page"));
+        QCOMPARE(Action("Fav1")->text(), QString::fromUtf8("\xC3\x9C Favourite Page"));
     }
 
     // Without the engine's helper program the window says so; nothing ends the program.
