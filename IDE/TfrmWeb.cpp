@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -120,6 +121,10 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
     resize(640, 480);
 
     if (!view_) return;
+    // A window opened without an address shows the browser's own home page.
+    QTimer::singleShot(0, this, [this] {
+        if (!navigated_) GoBrowserHome();
+    });
     connect(view_, &QWebEngineView::titleChanged, this,
             [this](const QString& title) { SetCaption(PathFromQt(title)); });
     connect(view_, &QWebEngineView::loadStarted, this, [this] {
@@ -151,6 +156,7 @@ TfrmWeb::~TfrmWeb() {
 
 bool TfrmWeb::LoadFile(const std::string& url) {
     if (!view_) return false;
+    navigated_ = true;
     QUrl target;
     if (zfs::FileExists(url))
         target = QUrl::fromLocalFile(QFileInfo(PathToQt(zfs::ResolvePath(url))).absoluteFilePath());

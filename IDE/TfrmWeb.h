@@ -73,6 +73,7 @@ class TfrmWeb : public TDocWindow {
 
     WindowServices& services_;
     WebHost host_;
+    bool navigated_ = false;
     bool canGoBack_ = false;
     bool canGoForward_ = false;
     QWebEngineView* view_ = nullptr;

@@ -130,6 +130,8 @@ class WebWindowTest : public QObject {
         TfrmWeb* web = Web();
         QVERIFY(web);
         QTRY_COMPARE(web->PanelText(1), QStringLiteral("Offline"));
+        // Neither an address nor a home page: the browser's own home page.
+        QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
         QTRY_VERIFY(Action("GoHome1")->isEnabled()); // the status loop's next refresh
         QVERIFY(web->Offline());
         // The toggle applies to the active window at once and leaves weboff alone.
@@ -138,14 +140,15 @@ class WebWindowTest : public QObject {
         QVERIFY(!web->Offline());
         QVERIFY(!M().Cfg().EditorCfg.weboff);
 
-        // "Go Home" without a home page: the browser's own.
+        // "Go Home": the configured home page, or without one the browser's own.
         const std::string page = Page("home.html", "Home", "home");
-        Action("GoHome1")->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
         M().Cfg().EditorCfg.hpage = page;
         Action("GoHome1")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Home"), kLoadTimeout);
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
+        M().Cfg().EditorCfg.hpage.clear();
+        Action("GoHome1")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
     }
 
     void addToFavorites() {
