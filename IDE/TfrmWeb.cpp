@@ -37,10 +37,6 @@ class OfflineInterceptor : public QWebEngineUrlRequestInterceptor {
 
 namespace {
 
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 bool SandboxOff() {
     return qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QStringLiteral("1") ||
            qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
@@ -98,8 +94,8 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
         view_->page()->setUrlRequestInterceptor(interceptor_.get());
         layout->addWidget(view_, 1);
     } else {
-        auto* note = new QLabel(QStringLiteral("Web pages cannot be shown: ") + Latin1(problem) +
-                                    QLatin1Char('.'),
+        auto* note = new QLabel(QStringLiteral("Web pages cannot be shown: ") +
+                                    QString::fromStdString(problem) + QLatin1Char('.'),
                                 body);
         note->setObjectName(QStringLiteral("WebUnavailable"));
         note->setAlignment(Qt::AlignCenter);
@@ -127,10 +123,8 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
     });
     connect(view_, &QWebEngineView::titleChanged, this,
             [this](const QString& title) { SetCaption(PathFromQt(title)); });
-    connect(view_, &QWebEngineView::loadStarted, this, [this] {
-        SetPanel(0, {});
-        SetPanel(0, QStringLiteral("Opening..."));
-    });
+    connect(view_, &QWebEngineView::loadStarted, this,
+            [this] { SetPanel(0, QStringLiteral("Opening...")); });
     connect(view_, &QWebEngineView::loadProgress, this, [this](int progress) {
         SetPanel(2, QString::fromStdString(ProgressText(progress, 100)));
     });
@@ -161,7 +155,7 @@ bool TfrmWeb::LoadFile(const std::string& url) {
     if (zfs::FileExists(url))
         target = QUrl::fromLocalFile(QFileInfo(PathToQt(zfs::ResolvePath(url))).absoluteFilePath());
     else
-        target = QUrl::fromUserInput(Latin1(url));
+        target = QUrl::fromUserInput(PathToQt(url));
     view_->load(target);
     return true;
 }
