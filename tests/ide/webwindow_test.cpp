@@ -193,6 +193,16 @@ class WebWindowTest : public QObject {
     }
 };
 
+// Under the sanitizers: the browser engine's own library (not built with them) frees some
+// objects through a base of another size and keeps some allocations to the end; neither is
+// this program's doing.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
+
 int main(int argc, char* argv[]) {
     ide::PrepareWebEngine();
     QApplication app(argc, argv);
