@@ -89,10 +89,13 @@ TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)
     auto* open = bar->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
                                 QStringLiteral("Open..."), this, [this] { ToolButton2Click(); });
     open->setObjectName(QStringLiteral("ToolButton2"));
+    // Qt's own hint would drop the dots.
+    open->setToolTip(open->text());
     auto* save = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                 QStringLiteral("Save As Text File..."), this,
                                 [this] { ToolButton5Click(); });
     save->setObjectName(QStringLiteral("ToolButton5"));
+    save->setToolTip(save->text());
     layout->addWidget(bar);
 
     model_ = new HexTableModel(doc_, this);
@@ -107,7 +110,8 @@ TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)
     grid_->verticalHeader()->hide();
     // Rows of one fixed height: the view never measures the millions of rows of a large file.
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(18);
+    grid_->verticalHeader()->setMinimumSectionSize(16);
+    grid_->verticalHeader()->setDefaultSectionSize(16);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < kColumns; ++c)

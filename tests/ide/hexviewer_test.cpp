@@ -8,6 +8,7 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -145,6 +146,65 @@ class HexViewerTest : public QObject, FileWindowsSession {
         QCOMPARE(script_.errors.back(), "ERROR: File is too large [" + big + "]!");
         QCOMPARE(Active()->Caption(), std::string("Untitled"));
         QCOMPARE(Active()->Model()->rowCount(), 1);
+    }
+
+    void layoutAndDialogs() {
+        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        TfrmHex* w = Active();
+        QVERIFY(w);
+        // Tool button hints.
+        const std::pair<const char*, const char*> buttons[] = {
+            {"ToolButton2", "Open..."}, {"ToolButton5", "Save As Text File..."}};
+        for (const auto& [name, hint] : buttons) {
+            auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY2(a, name);
+            QCOMPARE(a->toolTip(), QString::fromLatin1(hint));
+        }
+        // Column widths and titles, and the row height.
+        QTableView* grid = w->Grid();
+        for (int c = 0; c < 18; ++c) {
+            const int width = c == 0 ? 80 : c == 17 ? 140 : 32;
+            const QString title =
+                c == 0    ? QStringLiteral("OFFSET")
+                : c == 17 ? QStringLiteral("ASCII")
+                          : QStringLiteral("+%1").arg(c - 1, 2, 16, QLatin1Char('0')).toUpper();
+            QCOMPARE(grid->columnWidth(c), width);
+            QCOMPARE(w->Model()->headerData(c, Qt::Horizontal).toString(), title);
+        }
+        QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 16);
+        QCOMPARE(grid->rowHeight(0), 16);
+
+        // The dialogs: captions, filters, default extension, and the names they start with.
+        const std::string path = Write("d.bin", "d");
+        script_.files = {path, Path("d.txt")};
+        w->ToolButton2Click();
+        w->ToolButton5Click();
+        script_.files = {std::nullopt, std::nullopt};
+        w->ToolButton2Click();
+        w->ToolButton5Click();
+        struct Expect {
+            const char* caption;
+            std::string fileName;
+            const char* filter;
+            const char* suffix;
+        };
+        const Expect expected[] = {
+            {"Open File...", "", "All Files (*.*)|*.*", ""},
+            {"Save As Text File...", "", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "txt"},
+            {"Open File...", path, "All Files (*.*)|*.*", ""},
+            {"Save As Text File...", Path("d.txt"), "Text Files (*.txt)|*.txt|All Files (*.*)|*.*",
+             "txt"},
+        };
+        QCOMPARE(script_.dialogs.size(), std::size(expected));
+        for (std::size_t k = 0; k < std::size(expected); ++k) {
+            const FileDialogSpec& d = script_.dialogs[k];
+            QCOMPARE(d.caption, QString::fromLatin1(expected[k].caption));
+            QCOMPARE(d.fileName, expected[k].fileName);
+            QCOMPARE(d.filter, std::string(expected[k].filter));
+            QCOMPARE(d.defaultSuffix, QString::fromLatin1(expected[k].suffix));
+        }
+        QCOMPARE(w->Caption(), path);
+        QVERIFY(script_.errors.empty());
     }
 };
 
