@@ -14,12 +14,14 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 #include <fstream>
@@ -303,6 +305,81 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         F().PreviewBox()->click();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Disable Preview"));
         QCOMPARE(F().Preview()->size(), QSize(240, 100));
+    }
+
+    // Texts of a bar or popup in order, "-" for a separator.
+    static std::vector<std::string> Texts(const QList<QAction*>& actions, bool hints) {
+        std::vector<std::string> out;
+        for (QAction* a : actions)
+            out.push_back(a->isSeparator() ? "-"
+                                           : (hints ? a->toolTip() : a->text()).toStdString());
+        return out;
+    }
+
+    void commandsTextsAndMessages() {
+        using Texts_ = std::vector<std::string>;
+        auto* bar1 = F().findChild<QToolBar*>(QStringLiteral("FilesToolBar1"));
+        QCOMPARE(
+            Texts(bar1->actions(), true),
+            (Texts_{"Make Folder...", "Delete selected Folder", "-", "Extract Project Package...",
+                    "Install Library...", "-", "Update Folder List"}));
+        // Tool bar 2 in two rows; the break stands for its separator after the fifth.
+        Texts_ bar2 =
+            Texts(F().findChild<QToolBar*>(QStringLiteral("FilesToolBar2"))->actions(), true);
+        bar2.push_back("-");
+        const Texts_ bar3 =
+            Texts(F().findChild<QToolBar*>(QStringLiteral("FilesToolBar3"))->actions(), true);
+        bar2.insert(bar2.end(), bar3.begin(), bar3.end());
+        QCOMPARE(bar2, (Texts_{"Open selected File", "-", "Force Run selected File", "-",
+                               "Rename selected File...", "Delete selected File",
+                               "\"Real\"-Delete selected File", "-", "Cut File", "Copy File",
+                               "Paste File", "-", "Update File List"}));
+        QCOMPARE(
+            Texts(F().FolderList()->actions(), false),
+            (Texts_{"&Make Folder...", "&Delete selected Folder", "-", "&Update Folder List"}));
+        auto* popup = F().findChild<QMenu*>(QStringLiteral("PopupMenu6"));
+        QCOMPARE(Texts(popup->actions(), false),
+                 (Texts_{"&Open selected File", "-", "&Force Run selected File",
+                         "Force Open selected File", "-", "&Rename selected File...",
+                         "&Delete selected File", "\"&Real\"-Delete selected File", "-",
+                         "Cu&t File", "&Copy File", "&Paste File", "-", "&Update File List"}));
+        QCOMPARE(F().PreviewBox()->text(), QStringLiteral("Enable Preview"));
+        QCOMPARE(F().PreviewBox()->toolTip(), QStringLiteral("Enable Preview"));
+        QCOMPARE(F().Filter()->toolTip(), QStringLiteral("Filter"));
+        QCOMPARE(F().Filter()->itemText(0), QStringLiteral("*.*"));
+
+        // Each command's message, with no file selected and every question answered No or
+        // cancelled: nothing else happens.
+        Write("work/keep.txt", "k");
+        F().ReadFileList();
+        F().SelectFile("");
+        struct Case {
+            void (FilesTab::*command)();
+            const char* message;
+        };
+        const Case cases[] = {
+            {&FilesTab::MakeFolder1Click, "Make Folder..."},
+            {&FilesTab::DeleteselectedFolder1Click, "Delete selected Folder"},
+            {&FilesTab::UpdateFolderList1Click, "Update Folder List"},
+            {&FilesTab::RenameselectedFile1Click, "Rename File..."},
+            {&FilesTab::DeleteselectedFile1Click, "Delete selected File"},
+            {&FilesTab::RealDeleteselectedFile1Click, "\"Real\"-Delete selected File"},
+            {&FilesTab::CutFile1Click, "Cut File"},
+            {&FilesTab::CopyFile1Click, "Copy File"},
+            {&FilesTab::PasteFile1Click, "Paste File"},
+            {&FilesTab::UpdateFileList1Click, "Update File List"},
+        };
+        for (const Case& c : cases) {
+            (F().*c.command)();
+            QCOMPARE(M().StatusText(1, 2), QString::fromLatin1(c.message));
+        }
+        // Only the folder questions were asked.
+        QCOMPARE(script_.asked, (Texts_{"Make Folder / Enter Folder Name:",
+                                        "Do you want to delete [" + Path("work") + "]?"}));
+        QVERIFY(script_.errors.empty());
+        QCOMPARE(M().Cfg().EditorCfg.clipmode, 0);
+        QCOMPARE(Listed(), Texts_{"keep.txt"});
+        QCOMPARE(F().Folder(), Path("work"));
     }
 };
 
