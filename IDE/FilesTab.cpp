@@ -1,11 +1,11 @@
 #include "FilesTab.h"
 
-#include "WindowText.h"
 #include "FileSys.h"
 #include "ProcessStart.h"
 #include "TRunASM.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmCfg.h"
 #include "asmCommon.h"
 
@@ -466,13 +466,16 @@ void FilesTab::SelectFile(const std::string& name) {
 }
 
 void FilesTab::RefreshFilters() {
-    const QString current = filter_->currentText();
     filter_->clear();
     filter_->addItem(QStringLiteral("*.*"));
     for (const TFileType& type : services_.Cfg().FileTypes)
         filter_->addItem(QLatin1Char('*') + PathToQt(type.ext));
-    const int keep = filter_->findText(current);
-    filter_->setCurrentIndex(keep >= 0 ? keep : 0);
+    filter_->setCurrentIndex(0);
+    // The list shows what the box says.
+    if (mask_ != "*.*") {
+        mask_ = "*.*";
+        ReadFileList();
+    }
 }
 
 void FilesTab::FileListBox1Change() {
@@ -525,10 +528,10 @@ void FilesTab::StartWorker(WorkerJob job, WorkerProgress progress,
 void FilesTab::MakeFolder1Click() {
     services_.NewMessage("Make Folder...");
     // A cancelled box gives its default back, as an accepted one would.
-    const std::string name = services_.Prompts()
-                                 .InputBox(this, QStringLiteral("Make Folder"),
-                                           QStringLiteral("Enter Folder Name:"), {})
-                                 .value_or(std::string());
+    const std::string name =
+        services_.Prompts()
+            .InputBox(this, QStringLiteral("Make Folder"), QStringLiteral("Enter Folder Name:"), {})
+            .value_or(std::string());
     if (name.empty()) return;
     std::string error;
     {

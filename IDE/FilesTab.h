@@ -112,7 +112,7 @@ class FilesTab : public QWidget {
     void SetFolder(const std::string& folder);
     // Selects the file of that name in the file list ("" clears the selection).
     void SelectFile(const std::string& name);
-    // "*.*" and "*" + the extension of each file-type row.
+    // "*.*" and "*" + the extension of each file-type row; "*.*" chosen.
     void RefreshFilters();
 
     void MakeFolder1Click();

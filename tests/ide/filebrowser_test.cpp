@@ -128,6 +128,11 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         F().ComboBox1Change(QStringLiteral("*.txt"));
         QCOMPARE(Listed(), (std::vector<std::string>{"a.txt", "b.TXT"}));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Change Filter"));
+        // Refilled from the file types, the box starts again at "*.*", and so does the list.
+        F().RefreshFilters();
+        QCOMPARE(F().Filter()->currentText(), QStringLiteral("*.*"));
+        QCOMPARE(Listed().size(), std::size_t(3));
+        F().ComboBox1Change(QStringLiteral("*.txt"));
         F().ComboBox1Change(QStringLiteral("*.*"));
 
         // A click selects as SelectFile does.
