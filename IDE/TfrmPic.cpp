@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 namespace ide {
@@ -225,10 +224,11 @@ bool TfrmPic::Written(const std::string& failure) {
 }
 
 bool TfrmPic::LoadFile(const std::string& path) {
-    std::string head(kDkiSignature.size(), '\0');
-    std::ifstream in(zfs::ResolvePath(path), std::ios::binary);
-    in.read(head.data(), std::streamsize(head.size()));
-    return head == kDkiSignature ? OpenDKI(path) : OpenDPF(path);
+    // The file type that opened the file names its reader, and so the message a broken file gets.
+    const Config& cfg = services_.Cfg();
+    const int row = cfg.FindFileType("." + ExtensionOf(path), true);
+    const bool dki = row >= 0 && cfg.FileTypes[std::size_t(row)].action == faDKI;
+    return dki ? OpenDKI(path) : OpenDPF(path);
 }
 
 bool TfrmPic::Open(const std::string& path, std::string& remembered,

@@ -38,7 +38,7 @@ class TfrmPic : public TDocWindow {
     TfrmPic(WindowServices& services, std::shared_ptr<TPicNames> names, OpenedElsewhere opened,
             QWidget* parent = nullptr);
 
-    // A DKI file (by its signature) or else a DPF file; false when refused.
+    // A DKI file when its file type says so, else a DPF file; false when refused.
     bool LoadFile(const std::string& path) override;
     // The picture's size for the status bar.
     TDocState DocState() const override;

@@ -418,6 +418,27 @@ class FileToolsTest : public QObject {
         Action("DPFConverter1")->trigger();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: File not found [" +
                                                           Path("tools/DPFConv.exe") + "]!"});
+
+        // The file type names the reader, whatever the file holds: a DPF picture named .dki is
+        // no DKI file, and the other way round.
+        const struct {
+            const char* name;
+            std::string content;
+            const char* format;
+        } foreign[] = {
+            {"dpf.dki", "DPF_001" + Bytes({2, 1, 0, 1, 0, 0, 0, 0, 0, 7}), "DKI"},
+            {"dki.dpf", "DKI_001" + Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0}) + std::string(4 * 256, '\0'),
+             "DPF"},
+            {"short.dki", "DKI_001", "DKI"},
+        };
+        for (const auto& c : foreign) {
+            script_.errors.clear();
+            const std::string path = Write(c.name, c.content);
+            M().RunFile(path);
+            QCOMPARE(script_.errors,
+                     std::vector<std::string>{"ERROR: File is not a valid " +
+                                              std::string(c.format) + " [" + path + "]!"});
+        }
     }
 
     // Pictures of the windows in use for scripts/screenshot.sh, which runs this alone on a
