@@ -18,6 +18,13 @@
 
 namespace ide {
 
+namespace {
+
+// What a user may type into a box: a short string's length.
+constexpr int kBoxMax = 255;
+
+} // namespace
+
 TfrmAction::TfrmAction(WindowServices& services)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -29,10 +36,10 @@ TfrmAction::TfrmAction(WindowServices& services)
     auto* form = new QGridLayout;
     action_ = new QLineEdit(this);
     action_->setObjectName(QStringLiteral("Edit1"));
-    action_->setMaxLength(255);
+    action_->setMaxLength(kBoxMax);
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("Edit2"));
-    file_->setMaxLength(255);
+    file_->setMaxLength(kBoxMax);
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("BitBtn1"));
     browse->setText(QStringLiteral("..."));
@@ -82,11 +89,11 @@ void TfrmAction::Open(Mode mode, int row) {
     row_ = row;
     const auto& rows = services_.Project().todo;
     if (mode == Mode::Edit && row >= 0 && std::size_t(row) < rows.size()) {
-        action_->setText(Latin1Text(rows[std::size_t(row)].action));
-        file_->setText(Latin1Text(rows[std::size_t(row)].fileName));
+        SetBoxText(action_, Latin1Text(rows[std::size_t(row)].action), kBoxMax);
+        SetBoxText(file_, Latin1Text(rows[std::size_t(row)].fileName), kBoxMax);
     } else {
-        action_->clear();
-        file_->clear();
+        SetBoxText(action_, {}, kBoxMax);
+        SetBoxText(file_, {}, kBoxMax);
     }
     modeLabel_->setText(mode == Mode::Add ? QStringLiteral("Add") : QStringLiteral("Edit"));
     Edit1Change();
@@ -103,7 +110,7 @@ void TfrmAction::Edit1Change() {
 void TfrmAction::BitBtn1Click() {
     FileDialogSpec dialog{QStringLiteral("Add File..."), services_.Cfg().DirCfg.curdir, {}, {}, {}};
     auto answer = services_.Prompts().OpenFileName(this, dialog);
-    if (answer) file_->setText(Latin1Text(*answer));
+    if (answer) SetBoxText(file_, Latin1Text(*answer), kBoxMax);
 }
 
 void TfrmAction::ToolButton1Click() {

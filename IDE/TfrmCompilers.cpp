@@ -29,6 +29,8 @@ namespace ide {
 namespace {
 
 constexpr const char* kCompilerFilter = "Compiler (*.zcp)|*.zcp";
+// What a user may type into a box: a short string's length.
+constexpr int kBoxMax = 255;
 
 struct Column {
     const char* heading;
@@ -83,7 +85,7 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     exportFilters_->setObjectName(QStringLiteral("ExportFilters"));
     exportFilters_->setToolTip(QStringLiteral("Export Filters"));
     exportFilters_->setPlaceholderText(QStringLiteral("Export Filters"));
-    exportFilters_->setMaxLength(255);
+    exportFilters_->setMaxLength(kBoxMax);
     bar->addWidget(exportFilters_, 1);
     bar->addSpacing(12);
     button("OKButton", "&OK", "OK", [this] { OKClick(); });
@@ -123,7 +125,7 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(s.hint).remove(' '));
         box->setToolTip(QString::fromLatin1(s.hint));
-        box->setMaxLength(255);
+        box->setMaxLength(kBoxMax);
         label->setBuddy(box);
         boxes_[std::size_t(s.box)] = box;
         form->addWidget(label, s.row, s.column);
@@ -218,12 +220,12 @@ void TfrmCompilers::SelectRow(int row) {
 
 void TfrmCompilers::StringGrid1Click() {
     const TCompiler& c = rows_[std::size_t(SelectedRow())];
-    boxes_[NameBox]->setText(Latin1Text(c.name));
-    boxes_[InitialBox]->setText(Latin1Text(c.ids));
-    boxes_[EndBox]->setText(Latin1Text(c.eds));
-    boxes_[FiltersBox]->setText(Latin1Text(c.filters));
-    boxes_[ExeFiltersBox]->setText(Latin1Text(c.exefilters));
-    boxes_[StdExtBox]->setText(Latin1Text(c.stdext));
+    SetBoxText(boxes_[NameBox], Latin1Text(c.name), kBoxMax);
+    SetBoxText(boxes_[InitialBox], Latin1Text(c.ids), kBoxMax);
+    SetBoxText(boxes_[EndBox], Latin1Text(c.eds), kBoxMax);
+    SetBoxText(boxes_[FiltersBox], Latin1Text(c.filters), kBoxMax);
+    SetBoxText(boxes_[ExeFiltersBox], Latin1Text(c.exefilters), kBoxMax);
+    SetBoxText(boxes_[StdExtBox], Latin1Text(c.stdext), kBoxMax);
     grid_->selectRow(SelectedRow());
 }
 
@@ -276,7 +278,7 @@ void TfrmCompilers::Browse(int label, QLineEdit* box) {
                           {},
                           {}};
     auto answer = services_.Prompts().OpenFileName(this, dialog);
-    if (answer) box->setText(Latin1Text(*answer));
+    if (answer) SetBoxText(box, Latin1Text(*answer), kBoxMax);
 }
 
 void TfrmCompilers::BrowseInitialClick() {

@@ -5,8 +5,10 @@
 #include "UserPrompts.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,13 @@ inline QString Latin1Text(std::string_view s) {
 // A character above U+00FF becomes "?".
 inline std::string BytesOf(const QString& s) {
     return s.toLatin1().toStdString();
+}
+
+// A box's length limit holds for typing only: a longer text given to the box (a stored value,
+// a chosen path) is kept whole rather than cut, so it is stored or refused as it is.
+inline void SetBoxText(QLineEdit* box, const QString& text, int typedMax) {
+    box->setMaxLength(std::max(typedMax, int(text.size())));
+    box->setText(text);
 }
 
 // The hourglass for one operation; it ends before any error box is shown.

@@ -168,6 +168,30 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         QVERIFY(M().isEnabled());
     }
 
+    // The boxes take at most 255 typed characters, but a longer stored value or chosen path is
+    // kept whole: "&Store" must not cut a slot it did not change.
+    void longValuesAreKeptWhole() {
+        const std::string longPath = "/" + std::string(300, 'p') + "/init.zds";
+        M().Cfg().Compilers[7] = {"Long", longPath, "", "", "", "", ""};
+        Open();
+        E().SelectRow(7);
+        QCOMPARE(E().EditBox(TfrmCompilers::InitialBox)->text(), QString::fromStdString(longPath));
+        Click("StoreButton");
+        Click("OKButton");
+        QCOMPARE(M().Cfg().Compilers[7].ids, longPath);
+
+        Open();
+        E().SelectRow(8);
+        script_.files = {longPath};
+        Click("BrowseInitial");
+        QCOMPARE(E().EditBox(TfrmCompilers::InitialBox)->text(), QString::fromStdString(longPath));
+        Type(TfrmCompilers::NameBox, QString(300, QChar('n')));
+        QCOMPARE(E().EditBox(TfrmCompilers::NameBox)->text(), QString(255, QChar('n')));
+        Click("StoreButton");
+        QCOMPARE(E().Rows()[8].ids, longPath);
+        Click("CloseButton");
+    }
+
     void exportThenInstall() {
         Open();
         const std::string init = Put("src/my.zds", "INIT");

@@ -160,6 +160,17 @@ class ToDoPanelTest : public QObject, MainWindowFixture {
         D().close();
         QVERIFY(M().isEnabled());
         QVERIFY(M().Project().todo.empty());
+
+        // A chosen path longer than the box lets one type is kept whole, not cut.
+        const std::string longPath = Dir() + "/" + std::string(300, 'd') + "/x.inc";
+        script_.files = {longPath};
+        Action("AddAction1")->trigger();
+        QTest::keyClicks(D().findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("a"));
+        QTest::mouseClick(D().findChild<QToolButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        QTest::mouseClick(D().findChild<QToolButton*>(QStringLiteral("ToolButton1")),
+                          Qt::LeftButton);
+        QCOMPARE(M().Project().todo.size(), std::size_t(1));
+        QCOMPARE(M().Project().todo[0].fileName, longPath);
     }
 };
 
