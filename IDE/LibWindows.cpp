@@ -1,5 +1,6 @@
 #include "LibWindows.h"
 
+#include "DocCommands.h"
 #include "LibTab.h"
 #include "TfrmLib.h"
 #include "TfrmMain.h"
@@ -14,6 +15,7 @@ namespace ide {
 
 void RegisterLibraries(TfrmMain& main) {
     auto shared = std::make_shared<LibWindowsState>();
+    shared->mainLastOpenFile = &main.Docs().Session().LastOpenFile;
     main.SetDocumentFactory(
         kLibraryWindow, [shared](TfrmMain& m) -> TDocWindow* { return new TfrmLib(m, shared); });
 

@@ -354,13 +354,13 @@ void TfrmLib::ToolButton16Click() {
 void TfrmLib::ToolButton14Click() {
     FileDialogSpec dialog{QStringLiteral("Open..."),
                           services_.Cfg().DirCfg.curdir,
-                          shared_->lastOpenFile,
+                          shared_->LastOpenFile(),
                           lib_.settings.filters,
                           {}};
     auto answer = services_.Prompts().OpenFileName(this, dialog);
     if (!answer) return;
     const LibResult result = AddLibMember(lib_, *answer);
-    shared_->lastOpenFile = *answer;
+    shared_->LastOpenFile() = *answer;
     services_.RequestRefresh();
     if (!result) {
         services_.ErrorBox(result.message);

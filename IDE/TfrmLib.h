@@ -23,8 +23,12 @@ class WindowServices;
 
 // Shared by every library window of one main window.
 struct LibWindowsState {
-    std::string lastPackage;  // offered by "Create Library Package..."
-    std::string lastOpenFile; // offered by "Add File..."
+    std::string lastPackage; // offered by "Create Library Package..."
+    // The file last chosen in the main window's Open dialog, which "Add File..." offers and sets;
+    // a window without a main window keeps its own.
+    std::string* mainLastOpenFile = nullptr;
+    std::string ownLastOpenFile;
+    std::string& LastOpenFile() { return mainLastOpenFile ? *mainLastOpenFile : ownLastOpenFile; }
 };
 
 // The member grid's rows, formatted on demand; a library without members shows one empty row.

@@ -1,5 +1,6 @@
 // Libraries in the IDE: the "Lib" tab with its dialog, the library window's commands, the
 // library build feeding the build window, and installing and opening a package.
+#include "DocCommands.h"
 #include "FileSys.h"
 #include "LibTab.h"
 #include "TfrmAbout.h"
@@ -204,8 +205,10 @@ class LibraryTest : public QObject {
         w->ToolButton14Click();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
         QCOMPARE(prompts_.dialogs.back().filter, M().Cfg().BuildCfg.dffilters);
+        QCOMPARE(M().Docs().Session().LastOpenFile, init); // File > Open offers it too
+        M().Docs().Session().LastOpenFile = Path("opened.asm");
         w->ToolButton14Click();
-        QCOMPARE(prompts_.dialogs.back().fileName, init); // the file added last
+        QCOMPARE(prompts_.dialogs.back().fileName, Path("opened.asm"));
         w->ToolButton14Click();
         QCOMPARE(prompts_.errors.back(),
                  "ERROR: File is already included [" + Path("SRC/INIT.ZDS") + "]!");
