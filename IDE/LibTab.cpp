@@ -279,7 +279,8 @@ void LibTab::InstallPackage(const std::string& path) {
         result = InstallLibPackage(path, services_.Cfg().DirCfg.curdir, services_.Cfg(),
                                    AskOver(services_.Prompts(), mainWindow_));
     }
-    services_.RequestRefresh(); // the file browser's lists
+    services_.FileListChanged();
+    services_.RequestRefresh();
     RefreshLibList();
     if (!result) services_.ErrorBox(result.message);
 }

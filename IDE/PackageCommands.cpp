@@ -37,6 +37,7 @@ void PackageCommands::CreatePackage1Click() {
         result = ide::CreatePackage(lastPackagePath_, services_.Project());
     }
     if (projectShown_) projectShown_();
+    services_.FileListChanged();
     services_.RequestRefresh();
     if (!result) services_.ErrorBox(result.message);
 }
@@ -62,6 +63,7 @@ void PackageCommands::ExtractPackage(const std::string& path) {
                                      AskOver(services_.Prompts(), owner_));
     }
     if (projectShown_) projectShown_();
+    services_.FileListChanged();
     services_.RequestRefresh();
     if (!result) services_.ErrorBox(result.message);
 }

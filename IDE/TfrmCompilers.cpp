@@ -315,6 +315,7 @@ void TfrmCompilers::ExportClick() {
         BusyCursor busy;
         result = ExportCompiler(lastExportPath_, boxes, BytesOf(exportFilters_->text()));
     }
+    services_.FileListChanged();
     services_.RequestRefresh();
     if (!result) Error(result.message);
 }
@@ -334,6 +335,7 @@ void TfrmCompilers::InstallClick() {
         result = InstallCompiler(lastInstallPath_, services_.Cfg().DirCfg, rows_,
                                  services_.Cfg().FileTypes, AskOver(services_.Prompts(), this));
     }
+    services_.FileListChanged();
     services_.RequestRefresh();
     switch (result.outcome) {
     case InstallResult::Installed:

@@ -370,6 +370,7 @@ void TfrmEncrypt::WorkerEnded(const TCipherResult& result) {
     cipherRunning_ = false;
     canClose_ = true;
     // The file list shows the new file.
+    services_.FileListChanged();
     services_.RequestRefresh();
     if (result.end == TCipherEnd::Failed) services_.ErrorBox(result.message);
     emit runFinished();

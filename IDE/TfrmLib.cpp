@@ -294,6 +294,7 @@ bool TfrmLib::SaveTo(const std::string& path) {
         return false;
     }
     SetCaption(lib_.path);
+    services_.FileListChanged();
     return true;
 }
 
@@ -336,6 +337,7 @@ void TfrmLib::ToolButton4Click() {
         BusyCursor busy;
         result = SaveLibPack(lib_, *answer);
     }
+    services_.FileListChanged();
     services_.RequestRefresh();
     if (!result) services_.ErrorBox(result.message);
 }
@@ -347,6 +349,7 @@ void TfrmLib::ToolButton16Click() {
         result = BuildLibrary(lib_, Today());
     }
     ShowSettings(); // outputs named after the library
+    services_.FileListChanged();
     services_.RequestRefresh();
     for (const std::string& message : result.messages) services_.ErrorBox(message);
 }

@@ -922,6 +922,10 @@ void TfrmMain::ErrorBox(const std::string& text) {
     prompts_->Error(WindowInUse(), QStringLiteral("ERROR: ") + Latin1(text));
 }
 
+void TfrmMain::FileListChanged() {
+    emit job_->fileListChanged();
+}
+
 void TfrmMain::NewMessage(const std::string& text) {
     status1_[2]->setText(Latin1(text));
     ticker_.NewMessage();

@@ -72,6 +72,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     // window when shown, else the main window.
     void ErrorBox(const std::string& text) override;
     void NewMessage(const std::string& text) override;
+    void FileListChanged() override;
     int GetWindowID() const;
     bool IsOpened(const std::string& path) const;
     bool IsOpened2(const std::string& path) const;

@@ -218,6 +218,7 @@ bool TfrmPic::Loaded(TPictureLoad load, const std::string& path) {
 
 bool TfrmPic::Written(const std::string& failure) {
     services_.RequestRefresh();
+    if (failure.empty()) services_.FileListChanged();
     if (failure.empty()) return true;
     services_.ErrorBox(failure);
     return false;

@@ -27,6 +27,8 @@ class WindowServices {
     virtual void MarkProjectModified() = 0;
     virtual Config& Cfg() = 0;
     virtual void NewMessage(const std::string& text) = 0;
+    // Files were written or made: the file browser reads its list again.
+    virtual void FileListChanged() {}
 };
 
 } // namespace ide

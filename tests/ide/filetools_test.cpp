@@ -1,6 +1,7 @@
 // The file encryptor and the picture window on the offscreen platform: a file scrambled and
 // restored through the dialog and its worker, stop and the close refusal while it runs; a DPF
 // picture opened, saved as bitmap and JPEG and opened again, with the refusals in between.
+#include "BuildJob.h"
 #include "TfrmAbout.h"
 #include "TfrmEncrypt.h"
 #include "TfrmMain.h"
@@ -377,7 +378,9 @@ class FileToolsTest : public QObject {
         // Save As writes the format its name says; 257 colours do not fit a palette.
         QVERIFY(pic->SaveImage(Path("n.png")));
         QCOMPARE(Read("n.png").substr(1, 3), std::string("PNG"));
+        QSignalSpy listRead(&M().Job(), &BuildJob::fileListChanged);
         QVERIFY(pic->SaveImage(Path("n.jpeg")));
+        QCOMPARE(listRead.count(), 1); // the file browser shows the new file
         QCOMPARE(Read("n.jpeg").substr(0, 2), std::string("\xFF\xD8"));
         QVERIFY(pic->SaveImage(Path("n.dpf")));
         QCOMPARE(Read("n.dpf").substr(0, 8), "DPF_001" + Bytes({0}));

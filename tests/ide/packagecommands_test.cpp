@@ -1,6 +1,7 @@
 // The project menu's package commands on the offscreen platform: a package created from the
 // open project and extracted into a scratch folder reproduces the project; opening a package
 // file extracts it too, asking before it replaces a file; a broken package is refused.
+#include "BuildJob.h"
 #include "MainWindowFixture.h"
 #include "TfrmMain.h"
 #include "asmProj.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,9 +53,12 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         QVERIFY(Action("Packages1")->menu()->isEnabled());
         QVERIFY(Action("CreatePackage1")->isEnabled());
 
+        // The file browser reads its list again after each command.
+        QSignalSpy listRead(&M().Job(), &BuildJob::fileListChanged);
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
         Action("CreatePackage1")->trigger();
+        QCOMPARE(listRead.count(), 1);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Create Project Package..."));
         QCOMPARE(script_.dialogs.back().defaultSuffix, QStringLiteral("zpk"));
@@ -70,6 +75,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Extract Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Select Package To Extract..."));
         QCOMPARE(script_.dialogs.back().fileName, package); // the last package path
+        QCOMPARE(listRead.count(), 2);
         QVERIFY2(script_.errors.empty(), script_.errors.empty() ? "" : script_.errors[0].c_str());
         QVERIFY(script_.questions.empty());
 
