@@ -1,6 +1,7 @@
 #include "BuildScript.h"
 
 #include "FileSys.h"
+#include "TextLines.h"
 
 #include <filesystem>
 #include <system_error>
@@ -56,18 +57,9 @@ void ParseLine(std::string_view line, TBuildScript& s) {
 
 TBuildScript ParseBuildScript(std::string_view text) {
     TBuildScript script;
-    // CR LF, LF and a lone CR each end a line.
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            ParseLine(text.substr(pos), script);
-            break;
-        }
-        ParseLine(text.substr(pos, end - pos), script);
-        pos = end + 1;
-        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
-    }
+    std::string_view line;
+    while (zfs::NextLine(text, pos, line)) ParseLine(line, script);
     return script;
 }
 

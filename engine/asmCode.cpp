@@ -70,6 +70,16 @@ std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
     return sizeCode >= 1 && sizeCode <= 6 ? bytes[sizeCode] : 0;
 }
 
+std::int32_t TypeWordCode(std::string_view word) {
+    if (word == "BYTE") return SIZE_BYTE;
+    if (word == "WORD") return SIZE_WORD;
+    if (word == "DWORD") return SIZE_DWORD;
+    if (word == "QWORD") return SIZE_QWORD;
+    if (word == "FARPTR") return SIZE_FARPTR;
+    if (word == "TENBYTE") return SIZE_TENBYTE;
+    return SIZE_NONE;
+}
+
 void ResetCodeList(Engine& e) {
     e.Code = CodeListModule{};
 }

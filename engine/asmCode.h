@@ -84,6 +84,8 @@ struct TCodeList {
 
 // Bytes of an item of size code 1-6; 0 for any other code.
 std::int64_t SizeCodeBytes(std::int32_t sizeCode);
+// Size code of a type word (BYTE .. TENBYTE), 0 for any other word.
+std::int32_t TypeWordCode(std::string_view word);
 
 void ResetCodeList(Engine& e);
 TCodeList CodeEntry(const Engine& e, std::int64_t index);

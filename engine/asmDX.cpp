@@ -16,10 +16,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 std::int32_t DataSizeCode(std::string_view word) {
     if (word == "DB") return SIZE_BYTE;
     if (word == "DW") return SIZE_WORD;
@@ -27,16 +23,6 @@ std::int32_t DataSizeCode(std::string_view word) {
     if (word == "DQ") return SIZE_QWORD;
     if (word == "DF" || word == "DP") return SIZE_FARPTR;
     if (word == "DT") return SIZE_TENBYTE;
-    return SIZE_NONE;
-}
-
-std::int32_t TypeSizeCode(std::string_view word) {
-    if (word == "BYTE") return SIZE_BYTE;
-    if (word == "WORD") return SIZE_WORD;
-    if (word == "DWORD") return SIZE_DWORD;
-    if (word == "QWORD") return SIZE_QWORD;
-    if (word == "FARPTR") return SIZE_FARPTR;
-    if (word == "TENBYTE") return SIZE_TENBYTE;
     return SIZE_NONE;
 }
 
@@ -54,7 +40,7 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
             chars += LineGetQuoted(e);
         } else if (IsNameStart(c)) {
             LineGetNameInto(e, name);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             const std::int64_t idx = LookupIdent(e, name);
             if (idx < 0) {
                 ReportAsmError(e, "Identifier not found [" + name + "]!");
@@ -75,10 +61,10 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
             }
         } else {
             const std::int64_t v = EvalFactor(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             chars += std::to_string(v);
         }
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
     }
     for (const char ch : chars)
         if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(ch))) return;
@@ -125,7 +111,7 @@ bool FoldEquateTail(Engine& e, const TIdent& id, const std::string& name, std::i
 // An item that begins with a name; it ends the item list.
 void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     auto readTail = [&](std::int32_t& op) {
         const std::int64_t v = EvalOperatorTail(e);
         op = e.Parse.LastOperator;
@@ -134,13 +120,13 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     std::int32_t op = OP_NONE;
     if (name == "OFFSET" || name == "SIZE") {
         const std::string ref = LineGetName(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (ref.empty()) {
             ReportAsmError(e, "Name expected after [" + name + "]!");
             return;
         }
         const std::int64_t v = readTail(op);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (name == "OFFSET")
             EmitEquOffsetItem(e, sizeCode, ref, op, v);
         else
@@ -150,7 +136,7 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     const std::int64_t idx = LookupIdent(e, name);
     if (idx < 0) {
         const std::int64_t v = readTail(op);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int64_t seg = FindSegment(e, name);
         if (seg >= 0)
             EmitSegOffsetItem(e, sizeCode, op, v, seg);
@@ -161,7 +147,7 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     const TIdent& id = Ident(e, idx);
     if (id.type != IdentType::EQUATE) {
         const std::int64_t v = readTail(op);
-        if (!Failed(e)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
+        if (!StatementFailed(e.Errors)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
         return;
     }
     switch (id.equateType) {
@@ -174,15 +160,15 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     case EquateType::INTEGER: {
         const std::int64_t base = id.value;
         const std::int64_t v = readTail(op);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int64_t value = op == OP_NONE ? base : ApplyOperator(e, op, base, v);
-        if (!Failed(e)) EmitValueItem(e, sizeCode, value);
+        if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
         return;
     }
     case EquateType::OFFSET:
     case EquateType::SIZE: {
         const std::int64_t v = readTail(op);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const TIdent& eq = Ident(e, idx);
         std::int32_t foldOp = OP_NONE;
         std::int64_t constant = 0;
@@ -193,7 +179,7 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
             const std::int64_t base = offset ? ref.offset : ref.size;
             const std::int64_t value =
                 foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
-            if (!Failed(e)) EmitValueItem(e, sizeCode, value);
+            if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
             return;
         }
         const std::string refName = eq.refName;
@@ -218,39 +204,39 @@ void DefineData(Engine& e, std::string_view name, std::int32_t sizeCode) {
         const char c = LineChar(e);
         if (c == '"' || c == '\'') {
             std::string chars = LineGetQuoted(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             StringItem(e, std::move(chars), elem);
         } else if (IsNameStart(c)) {
             NameItem(e, sizeCode, elem);
             break;
         } else {
             const std::int64_t v = EvalSized(e, sizeCode);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             EmitValueItem(e, sizeCode, v);
         }
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         LineSkipBlanks(e);
         if (LineChar(e) != ',') break;
         LineNextChar(e);
     }
-    if (!Failed(e) && !name.empty())
+    if (!StatementFailed(e.Errors) && !name.empty())
         DefineMemoryIdent(e, name, static_cast<std::uint8_t>(sizeCode), elem, offset);
 }
 
 void DefineArray(Engine& e, std::string_view name) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word.empty()) {
         ReportAsmError(e, "Array Type expected!");
         return;
     }
-    const std::int32_t type = TypeSizeCode(word);
+    const std::int32_t type = TypeWordCode(word);
     if (type == SIZE_NONE) {
         ReportAsmError(e, "Invalid Type [" + word + "]!");
         return;
     }
     const std::int64_t value = EvalSized(e, type);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     LineSkipBlanks(e);
     if (LineChar(e) != ',') {
         ReportAsmError(e, "[ , ] expected!");
@@ -258,7 +244,7 @@ void DefineArray(Engine& e, std::string_view name) {
     }
     LineNextChar(e);
     const std::int64_t count = EvalSized(e, SIZE_DWORD);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (count <= 0) {
         ReportAsmError(e, "Array Count must be over 0!");
         return;
@@ -291,7 +277,7 @@ void HandleNamedArray(Engine& e) {
 void HandleIncludeBin(Engine& e) {
     const std::string word = e.Main.FirstWord;
     const std::string name = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Filename expected!");
         return;
@@ -306,17 +292,17 @@ void HandleIncludeBin(Engine& e) {
     if (LineChar(e) == ',') {
         LineNextChar(e);
         start = EvalExpr(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         LineSkipBlanks(e);
         if (LineChar(e) == ',') {
             LineNextChar(e);
             length = EvalExpr(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
         }
     }
     // Nothing is placed for a statement that does not end here.
     ExpectEndOfLine(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (end < 0) {

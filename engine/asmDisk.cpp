@@ -19,10 +19,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 // A file whose time stamp can be read: it exists and is no folder.
 bool FileHasAge(const Engine& e, std::string_view name) {
     if (name.empty()) return false;
@@ -71,7 +67,7 @@ void ChangeCase(Engine& e, std::int64_t idx, bool upper) {
 
 void HandleDisk(Engine& e) {
     const std::string item = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.DISK]!");
         return;
@@ -81,19 +77,19 @@ void HandleDisk(Engine& e) {
         return;
     }
     const std::string target = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (target.empty()) {
         ReportAsmError(e, "Equate expected [.DISK]!");
         return;
     }
     if (item == "FILEEXISTS") {
         const std::string name = EvalString(e);
-        if (!Failed(e)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
+        if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
     } else if (item == "GETDIR") {
         SetStringEquateText(e, target, CurrentDirectory(e));
     } else {
         const std::int64_t drive = EvalSized(e, SIZE_BYTE);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (drive < 0 || drive > 26) {
             ReportAsmError(e, "Invalid Drive ID [.DISK]!");
             return;
@@ -104,7 +100,7 @@ void HandleDisk(Engine& e) {
 
 void HandleString(Engine& e) {
     const std::string item = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.STRING]!");
         return;
@@ -114,14 +110,14 @@ void HandleString(Engine& e) {
         return;
     }
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "String Equate expected [.STRING]!");
         return;
     }
     if (item == "SET") {
         const std::string text = EvalString(e);
-        if (!Failed(e)) SetStringEquateText(e, name, text);
+        if (!StatementFailed(e.Errors)) SetStringEquateText(e, name, text);
         return;
     }
     const std::int64_t idx = StringEquate(e, name);

@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 // The tail of a forward OFFSET/SIZE equate, read so that the pending value equals what the
 // same expression gives once the name is known: an additive tail folds into one "+"
 // constant; any other operator takes one operand, and a further operator is refused.
@@ -26,18 +22,18 @@ bool ReadForwardTail(Engine& e, std::uint8_t& op, std::int64_t& constant) {
         LineNextChar(e);
         std::int64_t sum = EvalTerm(e);
         if (c == '-') sum = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(sum));
-        while (!Failed(e)) {
+        while (!StatementFailed(e.Errors)) {
             LineSkipBlanks(e);
             const char d = LineChar(e);
             if (d != '+' && d != '-') break;
             LineNextChar(e);
             const std::int64_t t = EvalTerm(e);
-            if (Failed(e)) break;
+            if (StatementFailed(e.Errors)) break;
             sum = ApplyOperator(e, d == '+' ? OP_ADD : OP_SUB, sum, t);
         }
         op = OP_ADD;
         constant = sum;
-        return !Failed(e);
+        return !StatementFailed(e.Errors);
     }
     std::int32_t code = OP_NONE;
     if (c == '*' || c == '/' || c == '^') {
@@ -48,9 +44,9 @@ bool ReadForwardTail(Engine& e, std::uint8_t& op, std::int64_t& constant) {
         code = WordOperatorCode(LineGetName(e));
         if (code == OP_NONE) LineSetPosition(e, pos);
     }
-    if (code == OP_NONE) return !Failed(e);
+    if (code == OP_NONE) return !StatementFailed(e.Errors);
     constant = code == OP_POW ? EvalUnary(e) : EvalPower(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     op = static_cast<std::uint8_t>(code);
     LineSkipBlanks(e);
     const char next = LineChar(e);
@@ -79,10 +75,10 @@ void DefineEquate(Engine& e) {
     LineSkipBlanks(e);
     const std::int64_t pos = LinePosition(e);
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word == "OFFSET" || word == "SIZE") {
         const std::string ref = LineGetName(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (ref.empty()) {
             ReportAsmError(e, "Name expected after [" + word + "]!");
             return;
@@ -100,7 +96,7 @@ void DefineEquate(Engine& e) {
     }
     LineSetPosition(e, pos);
     const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (!Failed(e)) DefineIntegerEquate(e, name, value);
+    if (!StatementFailed(e.Errors)) DefineIntegerEquate(e, name, value);
 }
 
 void DefineStringEquate(Engine& e) {
@@ -113,10 +109,10 @@ void DefineStringEquate(Engine& e) {
         const char c = LineChar(e);
         if (IsNameStart(c)) {
             LineGetNameInto(e, name);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             if (name == "OFFSET" || name == "SIZE") {
                 const std::string ref = LineGetName(e);
-                if (Failed(e)) return;
+                if (StatementFailed(e.Errors)) return;
                 if (ref.empty()) {
                     ReportAsmError(e, "Name expected after [" + name + "]!");
                     return;
@@ -157,12 +153,12 @@ void DefineStringEquate(Engine& e) {
             }
         } else if (c == '"' || c == '\'') {
             const std::string text = LineGetQuoted(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             AppendText(e, text, length);
         } else if (c == '#') {
             LineNextChar(e);
             const std::int64_t code = EvalFactor(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             if (code < 0 || code > 255) {
                 ReportAsmError(e, "ASCII out of range (0-255)!");
                 return;
@@ -171,7 +167,7 @@ void DefineStringEquate(Engine& e) {
             ++length;
         } else {
             const std::int64_t v = EvalFactor(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
             AppendText(e, std::to_string(v), length);
         }
         LineSkipBlanks(e);
@@ -179,12 +175,12 @@ void DefineStringEquate(Engine& e) {
         if (sep != ',' && sep != '+') break;
         LineNextChar(e);
     }
-    if (!Failed(e)) DefineStringEquateIdent(e, e.Main.FirstWord, length, start);
+    if (!StatementFailed(e.Errors)) DefineStringEquateIdent(e, e.Main.FirstWord, length, start);
 }
 
 void HandleDelete(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (!DeleteIdents(e, name)) ReportAsmError(e, "Identifier not found [" + name + "]!");
 }
 
@@ -195,7 +191,7 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
     std::int64_t idx = LookupIdent(e, name);
     if (idx < 0) {
         DefineIntegerEquate(e, name, 0);
-        if (Failed(e)) return -1;
+        if (StatementFailed(e.Errors)) return -1;
         idx = LookupIdent(e, name);
         if (idx < 0) return -1;
     }

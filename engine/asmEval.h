@@ -279,7 +279,7 @@ template <class Reader> class Evaluator {
     }
 
   private:
-    bool Failed() const { return e_.Errors.StatementErrorFlag; }
+    bool Failed() const { return StatementFailed(e_.Errors); }
 
     std::int64_t NumberLiteral() {
         std::string digits;

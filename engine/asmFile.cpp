@@ -43,10 +43,6 @@ namespace {
 
 constexpr std::int64_t kNoError = 0;
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 std::string Bracketed(std::string_view text) {
     return "[" + std::string(text) + "]!";
 }
@@ -383,7 +379,7 @@ namespace {
 
 std::int32_t FileTypeCode(Engine& e) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return SIZE_NONE;
+    if (StatementFailed(e.Errors)) return SIZE_NONE;
     if (word.empty()) {
         ReportAsmError(e, "Type expected [.FILE]!");
         return SIZE_NONE;
@@ -403,23 +399,23 @@ struct BlockArgs {
 
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
     b.sizeCode = FileTypeCode(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     b.array = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (b.array.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.FILE]!");
         return false;
     }
     b.start = EvalSized(e, SIZE_DWORD);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     b.count = EvalSized(e, SIZE_DWORD);
-    return !Failed(e);
+    return !StatementFailed(e.Errors);
 }
 
 // A target name; reports an empty one with the given message.
 bool ReadTarget(Engine& e, std::string& target, const char* message) {
     target = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (target.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -429,19 +425,19 @@ bool ReadTarget(Engine& e, std::string& target, const char* message) {
 
 void FileWrite(Engine& e, const std::string& object) {
     const std::string method = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / STRINGLN / BLOCK] expected [.FILE]!");
         return;
     }
     if (method == "VALUE") {
         const std::int32_t code = FileTypeCode(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int64_t value = EvalSized(e, code);
-        if (!Failed(e)) WriteFileValue(e, object, code, value);
+        if (!StatementFailed(e.Errors)) WriteFileValue(e, object, code, value);
     } else if (method == "STRING" || method == "STRINGLN") {
         const std::string text = EvalString(e);
-        if (!Failed(e)) WriteFileString(e, object, text, method == "STRINGLN");
+        if (!StatementFailed(e.Errors)) WriteFileString(e, object, text, method == "STRINGLN");
     } else if (method == "BLOCK") {
         BlockArgs b;
         if (ReadBlockArgs(e, b)) WriteFileBlock(e, object, b.sizeCode, b.array, b.start, b.count);
@@ -452,7 +448,7 @@ void FileWrite(Engine& e, const std::string& object) {
 
 void FileRead(Engine& e, const std::string& object) {
     const std::string method = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / BLOCK] expected [.FILE]!");
         return;
@@ -460,7 +456,8 @@ void FileRead(Engine& e, const std::string& object) {
     std::string target;
     if (method == "VALUE") {
         const std::int32_t code = FileTypeCode(e);
-        if (Failed(e) || !ReadTarget(e, target, "Target Equate expected [.FILE]!")) return;
+        if (StatementFailed(e.Errors) || !ReadTarget(e, target, "Target Equate expected [.FILE]!"))
+            return;
         std::int64_t value = 0;
         if (ReadFileValue(e, object, code, value)) SetIntegerEquate(e, target, value);
     } else if (method == "STRING") {
@@ -490,7 +487,7 @@ Getter FindGetter(std::string_view item) {
 
 void HandleFile(Engine& e) {
     const std::string item = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.FILE]!");
         return;
@@ -502,7 +499,7 @@ void HandleFile(Engine& e) {
         return;
     }
     const std::string object = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (object.empty()) {
         ReportAsmError(e, "File Object Name expected [.FILE]!");
         return;
@@ -511,15 +508,15 @@ void HandleFile(Engine& e) {
         std::string target;
         if (!ReadTarget(e, target, "Target Equate Expected [.FILE]!")) return;
         const std::int64_t value = getter(e, object);
-        if (!Failed(e)) SetIntegerEquate(e, target, value);
+        if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
     } else if (item == "NEW") {
         const std::string fileName = EvalString(e);
-        if (!Failed(e)) NewFileObject(e, object, fileName);
+        if (!StatementFailed(e.Errors)) NewFileObject(e, object, fileName);
     } else if (item == "OPEN") {
         const std::string fileName = EvalString(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::string mode = LineGetName(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (mode.empty()) {
             ReportAsmError(e, "[WRITE or READ] expected [.FILE]!");
         } else if (mode != "READ" && mode != "WRITE") {
@@ -531,7 +528,7 @@ void HandleFile(Engine& e) {
         CloseFileObject(e, object);
     } else if (item == "SEEK") {
         const std::int64_t position = EvalSized(e, SIZE_DWORD);
-        if (!Failed(e)) SeekFileObject(e, object, position);
+        if (!StatementFailed(e.Errors)) SeekFileObject(e, object, position);
     } else if (item == "WRITE") {
         FileWrite(e, object);
     } else {

@@ -17,14 +17,10 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 // The item word of a directive; empty after the message.
 std::string ReadItem(Engine& e, std::string_view directive) {
     std::string word = LineGetName(e);
-    if (!Failed(e) && word.empty())
+    if (!StatementFailed(e.Errors) && word.empty())
         ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
     return word;
 }
@@ -36,7 +32,7 @@ void InvalidItem(Engine& e, const std::string& word, std::string_view directive)
 // A target name; false (after the message) when there is none.
 bool ReadTarget(Engine& e, std::string& name, std::string_view directive) {
     LineGetNameInto(e, name);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (name.empty()) {
         ReportAsmError(e, "Target Equate expected [" + std::string(directive) + "]!");
         return false;
@@ -45,13 +41,13 @@ bool ReadTarget(Engine& e, std::string& name, std::string_view directive) {
 }
 
 void AssignInteger(Engine& e, const std::string& target, std::int64_t value) {
-    if (!Failed(e)) SetIntegerEquate(e, target, value);
+    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
 }
 
 // A type word BYTE .. TENBYTE; 0 after the message.
 std::int32_t ReadType(Engine& e, std::string_view directive) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return 0;
+    if (StatementFailed(e.Errors)) return 0;
     if (word.empty()) {
         ReportAsmError(e, "Type expected [" + std::string(directive) + "]!");
         return 0;
@@ -78,7 +74,7 @@ bool ReadParameter(Engine& e, std::string& text) {
     if (src == nullptr) return false;
     const std::int64_t count = src->argCount;
     const std::int64_t index = EvalExpr(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (index < 0 || index >= count) {
         ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
         return false;
@@ -192,7 +188,7 @@ int FindWord(const WordMap& m, const std::string& word) {
 
 void GetArrayCount(Engine& e, const std::string& target) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Array Name expected [.GET]!");
         return;
@@ -213,33 +209,23 @@ void GetArrayCount(Engine& e, const std::string& target) {
 
 } // namespace
 
-std::int32_t TypeWordCode(std::string_view word) {
-    if (word == "BYTE") return SIZE_BYTE;
-    if (word == "WORD") return SIZE_WORD;
-    if (word == "DWORD") return SIZE_DWORD;
-    if (word == "QWORD") return SIZE_QWORD;
-    if (word == "FARPTR") return SIZE_FARPTR;
-    if (word == "TENBYTE") return SIZE_TENBYTE;
-    return 0;
-}
-
 void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
     const std::int64_t start = e.Pool.ValuePoolCount();
     SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
 }
 
 void HandleGet(Engine& e) {
     const std::string word = ReadItem(e, ".GET");
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const int item = FindWord(GetItems(), word);
     if (item < 0) {
         InvalidItem(e, word, ".GET");
         return;
     }
     std::string target = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (target.empty()) {
         ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
                                                 : "Target Equate expected [.GET]!");
@@ -282,7 +268,7 @@ void HandleGet(Engine& e) {
     case GET_EXTRACTFILENAME:
     case GET_EXTRACTFILEPATH: {
         const std::string path = EvalString(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
                                  : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
                                  : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
@@ -351,9 +337,9 @@ const WordMap& GenItems() {
 // RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
 void GenAddress(Engine& e, int item) {
     const std::int32_t type = ReadType(e, ".GEN");
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.GEN]!");
         return;
@@ -368,7 +354,7 @@ void GenAddress(Engine& e, int item) {
     }
     const std::int64_t constant = EvalOperatorTail(e);
     const std::int32_t op = e.Parse.LastOperator;
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     switch (item) {
     case GEN_RELADDRESS:
         EmitRelativeItem(e, type, name, op, constant);
@@ -388,7 +374,7 @@ void GenAddress(Engine& e, int item) {
 // GETREGCODE, GETREGVALUE: register name, target.
 void GenRegister(Engine& e, int item) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Register Name expected [.GEN]!");
         return;
@@ -407,7 +393,7 @@ void GenRegister(Engine& e, int item) {
 
 void HandleGen(Engine& e) {
     const std::string word = ReadItem(e, ".GEN");
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const int item = FindWord(GenItems(), word);
     if (item < 0) {
         InvalidItem(e, word, ".GEN");
@@ -417,14 +403,14 @@ void HandleGen(Engine& e) {
     switch (item) {
     case GEN_VALUE: {
         const std::int32_t type = ReadType(e, ".GEN");
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int64_t v = EvalSized(e, type);
-        if (!Failed(e)) EmitValueItem(e, type, v);
+        if (!StatementFailed(e.Errors)) EmitValueItem(e, type, v);
         return;
     }
     case GEN_TEXT: {
         const std::string text = EvalString(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         for (char c : text)
             if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
         return;
@@ -437,7 +423,7 @@ void HandleGen(Engine& e) {
         return;
     case GEN_GETRELOCITEM: {
         const std::int64_t index = EvalSized(e, SIZE_DWORD);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const auto& list = e.Hdr.RelocationList;
         if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
             ReportAsmError(e, "Item Index out of range [.GEN]!");
@@ -612,7 +598,7 @@ const WordMap& DynItems() {
 
 void DynNew(Engine& e, const std::string& name) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word.empty()) {
         ReportAsmError(e, "Dynamic Array Type expected [.DYNARRAY]!");
         return;
@@ -629,13 +615,13 @@ void DynNew(Engine& e, const std::string& name) {
         return;
     }
     const std::int64_t length = EvalSized(e, SIZE_DWORD);
-    if (!Failed(e)) NewDynArray(e, name, type, length);
+    if (!StatementFailed(e.Errors)) NewDynArray(e, name, type, length);
 }
 
 // The index of SETITEM, GETITEM and GETNAME: 0 .. length; -1 after the message.
 std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
     const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (Failed(e)) return -1;
+    if (StatementFailed(e.Errors)) return -1;
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Dynamic Array Index out of limit [" + a.name + "]!");
         return -1;
@@ -653,7 +639,7 @@ void DynSetItem(Engine& e, std::int64_t idx) {
         break;
     case DYN_STRING: {
         const std::string text = EvalString(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         e.Pool.PoolWritePos = -1;
         item.textStart = e.Pool.ValuePoolCount();
         item.textLength = static_cast<std::int64_t>(text.size());
@@ -662,14 +648,14 @@ void DynSetItem(Engine& e, std::int64_t idx) {
     }
     default:
         LineGetNameInto(e, item.nameText);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (item.nameText.empty()) {
             ReportAsmError(e, "Name expected [.DYNARRAY]");
             return;
         }
         break;
     }
-    if (!Failed(e)) DynArray(e, idx).ItemForWrite(index) = std::move(item);
+    if (!StatementFailed(e.Errors)) DynArray(e, idx).ItemForWrite(index) = std::move(item);
 }
 
 void DynGetItem(Engine& e, std::int64_t idx) {
@@ -712,14 +698,14 @@ void DynGetName(Engine& e, std::int64_t idx) {
 
 void HandleDynArray(Engine& e) {
     const std::string word = ReadItem(e, ".DYNARRAY");
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const int item = FindWord(DynItems(), word);
     if (item < 0) {
         InvalidItem(e, word, ".DYNARRAY");
         return;
     }
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.DYNARRAY]!");
         return;
@@ -730,7 +716,7 @@ void HandleDynArray(Engine& e) {
     }
     if (item == DYNI_SETLENGTH) {
         const std::int64_t length = EvalExpr(e);
-        if (!Failed(e)) SetDynArrayLength(e, name, length);
+        if (!StatementFailed(e.Errors)) SetDynArrayLength(e, name, length);
         return;
     }
     const std::int64_t idx = FindDynArrayOrReport(e, name);

@@ -123,7 +123,4 @@ void HandleGen(Engine& e);
 void HandleParser(Engine& e);
 void HandleDynArray(Engine& e);
 
-// Size code of a type word (BYTE .. TENBYTE), 0 for any other word.
-std::int32_t TypeWordCode(std::string_view word);
-
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "Engine.h"
 #include "asmAlias.h"
+#include "asmCode.h"
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmEval.h"
@@ -16,10 +17,6 @@
 
 namespace engine {
 namespace {
-
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
 
 TParse& Buffer(Engine& e) {
     return e.Gen.ParseBuffer;
@@ -251,7 +248,7 @@ const std::unordered_map<std::string_view, int>& ParserItems() {
 
 bool ReadTarget(Engine& e, std::string& name) {
     LineGetNameInto(e, name);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (name.empty()) {
         ReportAsmError(e, "Target Equate expected [.PARSER]!");
         return false;
@@ -261,7 +258,7 @@ bool ReadTarget(Engine& e, std::string& name) {
 
 void SetFromEquate(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Equate expected!");
         return;
@@ -285,13 +282,13 @@ void SetFromEquate(Engine& e) {
 
 void SetFromArrayItem(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.PARSER]!");
         return;
     }
     const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::int64_t idx = FindDynArray(e, name);
     if (idx < 0) {
         ReportAsmError(e, "Dynamic Array not found [" + name + "]!");
@@ -302,7 +299,7 @@ void SetFromArrayItem(Engine& e) {
         return;
     }
     const TDynArrayItem item = GetDynArrayItem(e, name, index);
-    if (!Failed(e)) ParserLoad(e, item.textLength, item.textStart);
+    if (!StatementFailed(e.Errors)) ParserLoad(e, item.textLength, item.textStart);
 }
 
 void SetFromParameter(Engine& e) {
@@ -313,7 +310,7 @@ void SetFromParameter(Engine& e) {
     }
     const std::int64_t count = src.argCount;
     const std::int64_t index = EvalExpr(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (index < 0 || index >= count) {
         ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
         return;
@@ -323,7 +320,7 @@ void SetFromParameter(Engine& e) {
 
 void GetNumber(Engine& e) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word.empty()) {
         ReportAsmError(e, "Type expected [.PARSER]!");
         return;
@@ -336,7 +333,7 @@ void GetNumber(Engine& e) {
     std::string target;
     if (!ReadTarget(e, target)) return;
     const std::int64_t v = ParserEvalSized(e, type);
-    if (!Failed(e)) SetIntegerEquate(e, target, v);
+    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, v);
 }
 
 // Items whose only argument is a target that receives an integer.
@@ -373,7 +370,7 @@ bool IntegerResult(Engine& e, int item, std::int64_t& value) {
 
 void HandleParser(Engine& e) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word.empty()) {
         ReportAsmError(e, "Item expected [.PARSER]!");
         return;
@@ -398,7 +395,7 @@ void HandleParser(Engine& e) {
         return;
     case PI_SETPOS: {
         const std::int64_t p = EvalSized(e, SIZE_DWORD);
-        if (!Failed(e)) ParserSetPos(e, p);
+        if (!StatementFailed(e.Errors)) ParserSetPos(e, p);
         return;
     }
     case PI_NEXTCHAR:
@@ -409,7 +406,7 @@ void HandleParser(Engine& e) {
         return;
     case PI_IGNORECHAR: {
         const std::int64_t code = EvalSized(e, SIZE_BYTE);
-        if (!Failed(e)) ParserIgnoreChar(e, code);
+        if (!StatementFailed(e.Errors)) ParserIgnoreChar(e, code);
         return;
     }
     case PI_GETNAME:
@@ -422,7 +419,7 @@ void HandleParser(Engine& e) {
     case PI_GETBASICSTRING: {
         if (!ReadTarget(e, target)) return;
         const std::string text = item == PI_GETSTRING ? ParserEvalString(e) : ParserGetQuoted(e);
-        if (!Failed(e)) SetStringEquateText(e, target, text);
+        if (!StatementFailed(e.Errors)) SetStringEquateText(e, target, text);
         return;
     }
     case PI_NAMETOEQU:
@@ -433,14 +430,15 @@ void HandleParser(Engine& e) {
         return;
     case PI_GETCHARAT: {
         const std::int64_t p = EvalExpr(e);
-        if (Failed(e) || !ReadTarget(e, target)) return;
+        if (StatementFailed(e.Errors) || !ReadTarget(e, target)) return;
         SetIntegerEquate(e, target, static_cast<unsigned char>(ParserCharAt(e, p)));
         return;
     }
     default: {
         if (!ReadTarget(e, target)) return;
         std::int64_t value = 0;
-        if (IntegerResult(e, item, value) && !Failed(e)) SetIntegerEquate(e, target, value);
+        if (IntegerResult(e, item, value) && !StatementFailed(e.Errors))
+            SetIntegerEquate(e, target, value);
         return;
     }
     }

@@ -15,33 +15,19 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 std::int64_t Add(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
-std::int32_t TypeSizeCode(std::string_view word) {
-    if (word == "BYTE") return SIZE_BYTE;
-    if (word == "WORD") return SIZE_WORD;
-    if (word == "DWORD") return SIZE_DWORD;
-    if (word == "QWORD") return SIZE_QWORD;
-    if (word == "FARPTR") return SIZE_FARPTR;
-    if (word == "TENBYTE") return SIZE_TENBYTE;
-    return SIZE_NONE;
 }
 
 // A type word; reports with the given messages; SIZE_NONE after an error.
 std::int32_t ReadType(Engine& e, const char* missing, const char* invalid) {
     const std::string word = LineGetName(e);
-    if (Failed(e)) return SIZE_NONE;
+    if (StatementFailed(e.Errors)) return SIZE_NONE;
     if (word.empty()) {
         ReportAsmError(e, missing);
         return SIZE_NONE;
     }
-    const std::int32_t code = TypeSizeCode(word);
+    const std::int32_t code = TypeWordCode(word);
     if (code == SIZE_NONE) ReportAsmError(e, invalid + word + "]!");
     return code;
 }
@@ -278,7 +264,7 @@ void PrepareHeader(Engine& e, std::int64_t header) {
             grow = SizeCodeBytes(d.sizeCode);
             break;
         }
-        if (Failed(e)) break;
+        if (StatementFailed(e.Errors)) break;
         if (grow > SizeLimit - size) {
             ReportAsmFatal(e, "Size limit exceeded [" + h.name + "]!");
             break;
@@ -379,7 +365,7 @@ void BuildHeader(Engine& e, std::int64_t header) {
             ReportAsmFatal(e, "Invalid Header Item ID [" + std::to_string(p.itemId) + "]!");
             break;
         }
-        if (!Failed(e)) AppendValue(image, v, p.sizeCode);
+        if (!StatementFailed(e.Errors)) AppendValue(image, v, p.sizeCode);
     }
     DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
 }
@@ -387,7 +373,7 @@ void BuildHeader(Engine& e, std::int64_t header) {
 bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
     start = length = 0;
     const std::string pattern = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (pattern.empty()) return true;
     const std::int64_t idx = LookupIdent(e, pattern);
     if (idx < 0) {
@@ -406,9 +392,9 @@ bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
 
 void HandleHeader(Engine& e) {
     const std::string description = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Header identifier expected!");
         return;
@@ -419,39 +405,39 @@ void HandleHeader(Engine& e) {
 
 void HandleHeaderItem(Engine& e) {
     const std::string header = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (header.empty()) {
         ReportAsmError(e, "Header name expected!");
         return;
     }
     const std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word.empty()) {
         ReportAsmError(e, "Header item expected!");
         return;
     }
-    const std::int32_t valueSize = TypeSizeCode(word);
+    const std::int32_t valueSize = TypeWordCode(word);
     if (valueSize != SIZE_NONE) {
         const bool checked =
             valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
         const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
-        if (!Failed(e)) AddHeaderValue(e, header, valueSize, v);
+        if (!StatementFailed(e.Errors)) AddHeaderValue(e, header, valueSize, v);
         return;
     }
     if (word == "TEXT") {
         const std::string text = EvalString(e);
-        if (!Failed(e)) AddHeaderText(e, header, text);
+        if (!StatementFailed(e.Errors)) AddHeaderText(e, header, text);
         return;
     }
     if (word == "RELOCTBL") {
         const std::int32_t size =
             ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
-        if (!Failed(e)) AddHeaderRelocTable(e, header, size);
+        if (!StatementFailed(e.Errors)) AddHeaderRelocTable(e, header, size);
         return;
     }
     if (word == "FILL" || word == "ROUND") {
         const std::int64_t n = EvalExpr(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         // Pad bytes are a count from the source, so bounded.
         if (n > SizeLimit) {
             ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
@@ -465,15 +451,15 @@ void HandleHeaderItem(Engine& e) {
     }
     if (word == "MEMO") {
         const std::int64_t slot = ReadMemoLetter(e);
-        if (!Failed(e)) AddHeaderMemo(e, header, slot);
+        if (!StatementFailed(e.Errors)) AddHeaderMemo(e, header, slot);
         return;
     }
     if (word == "WRITEMEMO") {
         const std::int32_t size =
             ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int64_t first = ReadMemoLetter(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         std::int32_t op = OP_NONE;
         std::int64_t second = 0;
         LineSkipBlanks(e);
@@ -498,7 +484,7 @@ void HandleHeaderItem(Engine& e) {
         if (op != OP_NONE) {
             LineNextChar(e);
             second = ReadMemoLetter(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
         }
         AddHeaderWriteMemo(e, header, size, first, op, second);
         return;
@@ -506,15 +492,15 @@ void HandleHeaderItem(Engine& e) {
     if (word == "GETSEGOFFSET" || word == "GETSEGSIZE") {
         const std::int32_t size =
             ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::string segment = LineGetName(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (segment.empty()) {
             ReportAsmError(e, "Segment name expected!");
             return;
         }
         const std::int64_t constant = EvalOperatorTail(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::int32_t op = e.Parse.LastOperator;
         if (word == "GETSEGOFFSET")
             AddHeaderSegOffset(e, header, size, segment, op, constant);
@@ -525,9 +511,9 @@ void HandleHeaderItem(Engine& e) {
     if (word == "WRITE") {
         const std::int32_t size =
             ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         const std::string item = LineGetName(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (item.empty()) {
             ReportAsmError(e, "Item name expected!");
             return;
@@ -538,7 +524,7 @@ void HandleHeaderItem(Engine& e) {
             return;
         }
         const std::int64_t constant = EvalOperatorTail(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         AddHeaderWrite(e, header, size, id, e.Parse.LastOperator, constant);
         return;
     }
@@ -547,7 +533,7 @@ void HandleHeaderItem(Engine& e) {
 
 void HandleAddReloc(Engine& e) {
     const std::int64_t value = EvalExpr(e);
-    if (!Failed(e)) AddRelocation(e, value);
+    if (!StatementFailed(e.Errors)) AddRelocation(e, value);
 }
 
 } // namespace engine

@@ -11,10 +11,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 bool IsTrimmed(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
@@ -114,13 +110,13 @@ std::int64_t ParseParamList(Engine& e, std::int64_t first, std::int64_t base) {
     std::string name;
     for (;;) {
         LineGetNameInto(e, name);
-        if (Failed(e)) return count;
+        if (StatementFailed(e.Errors)) return count;
         if (name.empty()) {
             if (afterComma) ReportAsmError(e, "Need parameter name after [ , ]!");
             return count;
         }
         CheckDuplicateParam(e, name, count, base);
-        if (Failed(e)) return count;
+        if (StatementFailed(e.Errors)) return count;
         AddMacroParam(e, name);
         ++count;
         LineSkipBlanks(e);
@@ -258,27 +254,27 @@ void ClearMacroArgStack(Engine& e) {
 void DefineMacro(Engine& e, std::string_view passed) {
     if (!MayDefine(e, false)) return;
     const std::string name = passed.empty() ? LineGetName(e) : std::string(passed);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Macro name expected!");
         return;
     }
     const std::int64_t base = e.Macros.MacroParamCount();
     const std::int64_t count = ParseParamList(e, 0, base);
-    if (!Failed(e)) OpenDefinition(e, name, false, base, count);
+    if (!StatementFailed(e.Errors)) OpenDefinition(e, name, false, base, count);
 }
 
 void DefineObject(Engine& e, std::string_view passed) {
     if (!MayDefine(e, true)) return;
     const std::string name = passed.empty() ? LineGetName(e) : std::string(passed);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Object name expected!");
         return;
     }
     const std::int64_t base = e.Macros.MacroParamCount();
     const std::string instance = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (instance.empty()) {
         ReportAsmError(e, "Object name parameter expected!");
         return;
@@ -291,7 +287,7 @@ void DefineObject(Engine& e, std::string_view passed) {
     }
     LineNextChar(e);
     const std::int64_t count = ParseParamList(e, 1, base);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     LineSkipBlanks(e);
     if (LineChar(e) != ')') {
         ReportAsmError(e, "[ ) ] expected!");
@@ -349,16 +345,16 @@ std::int64_t ParseObjectArgs(Engine& e) {
 void CallMacro(Engine& e, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(e);
     const std::int64_t count = ParseMacroArgs(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     ExpectEndOfLine(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     PushExpansion(e, identIndex, base, count, TREE_MACRO);
 }
 
 void CallObject(Engine& e, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(e);
     const std::string instance = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (instance.empty()) {
         ReportAsmError(e, "Object name expected!");
         return;
@@ -371,14 +367,14 @@ void CallObject(Engine& e, std::int64_t identIndex) {
     }
     LineNextChar(e);
     const std::int64_t count = ParseObjectArgs(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (LineChar(e) != ')') {
         ReportAsmError(e, "[ ) ] expected!");
         return;
     }
     LineNextChar(e);
     ExpectEndOfLine(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     PushExpansion(e, identIndex, base, count, TREE_OBJECT);
 }
 

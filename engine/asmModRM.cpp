@@ -11,10 +11,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 std::uint64_t RowKey(std::int64_t table, std::int64_t bits, std::uint8_t bracket) {
     std::uint64_t h = static_cast<std::uint64_t>(table);
     h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(bits);
@@ -105,7 +101,8 @@ std::int64_t Special(Engine& e) {
 // A register of a .MODRMDATA line; empty after an error.
 std::string FormRegister(Engine& e) {
     std::string name = LineGetName(e);
-    if (!Failed(e) && name.empty()) ReportAsmError(e, "Register name or [MEMORY] expected!");
+    if (!StatementFailed(e.Errors) && name.empty())
+        ReportAsmError(e, "Register name or [MEMORY] expected!");
     return name;
 }
 
@@ -150,17 +147,17 @@ void AddModRMData(Engine& e, std::string_view tableName) {
     row.table = table;
     row.poolStart = e.Pool.ValuePoolCount();
     row.register1 = FormRegister(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     LineSkipBlanks(e);
     if (LineChar(e) == '+') {
         LineNextChar(e);
         row.register2 = FormRegister(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         LineSkipBlanks(e);
         if (LineChar(e) == '+') {
             LineNextChar(e);
             row.register3 = FormRegister(e);
-            if (Failed(e)) return;
+            if (StatementFailed(e.Errors)) return;
         }
     }
     for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
@@ -169,20 +166,20 @@ void AddModRMData(Engine& e, std::string_view tableName) {
         return;
     }
     row.bits = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::int64_t bracket = EvalSized(e, SIZE_BYTE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     row.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bracket) & 0xFF);
     if (row.bracketCode > 6) {
         ReportAsmError(e, "Invalid bracket code [0 to 6]!");
         return;
     }
     e.Pool.PoolWritePos = -1;
-    for (std::int64_t c = 0; c < columns && !Failed(e); ++c) {
+    for (std::int64_t c = 0; c < columns && !StatementFailed(e.Errors); ++c) {
         const std::int64_t v = EvalSized(e, SIZE_NONE);
-        if (!Failed(e)) PutPoolValue(e, v);
+        if (!StatementFailed(e.Errors)) PutPoolValue(e, v);
     }
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     ModRMModule& m = e.ModRM;
     m.RowIndex[RowKey(table, row.bits, row.bracketCode)].push_back(m.ModRMDataCount());
     m.ModRMDataTable.push_back(std::move(row));
@@ -205,13 +202,13 @@ std::int64_t GenModRMSpecial(Engine& e) {
 
 void HandleModRMTable(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
     }
     const std::int64_t columns = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     // Every row stores this many values.
     if (columns > SizeLimit) {
         ReportAsmError(e, "Size limit exceeded [.MODRMTBL]!");
@@ -222,7 +219,7 @@ void HandleModRMTable(Engine& e) {
 
 void HandleModRMData(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
@@ -235,7 +232,7 @@ namespace {
 // A name argument of .MODRM; empty after reporting it missing.
 bool QueryName(Engine& e, std::string& field, const char* message) {
     std::string name = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (name.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -246,14 +243,14 @@ bool QueryName(Engine& e, std::string& field, const char* message) {
 
 void QueryValue(Engine& e, std::int64_t& field) {
     const std::int64_t v = EvalSized(e, SIZE_NONE);
-    if (!Failed(e)) field = v;
+    if (!StatementFailed(e.Errors)) field = v;
 }
 
 } // namespace
 
 void HandleModRM(Engine& e) {
     const std::string item = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.MODRM]!");
         return;
@@ -270,7 +267,7 @@ void HandleModRM(Engine& e) {
         QueryValue(e, q.bits);
     } else if (item == "SETBRACKETCODE") {
         const std::int64_t v = EvalSized(e, SIZE_BYTE);
-        if (!Failed(e))
+        if (!StatementFailed(e.Errors))
             q.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
     } else if (item == "SETREG") {
         QueryName(e, q.reg, kRegMessage);

@@ -9,14 +9,10 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 // One "(" segment bits limit fill round [ON|OFF] ")" group, after its "(".
 bool ReadGroup(Engine& e) {
     const std::string segment = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (segment.empty()) {
         ReportAsmError(e, "Segment name expected!");
         return false;
@@ -24,10 +20,10 @@ bool ReadGroup(Engine& e) {
     ModelItem item;
     for (std::int64_t* field : {&item.bits, &item.limitSize, &item.fillSize, &item.roundSize}) {
         *field = EvalSized(e, SIZE_NONE);
-        if (Failed(e)) return false;
+        if (StatementFailed(e.Errors)) return false;
     }
     const std::string word = LineGetName(e);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (word == "OFF") {
         item.output = false;
     } else if (!word.empty() && word != "ON") {
@@ -53,7 +49,7 @@ bool ReadGroup(Engine& e) {
 
 std::string ReadModelName(Engine& e) {
     const std::string name = LineGetName(e);
-    if (!Failed(e) && name.empty()) ReportAsmError(e, "Model name expected!");
+    if (!StatementFailed(e.Errors) && name.empty()) ReportAsmError(e, "Model name expected!");
     return name;
 }
 
@@ -83,7 +79,7 @@ void AddModel(Engine& e, std::string_view name) {
         if (!ReadGroup(e)) return;
         ++model.itemCount;
     }
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     m.ModelIndex.emplace(model.name, m.ModelCount());
     m.ModelTable.push_back(std::move(model));
 }
@@ -113,12 +109,12 @@ void SelectModel(Engine& e, std::string_view name) {
 
 void HandleAddModel(Engine& e) {
     const std::string name = ReadModelName(e);
-    if (!Failed(e)) AddModel(e, name);
+    if (!StatementFailed(e.Errors)) AddModel(e, name);
 }
 
 void HandleModel(Engine& e) {
     const std::string name = ReadModelName(e);
-    if (!Failed(e)) SelectModel(e, name);
+    if (!StatementFailed(e.Errors)) SelectModel(e, name);
 }
 
 } // namespace engine

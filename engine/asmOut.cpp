@@ -17,10 +17,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 TOutput* Current(Engine& e) {
     OutputModule& m = e.Out;
     if (m.CurrentOutputIndex < 0 || m.CurrentOutputIndex >= m.OutputCount()) return nullptr;
@@ -207,17 +203,17 @@ void BuildOutput(Engine& e) {
 
 void HandleOutput(Engine& e) {
     const std::string description = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Output identifier expected!");
         return;
     }
     const std::string extension = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string headerName = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::int64_t header = FindHeader(e, headerName);
     if (header < 0) {
         ReportAsmError(e, "Header not found [" + headerName + "]!");
@@ -226,7 +222,7 @@ void HandleOutput(Engine& e) {
     std::int64_t sizes[4] = {};
     for (std::int64_t& v : sizes) {
         v = EvalExpr(e);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
     }
     if (!WithinLimit(e, sizes[2]) || !WithinLimit(e, sizes[3])) return;
     std::int64_t start = 0, length = 0;
@@ -238,7 +234,7 @@ void HandleOutput(Engine& e) {
 void HandleOutputSetting(Engine& e) {
     if (CurrentOrReport(e) == nullptr) return;
     const std::int64_t value = EvalExpr(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string& word = e.Main.FirstWord;
     if ((word == ".OUTFILL" || word == ".OUTROUND") && !WithinLimit(e, value)) return;
     TOutput* o = Current(e);
@@ -255,7 +251,7 @@ void HandleOutputSetting(Engine& e) {
 void HandleOutputExt(Engine& e) {
     if (CurrentOrReport(e) == nullptr) return;
     const std::string extension = EvalString(e);
-    if (!Failed(e)) Current(e)->extension = extension;
+    if (!StatementFailed(e.Errors)) Current(e)->extension = extension;
 }
 
 } // namespace engine

@@ -9,23 +9,19 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 void ReadRegister(Engine& e, bool withValue) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Register name expected!");
         return;
     }
     const std::int64_t code = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     std::int64_t value = 0;
     if (withValue) {
         value = EvalSized(e, SIZE_NONE);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
     }
     DefineRegister(e, name, code, value);
 }
@@ -73,7 +69,7 @@ void DefineRegTable(Engine& e, std::string_view name) {
     std::string member;
     for (;;) {
         LineGetNameInto(e, member);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
         if (member.empty()) {
             ReportAsmError(e, "Register name expected!");
             break;
@@ -90,7 +86,7 @@ void DefineRegTable(Engine& e, std::string_view name) {
         if (LineChar(e) != ',') break;
         LineNextChar(e);
     }
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     e.Regs.RegTableIndex.emplace(std::string(name), e.Regs.RegTableCount());
     e.Regs.RegTableList.push_back(TRegTable{std::string(name), start, count});
 }
@@ -115,7 +111,7 @@ void HandleSegReg(Engine& e) {
 
 void HandleRegTable(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected!");
         return;

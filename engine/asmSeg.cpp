@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 TSegment* Current(Engine& e) {
     SegmentModule& m = e.Segs;
     if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return nullptr;
@@ -119,16 +115,16 @@ std::uint8_t PatternByte(const Engine& e, const TSegment& s, std::int64_t positi
 
 void HandleSegment(Engine& e) {
     const std::string description = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Segment identifier expected!");
         return;
     }
     std::int64_t start = 0, length = 0;
     const std::string pattern = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (!pattern.empty()) {
         const std::int64_t idx = LookupIdent(e, pattern);
         if (idx < 0) {
@@ -150,7 +146,7 @@ void HandleSegmentSetting(Engine& e) {
     TSegment* s = CurrentOrReport(e);
     if (s == nullptr) return;
     const std::int64_t value = EvalExpr(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::string& word = e.Main.FirstWord;
     if (word == ".LIMIT") {
         s->limit = value;
@@ -175,7 +171,7 @@ void HandleResetFillPatternPos(Engine& e) {
 void HandleRoundOrFill(Engine& e) {
     if (CurrentOrReport(e) == nullptr) return;
     const std::int64_t n = EvalExpr(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const bool round = e.Main.FirstWord == ".ROUND";
     const TSegment* s = Current(e);
     std::int64_t count = 0;
@@ -194,7 +190,7 @@ void HandleRoundOrFill(Engine& e) {
     }
     const std::int64_t segIndex = e.Segs.CurrentSegmentIndex;
     std::int64_t pos = s->patternPosition;
-    for (std::int64_t i = 0; i < count && !Failed(e); ++i) {
+    for (std::int64_t i = 0; i < count && !StatementFailed(e.Errors); ++i) {
         const TSegment& cur = e.Segs.SegmentTable[static_cast<std::size_t>(segIndex)];
         std::uint8_t b = 0;
         if (cur.patternLength > 0) {
@@ -214,17 +210,17 @@ void HandleOrg(Engine& e) {
         return;
     }
     const std::int64_t value = EvalExpr(e);
-    if (!Failed(e)) e.Segs.SegmentTable[static_cast<std::size_t>(a)].base = value;
+    if (!StatementFailed(e.Errors)) e.Segs.SegmentTable[static_cast<std::size_t>(a)].base = value;
 }
 
 void HandleStack(Engine& e) {
     const std::int64_t value = EvalExpr(e);
-    if (!Failed(e)) e.Segs.StackValue = value;
+    if (!StatementFailed(e.Errors)) e.Segs.StackValue = value;
 }
 
 void HandleDefine(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.DEFINE]!");
         return;

@@ -16,10 +16,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 TSource& Src(Engine& e) {
     return CurrentSource(e.Src);
 }
@@ -78,13 +74,13 @@ void PushBlock(Engine& e, std::uint8_t kind, bool active, std::int64_t loopStart
 // Opens the .IF block of a condition just read: a failed condition opens none in an active
 // region, while in an inactive one the block is still counted so its end can be matched.
 void OpenIf(Engine& e, bool active) {
-    if (Failed(e) && Innermost(Src(e)).active) return;
+    if (StatementFailed(e.Errors) && Innermost(Src(e)).active) return;
     PushIfState(e, active);
 }
 
 bool ReadName(Engine& e, std::string& name) {
     LineGetNameInto(e, name);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [" + e.Main.FirstWord + "]!");
         return false;
@@ -116,13 +112,13 @@ bool ReadIdent(Engine& e, std::int64_t& index) {
 // a op b of .IF and .WHILE.
 bool ReadComparison(Engine& e, bool& result) {
     const std::int64_t a = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     enum { EQ, NE, LT, GT, LE, GE } op;
     LineSkipBlanks(e);
     const char c = LineChar(e);
     if (IsNameStart(c)) {
         const std::string word = LineGetName(e);
-        if (Failed(e)) return false;
+        if (StatementFailed(e.Errors)) return false;
         if (word == "EQ")
             op = EQ;
         else if (word == "NE")
@@ -159,7 +155,7 @@ bool ReadComparison(Engine& e, bool& result) {
         return false;
     }
     const std::int64_t b = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return false;
+    if (StatementFailed(e.Errors)) return false;
     switch (op) {
     case EQ:
         result = a == b;
@@ -193,7 +189,7 @@ void IfParseName(Engine& e) {
 
 void IfParseNameStr(Engine& e) {
     const std::string s = EvalString(e);
-    OpenIf(e, !Failed(e) && s == ParserLastName(e));
+    OpenIf(e, !StatementFailed(e.Errors) && s == ParserLastName(e));
 }
 
 void IfParseNames(Engine& e) {
@@ -232,7 +228,7 @@ void IfBlank(Engine& e, bool wanted) {
             empty = i >= 0 && ExpansionArg(e, i).empty();
         }
     }
-    OpenIf(e, !Failed(e) && empty == wanted);
+    OpenIf(e, !StatementFailed(e.Errors) && empty == wanted);
 }
 void IfB(Engine& e) {
     IfBlank(e, true);
@@ -243,7 +239,7 @@ void IfNB(Engine& e) {
 
 void IfIdentical(Engine& e, bool wanted) {
     const std::string a = LineGetName(e);
-    if (Failed(e)) return OpenIf(e, false);
+    if (StatementFailed(e.Errors)) return OpenIf(e, false);
     std::string b;
     if (!a.empty()) {
         LineSkipBlanks(e);
@@ -253,7 +249,7 @@ void IfIdentical(Engine& e, bool wanted) {
         }
         LineNextChar(e);
         b = LineGetName(e);
-        if (Failed(e)) return OpenIf(e, false);
+        if (StatementFailed(e.Errors)) return OpenIf(e, false);
     }
     if (a.empty() || b.empty()) {
         PassRestOfLine(e);
@@ -270,11 +266,11 @@ void IfDif(Engine& e) {
 
 void IfTrue(Engine& e) {
     const std::int64_t v = EvalSized(e, SIZE_NONE);
-    OpenIf(e, !Failed(e) && v != 0);
+    OpenIf(e, !StatementFailed(e.Errors) && v != 0);
 }
 void IfFalse(Engine& e) {
     const std::int64_t v = EvalSized(e, SIZE_NONE);
-    OpenIf(e, !Failed(e) && v == 0);
+    OpenIf(e, !StatementFailed(e.Errors) && v == 0);
 }
 
 void IfName(Engine& e) {
@@ -342,7 +338,7 @@ void IfNameEquStr(Engine& e) {
     bool active = false;
     if (ReadName(e, name)) {
         const std::string s = EvalString(e);
-        active = !Failed(e) && name == s;
+        active = !StatementFailed(e.Errors) && name == s;
     }
     OpenIf(e, active);
 }
@@ -363,9 +359,9 @@ void IfCompare(Engine& e) {
 void IfStrings(Engine& e) {
     const std::string a = EvalString(e);
     bool active = false;
-    if (!Failed(e)) {
+    if (!StatementFailed(e.Errors)) {
         const std::string b = EvalString(e);
-        active = !Failed(e) && a == b;
+        active = !StatementFailed(e.Errors) && a == b;
     }
     OpenIf(e, active);
 }
@@ -444,7 +440,7 @@ void For(Engine& e) {
         return;
     }
     const std::string variable = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (variable.empty()) {
         ReportAsmError(e, "Equate expected!");
         return;
@@ -456,26 +452,26 @@ void For(Engine& e) {
     }
     LineNextChar(e);
     const std::int64_t start = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     std::string word = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (word != "TO") {
         ReportAsmError(e, word.empty() ? std::string("[TO] expected!")
                                        : "[TO] expected, but [" + word + "] found!");
         return;
     }
     const std::int64_t end = EvalSized(e, SIZE_NONE);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     std::int64_t step = 1;
     LineGetNameInto(e, word);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (!word.empty()) {
         if (word != "STEP") {
             ReportAsmError(e, "[STEP] expected, but [" + word + "] found!");
             return;
         }
         step = EvalSized(e, SIZE_NONE);
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
     }
     const std::int64_t idx = LookupIdent(e, variable);
     if (idx < 0) {
@@ -490,7 +486,7 @@ void For(Engine& e) {
             id.value = start;
         }
     }
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     TSource& src = Src(e);
     const bool active = (step > 0 && start <= end) || (step < 0 && start >= end);
     TState& s = PushState(src, BLOCK_FOR, active, src.currentLine + 1);
@@ -645,7 +641,7 @@ const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives() {
 bool HandleBlockDirective(Engine& e, BlockHandler handler) {
     if (handler == nullptr) return false;
     handler(e);
-    return !Failed(e);
+    return !StatementFailed(e.Errors);
 }
 
 void PushIfState(Engine& e, bool active) {
