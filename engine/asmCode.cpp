@@ -352,6 +352,99 @@ struct SegmentWriter {
     }
 };
 
+// The pad bytes a segment gets after its data: up to its fill size, then to a multiple of its
+// round size.
+struct SegmentPad {
+    std::int64_t fill = 0;
+    std::int64_t round = 0;
+};
+
+// Pads every segment's size before any data is written, so that segment offsets and sizes are
+// final; offsets gets the sum of the padded sizes before each segment. Padding never makes a
+// segment, or all of them together, pass the size limit.
+std::vector<SegmentPad> PadSegmentSizes(Engine& e, std::vector<std::int64_t>& offsets) {
+    auto& table = e.Segs.SegmentTable;
+    std::vector<SegmentPad> pads(table.size());
+    offsets.assign(table.size(), 0);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        TSegment& s = table[i];
+        std::int64_t size = s.size;
+        SegmentPad pad;
+        if (s.fillSize > 0 && size < s.fillSize) {
+            pad.fill = s.fillSize - size;
+            size = s.fillSize;
+        }
+        if (s.roundSize > 0) {
+            const std::int64_t r = size % s.roundSize;
+            if (r > 0 && r < s.roundSize) {
+                pad.round = s.roundSize - r;
+                size += pad.round;
+            }
+        }
+        if ((pad.fill > 0 || pad.round > 0) && (size > SizeLimit || total > SizeLimit - size)) {
+            ReportAsmFatal(e, "Size limit exceeded [" + s.name + "]!");
+            pad = {};
+        }
+        s.size = size;
+        pads[i] = pad;
+        offsets[i] = total;
+        total = static_cast<std::int64_t>(static_cast<std::uint64_t>(total) +
+                                          static_cast<std::uint64_t>(size));
+    }
+    return pads;
+}
+
+// The code list's runs chained by segment, keeping list order: first[s] is the first run of
+// segment s, next[r] the run after r in the same segment, -1 at the end.
+struct RunChains {
+    std::vector<std::int64_t> first;
+    std::vector<std::int64_t> next;
+};
+
+RunChains ChainRunsBySegment(const CodeListModule& c, std::size_t segments) {
+    RunChains chains{std::vector<std::int64_t>(segments, -1),
+                     std::vector<std::int64_t>(c.Runs.size(), -1)};
+    for (std::size_t r = c.Runs.size(); r-- > 0;) {
+        const auto s = static_cast<std::size_t>(c.Runs[r].segment);
+        if (s >= segments) continue;
+        chains.next[r] = chains.first[s];
+        chains.first[s] = static_cast<std::int64_t>(r);
+    }
+    return chains;
+}
+
+// Writes the entries of segment s, each one statement, until its end entry.
+void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chains, std::size_t s,
+                         const std::vector<std::int64_t>& offsets) {
+    const CodeListModule& c = e.Code;
+    for (std::int64_t r = chains.first[s]; r >= 0; r = chains.next[static_cast<std::size_t>(r)]) {
+        const auto ru = static_cast<std::size_t>(r);
+        const std::int64_t end =
+            ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
+        for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
+            const StatementScope entry(e.Errors);
+            if (!writer.Entry(c.CodeList[static_cast<std::size_t>(k)], offsets)) return;
+        }
+    }
+}
+
+// The pad bytes of a segment with output on: its pattern repeated, or zeros.
+void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count,
+                      std::vector<std::uint8_t>& out) {
+    if (!s.output) return;
+    std::int64_t pos = s.patternPosition;
+    for (std::int64_t k = 0; k < count; ++k) {
+        std::uint8_t b = 0;
+        if (s.patternLength > 0) {
+            if (pos < 0 || pos >= s.patternLength) pos = 0;
+            b = PatternByte(e, s, pos);
+            if (++pos >= s.patternLength) pos = 0;
+        }
+        out.push_back(b);
+    }
+}
+
 } // namespace
 
 void MakeSegmentData(Engine& e) {
@@ -361,81 +454,18 @@ void MakeSegmentData(Engine& e) {
     if (count == 0 || !segs.SegmentByteStarts.empty()) return;
     DisplayMessage(e, "------ START MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
 
-    // Every segment is padded first, so that segment offsets and sizes are final.
-    std::vector<std::int64_t> fillPad(count, 0), roundPad(count, 0);
-    std::vector<std::int64_t> offsets(count, 0); // sum of the padded sizes before
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        TSegment& s = segs.SegmentTable[i];
-        std::int64_t size = s.size;
-        std::int64_t fill = 0, round = 0;
-        if (s.fillSize > 0 && size < s.fillSize) {
-            fill = s.fillSize - size;
-            size = s.fillSize;
-        }
-        if (s.roundSize > 0) {
-            const std::int64_t r = size % s.roundSize;
-            if (r > 0 && r < s.roundSize) {
-                round = s.roundSize - r;
-                size += round;
-            }
-        }
-        // Padding never makes a segment, or all of them together, pass the size limit.
-        if ((fill > 0 || round > 0) && (size > SizeLimit || total > SizeLimit - size)) {
-            e.Errors.StatementErrorFlag = false;
-            ReportAsmFatal(e, "Size limit exceeded [" + s.name + "]!");
-            fill = round = 0;
-        }
-        s.size = size;
-        fillPad[i] = fill;
-        roundPad[i] = round;
-        offsets[i] = total;
-        total = static_cast<std::int64_t>(static_cast<std::uint64_t>(total) +
-                                          static_cast<std::uint64_t>(size));
-    }
-
-    // Entries by segment, keeping list order: the runs of each segment chained.
-    const CodeListModule& c = e.Code;
-    std::vector<std::int64_t> firstRun(count, -1), nextRun(c.Runs.size(), -1);
-    for (std::size_t r = c.Runs.size(); r-- > 0;) {
-        const auto s = static_cast<std::size_t>(c.Runs[r].segment);
-        if (s >= count) continue;
-        nextRun[r] = firstRun[s];
-        firstRun[s] = static_cast<std::int64_t>(r);
-    }
+    std::vector<std::int64_t> offsets;
+    const std::vector<SegmentPad> pads = PadSegmentSizes(e, offsets);
+    const RunChains chains = ChainRunsBySegment(e.Code, count);
 
     std::vector<std::uint8_t>& out = segs.SegmentBytes;
     segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(out.size()));
     SegmentWriter writer{e, out};
     for (std::size_t i = 0; i < count; ++i) {
-        bool ended = false;
-        for (std::int64_t r = firstRun[i]; r >= 0 && !ended;
-             r = nextRun[static_cast<std::size_t>(r)]) {
-            const auto ru = static_cast<std::size_t>(r);
-            const std::int64_t end =
-                ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
-            for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
-                e.Errors.StatementErrorFlag = false;
-                if (!writer.Entry(c.CodeList[static_cast<std::size_t>(k)], offsets)) {
-                    ended = true;
-                    break;
-                }
-            }
-        }
+        const StatementScope segment(e.Errors);
+        WriteSegmentEntries(e, writer, chains, i, offsets);
         const TSegment& s = segs.SegmentTable[i];
-        if (s.output) {
-            std::int64_t pos = s.patternPosition;
-            for (std::int64_t k = 0, n = fillPad[i] + roundPad[i]; k < n; ++k) {
-                std::uint8_t b = 0;
-                if (s.patternLength > 0) {
-                    if (pos < 0 || pos >= s.patternLength) pos = 0;
-                    b = PatternByte(e, s, pos);
-                    if (++pos >= s.patternLength) pos = 0;
-                }
-                out.push_back(b);
-            }
-        }
-        e.Errors.StatementErrorFlag = false;
+        AppendSegmentPad(e, s, pads[i].fill + pads[i].round, out);
         if (s.limit > 0 && s.size > s.limit)
             ReportAsmFatal(e, "Segment is larger than the limit [" + s.name + "]!");
         DisplayMessage(e, s.name + ", Size: " + std::to_string(s.generated) +

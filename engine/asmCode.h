@@ -117,7 +117,7 @@ bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int
 // Binds entries whose names have become known, in the scopes of the sources that made them.
 void ResolveCodeListNames(Engine& e);
 
-// The build step's first phase: pads every segment (fill, round), writes every segment's
+// The first part of building the output: pads every segment (fill, round), writes every segment's
 // entries and then its padding into SegmentBytes in table order, checks the limits and
 // logs each segment. Errors are fatal messages (counted); the caller stops the build when
 // ErrorCount grew. Nothing happens without segments, or when it has run since the reset.

@@ -38,4 +38,18 @@ inline bool StatementFailed(const ErrorCounters& c) {
     return c.StatementErrorFlag;
 }
 
+// Makes a block one statement of its own, as each source line is: its first error is reported
+// although the work before it failed, and its failure does not silence the work after it.
+// The build steps that run after the source lines (segment data, header) take one an item.
+class StatementScope {
+  public:
+    explicit StatementScope(ErrorCounters& c) noexcept : c_(c) { c_.StatementErrorFlag = false; }
+    ~StatementScope() { c_.StatementErrorFlag = false; }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+  private:
+    ErrorCounters& c_;
+};
+
 } // namespace engine

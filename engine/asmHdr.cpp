@@ -101,6 +101,261 @@ bool SegmentValue(Engine& e, const std::string& name, bool offset, std::int64_t&
     return true;
 }
 
+// A header item as prepared: its fields, and where it came from.
+TPreparedItem PreparedFrom(const THeaderItem& d, std::int64_t source) {
+    TPreparedItem p;
+    p.itemId = d.itemId;
+    p.sizeCode = d.sizeCode;
+    p.secondCode = d.secondCode;
+    p.value1 = d.value1;
+    p.value2 = d.value2;
+    p.op = d.op;
+    p.source = source;
+    return p;
+}
+
+// Turns header item d, at header offset size, into its prepared form p and the bytes it adds
+// to the header (grow). False for a memo: it only keeps the offset, so nothing is prepared.
+// Every count is below the size limit, so the sums the caller makes cannot overflow.
+bool PrepareItem(Engine& e, const THeaderItem& d, std::int64_t size, TPreparedItem& p,
+                 std::int64_t& grow) {
+    switch (d.itemId) {
+    case HDR_VALUE:
+        grow = SizeCodeBytes(d.sizeCode);
+        break;
+    case HDR_TEXT:
+        p.itemId = PREP_TEXT_RUN;
+        p.count = static_cast<std::int64_t>(d.text.size());
+        grow = p.count;
+        break;
+    case HDR_RELOCTBL: {
+        const auto relocs = static_cast<std::int64_t>(e.Hdr.RelocationList.size());
+        p.itemId = PREP_RELOC_RUN;
+        p.count = relocs;
+        grow = relocs > SizeLimit ? SizeLimit + 1 : relocs * SizeCodeBytes(d.sizeCode);
+        break;
+    }
+    case HDR_FILL:
+        p.itemId = PREP_PAD_RUN;
+        p.count = d.value1 > size ? (d.value1 > SizeLimit ? SizeLimit + 1 : d.value1 - size) : 0;
+        grow = p.count;
+        break;
+    case HDR_ROUND: {
+        p.itemId = PREP_PAD_RUN;
+        p.count = 0;
+        if (d.value1 == 0) {
+            ReportAsmFatal(e, "Modulo by 0!");
+            break;
+        }
+        const std::int64_t r = d.value1 == -1 ? 0 : size % d.value1;
+        if (r > 0 && r < d.value1) p.count = d.value1 - r;
+        grow = p.count;
+        break;
+    }
+    case HDR_MEMO:
+        if (d.value1 >= 0 && static_cast<std::size_t>(d.value1) < e.Pool.MemoSlots.size())
+            e.Pool.MemoSlots[static_cast<std::size_t>(d.value1)] = size;
+        return false;
+    default:
+        grow = SizeCodeBytes(d.sizeCode);
+        break;
+    }
+    return true;
+}
+
+// The size of the whole file: the header and the segments with output on, then filled and
+// rounded as the output asks.
+std::int64_t TotalFileSize(const Engine& e, std::int64_t headerSize, const TOutput* out) {
+    std::int64_t total = headerSize;
+    for (const TSegment& s : e.Segs.SegmentTable)
+        if (s.output) total = Add(total, s.size);
+    if (out == nullptr) return total;
+    if (out->fillSize > 0 && total < out->fillSize) total = out->fillSize;
+    if (out->roundSize > 0) {
+        const std::int64_t r = total % out->roundSize;
+        if (r > 0 && r < out->roundSize) total = Add(total, out->roundSize - r);
+    }
+    return total;
+}
+
+// What the header's value items may ask about the file.
+struct FileSizes {
+    std::int64_t header = 0;
+    std::int64_t total = 0;
+    std::int64_t block = 0;
+};
+
+// Appends a run item (text, pad bytes or the relocation table) to image; false for any other
+// item.
+bool AppendRunItem(const Engine& e, const THeader& h, const TPreparedItem& p, const THeaderItem* d,
+                   std::vector<std::uint8_t>& image) {
+    switch (p.itemId) {
+    case PREP_TEXT_RUN:
+        if (d != nullptr) image.insert(image.end(), d->text.begin(), d->text.end());
+        return true;
+    case PREP_PAD_RUN:
+        for (std::int64_t k = 0; k < p.count; ++k)
+            image.push_back(h.patternLength > 0 ? HeaderPatternByte(e, h, k % h.patternLength) : 0);
+        return true;
+    case PREP_RELOC_RUN:
+        for (std::int64_t k = 0; k < p.count; ++k)
+            AppendValue(image, e.Hdr.RelocationList[static_cast<std::size_t>(k)], p.sizeCode);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value a value item writes; what fails is reported (the statement has then failed).
+std::int64_t HeaderItemValue(Engine& e, const TPreparedItem& p, const THeaderItem* d,
+                             const FileSizes& sizes) {
+    switch (p.itemId) {
+    case HDR_VALUE:
+        return p.value1;
+    case HDR_WRITEMEMO:
+        return Combine(e, p.op, Memo(e, p.value1), Memo(e, p.value2));
+    case HDR_BLOCKCNT:
+    case HDR_LASTBLOCKSIZE: {
+        if (sizes.block == 0) {
+            ReportAsmFatal(e, p.itemId == HDR_BLOCKCNT ? "Divide by 0!" : "Modulo by 0!");
+            return 0;
+        }
+        const std::int64_t both = Add(sizes.header, sizes.total);
+        const std::int64_t v =
+            p.itemId == HDR_BLOCKCNT ? Add(both / sizes.block, 1) : both % sizes.block;
+        return Combine(e, p.op, v, p.value1);
+    }
+    case HDR_RELOCCNT:
+        return Combine(e, p.op, static_cast<std::int64_t>(e.Hdr.RelocationList.size()), p.value1);
+    case HDR_SIZE:
+        return Combine(e, p.op, sizes.header, p.value1);
+    case HDR_STACK:
+        return Combine(e, p.op, e.Segs.StackValue, p.value1);
+    case HDR_SEGOFFSET:
+    case HDR_SEGSIZE: {
+        std::int64_t v = 0;
+        if (d != nullptr && SegmentValue(e, d->text, p.itemId == HDR_SEGOFFSET, v))
+            v = Combine(e, p.op, v, p.value1);
+        return v;
+    }
+    default:
+        ReportAsmFatal(e, "Invalid Header Item ID [" + std::to_string(p.itemId) + "]!");
+        return 0;
+    }
+}
+
+// The header items of the source, one reader an item word; each adds its item to the header
+// unless the statement fails.
+
+void ReadValueItem(Engine& e, const std::string& header, std::int32_t valueSize) {
+    const bool checked =
+        valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
+    const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
+    if (!StatementFailed(e.Errors)) AddHeaderValue(e, header, valueSize, v);
+}
+
+void ReadTextItem(Engine& e, const std::string& header) {
+    const std::string text = EvalString(e);
+    if (!StatementFailed(e.Errors)) AddHeaderText(e, header, text);
+}
+
+void ReadRelocTableItem(Engine& e, const std::string& header) {
+    const std::int32_t size = ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
+    if (!StatementFailed(e.Errors)) AddHeaderRelocTable(e, header, size);
+}
+
+void ReadPadItem(Engine& e, const std::string& header, bool fill) {
+    const std::int64_t n = EvalExpr(e);
+    if (StatementFailed(e.Errors)) return;
+    // Pad bytes are a count from the source, so bounded.
+    if (n > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        return;
+    }
+    if (fill)
+        AddHeaderFill(e, header, n);
+    else
+        AddHeaderRound(e, header, n);
+}
+
+void ReadMemoItem(Engine& e, const std::string& header) {
+    const std::int64_t slot = ReadMemoLetter(e);
+    if (!StatementFailed(e.Errors)) AddHeaderMemo(e, header, slot);
+}
+
+// The operator between two memo letters; OP_NONE when none follows.
+std::int32_t ReadMemoOperator(Engine& e) {
+    LineSkipBlanks(e);
+    if (AtEndOfLine(e)) return OP_NONE;
+    switch (LineChar(e)) {
+    case '+':
+        return OP_ADD;
+    case '-':
+        return OP_SUB;
+    case '*':
+        return OP_MUL;
+    case '/':
+        return OP_DIV;
+    default:
+        return OP_NONE;
+    }
+}
+
+void ReadWriteMemoItem(Engine& e, const std::string& header) {
+    const std::int32_t size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+    if (StatementFailed(e.Errors)) return;
+    const std::int64_t first = ReadMemoLetter(e);
+    if (StatementFailed(e.Errors)) return;
+    const std::int32_t op = ReadMemoOperator(e);
+    std::int64_t second = 0;
+    if (op != OP_NONE) {
+        LineNextChar(e);
+        second = ReadMemoLetter(e);
+        if (StatementFailed(e.Errors)) return;
+    }
+    AddHeaderWriteMemo(e, header, size, first, op, second);
+}
+
+// A type word, then a name (missing: the message); false after an error.
+bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
+    size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+    if (StatementFailed(e.Errors)) return false;
+    name = LineGetName(e);
+    if (StatementFailed(e.Errors)) return false;
+    if (name.empty()) {
+        ReportAsmError(e, missing);
+        return false;
+    }
+    return true;
+}
+
+void ReadSegmentItem(Engine& e, const std::string& header, bool offset) {
+    std::int32_t size = SIZE_NONE;
+    std::string segment;
+    if (!ReadTypeAndName(e, "Segment name expected!", size, segment)) return;
+    const std::int64_t constant = EvalOperatorTail(e);
+    if (StatementFailed(e.Errors)) return;
+    const std::int32_t op = e.Parse.LastOperator;
+    if (offset)
+        AddHeaderSegOffset(e, header, size, segment, op, constant);
+    else
+        AddHeaderSegSize(e, header, size, segment, op, constant);
+}
+
+void ReadWriteItem(Engine& e, const std::string& header) {
+    std::int32_t size = SIZE_NONE;
+    std::string item;
+    if (!ReadTypeAndName(e, "Item name expected!", size, item)) return;
+    const std::int64_t id = WriteItemId(item);
+    if (id == 0) {
+        ReportAsmError(e, "Invalid item name [" + item + "]!");
+        return;
+    }
+    const std::int64_t constant = EvalOperatorTail(e);
+    if (StatementFailed(e.Errors)) return;
+    AddHeaderWrite(e, header, size, id, e.Parse.LastOperator, constant);
+}
+
 } // namespace
 
 void ResetHeaders(Engine& e) {
@@ -207,63 +462,15 @@ void PrepareHeader(Engine& e, std::int64_t header) {
     THeader& h = m.HeaderTable[static_cast<std::size_t>(header)];
     m.PreparedItemTable.clear();
     std::int64_t size = 0;
-    const auto relocs = static_cast<std::int64_t>(m.RelocationList.size());
     const auto count = static_cast<std::int64_t>(m.HeaderItemTable.size());
     for (std::int64_t i = 0; i < count; ++i) {
         const THeaderItem& d = m.HeaderItemTable[static_cast<std::size_t>(i)];
         if (d.header != header) continue;
-        e.Errors.StatementErrorFlag = false;
+        const StatementScope item(e.Errors);
         if (d.itemId == HDR_END) break;
-        TPreparedItem p;
-        p.itemId = d.itemId;
-        p.sizeCode = d.sizeCode;
-        p.secondCode = d.secondCode;
-        p.value1 = d.value1;
-        p.value2 = d.value2;
-        p.op = d.op;
-        p.source = i;
-        // Every count is below the size limit, so the sums below cannot overflow.
+        TPreparedItem p = PreparedFrom(d, i);
         std::int64_t grow = 0;
-        switch (d.itemId) {
-        case HDR_VALUE:
-            grow = SizeCodeBytes(d.sizeCode);
-            break;
-        case HDR_TEXT:
-            p.itemId = PREP_TEXT_RUN;
-            p.count = static_cast<std::int64_t>(d.text.size());
-            grow = p.count;
-            break;
-        case HDR_RELOCTBL:
-            p.itemId = PREP_RELOC_RUN;
-            p.count = relocs;
-            grow = relocs > SizeLimit ? SizeLimit + 1 : relocs * SizeCodeBytes(d.sizeCode);
-            break;
-        case HDR_FILL:
-            p.itemId = PREP_PAD_RUN;
-            p.count =
-                d.value1 > size ? (d.value1 > SizeLimit ? SizeLimit + 1 : d.value1 - size) : 0;
-            grow = p.count;
-            break;
-        case HDR_ROUND: {
-            p.itemId = PREP_PAD_RUN;
-            p.count = 0;
-            if (d.value1 == 0) {
-                ReportAsmFatal(e, "Modulo by 0!");
-                break;
-            }
-            const std::int64_t r = d.value1 == -1 ? 0 : size % d.value1;
-            if (r > 0 && r < d.value1) p.count = d.value1 - r;
-            grow = p.count;
-            break;
-        }
-        case HDR_MEMO:
-            if (d.value1 >= 0 && static_cast<std::size_t>(d.value1) < e.Pool.MemoSlots.size())
-                e.Pool.MemoSlots[static_cast<std::size_t>(d.value1)] = size;
-            continue;
-        default:
-            grow = SizeCodeBytes(d.sizeCode);
-            break;
-        }
+        if (!PrepareItem(e, d, size, p, grow)) continue;
         if (StatementFailed(e.Errors)) break;
         if (grow > SizeLimit - size) {
             ReportAsmFatal(e, "Size limit exceeded [" + h.name + "]!");
@@ -284,88 +491,30 @@ void BuildHeader(Engine& e, std::int64_t header) {
     const bool known = header >= 0 && header < m.HeaderCount();
     const THeader none;
     const THeader& h = known ? m.HeaderTable[static_cast<std::size_t>(header)] : none;
-    const std::int64_t H = h.size;
     const TOutput* out = CurrentOutput(e);
-
-    // The total size T of the file.
-    std::int64_t T = H;
-    for (const TSegment& s : e.Segs.SegmentTable)
-        if (s.output) T = Add(T, s.size);
-    if (out != nullptr) {
-        if (out->fillSize > 0 && T < out->fillSize) T = out->fillSize;
-        if (out->roundSize > 0) {
-            const std::int64_t r = T % out->roundSize;
-            if (r > 0 && r < out->roundSize) T = Add(T, out->roundSize - r);
-        }
-    }
-    o.TotalSize = T;
+    const std::int64_t total = TotalFileSize(e, h.size, out);
+    o.TotalSize = total;
     o.OutputImage.clear();
-    e.Errors.StatementErrorFlag = false;
-    if (T < 0 || T > SizeLimit) {
+    if (total < 0 || total > SizeLimit) {
         ReportAsmFatal(e, "Size limit exceeded [" + (out ? out->name : h.name) + "]!");
         DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
         return;
     }
-    o.OutputImage.reserve(static_cast<std::size_t>(T));
+    o.OutputImage.reserve(static_cast<std::size_t>(total));
 
-    const std::int64_t B = out != nullptr ? out->blockSize : 0;
-    const std::int64_t HT = Add(H, T);
+    const FileSizes sizes{h.size, total, out != nullptr ? out->blockSize : 0};
     std::vector<std::uint8_t>& image = o.OutputImage;
-    for (const TPreparedItem& p : m.PreparedItemTable) {
-        if (!known) break;
-        e.Errors.StatementErrorFlag = false;
-        const THeaderItem* d =
-            p.source >= 0 && p.source < static_cast<std::int64_t>(m.HeaderItemTable.size())
-                ? &m.HeaderItemTable[static_cast<std::size_t>(p.source)]
-                : nullptr;
-        std::int64_t v = 0;
-        switch (p.itemId) {
-        case PREP_TEXT_RUN:
-            if (d != nullptr) image.insert(image.end(), d->text.begin(), d->text.end());
-            continue;
-        case PREP_PAD_RUN:
-            for (std::int64_t k = 0; k < p.count; ++k)
-                image.push_back(h.patternLength > 0 ? HeaderPatternByte(e, h, k % h.patternLength)
-                                                    : 0);
-            continue;
-        case PREP_RELOC_RUN:
-            for (std::int64_t k = 0; k < p.count; ++k)
-                AppendValue(image, m.RelocationList[static_cast<std::size_t>(k)], p.sizeCode);
-            continue;
-        case HDR_VALUE:
-            v = p.value1;
-            break;
-        case HDR_WRITEMEMO:
-            v = Combine(e, p.op, Memo(e, p.value1), Memo(e, p.value2));
-            break;
-        case HDR_BLOCKCNT:
-        case HDR_LASTBLOCKSIZE:
-            if (B == 0) {
-                ReportAsmFatal(e, p.itemId == HDR_BLOCKCNT ? "Divide by 0!" : "Modulo by 0!");
-                break;
-            }
-            v = p.itemId == HDR_BLOCKCNT ? Add(HT / B, 1) : HT % B;
-            v = Combine(e, p.op, v, p.value1);
-            break;
-        case HDR_RELOCCNT:
-            v = Combine(e, p.op, static_cast<std::int64_t>(m.RelocationList.size()), p.value1);
-            break;
-        case HDR_SIZE:
-            v = Combine(e, p.op, H, p.value1);
-            break;
-        case HDR_STACK:
-            v = Combine(e, p.op, e.Segs.StackValue, p.value1);
-            break;
-        case HDR_SEGOFFSET:
-        case HDR_SEGSIZE:
-            if (d != nullptr && SegmentValue(e, d->text, p.itemId == HDR_SEGOFFSET, v))
-                v = Combine(e, p.op, v, p.value1);
-            break;
-        default:
-            ReportAsmFatal(e, "Invalid Header Item ID [" + std::to_string(p.itemId) + "]!");
-            break;
+    if (known) {
+        for (const TPreparedItem& p : m.PreparedItemTable) {
+            const StatementScope item(e.Errors);
+            const THeaderItem* d =
+                p.source >= 0 && p.source < static_cast<std::int64_t>(m.HeaderItemTable.size())
+                    ? &m.HeaderItemTable[static_cast<std::size_t>(p.source)]
+                    : nullptr;
+            if (AppendRunItem(e, h, p, d, image)) continue;
+            const std::int64_t v = HeaderItemValue(e, p, d, sizes);
+            if (!StatementFailed(e.Errors)) AppendValue(image, v, p.sizeCode);
         }
-        if (!StatementFailed(e.Errors)) AppendValue(image, v, p.sizeCode);
     }
     DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
 }
@@ -417,118 +566,24 @@ void HandleHeaderItem(Engine& e) {
         return;
     }
     const std::int32_t valueSize = TypeWordCode(word);
-    if (valueSize != SIZE_NONE) {
-        const bool checked =
-            valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
-        const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
-        if (!StatementFailed(e.Errors)) AddHeaderValue(e, header, valueSize, v);
-        return;
-    }
-    if (word == "TEXT") {
-        const std::string text = EvalString(e);
-        if (!StatementFailed(e.Errors)) AddHeaderText(e, header, text);
-        return;
-    }
-    if (word == "RELOCTBL") {
-        const std::int32_t size =
-            ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
-        if (!StatementFailed(e.Errors)) AddHeaderRelocTable(e, header, size);
-        return;
-    }
-    if (word == "FILL" || word == "ROUND") {
-        const std::int64_t n = EvalExpr(e);
-        if (StatementFailed(e.Errors)) return;
-        // Pad bytes are a count from the source, so bounded.
-        if (n > SizeLimit) {
-            ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
-            return;
-        }
-        if (word == "FILL")
-            AddHeaderFill(e, header, n);
-        else
-            AddHeaderRound(e, header, n);
-        return;
-    }
-    if (word == "MEMO") {
-        const std::int64_t slot = ReadMemoLetter(e);
-        if (!StatementFailed(e.Errors)) AddHeaderMemo(e, header, slot);
-        return;
-    }
-    if (word == "WRITEMEMO") {
-        const std::int32_t size =
-            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (StatementFailed(e.Errors)) return;
-        const std::int64_t first = ReadMemoLetter(e);
-        if (StatementFailed(e.Errors)) return;
-        std::int32_t op = OP_NONE;
-        std::int64_t second = 0;
-        LineSkipBlanks(e);
-        if (!AtEndOfLine(e)) {
-            switch (LineChar(e)) {
-            case '+':
-                op = OP_ADD;
-                break;
-            case '-':
-                op = OP_SUB;
-                break;
-            case '*':
-                op = OP_MUL;
-                break;
-            case '/':
-                op = OP_DIV;
-                break;
-            default:
-                break;
-            }
-        }
-        if (op != OP_NONE) {
-            LineNextChar(e);
-            second = ReadMemoLetter(e);
-            if (StatementFailed(e.Errors)) return;
-        }
-        AddHeaderWriteMemo(e, header, size, first, op, second);
-        return;
-    }
-    if (word == "GETSEGOFFSET" || word == "GETSEGSIZE") {
-        const std::int32_t size =
-            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (StatementFailed(e.Errors)) return;
-        const std::string segment = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
-        if (segment.empty()) {
-            ReportAsmError(e, "Segment name expected!");
-            return;
-        }
-        const std::int64_t constant = EvalOperatorTail(e);
-        if (StatementFailed(e.Errors)) return;
-        const std::int32_t op = e.Parse.LastOperator;
-        if (word == "GETSEGOFFSET")
-            AddHeaderSegOffset(e, header, size, segment, op, constant);
-        else
-            AddHeaderSegSize(e, header, size, segment, op, constant);
-        return;
-    }
-    if (word == "WRITE") {
-        const std::int32_t size =
-            ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-        if (StatementFailed(e.Errors)) return;
-        const std::string item = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
-        if (item.empty()) {
-            ReportAsmError(e, "Item name expected!");
-            return;
-        }
-        const std::int64_t id = WriteItemId(item);
-        if (id == 0) {
-            ReportAsmError(e, "Invalid item name [" + item + "]!");
-            return;
-        }
-        const std::int64_t constant = EvalOperatorTail(e);
-        if (StatementFailed(e.Errors)) return;
-        AddHeaderWrite(e, header, size, id, e.Parse.LastOperator, constant);
-        return;
-    }
-    ReportAsmError(e, "Invalid header item [" + word + "]!");
+    if (valueSize != SIZE_NONE)
+        ReadValueItem(e, header, valueSize);
+    else if (word == "TEXT")
+        ReadTextItem(e, header);
+    else if (word == "RELOCTBL")
+        ReadRelocTableItem(e, header);
+    else if (word == "FILL" || word == "ROUND")
+        ReadPadItem(e, header, word == "FILL");
+    else if (word == "MEMO")
+        ReadMemoItem(e, header);
+    else if (word == "WRITEMEMO")
+        ReadWriteMemoItem(e, header);
+    else if (word == "GETSEGOFFSET" || word == "GETSEGSIZE")
+        ReadSegmentItem(e, header, word == "GETSEGOFFSET");
+    else if (word == "WRITE")
+        ReadWriteItem(e, header);
+    else
+        ReportAsmError(e, "Invalid header item [" + word + "]!");
 }
 
 void HandleAddReloc(Engine& e) {

@@ -53,7 +53,6 @@ bool OutputOffSegmentsLast(Engine& e) {
         const TSegment& seg = s.SegmentTable[i];
         if (seg.output || !onAfter[i]) continue;
         if (s.SegmentByteStarts[i + 1] > s.SegmentByteStarts[i]) {
-            e.Errors.StatementErrorFlag = false;
             ReportAsmFatal(e, "Segment with output off must come last [" + seg.name + "]!");
             return false;
         }
@@ -155,7 +154,6 @@ void WriteOutputFile(Engine& e) {
     main.OutputFileName = name;
     EngineHost& host = e.Host;
     const bool caseSensitive = main.CaseSensitiveNames;
-    e.Errors.StatementErrorFlag = false;
     // Checked first: a refused name is not shown nor recorded in the project.
     if (IsRunInput(e, name)) {
         ReportAsmFatal(e, "Output file is an input file [" + name + "]!");
@@ -181,7 +179,6 @@ void WriteOutputFile(Engine& e) {
 void BuildOutput(Engine& e) {
     const TOutput* o = CurrentOutput(e);
     if (o == nullptr) {
-        e.Errors.StatementErrorFlag = false;
         ReportAsmFatal(e, "No output selected!");
         return;
     }
@@ -194,7 +191,6 @@ void BuildOutput(Engine& e) {
     if (clean()) GenerateOutputImage(e, header);
     if (!clean()) return;
     if (o->sizeLimit > 0 && e.Out.OutputImageSize() > o->sizeLimit) {
-        e.Errors.StatementErrorFlag = false;
         ReportAsmFatal(e, "Output Size is larger than the limit!");
         return;
     }
