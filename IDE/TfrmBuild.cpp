@@ -96,8 +96,8 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
         grid->addWidget(infoLabels_[i], int(i + 4), 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("Errors / Warnings"), this), 7, 0);
-    label14_ = ValueLabel(this, "Label14", QStringLiteral("0 / 0"));
-    grid->addWidget(label14_, 7, 1);
+    counterLabel_ = ValueLabel(this, "Label14", QStringLiteral("0 / 0"));
+    grid->addWidget(counterLabel_, 7, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
@@ -138,7 +138,7 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     });
     connect(&job_, &BuildJob::messageAdded, this,
             [this](const std::string& line) { listBox1_->addItem(Latin1(line)); });
-    connect(&job_, &BuildJob::counterChanged, label14_, &QLabel::setText);
+    connect(&job_, &BuildJob::counterChanged, counterLabel_, &QLabel::setText);
     connect(&job_, &BuildJob::infoChanged, this,
             [this](engine::InfoLabel label, const QString& caption, const QString& hint) {
                 QLabel* l = infoLabels_[static_cast<std::size_t>(label)];
@@ -202,7 +202,7 @@ void TfrmBuild::ResetDisplay() {
         infoLabels_[i]->setToolTip(QString());
     }
     infoLabels_[2]->setText(QStringLiteral("0 of 0"));
-    label14_->setText(QStringLiteral("0 / 0"));
+    counterLabel_->setText(QStringLiteral("0 / 0"));
     listBox1_->clear();
     followLog_ = true;
 }

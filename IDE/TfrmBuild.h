@@ -71,7 +71,7 @@ class TfrmBuild : public QWidget {
     // The controls, for the build runner and tests.
     QLabel* PathLabelWidget(engine::PathLabel label) const;
     QLabel* InfoLabelWidget(engine::InfoLabel label) const;
-    QLabel* CounterLabel() const { return label14_; }
+    QLabel* CounterLabel() const { return counterLabel_; }
     QListWidget* MessageList() const { return listBox1_; }
     QAction* BuildButton() const { return build_; }
     QAction* StopButton() const { return stop_; }
@@ -100,7 +100,7 @@ class TfrmBuild : public QWidget {
     BuildInputs inputs_;
     std::array<QLabel*, 4> pathLabels_{};
     std::array<QLabel*, 3> infoLabels_{}; // current source, current line, line count
-    QLabel* label14_ = nullptr;
+    QLabel* counterLabel_ = nullptr; // "errors / warnings" of the build
     QListWidget* listBox1_ = nullptr;
     QAction* build_ = nullptr;
     QAction* stop_ = nullptr;

@@ -40,7 +40,8 @@ class StatusTicker {
     bool RefreshRequested() const { return refreshRequested_; }
     std::int32_t MessageTicks() const { return messageTicks_; }
 
-    // Steps 4-6 of a tick with the configured update interval (0: no forced refresh).
+    // One timer tick: counts down the shown message (the Ready text follows when it runs
+    // out) and, every updinterval milliseconds (0: never), asks for a refresh of the controls.
     TickResult Tick(std::int32_t updinterval);
 
   private:
