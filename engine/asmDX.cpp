@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "FileSys.h"
 #include "asmCode.h"
+#include "asmEqu.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmIdent.h"
@@ -41,16 +42,9 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
         } else if (IsNameStart(c)) {
             LineGetNameInto(e, name);
             if (StatementFailed(e.Errors)) return;
-            const std::int64_t idx = LookupIdent(e, name);
-            if (idx < 0) {
-                ReportAsmError(e, "Identifier not found [" + name + "]!");
-                return;
-            }
-            const TIdent& id = Ident(e, idx);
-            if (id.type != IdentType::EQUATE) {
-                ReportAsmError(e, "Identifier is not an equate [" + name + "]!");
-                return;
-            }
+            const TIdent* equate = FindEquate(e, name);
+            if (equate == nullptr) return;
+            const TIdent& id = *equate;
             if (id.equateType == EquateType::INTEGER)
                 chars += std::to_string(id.value);
             else if (id.equateType == EquateType::STRING)

@@ -125,16 +125,9 @@ void DefineStringEquate(Engine& e) {
                 const TIdent& r = Ident(e, ri);
                 AppendText(e, std::to_string(name == "OFFSET" ? r.offset : r.size), length);
             } else {
-                const std::int64_t idx = LookupIdent(e, name);
-                if (idx < 0) {
-                    ReportAsmError(e, "Identifier not found [" + name + "]!");
-                    return;
-                }
-                const TIdent& id = Ident(e, idx);
-                if (id.type != IdentType::EQUATE) {
-                    ReportAsmError(e, "Identifier is not an equate [" + name + "]!");
-                    return;
-                }
+                const TIdent* equate = FindEquate(e, name);
+                if (equate == nullptr) return;
+                const TIdent& id = *equate;
                 if (id.equateType == EquateType::STRING) {
                     // Copy by index: the pool may grow while its own run is copied.
                     const std::int64_t from = id.poolStart, n = id.length;
@@ -203,6 +196,20 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
 }
 
 } // namespace
+
+const TIdent* FindEquate(Engine& e, const std::string& name) {
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        ReportAsmError(e, "Identifier not found [" + name + "]!");
+        return nullptr;
+    }
+    const TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE) {
+        ReportAsmError(e, "Identifier is not an equate [" + name + "]!");
+        return nullptr;
+    }
+    return &id;
+}
 
 void SetIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
     const std::int64_t idx = AssignTarget(e, name);

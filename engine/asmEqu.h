@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
 
 struct Engine;
+struct TIdent;
 
 void DefineEquate(Engine& e);       // name EQU value
 void DefineStringEquate(Engine& e); // name EQUS items
@@ -19,5 +21,7 @@ void SetIntegerEquate(Engine& e, std::string_view name, std::int64_t value);
 // equate shares is never overwritten; newRun is kept for callers' symmetry.
 void SetStringEquate(Engine& e, std::string_view name, bool newRun, std::int64_t length,
                      std::int64_t start);
+// The equate of that name; nullptr after the message when it is missing or not an equate.
+const TIdent* FindEquate(Engine& e, const std::string& name);
 
 } // namespace engine
