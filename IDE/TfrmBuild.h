@@ -100,7 +100,7 @@ class TfrmBuild : public QWidget {
     BuildInputs inputs_;
     std::array<QLabel*, 4> pathLabels_{};
     std::array<QLabel*, 3> infoLabels_{}; // current source, current line, line count
-    QLabel* counterLabel_ = nullptr; // "errors / warnings" of the build
+    QLabel* counterLabel_ = nullptr;      // "errors / warnings" of the build
     QListWidget* listBox1_ = nullptr;
     QAction* build_ = nullptr;
     QAction* stop_ = nullptr;
