@@ -39,13 +39,9 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 void HandleEnd(Engine& e) {
     const std::string name = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (!name.empty()) {
         const std::int64_t idx = LookupIdent(e, name);
         if (idx < 0) {
@@ -63,7 +59,7 @@ void HandleEnd(Engine& e) {
 void HandleTerminate(Engine& e) {
     e.Main.TerminateFlag = true;
     const std::string word = LineGetName(e);
-    if (word.empty() || Failed(e)) return;
+    if (word.empty() || StatementFailed(e.Errors)) return;
     if (word == "NOBUILD")
         e.Host.BuildStopFlag().store(true);
     else
@@ -83,17 +79,17 @@ void HandleExit(Engine& e) {
 
 void HandleEcho(Engine& e) {
     const std::string text = EvalString(e);
-    if (!Failed(e)) DisplayMessage(e, text);
+    if (!StatementFailed(e.Errors)) DisplayMessage(e, text);
 }
 
 void HandleError(Engine& e) {
     const std::string text = EvalString(e);
-    if (!Failed(e)) ReportAsmError(e, text);
+    if (!StatementFailed(e.Errors)) ReportAsmError(e, text);
 }
 
 void HandleWarning(Engine& e) {
     const std::string text = EvalString(e);
-    if (!Failed(e)) ReportAsmWarning(e, text);
+    if (!StatementFailed(e.Errors)) ReportAsmWarning(e, text);
 }
 
 using DirectiveMap = std::unordered_map<std::string_view, DirectiveHandler>;
@@ -229,7 +225,7 @@ void AssignEquate(Engine& e) {
         idx = LookupIdent(e, name);
     }
     const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (Failed(e) || idx < 0) return;
+    if (StatementFailed(e.Errors) || idx < 0) return;
     TIdent& id = Ident(e, idx);
     if (id.type == IdentType::EQUATE)
         MakeIntegerEquate(id, value);
@@ -260,7 +256,7 @@ void Fallback(Engine& e, const WordFacets& f) {
             instrs.Operands[0] = InstrOperand{};
             instrs.Operands[1] = InstrOperand{};
         }
-        if (Failed(e)) return;
+        if (StatementFailed(e.Errors)) return;
     } else {
         const IdentType type = Ident(e, idx).type;
         if (type == IdentType::MACRO) {
@@ -284,7 +280,7 @@ void Fallback(Engine& e, const WordFacets& f) {
         return;
     }
     LineGetNameInto(e, m.SecondWord);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (!m.SecondWord.empty()) {
         const DirectiveMap& forms = SecondWordTable();
         auto it = forms.find(m.SecondWord);
@@ -395,14 +391,14 @@ void DispatchLine(Engine& e) {
         handled = true;
     }
     if (handled) {
-        if (!Failed(e)) ExpectEndOfLine(e);
+        if (!StatementFailed(e.Errors)) ExpectEndOfLine(e);
         return;
     }
 
     LineSetPosition(e, afterFirst);
     const WordFacets facets = ClassifyFirstWord(e, m.FirstWord);
     const bool block = HandleBlockDirective(e, facets.block);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (block) {
         ExpectEndOfLine(e);
         return;
@@ -417,7 +413,7 @@ void DispatchLine(Engine& e) {
         facets.directive(e);
     else
         Fallback(e, facets);
-    if (!Failed(e)) ExpectEndOfLine(e);
+    if (!StatementFailed(e.Errors)) ExpectEndOfLine(e);
 }
 
 void AddRunInput(Engine& e, std::string_view path) {

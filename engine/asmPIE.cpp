@@ -18,10 +18,6 @@
 namespace engine {
 namespace {
 
-bool Failed(const Engine& e) {
-    return e.Errors.StatementErrorFlag;
-}
-
 // ---------------------------------------------------------------- operand parser
 
 // Words that are operand forms of their own (codes 70 to 103, in code order).
@@ -93,7 +89,7 @@ class OperandReader {
         }
         std::string w;
         LineGetNameInto(e_, w);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (w.empty() || IsValueEquate(e_, w)) {
             LineSetPosition(e_, start);
             ValueForm();
@@ -143,10 +139,10 @@ class OperandReader {
     bool Folded(std::int64_t equate, std::int64_t& value, std::uint8_t& op) {
         const std::int64_t tail = EvalOperatorTail(e_);
         const std::int32_t code = e_.Parse.LastOperator;
-        if (Failed(e_)) return false;
+        if (StatementFailed(e_.Errors)) return false;
         value = code == OP_NONE ? equate : ApplyOperator(e_, code, equate, tail);
         op = static_cast<std::uint8_t>(code);
-        return !Failed(e_);
+        return !StatementFailed(e_.Errors);
     }
 
     bool PlusFollows() {
@@ -159,7 +155,7 @@ class OperandReader {
     void ValueForm() {
         if (!StartsValue(LineChar(e_))) return;
         const std::int64_t v = EvalSized(e_, SIZE_NONE);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         s_.value = v;
         s_.regCode = ValueRegCode(v);
         s_.typeCode = OPT_VALUE;
@@ -175,7 +171,7 @@ class OperandReader {
         }
         LineNextChar(e_);
         const std::int64_t offset = EvalSized(e_, SIZE_NONE);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         s_ = InstrOperand{{}, offset, OPT_FAR_ADDRESS, 0, 0};
         e_.Instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
     }
@@ -183,7 +179,7 @@ class OperandReader {
     void AddressOf(const std::string& w) {
         std::string m;
         LineGetNameInto(e_, m);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (m.empty()) {
             ReportAsmError(e_, "Name expected!");
             return;
@@ -197,9 +193,9 @@ class OperandReader {
         std::int64_t v = w == "OFFSET" ? id.offset : w == "VALUE" ? id.value : id.size;
         const std::int64_t tail = EvalOperatorTail(e_);
         const std::int32_t code = e_.Parse.LastOperator;
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (code != OP_NONE) v = ApplyOperator(e_, code, v, tail);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         s_.value = v;
         s_.regCode = ValueRegCode(v);
         s_.typeCode = OPT_VALUE;
@@ -212,10 +208,10 @@ class OperandReader {
         LineSkipChar(e_, '[');
         std::string x;
         LineGetNameInto(e_, x);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (x.empty()) {
             const std::int64_t v = EvalSized(e_, SIZE_BYTE + k);
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
             s_.value = v;
             s_.regCode = ValueRegCode(v);
             LineSkipChar(e_, ']');
@@ -226,7 +222,7 @@ class OperandReader {
         if (ptr) {
             LineSkipChar(e_, '[');
             LineGetNameInto(e_, x);
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
         }
         const int pointer = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
         const bool isPointer = pointer >= 0;
@@ -243,7 +239,7 @@ class OperandReader {
         }
         s_.name = x;
         Tail();
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         LineSkipChar(e_, ']');
         s_.typeCode = code(62);
     }
@@ -260,10 +256,10 @@ class OperandReader {
         const int s = reg.number;
         std::string x;
         LineGetNameInto(e_, x);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (x.empty()) {
             const std::int64_t v = EvalSized(e_, SIZE_NONE);
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
             s_.regCode = 0;
             s_.value = v;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
@@ -289,7 +285,7 @@ class OperandReader {
         } else {
             s_.name = x;
             Tail();
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_MEMORY + s);
         }
         LineSkipChar(e_, ']');
@@ -304,13 +300,13 @@ class OperandReader {
         std::int64_t equate = 0;
         if (y.empty()) {
             v = EvalSized(e_, SIZE_NONE);
-            if (Failed(e_)) return false;
+            if (StatementFailed(e_.Errors)) return false;
         } else if (IsIntegerEquate(e_, y, equate)) {
             if (!Folded(equate, v, op)) return false;
         } else {
             v = EvalOperatorTail(e_);
             op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
-            if (Failed(e_)) return false;
+            if (StatementFailed(e_.Errors)) return false;
             s_.name = y;
             s_.typeCode = memoryCode;
             s_.regCode = 0;
@@ -335,7 +331,7 @@ class OperandReader {
         const InstrOperand plain = s_;
         std::string y;
         LineGetNameInto(e_, y);
-        bool ok = !Failed(e_);
+        bool ok = !StatementFailed(e_.Errors);
         if (ok && index) {
             const bool si = WordIs(n, "SI");
             ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
@@ -348,7 +344,7 @@ class OperandReader {
                 if (PlusFollows()) {
                     std::string z;
                     LineGetNameInto(e_, z);
-                    ok = !Failed(e_) &&
+                    ok = !StatementFailed(e_.Errors) &&
                          ValueOrMemory(static_cast<std::uint16_t>((bp ? 118 : 116) + d),
                                        static_cast<std::uint16_t>((bp ? 110 : 108) + d), z);
                 }
@@ -381,7 +377,7 @@ class OperandReader {
         if (!PlusFollows()) return true;
         std::string y;
         LineGetNameInto(e_, y);
-        if (Failed(e_)) return false;
+        if (StatementFailed(e_.Errors)) return false;
         if (y.empty()) {
             ReportAsmError(e_, segmented ? "Memory or Value expected after \"+\"!"
                                          : "Memory or Value expected after [ + ]!");
@@ -397,14 +393,14 @@ class OperandReader {
         s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
         s_.name = y;
         Tail();
-        return !Failed(e_);
+        return !StatementFailed(e_.Errors);
     }
 
     // After BX or BP inside brackets, when "+" follows. False when a message ended it.
     bool BracketBase(bool bp, const FormCodes& codes) {
         std::string y;
         LineGetNameInto(e_, y);
-        if (Failed(e_)) return false;
+        if (StatementFailed(e_.Errors)) return false;
         if (y.empty()) {
             ReportAsmError(e_, "Pointer-Register, Memory or Value expected after [ + ]!");
             return false;
@@ -416,7 +412,7 @@ class OperandReader {
             if (!PlusFollows()) return true;
             std::string z;
             LineGetNameInto(e_, z);
-            if (Failed(e_)) return false;
+            if (StatementFailed(e_.Errors)) return false;
             if (z.empty()) {
                 ReportAsmError(e_, "Memory or Value expected after [ + ]!");
                 return false;
@@ -427,7 +423,7 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>(c + d);
             s_.name = z;
             Tail();
-            return !Failed(e_);
+            return !StatementFailed(e_.Errors);
         }
         if (FindX86Register(y) != nullptr) {
             ReportAsmError(e_, "SI, DI, Memory or Value expected after [ + ]!");
@@ -437,7 +433,7 @@ class OperandReader {
         s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
         s_.name = y;
         Tail();
-        return !Failed(e_);
+        return !StatementFailed(e_.Errors);
     }
 
     // The register forms inside brackets, the same with and without a segment.
@@ -461,7 +457,7 @@ class OperandReader {
         LineSkipBlanks(e_);
         std::string n1;
         LineGetNameInto(e_, n1);
-        if (Failed(e_)) return;
+        if (StatementFailed(e_.Errors)) return;
         if (n1.empty()) {
             ReportAsmError(e_, "Register/Name expected between [ [] ]!");
             return;
@@ -479,10 +475,10 @@ class OperandReader {
             }
             std::string x;
             LineGetNameInto(e_, x);
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
             if (x.empty()) {
                 const std::int64_t v = EvalSized(e_, SIZE_DWORD);
-                if (Failed(e_)) return;
+                if (StatementFailed(e_.Errors)) return;
                 s_.value = v;
                 s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
             } else if (FindX86Register(x) == nullptr) {
@@ -492,7 +488,7 @@ class OperandReader {
                     static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
                 s_.name = x;
                 Tail();
-                if (Failed(e_)) return;
+                if (StatementFailed(e_.Errors)) return;
             } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
                 if (!BracketRegister(x, SegmentCodes(s), static_cast<std::uint16_t>(31 + 3 * s),
                                      true))
@@ -513,7 +509,7 @@ class OperandReader {
             std::int64_t equate = 0;
             s_.typeCode = IsIntegerEquate(e_, n1, equate) ? 159 : 158;
             Tail();
-            if (Failed(e_)) return;
+            if (StatementFailed(e_.Errors)) return;
         }
         LineSkipBlanks(e_);
         if (LineChar(e_) != ']') {
@@ -689,7 +685,7 @@ bool EncodeEntry(Engine& e, std::string_view d) {
             modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
             break;
         }
-        if (Failed(e) || !EmitByte(e, modrm)) return false;
+        if (StatementFailed(e.Errors) || !EmitByte(e, modrm)) return false;
     }
     if (!EmitHexPair(e, d, 19)) return false;
     if (Flag(d, 21) && !RelocateHere(e)) return false;
@@ -710,7 +706,7 @@ bool EncodeEntry(Engine& e, std::string_view d) {
     for (int k = 0; k < 2; ++k) {
         const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_IMMEDIATE);
         if (Flag(d, 26 + static_cast<std::size_t>(k)) && size != 0 &&
-            (!EmitValueItem(e, size, AddressValue(e, *ops[k])) || Failed(e)))
+            (!EmitValueItem(e, size, AddressValue(e, *ops[k])) || StatementFailed(e.Errors)))
             return false;
     }
 
@@ -868,7 +864,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     LineSkipBlanks(e);
     const std::int64_t start = LinePosition(e);
     ParseOperand(e, 1);
-    if (Failed(e)) return true;
+    if (StatementFailed(e.Errors)) return true;
     written[0] = LinePosition(e) != start;
     const std::uint16_t t1 = m.Operands[0].typeCode;
     if (t1 != OPT_NONE && t1 != OPT_FAR_ADDRESS) {
@@ -878,7 +874,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             LineSkipBlanks(e);
             written[1] = true;
             ParseOperand(e, 2);
-            if (Failed(e)) return true;
+            if (StatementFailed(e.Errors)) return true;
         }
     }
     const InstrOperand& o1 = m.Operands[0];
@@ -953,15 +949,15 @@ std::string InstrLine(const TInstr& entry) {
 
 void HandleInstr(Engine& e) {
     const std::string mnemonic = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (mnemonic.empty()) {
         ReportAsmError(e, "Name expected!");
         return;
     }
     const std::int64_t t1 = EvalFactor(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     const std::int64_t t2 = EvalFactor(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     // The data word is read into storage kept from line to line: a table has thousands.
     std::string& data = e.Instrs.DataWord;
     LineGetWordInto(e, data);
@@ -982,7 +978,7 @@ void HandleRemoveInstrPrefixes(Engine& e) {
 
 void HandleDumpInstr(Engine& e) {
     const std::string name = EvalString(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (name.empty()) {
         ReportAsmError(e, "Filename expected!");
         return;
@@ -1004,13 +1000,13 @@ void HandleDumpInstr(Engine& e) {
 
 void HandleRunInstr(Engine& e) {
     const std::string mnemonic = LineGetName(e);
-    if (Failed(e)) return;
+    if (StatementFailed(e.Errors)) return;
     if (mnemonic.empty()) {
         ReportAsmError(e, "Instruction Name expected [.RUNINSTR]!");
         return;
     }
     EncodeInstr(e, mnemonic);
-    if (!e.Instrs.InstrEncoded && !Failed(e))
+    if (!e.Instrs.InstrEncoded && !StatementFailed(e.Errors))
         ReportAsmError(e, "Instruction not found [" + mnemonic + "] [.RUNINSTR]!");
 }
 
