@@ -74,7 +74,10 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void NewMessage(const std::string& text) override;
     void FileListChanged() override;
     int GetWindowID() const;
+    // Whether a document window other than the active one shows path (Save As must not take
+    // a name another window holds; the active window may keep its own).
     bool IsOpened(const std::string& path) const;
+    // Whether any document window shows path, the active one included (opening a file twice).
     bool IsOpened2(const std::string& path) const;
     TDocWindow* NewPad(const std::string& path, bool asTemplate);
     TDocWindow* NewSource(const std::string& path, bool asTemplate);
