@@ -2,18 +2,11 @@
 
 #include "Engine.h"
 #include "TRunASM.h"
+#include "WindowText.h"
 
 #include <utility>
 
 namespace ide {
-
-namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
 
 BuildJob::BuildJob(QObject* parent)
     : QObject(parent), engine_(std::make_unique<engine::Engine>(*this)) {}
@@ -54,7 +47,7 @@ std::string BuildJob::PathCaption(engine::PathLabel label) {
 }
 
 void BuildJob::SetOutputFileLabel(std::string_view caption, std::string_view hint) {
-    Post([this, path = engine::RemBrackets(caption), h = Latin1(hint)] {
+    Post([this, path = engine::RemBrackets(caption), h = Latin1Text(hint)] {
         emit outputFileChanged(path, h);
     });
 }
@@ -68,12 +61,14 @@ void BuildJob::AppendMessageLine(std::string_view line) {
 }
 
 void BuildJob::SetCounterLabel(std::string_view text) {
-    Post([this, t = Latin1(text)] { emit counterChanged(t); });
+    Post([this, t = Latin1Text(text)] { emit counterChanged(t); });
 }
 
 void BuildJob::SetInfoLabel(engine::InfoLabel label, std::string_view caption,
                             std::string_view hint) {
-    Post([this, label, c = Latin1(caption), h = Latin1(hint)] { emit infoChanged(label, c, h); });
+    Post([this, label, c = Latin1Text(caption), h = Latin1Text(hint)] {
+        emit infoChanged(label, c, h);
+    });
 }
 
 void BuildJob::RepaintInfoLabels() {

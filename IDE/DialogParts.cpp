@@ -1,19 +1,12 @@
 #include "DialogParts.h"
 
 #include "ConfigForm.h"
+#include "WindowText.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace ide {
-
-QString Latin1Text(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-
-std::string LatinBytes(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption,
                          const QString& hint) {

@@ -3,6 +3,7 @@
 #include "TfrmSource.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmCfg.h"
 #include "asmProj.h"
 
@@ -17,10 +18,6 @@ namespace ide {
 namespace {
 
 const char* const kTemplateFilter = "ZELTO Template (*.ztm)|*.ztm|All Files (*.*)|*.*";
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 void ShowModeless(QDialog& dialog) {
     dialog.show();
@@ -123,7 +120,7 @@ void DocCommands::ErrorBox(std::string_view text) {
 }
 
 TAnswer DocCommands::Confirm(std::string_view text) {
-    switch (services_.Prompts().AskYesNoCancel(&owner_, Latin1(text))) {
+    switch (services_.Prompts().AskYesNoCancel(&owner_, Latin1Text(text))) {
     case Answer::Yes:
         return TAnswer::Yes;
     case Answer::No:
@@ -150,7 +147,7 @@ std::optional<std::string> DocCommands::SaveDialog(TSaveDialog kind, std::string
         dialog.filter = project.fileFilters;
         std::string_view ext = project.defext;
         if (!ext.empty() && ext.front() == '.') ext.remove_prefix(1);
-        dialog.defaultSuffix = Latin1(ext.empty() ? std::string_view("asm") : ext);
+        dialog.defaultSuffix = Latin1Text(ext.empty() ? std::string_view("asm") : ext);
     }
     return services_.Prompts().SaveFileName(&owner_, dialog);
 }
@@ -342,7 +339,7 @@ void DocCommands::Replace1Click() {
 
 void DocCommands::InfoBox(const std::string& text) {
     SetBusy(false);
-    services_.Prompts().Info(&owner_, Latin1(text));
+    services_.Prompts().Info(&owner_, Latin1Text(text));
 }
 
 void DocCommands::FindDialog1Find() {

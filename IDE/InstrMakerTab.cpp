@@ -3,6 +3,7 @@
 #include "OperandTypes.h"
 #include "TDocWindow.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,14 +28,6 @@ namespace ide {
 
 namespace {
 
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
-std::string Bytes(const QString& s) {
-    return s.toLatin1().toStdString();
-}
-
 // A group whose long title may be cut rather than widen the narrow project box.
 QGroupBox* Group(const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
@@ -51,7 +44,7 @@ QComboBox* List(QWidget* parent, const char* name, const char* hint, const Items
     // The long operand texts must not widen the project box.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
-    for (std::size_t i = 0; i < count; ++i) box->addItem(Latin1(items[i]));
+    for (std::size_t i = 0; i < count; ++i) box->addItem(Latin1Text(items[i]));
     return box;
 }
 
@@ -92,7 +85,7 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     auto* namesLayout = new QVBoxLayout(names);
     name_ = edit("Edit8", "Instruction name", names);
     connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { form_.name = Bytes(text); });
+            [this](const QString& text) { form_.name = BytesOf(text); });
     namesLayout->addWidget(name_);
     const auto& typeItems = OperandTypeItems();
     types_[0] = List(names, "ComboBox2", "Parameter type 1", typeItems, OperandTypeItemCount);
@@ -115,7 +108,7 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
         e->setMaxLength(2);
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
         connect(e, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { form_.*field = Bytes(text); });
+                [this, field](const QString& text) { form_.*field = BytesOf(text); });
         bytes_[slot] = e;
         return e;
     };
@@ -277,7 +270,7 @@ bool InstrMakerTab::eventFilter(QObject* watched, QEvent* event) {
 
 void InstrMakerTab::Show() {
     const QSignalBlocker blockName(name_);
-    name_->setText(Latin1(form_.name));
+    name_->setText(Latin1Text(form_.name));
     const std::pair<QComboBox*, int> lists[] = {
         {types_[0], form_.type1},      {types_[1], form_.type2},  {processor_, form_.processor},
         {bits_[0], form_.bits[0]},     {bits_[1], form_.bits[1]}, {segAddr_[0], form_.segAddr16},
@@ -290,7 +283,7 @@ void InstrMakerTab::Show() {
                                    &form_.opCode2, &form_.modrmValue,  &form_.sib};
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
         const QSignalBlocker block(bytes_[i]);
-        bytes_[i]->setText(Latin1(*texts[i]));
+        bytes_[i]->setText(Latin1Text(*texts[i]));
     }
     bytes_[4]->setEnabled(form_.ModRMValueEnabled());
     for (const Flag& flag : flags_) {

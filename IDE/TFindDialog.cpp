@@ -1,5 +1,7 @@
 #include "TFindDialog.h"
 
+#include "WindowText.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -8,15 +10,6 @@
 #include <QVBoxLayout>
 
 namespace ide {
-
-namespace {
-
-std::string Bytes(const QString& text) {
-    // Characters above U+00FF cannot be in the text; they become "?" as everywhere else.
-    return text.toLatin1().toStdString();
-}
-
-} // namespace
 
 TFindDialog::TFindDialog(Kind kind, QWidget* parent) : QDialog(parent), kind_(kind) {
     setModal(false);
@@ -81,20 +74,20 @@ void TFindDialog::SetKind(Kind kind) {
 }
 
 std::string TFindDialog::FindText() const {
-    return Bytes(find_->text());
+    return BytesOf(find_->text());
 }
 
 void TFindDialog::SetFindText(const std::string& text) {
-    find_->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    find_->setText(Latin1Text(text));
     find_->selectAll();
 }
 
 std::string TFindDialog::ReplaceText() const {
-    return Bytes(replace_->text());
+    return BytesOf(replace_->text());
 }
 
 void TFindDialog::SetReplaceText(const std::string& text) {
-    replace_->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    replace_->setText(Latin1Text(text));
 }
 
 TSearchOptions TFindDialog::Options() const {

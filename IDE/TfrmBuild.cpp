@@ -4,6 +4,7 @@
 #include "FileSys.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmCfg.h"
 #include "asmProj.h"
 
@@ -26,10 +27,6 @@
 namespace ide {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 std::size_t Index(engine::PathLabel label) {
     return static_cast<std::size_t>(label);
@@ -129,7 +126,7 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
             [this](const std::string& path, const QString& hint) {
                 inputs_.outputFile = path;
                 QLabel* l = pathLabels_[Index(engine::PathLabel::OutputFile)];
-                l->setText(Latin1(engine::BracketPath(path)));
+                l->setText(Latin1Text(engine::BracketPath(path)));
                 l->setToolTip(hint);
             });
     connect(&job_, &BuildJob::messagesCleared, this, [this] {
@@ -137,7 +134,7 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
         followLog_ = true;
     });
     connect(&job_, &BuildJob::messageAdded, this,
-            [this](const std::string& line) { listBox1_->addItem(Latin1(line)); });
+            [this](const std::string& line) { listBox1_->addItem(Latin1Text(line)); });
     connect(&job_, &BuildJob::counterChanged, counterLabel_, &QLabel::setText);
     connect(&job_, &BuildJob::infoChanged, this,
             [this](engine::InfoLabel label, const QString& caption, const QString& hint) {
@@ -173,8 +170,8 @@ QLabel* TfrmBuild::InfoLabelWidget(engine::InfoLabel label) const {
 void TfrmBuild::ShowPath(engine::PathLabel label, bool withHint) {
     QLabel* l = pathLabels_[Index(label)];
     const std::string& path = inputs_.Path(label);
-    l->setText(Latin1(engine::BracketPath(path)));
-    if (withHint) l->setToolTip(Latin1(path));
+    l->setText(Latin1Text(engine::BracketPath(path)));
+    if (withHint) l->setToolTip(Latin1Text(path));
 }
 
 void TfrmBuild::SetInputs(const BuildInputs& inputs) {

@@ -5,6 +5,7 @@
 #include "ImageList.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmProj.h"
 
 #include <QCheckBox>
@@ -407,7 +408,7 @@ void TfrmConfig::SetConfig() {
 
 void TfrmConfig::ShowForm() {
     for (auto& [edit, field] : texts_) edit->setText(Latin1Text(form_.*field));
-    for (QLineEdit* edit : limited_) ShowLimitedText(edit, LatinBytes(edit->text()));
+    for (QLineEdit* edit : limited_) ShowLimitedText(edit, BytesOf(edit->text()));
     for (auto& [spin, field] : spins_) spin->setValue(form_.*field);
     for (auto& [check, field] : checks_) check->setChecked(form_.*field);
     for (auto& [box, field] : levels_) box->setCurrentIndex(form_.*field);
@@ -423,7 +424,7 @@ void TfrmConfig::ShowPrintMargins() {
 }
 
 void TfrmConfig::ReadControls() {
-    for (auto& [edit, field] : texts_) form_.*field = LatinBytes(edit->text());
+    for (auto& [edit, field] : texts_) form_.*field = BytesOf(edit->text());
     for (auto& [spin, field] : spins_) form_.*field = spin->value();
     for (auto& [check, field] : checks_) form_.*field = check->isChecked();
     for (auto& [box, field] : levels_) form_.*field = box->currentIndex();
@@ -467,7 +468,7 @@ void TfrmConfig::StringGrid1Click() {
 void TfrmConfig::BitBtn1Click() {
     const int row = ToolRow();
     const int image = toolImage_->currentIndex();
-    StoreTool(form_, row, LatinBytes(toolName_->text()), LatinBytes(toolPath_->text()),
+    StoreTool(form_, row, BytesOf(toolName_->text()), BytesOf(toolPath_->text()),
               image >= 0 ? image : ToolImage(form_.tools[std::size_t(row)].image));
     ShowToolRow(row);
     toolName_->setFocus();
@@ -493,7 +494,7 @@ void TfrmConfig::StringGrid2Click() {
 
 void TfrmConfig::BitBtn3Click() {
     const int row = FavoriteRow();
-    StoreFavorite(form_, row, LatinBytes(favTitle_->text()), LatinBytes(favUrl_->text()));
+    StoreFavorite(form_, row, BytesOf(favTitle_->text()), BytesOf(favUrl_->text()));
     ShowFavoriteRow(row);
     favTitle_->setFocus();
 }
@@ -554,7 +555,7 @@ void TfrmConfig::Button1Click() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
     FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(engine::PathLabel::InitSource)),
                           PathDialogFolder(dirs, engine::PathLabel::InitSource),
-                          LatinBytes(ids_->text()),
+                          BytesOf(ids_->text()),
                           services_.Project().fileFilters,
                           {}};
     if (auto file = services_.Prompts().OpenFileName(this, dialog))
@@ -565,7 +566,7 @@ void TfrmConfig::Button2Click() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
     FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(engine::PathLabel::EndSource)),
                           PathDialogFolder(dirs, engine::PathLabel::EndSource),
-                          LatinBytes(eds_->text()),
+                          BytesOf(eds_->text()),
                           services_.Project().fileFilters,
                           {}};
     if (auto file = services_.Prompts().OpenFileName(this, dialog))
@@ -587,7 +588,7 @@ void TfrmConfig::Button3Click() {
 void TfrmConfig::Button4Click() {
     FileDialogSpec dialog{QStringLiteral("Select an Assembler..."),
                           services_.Cfg().DirCfg.rootdir,
-                          LatinBytes(asmpath_->text()),
+                          BytesOf(asmpath_->text()),
                           kProgramFilter,
                           {}};
     if (auto file = services_.Prompts().OpenFileName(this, dialog))

@@ -4,6 +4,7 @@
 #include "ImageList.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -172,10 +173,10 @@ void TfrmFileExt::ComboBox1Change() {
 void TfrmFileExt::ToolButton3Click() {
     const int row = CurrentRow();
     TFileTypeFields f;
-    f.ext = LatinBytes(ext_->text());
-    f.name = LatinBytes(name_->text());
-    f.description = LatinBytes(description_->text());
-    f.program = LatinBytes(program_->text());
+    f.ext = BytesOf(ext_->text());
+    f.name = BytesOf(name_->text());
+    f.description = BytesOf(description_->text());
+    f.program = BytesOf(program_->text());
     f.typeItem = type_->currentIndex();
     f.imageItem = image_->currentIndex();
     const std::string error = rows_.Store(row, f);
@@ -214,7 +215,7 @@ void TfrmFileExt::ToolButton7Click() {
 void TfrmFileExt::Button1Click() {
     FileDialogSpec dialog{QStringLiteral("Run with this Program..."),
                           {},
-                          LatinBytes(program_->text()),
+                          BytesOf(program_->text()),
                           kProgramFilter,
                           {}};
     if (auto file = services_.Prompts().OpenFileName(this, dialog))

@@ -3,6 +3,7 @@
 #include "ConfigForm.h"
 #include "DialogParts.h"
 #include "WindowServices.h"
+#include "WindowText.h"
 #include "asmProj.h"
 
 #include <QCloseEvent>
@@ -57,8 +58,8 @@ void TfrmFileFilters::ShowProject() {
 }
 
 void TfrmFileFilters::ToolButton2Click() {
-    if (ApplyFileFilters(services_.Project(), LatinBytes(filters_->text()),
-                         LatinBytes(exeFilters_->text()), LatinBytes(defext_->text())))
+    if (ApplyFileFilters(services_.Project(), BytesOf(filters_->text()),
+                         BytesOf(exeFilters_->text()), BytesOf(defext_->text())))
         services_.MarkProjectModified(); // also shows the project anew
     close();
 }

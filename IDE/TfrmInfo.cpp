@@ -22,14 +22,6 @@
 
 namespace ide {
 
-namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
-
 TfrmInfo::TfrmInfo(const BuildJob& job)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -65,7 +57,7 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     treeView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeView1_->setMinimumWidth(100);
     for (int t = 0; t < InfoTableCount; ++t)
-        new QTreeWidgetItem(treeView1_, {Latin1(InfoTableName(t))});
+        new QTreeWidgetItem(treeView1_, {Latin1Text(InfoTableName(t))});
     connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
     body->addWidget(treeView1_, 1);
 
@@ -198,7 +190,7 @@ bool TfrmInfo::eventFilter(QObject* watched, QEvent* event) {
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         const auto columns = InfoTableColumns(model_->Table());
-        if (!columns.empty()) option.text = Latin1(columns[0].title);
+        if (!columns.empty()) option.text = Latin1Text(columns[0].title);
         QStylePainter painter(corner);
         painter.drawControl(QStyle::CE_Header, option);
         return true;

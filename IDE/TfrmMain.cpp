@@ -27,6 +27,7 @@
 #include "ToDoPanel.h"
 #include "WebWindows.h"
 #include "WindowPlacement.h"
+#include "WindowText.h"
 #include "asmMenus.h"
 
 #include <QAction>
@@ -114,10 +115,6 @@ class CountingPrompts : public UserPrompts {
 } // namespace
 
 namespace {
-
-QString Latin1(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return zfs::UpperAscii(a) == zfs::UpperAscii(b);
@@ -865,7 +862,7 @@ void TfrmMain::BuildStatusBars() {
         status1_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar1_->addWidget(status1_[i], i == 2 ? 1 : 0);
     }
-    status1_[2]->setText(Latin1(ReadyText));
+    status1_[2]->setText(Latin1Text(ReadyText));
     const int widths2[7] = {50, 50, 60, 80, 240, 70, 50};
     for (std::size_t i = 0; i < status2_.size(); ++i) {
         status2_[i] = new QLabel(this);
@@ -919,7 +916,7 @@ QWidget* TfrmMain::WindowInUse() {
 
 void TfrmMain::ErrorBox(const std::string& text) {
     SetMouseDef();
-    prompts_->Error(WindowInUse(), QStringLiteral("ERROR: ") + Latin1(text));
+    prompts_->Error(WindowInUse(), QStringLiteral("ERROR: ") + Latin1Text(text));
 }
 
 void TfrmMain::FileListChanged() {
@@ -927,7 +924,7 @@ void TfrmMain::FileListChanged() {
 }
 
 void TfrmMain::NewMessage(const std::string& text) {
-    status1_[2]->setText(Latin1(text));
+    status1_[2]->setText(Latin1Text(text));
     ticker_.NewMessage();
 }
 
@@ -1359,15 +1356,16 @@ void TfrmMain::Timer1Timer() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    SetPanel(status1_[0], Latin1(ClockText(local)));
-    SetPanel(status1_[1], Latin1(DateText(local)));
+    SetPanel(status1_[0], Latin1Text(ClockText(local)));
+    SetPanel(status1_[1], Latin1Text(DateText(local)));
     const LockKeyState keys = QueryLockKeys();
     const auto lockTexts =
         LockKeyTexts(keys.caps, keys.num, keys.scroll, insertOverwrite_, insertHeld_);
-    for (std::size_t i = 0; i < lockTexts.size(); ++i) SetPanel(status2_[i], Latin1(lockTexts[i]));
+    for (std::size_t i = 0; i < lockTexts.size(); ++i)
+        SetPanel(status2_[i], Latin1Text(lockTexts[i]));
     if (refreshRequested_) ticker_.RequestRefresh();
     const StatusTicker::TickResult tick = ticker_.Tick(cfg_.EditorCfg.updinterval);
-    if (tick.showReady) status1_[2]->setText(Latin1(ReadyText));
+    if (tick.showReady) status1_[2]->setText(Latin1Text(ReadyText));
     if (tick.refresh) UpdateControls();
 }
 
@@ -1377,8 +1375,8 @@ void TfrmMain::UpdateControls() {
     TDocState doc;
     if (active) doc = active->DocState();
     const TStatusPanels panels = StatusPanelTexts(doc);
-    SetPanel(status1_[3], Latin1(panels.modified));
-    SetPanel(status1_[4], Latin1(panels.position));
+    SetPanel(status1_[3], Latin1Text(panels.modified));
+    SetPanel(status1_[4], Latin1Text(panels.position));
 
     // The tool buttons and the documents' popup items share these actions.
     static constexpr std::pair<const char*, bool TCommandStates::*> kItems[] = {
@@ -1419,7 +1417,7 @@ void TfrmMain::UpdateControls() {
 // ---- project ----
 
 void TfrmMain::ResetProjectView() {
-    fileFolderBox_->setText(Latin1(project_.fileFolder));
+    fileFolderBox_->setText(Latin1Text(project_.fileFolder));
     fileGrid_->clearContents();
     fileGrid_->setRowCount(1);
     fileGrid_->setCurrentCell(0, 0);
@@ -1451,8 +1449,8 @@ void TfrmMain::UpdateProjectView() {
         fileGrid_->setItem(r, 1, new QTableWidgetItem(PathToQt(project_.files[r].path)));
     }
     fileGrid_->setCurrentCell(current >= 0 && current < rows ? current : rows - 1, 0);
-    if (fileFolderBox_->text() != Latin1(project_.fileFolder))
-        fileFolderBox_->setText(Latin1(project_.fileFolder));
+    if (fileFolderBox_->text() != Latin1Text(project_.fileFolder))
+        fileFolderBox_->setText(Latin1Text(project_.fileFolder));
     toDoPanel_->ShowRows();
 }
 
@@ -1621,7 +1619,7 @@ void TfrmMain::RemoveBuildFile() {
         return;
     }
     std::string& path = *project_.SlotPath(slot);
-    if (!prompts_->AskYesNo(this, Latin1("Do you want to Remove [" + path + "] from project?")))
+    if (!prompts_->AskYesNo(this, Latin1Text("Do you want to Remove [" + path + "] from project?")))
         return;
     path.clear();
     MarkProjectModified();
@@ -1635,7 +1633,7 @@ void TfrmMain::RemoveProjectFile() {
         ErrorBox("No File is selected!");
         return;
     }
-    if (!prompts_->AskYesNo(this, Latin1("Do you want to Remove [" + path + "] from project?")))
+    if (!prompts_->AskYesNo(this, Latin1Text("Do you want to Remove [" + path + "] from project?")))
         return;
     project_.files.erase(project_.files.begin() + row);
     MarkProjectModified();

@@ -1,5 +1,7 @@
 #include "UserPrompts.h"
 
+#include "WindowText.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -64,11 +66,10 @@ class DialogPrompts : public UserPrompts {
     std::optional<std::string> InputBox(QWidget* parent, const QString& caption,
                                         const QString& prompt, const std::string& value) override {
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal,
-                                  QString::fromLatin1(value.data(), qsizetype(value.size())), &ok);
+        const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal,
+                                                   Latin1Text(value), &ok);
         if (!ok) return std::nullopt;
-        return text.toLatin1().toStdString();
+        return BytesOf(text);
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "RootFolder.h"
 
 #include "FileSys.h"
+#include "asmPack.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,14 +13,6 @@ namespace {
 
 bool IsAbsolute(const char* value) {
     return value != nullptr && value[0] == '/';
-}
-
-bool MakeFolder(const std::string& folder) {
-    std::error_code ec;
-    const std::string resolved = zfs::ResolvePath(folder);
-    if (std::filesystem::is_directory(resolved, ec)) return true;
-    std::filesystem::create_directories(resolved, ec);
-    return std::filesystem::is_directory(resolved, ec);
 }
 
 } // namespace
