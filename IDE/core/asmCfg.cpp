@@ -3,6 +3,7 @@
 
 #include "FileSys.h"
 #include "RootFolder.h"
+#include "TextLines.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -207,15 +208,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    std::size_t pos = 0;
+    std::string_view line;
+    while (zfs::NextLine(text, pos, line)) lines.push_back(line);
     return lines;
 }
 
