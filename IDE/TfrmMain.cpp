@@ -265,42 +265,66 @@ QAction* TfrmMain::AddWindowAction(QMenu* menu, const char* name, const QString&
     return action;
 }
 
-void TfrmMain::BuildMenus() {
-    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
-    const auto hint = [](QAction* action, const char* text) {
-        action->setToolTip(QString::fromLatin1(text));
-    };
+namespace {
 
+void SetHint(QAction* action, const char* text) {
+    action->setToolTip(QString::fromLatin1(text));
+}
+
+} // namespace
+
+QIcon TfrmMain::StandardIcon(QStyle::StandardPixmap p) const {
+    return style()->standardIcon(p);
+}
+
+void TfrmMain::BuildMenus() {
+    MenuActions a;
+    BuildFileMenu(a);
+    BuildEditMenu(a);
+    BuildProjectMenu(a);
+    BuildWebMenus(a);
+    BuildToolsMenu(a);
+    BuildWindowMenu(a);
+    BuildHelpMenu(a);
+    BuildToolBars(a);
+    UpdateWindowActions();
+    reopenMenu_ = a.reopen;
+    UpdateToolLists();
+
+    // The project box's own buttons: the second Build button and the project commands.
+    projectBoxBar_->addActions({a.build, a.info, a.createPackage, a.extractPackage});
+}
+
+void TfrmMain::BuildFileMenu(MenuActions& a) {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     newMenu_ = file->addMenu(QStringLiteral("&New"));
     newMenu_->menuAction()->setObjectName(QStringLiteral("New1"));
-    auto* newSource =
+    a.newSource =
         AddWindowAction(newMenu_, "Source1", QStringLiteral("&Source"), kSourceWindow, [this] {
             NewMessage("New Source");
             NewSource({}, false);
         });
-    newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    hint(newSource, "New Source (Ctrl + N)");
-    newSource->setIcon(icon(QStyle::SP_FileIcon));
+    a.newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SetHint(a.newSource, "New Source (Ctrl + N)");
+    a.newSource->setIcon(StandardIcon(QStyle::SP_FileIcon));
     AddWindowAction(newMenu_, "extPad1", QStringLiteral("&TextPad"), kTextPad, [this] {
         NewMessage("New TextPad");
         NewPad({}, false);
     });
-    auto* newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
-                                   [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
-    hint(newHex, "New Hex Viewer");
-    newHex->setIcon(icon(QStyle::SP_FileDialogDetailedView));
-    auto* newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
-                                     [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
-    hint(newImage, "New Image");
-    newImage->setIcon(icon(QStyle::SP_DesktopIcon));
-    auto* open =
-        AddAction(file, "Open1", QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    hint(open, "Open... (Ctrl + O)");
-    open->setIcon(icon(QStyle::SP_DialogOpenButton));
-    QMenu* reopen = file->addMenu(QStringLiteral("&Reopen"));
+    a.newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
+                               [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
+    SetHint(a.newHex, "New Hex Viewer");
+    a.newHex->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
+    a.newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
+                                 [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
+    SetHint(a.newImage, "New Image");
+    a.newImage->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
+    a.open = AddAction(file, "Open1", QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
+    a.open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SetHint(a.open, "Open... (Ctrl + O)");
+    a.open->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
+    QMenu* reopen = a.reopen = file->addMenu(QStringLiteral("&Reopen"));
     reopen->menuAction()->setObjectName(QStringLiteral("Reopen1"));
     for (int k = 0; k < kRecentProjectCount; ++k) {
         const std::string name = "recp" + std::to_string(k + 1) + "1";
@@ -318,11 +342,11 @@ void TfrmMain::BuildMenus() {
     AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."),
               [this] { docs_->NewFromTemplate1Click(); });
     file->addSeparator();
-    auto* save = AddAction(file, "Save1", QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    hint(save, "Save... (Ctrl + S)");
-    save->setIcon(icon(QStyle::SP_DialogSaveButton));
-    auto* saveAs =
+    a.save = AddAction(file, "Save1", QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
+    a.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SetHint(a.save, "Save... (Ctrl + S)");
+    a.save->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
+    a.saveAs =
         AddAction(file, "SaveAs1", QStringLiteral("Save As..."), [this] { docs_->SaveAs1Click(); });
     AddAction(file, "SaveAsTemplate1", QStringLiteral("Save As Template..."),
               [this] { docs_->SaveAsTemplate1Click(); });
@@ -332,16 +356,18 @@ void TfrmMain::BuildMenus() {
     closeAllAction_ = AddAction(file, "CloseAll1", QStringLiteral("Close All"),
                                 [this] { docs_->CloseAll1Click(); });
     file->addSeparator();
-    auto* print =
+    a.print =
         AddAction(file, "Print1", QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    hint(print, "Print... (Ctrl + P)");
-    print->setIcon(icon(QStyle::SP_DriveFDIcon));
+    a.print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    SetHint(a.print, "Print... (Ctrl + P)");
+    a.print->setIcon(StandardIcon(QStyle::SP_DriveFDIcon));
     AddAction(file, "PrinterSetup1", QStringLiteral("Printer Setup..."),
               [this] { docs_->PrinterSetup1Click(); });
     file->addSeparator();
     AddAction(file, "Exit1", QStringLiteral("E&xit"), [this] { close(); });
+}
 
+void TfrmMain::BuildEditMenu(MenuActions& a) {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     connect(edit, &QMenu::aboutToShow, this, [this] {
@@ -377,7 +403,6 @@ void TfrmMain::BuildMenus() {
          QStyle::SP_FileDialogContentsView, &DocCommands::Find1Click},
         {"Replace1", "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
     };
-    std::vector<QAction*> editButtons;
     for (const EditItem& item : editItems) {
         if (!item.name) {
             edit->addSeparator();
@@ -387,20 +412,22 @@ void TfrmMain::BuildMenus() {
                                  [this, command = item.command] { (docs_.get()->*command)(); });
         action->setShortcut(item.key);
         if (item.hint) {
-            hint(action, item.hint);
-            action->setIcon(icon(item.icon));
-            editButtons.push_back(action);
+            SetHint(action, item.hint);
+            action->setIcon(StandardIcon(item.icon));
+            a.editButtons.push_back(action);
         }
     }
+}
 
+void TfrmMain::BuildProjectMenu(MenuActions& a) {
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
     project->setObjectName(QStringLiteral("Project1"));
-    auto* newProj = AddAction(project, "NewProject1", QStringLiteral("New Project..."),
-                              [this] { NewProject(); });
-    auto* openProj = AddAction(project, "OpenProject1", QStringLiteral("Open Project..."),
-                               [this] { OpenProject(); });
-    auto* saveProj = AddAction(project, "SaveProject1", QStringLiteral("Save Project"),
-                               [this] { SaveProject(); });
+    a.newProj = AddAction(project, "NewProject1", QStringLiteral("New Project..."),
+                          [this] { NewProject(); });
+    a.openProj = AddAction(project, "OpenProject1", QStringLiteral("Open Project..."),
+                           [this] { OpenProject(); });
+    a.saveProj = AddAction(project, "SaveProject1", QStringLiteral("Save Project"),
+                           [this] { SaveProject(); });
     AddAction(project, "SaveProjectAs1", QStringLiteral("Save Project As..."),
               [this] { SaveProjectAs(); });
     project->addSeparator();
@@ -413,26 +440,24 @@ void TfrmMain::BuildMenus() {
     AddAction(project, "SetOutputFile1", QStringLiteral("Set &Output File..."),
               [this] { SelectBuildFile(psOutputFile); });
     AddAction(project, "AddFile1", QStringLiteral("&Add File..."), [this] { AddProjectFile(); });
-    auto* filters = AddAction(project, "FileFilters1", QStringLiteral("&File Filters..."), {});
-    hint(filters, "File Filters...");
-    filters->setIcon(icon(QStyle::SP_FileDialogListView));
+    a.filters = AddAction(project, "FileFilters1", QStringLiteral("&File Filters..."), {});
+    SetHint(a.filters, "File Filters...");
+    a.filters->setIcon(StandardIcon(QStyle::SP_FileDialogListView));
     project->addSeparator();
-    auto* build =
-        AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
-    build->setShortcut(QKeySequence(Qt::Key_F5));
-    hint(build, "Build... (F5)");
-    build->setIcon(icon(QStyle::SP_MediaPlay));
-    auto* run = AddAction(project, "Run1", QStringLiteral("&Run"), [this] { Run1Click(); });
-    run->setShortcut(QKeySequence(Qt::Key_F6));
-    hint(run, "Run (F6)");
-    run->setIcon(icon(QStyle::SP_MediaSeekForward));
-    auto* runCom =
+    a.build = AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
+    a.build->setShortcut(QKeySequence(Qt::Key_F5));
+    SetHint(a.build, "Build... (F5)");
+    a.build->setIcon(StandardIcon(QStyle::SP_MediaPlay));
+    a.run = AddAction(project, "Run1", QStringLiteral("&Run"), [this] { Run1Click(); });
+    a.run->setShortcut(QKeySequence(Qt::Key_F6));
+    SetHint(a.run, "Run (F6)");
+    a.run->setIcon(StandardIcon(QStyle::SP_MediaSeekForward));
+    a.runCom =
         AddAction(project, "Runcom1", QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
-    runCom->setShortcut(QKeySequence(Qt::Key_F7));
-    auto* info =
-        AddAction(project, "Info1", QStringLiteral("&Info..."), [this] { Reports1Click(); });
-    hint(info, "Project Info...");
-    info->setIcon(icon(QStyle::SP_FileDialogInfoView));
+    a.runCom->setShortcut(QKeySequence(Qt::Key_F7));
+    a.info = AddAction(project, "Info1", QStringLiteral("&Info..."), [this] { Reports1Click(); });
+    SetHint(a.info, "Project Info...");
+    a.info->setIcon(StandardIcon(QStyle::SP_FileDialogInfoView));
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
         engine::ResetEngine(Engine());
@@ -440,15 +465,17 @@ void TfrmMain::BuildMenus() {
     project->addSeparator();
     QMenu* packages = project->addMenu(QStringLiteral("Packages"));
     packages->menuAction()->setObjectName(QStringLiteral("Packages1"));
-    auto* createPackage =
+    a.createPackage =
         AddAction(packages, "CreatePackage1", QStringLiteral("&Create Package..."), {});
-    hint(createPackage, "Create Project Package...");
-    createPackage->setIcon(icon(QStyle::SP_DriveCDIcon));
-    auto* extractPackage = AddAction(packages, "Extract1", QStringLiteral("&Extract..."), {});
-    hint(extractPackage, "Extract Project Package...");
-    extractPackage->setIcon(icon(QStyle::SP_DirLinkIcon));
+    SetHint(a.createPackage, "Create Project Package...");
+    a.createPackage->setIcon(StandardIcon(QStyle::SP_DriveCDIcon));
+    a.extractPackage = AddAction(packages, "Extract1", QStringLiteral("&Extract..."), {});
+    SetHint(a.extractPackage, "Extract Project Package...");
+    a.extractPackage->setIcon(StandardIcon(QStyle::SP_DirLinkIcon));
     packages->setEnabled(false);
+}
 
+void TfrmMain::BuildWebMenus(MenuActions& a) {
     QMenu* web = menuBar()->addMenu(QStringLiteral("WebBrowser"));
     web->setObjectName(QStringLiteral("WebBrowser1"));
     AddWindowAction(web, "NewWebBrowser1", QStringLiteral("&New Web Browser"), kWebWindow, [this] {
@@ -470,12 +497,11 @@ void TfrmMain::BuildMenus() {
         {"GoHome1", "Go &Home", "Go Home", QStyle::SP_DirHomeIcon},
         {"SearchWeb1", "Search &Web", "Search Web", QStyle::SP_FileDialogContentsView},
     };
-    std::vector<QAction*> webButtons;
     for (const WebItem& item : webItems) {
         auto* action = AddAction(web, item.name, QString::fromLatin1(item.text), {});
-        hint(action, item.hint);
-        action->setIcon(icon(item.icon));
-        webButtons.push_back(action);
+        SetHint(action, item.hint);
+        action->setIcon(StandardIcon(item.icon));
+        a.webButtons.push_back(action);
     }
     web->addSeparator();
     offlineAction_ = AddAction(web, "Offline1", QStringLiteral("Offline"), [this] {
@@ -495,7 +521,9 @@ void TfrmMain::BuildMenus() {
             AddWindowAction(favorites, name.c_str(), {}, kWebWindow,
                             [this, k] { GoURL(std::string(cfg_.Favorites[std::size_t(k)].url)); });
     }
+}
 
+void TfrmMain::BuildToolsMenu(MenuActions& a) {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     AddAction(tools, "Config1", QStringLiteral("&Config..."), {});
@@ -503,16 +531,16 @@ void TfrmMain::BuildMenus() {
         NewMessage("Save Config");
         SaveConfigNow();
     });
-    auto* compilers = AddAction(tools, "CompilerEditor1", QStringLiteral("Compiler Editor..."), {});
-    hint(compilers, "Compiler Editor...");
-    compilers->setIcon(icon(QStyle::SP_ComputerIcon));
+    a.compilers = AddAction(tools, "CompilerEditor1", QStringLiteral("Compiler Editor..."), {});
+    SetHint(a.compilers, "Compiler Editor...");
+    a.compilers->setIcon(StandardIcon(QStyle::SP_ComputerIcon));
     AddAction(tools, "FileExtensions1", QStringLiteral("File E&xtensions..."), {});
-    auto* encryptor = AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
-    hint(encryptor, "File Encryptor...");
-    encryptor->setIcon(icon(QStyle::SP_DriveNetIcon));
-    auto* dpf = AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
-    hint(dpf, "DPF Converter...");
-    dpf->setIcon(icon(QStyle::SP_DesktopIcon));
+    a.encryptor = AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
+    SetHint(a.encryptor, "File Encryptor...");
+    a.encryptor->setIcon(StandardIcon(QStyle::SP_DriveNetIcon));
+    a.dpf = AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
+    SetHint(a.dpf, "DPF Converter...");
+    a.dpf->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
     tools->addSeparator();
     for (int k = 0; k < kToolCount; ++k) {
         if (k == 5 || k == 10) tools->addSeparator();
@@ -521,27 +549,29 @@ void TfrmMain::BuildMenus() {
             RunFile(std::string(cfg_.Tools[std::size_t(k)].path));
         });
     }
+}
 
+void TfrmMain::BuildWindowMenu(MenuActions& a) {
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("Window1"));
-    auto* cascade = AddAction(window, "Cascade1", QStringLiteral("&Cascade"), [this] {
+    a.cascade = AddAction(window, "Cascade1", QStringLiteral("&Cascade"), [this] {
         NewMessage("Cascade");
         mdi_->cascadeSubWindows();
     });
-    hint(cascade, "Cascade");
-    cascade->setIcon(icon(QStyle::SP_TitleBarNormalButton));
-    auto* tile = AddAction(window, "ile1", QStringLiteral("&Tile"), [this] {
+    SetHint(a.cascade, "Cascade");
+    a.cascade->setIcon(StandardIcon(QStyle::SP_TitleBarNormalButton));
+    a.tile = AddAction(window, "ile1", QStringLiteral("&Tile"), [this] {
         NewMessage("Tile");
         mdi_->tileSubWindows();
     });
-    hint(tile, "Tile");
-    tile->setIcon(icon(QStyle::SP_FileDialogListView));
-    auto* arrange = AddAction(window, "ArrangeIcons1", QStringLiteral("Arrange &Icons"), [this] {
+    SetHint(a.tile, "Tile");
+    a.tile->setIcon(StandardIcon(QStyle::SP_FileDialogListView));
+    a.arrange = AddAction(window, "ArrangeIcons1", QStringLiteral("Arrange &Icons"), [this] {
         NewMessage("Arrange Icons");
         ArrangeIcons(*mdi_);
     });
-    hint(arrange, "Arrange Icons");
-    arrange->setIcon(icon(QStyle::SP_TitleBarMinButton));
+    SetHint(a.arrange, "Arrange Icons");
+    a.arrange->setIcon(StandardIcon(QStyle::SP_TitleBarMinButton));
     window->addSeparator();
     projectBoxAction_ = AddAction(window, "ProjectBox1", QStringLiteral("Project Box"), [this] {
         const bool on = projectBoxAction_->isChecked();
@@ -565,17 +595,19 @@ void TfrmMain::BuildMenus() {
         });
     }
     windowListActions_[0]->setCheckable(true);
+}
 
+void TfrmMain::BuildHelpMenu(MenuActions& a) {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    auto* helpSystem =
+    a.helpSystem =
         AddWindowAction(help, "HelpSystem1", QStringLiteral("&Help System..."), kWebWindow, [this] {
             NewMessage("Help System...");
             GoURL(HelpFile("index.html"));
         });
-    helpSystem->setShortcut(QKeySequence(Qt::Key_F1));
-    hint(helpSystem, "Help System... (F1)");
-    helpSystem->setIcon(icon(QStyle::SP_DialogHelpButton));
+    a.helpSystem->setShortcut(QKeySequence(Qt::Key_F1));
+    SetHint(a.helpSystem, "Help System... (F1)");
+    a.helpSystem->setIcon(StandardIcon(QStyle::SP_DialogHelpButton));
     AddAction(help, "HelpPDF1", QStringLiteral("Help (&PDF)"), [this] {
         NewMessage("Help (PDF)...");
         RunFile(HelpFile("help.pdf"));
@@ -591,13 +623,13 @@ void TfrmMain::BuildMenus() {
     help->addSeparator();
     AddWindowAction(help, "VisitWebSite1", QStringLiteral("Visit &Web Site"), kWebWindow,
                     [this] { GoURL(std::string(kProductWebSite)); });
-    auto* forum =
+    a.forum =
         AddWindowAction(help, "ZELTOForum1", QStringLiteral("ZELTO Forum"), kWebWindow, [this] {
             NewMessage("ZELTO Forum");
             GoURL(std::string(kProductForum));
         });
-    hint(forum, "ZELTO Forum");
-    forum->setIcon(icon(QStyle::SP_MessageBoxQuestion));
+    SetHint(a.forum, "ZELTO Forum");
+    a.forum->setIcon(StandardIcon(QStyle::SP_MessageBoxQuestion));
     AddAction(help, "SendFeedback1", QStringLiteral("&Contact Author"), [this] {
         if (!OpenMailLink()) ErrorBox("Could not run [mailto:" + std::string(kAuthorMail) + "]!");
     });
@@ -606,8 +638,10 @@ void TfrmMain::BuildMenus() {
         NewMessage("About...");
         ShowAbout();
     });
+}
 
-    // Tool bars, named by their hints; the drop-down buttons carry their menus.
+// Tool bars, named by their hints; the drop-down buttons carry their menus.
+void TfrmMain::BuildToolBars(const MenuActions& a) {
     const auto bar = [this](const char* name, const QString& title) {
         QToolBar* b = addToolBar(title);
         b->setObjectName(QString::fromLatin1(name));
@@ -625,31 +659,31 @@ void TfrmMain::BuildMenus() {
         b->addWidget(button);
     };
     QToolBar* fileBar = bar("FileToolBar", QStringLiteral("File"));
-    fileBar->addActions({newSource, newHex, newImage});
-    dropDown(fileBar, open, "OpenButton", {open});
-    dropDown(fileBar, save, "SaveButton", {save, saveAs});
-    fileBar->addAction(print);
+    fileBar->addActions({a.newSource, a.newHex, a.newImage});
+    dropDown(fileBar, a.open, "OpenButton", {a.open});
+    dropDown(fileBar, a.save, "SaveButton", {a.save, a.saveAs});
+    fileBar->addAction(a.print);
     QToolBar* editBar = bar("EditToolBar", QStringLiteral("Edit"));
-    for (QAction* a : editButtons) editBar->addAction(a);
+    for (QAction* b : a.editButtons) editBar->addAction(b);
     QToolBar* projectBar = bar("ProjectToolBar", QStringLiteral("Project"));
-    newProj->setIcon(icon(QStyle::SP_FileDialogNewFolder));
-    openProj->setIcon(icon(QStyle::SP_DirOpenIcon));
-    saveProj->setIcon(icon(QStyle::SP_DriveHDIcon));
-    for (QAction* a : {newProj, openProj, saveProj}) a->setToolTip(a->text());
-    projectBar->addActions({newProj, openProj, saveProj});
+    a.newProj->setIcon(StandardIcon(QStyle::SP_FileDialogNewFolder));
+    a.openProj->setIcon(StandardIcon(QStyle::SP_DirOpenIcon));
+    a.saveProj->setIcon(StandardIcon(QStyle::SP_DriveHDIcon));
+    for (QAction* b : {a.newProj, a.openProj, a.saveProj}) b->setToolTip(b->text());
+    projectBar->addActions({a.newProj, a.openProj, a.saveProj});
     projectBar->addSeparator();
-    projectBar->addAction(build);
-    dropDown(projectBar, run, "RunButton", {run, runCom});
-    projectBar->addActions({info, filters, compilers, createPackage, extractPackage});
+    projectBar->addAction(a.build);
+    dropDown(projectBar, a.run, "RunButton", {a.run, a.runCom});
+    projectBar->addActions({a.info, a.filters, a.compilers, a.createPackage, a.extractPackage});
     QToolBar* toolsBar = bar("ToolsToolBar", QStringLiteral("Tools"));
-    toolsBar->addActions({encryptor, dpf});
+    toolsBar->addActions({a.encryptor, a.dpf});
     QToolBar* windowBar = bar("WindowToolBar", QStringLiteral("Window"));
-    windowBar->addActions({cascade, tile, arrange});
+    windowBar->addActions({a.cascade, a.tile, a.arrange});
     QToolBar* helpBar = bar("HelpToolBar", QStringLiteral("Help"));
-    helpBar->addActions({helpSystem, forum});
+    helpBar->addActions({a.helpSystem, a.forum});
     addToolBarBreak();
     QToolBar* browserBar = bar("BrowserToolBar", QStringLiteral("Browser"));
-    for (QAction* a : webButtons) browserBar->addAction(a);
+    for (QAction* b : a.webButtons) browserBar->addAction(b);
     addressBox_ = new QComboBox(browserBar);
     addressBox_->setObjectName(QStringLiteral("ComboBoxEx1"));
     addressBox_->setEditable(true);
@@ -667,12 +701,6 @@ void TfrmMain::BuildMenus() {
     connect(goAction_, &QAction::triggered, this,
             [this] { GoURL(PathFromQt(addressBox_->currentText())); });
     browserBar->addAction(goAction_);
-    UpdateWindowActions();
-    reopenMenu_ = reopen;
-    UpdateToolLists();
-
-    // The project box's own buttons: the second Build button and the project commands.
-    projectBoxBar_->addActions({build, info, createPackage, extractPackage});
 }
 
 void TfrmMain::AddToFavorites1Click() {

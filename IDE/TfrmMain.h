@@ -13,7 +13,9 @@
 #include "asmProj.h"
 #include "asmStatus.h"
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QStyle>
 #include <QTimer>
 
 #include <array>
@@ -201,7 +203,30 @@ class TfrmMain : public QMainWindow, public WindowServices {
 
   private:
     void RunOutput(std::string_view status, std::string_view ext);
+    // The actions the tool bars show besides the menus.
+    struct MenuActions {
+        QMenu* reopen = nullptr;
+        QAction *newSource = nullptr, *newHex = nullptr, *newImage = nullptr, *open = nullptr,
+                *save = nullptr, *saveAs = nullptr, *print = nullptr;
+        std::vector<QAction*> editButtons;
+        QAction *newProj = nullptr, *openProj = nullptr, *saveProj = nullptr, *filters = nullptr,
+                *build = nullptr, *run = nullptr, *runCom = nullptr, *info = nullptr,
+                *createPackage = nullptr, *extractPackage = nullptr;
+        std::vector<QAction*> webButtons;
+        QAction *compilers = nullptr, *encryptor = nullptr, *dpf = nullptr;
+        QAction *cascade = nullptr, *tile = nullptr, *arrange = nullptr;
+        QAction *helpSystem = nullptr, *forum = nullptr;
+    };
     void BuildMenus();
+    void BuildFileMenu(MenuActions& a);
+    void BuildEditMenu(MenuActions& a);
+    void BuildProjectMenu(MenuActions& a);
+    void BuildWebMenus(MenuActions& a);
+    void BuildToolsMenu(MenuActions& a);
+    void BuildWindowMenu(MenuActions& a);
+    void BuildHelpMenu(MenuActions& a);
+    void BuildToolBars(const MenuActions& a);
+    QIcon StandardIcon(QStyle::StandardPixmap p) const;
     // A menu item that needs a kind of document window: enabled once that window is registered.
     QAction* AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
                              std::function<void()> handler);
