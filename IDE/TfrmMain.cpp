@@ -1065,9 +1065,8 @@ void TfrmMain::RunFile(const std::string& path) {
         return;
     }
     const std::string ext = zfs::UpperAscii(ExtensionOf(path));
-    const std::string opening = "Open [" + path + "]...";
     if (ext.empty()) {
-        NewMessage(opening);
+        NewMessage("Open [" + path + "]...");
         NewPad(path, false);
         return;
     }
@@ -1076,80 +1075,82 @@ void TfrmMain::RunFile(const std::string& path) {
     std::string program;
     if (row >= 0) {
         const TFileType& type = cfg_.FileTypes[std::size_t(row)];
-        const std::uint8_t action = type.action;
-        auto openDocument = [&](int windowId, const std::string& caption) {
-            if (IsOpened2(path)) {
-                ErrorBox("File is already opened [" + path + "]!");
-                return;
-            }
-            NewMessage(opening);
-            if (TDocWindow* doc = CreateDocument(windowId)) {
-                doc->SetCaption(caption);
-                doc->show();
-                doc->LoadFile(path);
-            }
-            refreshRequested_ = true;
-        };
-        auto handOver = [&](const std::string& message) {
-            NewMessage(message);
-            auto it = fileActions_.find(action);
-            if (it != fileActions_.end() && it->second) it->second(path);
-        };
-        switch (action) {
-        case faExecute:
-            program = type.program;
-            break;
-        case faTextFile:
-            NewMessage(opening);
-            NewPad(path, false);
-            return;
-        case faTemplate:
-            NewMessage(opening);
-            NewPad(path, true);
-            return;
-        case faSource:
-            NewMessage(opening);
-            NewSource(path, false);
-            return;
-        case faProject:
-            NewMessage(opening);
-            OpenProject(path);
-            return;
-        case faPackage:
-            handOver("Extracting [" + path + "]...");
-            return;
-        case faDPF:
-        case faDKI:
-            openDocument(kPictureWindow, std::string(kUntitledProject));
-            return;
-        case faDQF:
-            handOver("Decrypt [" + path + "]...");
-            return;
-        case faHexViewer:
-            openDocument(kHexViewer, path);
-            return;
-        case faLibrary:
-            if (IsOpened2(path)) {
-                ErrorBox("File is already opened [" + path + "]!");
-                return;
-            }
-            NewMessage("Open Library [" + path + "]...");
-            if (TDocWindow* doc = CreateDocument(kLibraryWindow)) {
-                doc->SetCaption(path);
-                doc->show();
-                doc->LoadFile(path);
-            }
-            refreshRequested_ = true;
-            return;
-        case faLibPackage:
-            handOver("Installing [" + path + "]...");
-            return;
-        default:
+        if (type.action != faExecute) {
+            OpenByFileAction(path, type.action);
             return;
         }
+        program = type.program;
     } else if (!cfg_.EditorCfg.rununreg) {
         return;
     }
+    RunOutside(path, program);
+}
+
+void TfrmMain::OpenByFileAction(const std::string& path, std::uint8_t action) {
+    const std::string opening = "Open [" + path + "]...";
+    auto handOver = [&](const std::string& message) {
+        NewMessage(message);
+        auto it = fileActions_.find(action);
+        if (it != fileActions_.end() && it->second) it->second(path);
+    };
+    switch (action) {
+    case faTextFile:
+        NewMessage(opening);
+        NewPad(path, false);
+        return;
+    case faTemplate:
+        NewMessage(opening);
+        NewPad(path, true);
+        return;
+    case faSource:
+        NewMessage(opening);
+        NewSource(path, false);
+        return;
+    case faProject:
+        NewMessage(opening);
+        OpenProject(path);
+        return;
+    case faPackage:
+        handOver("Extracting [" + path + "]...");
+        return;
+    case faDPF:
+    case faDKI:
+        OpenInWindow(path, kPictureWindow, std::string(kUntitledProject), opening);
+        return;
+    case faDQF:
+        handOver("Decrypt [" + path + "]...");
+        return;
+    case faHexViewer:
+        OpenInWindow(path, kHexViewer, path, opening);
+        return;
+    case faLibrary:
+        OpenInWindow(path, kLibraryWindow, path, "Open Library [" + path + "]...");
+        return;
+    case faLibPackage:
+        handOver("Installing [" + path + "]...");
+        return;
+    default:
+        return;
+    }
+}
+
+void TfrmMain::OpenInWindow(const std::string& path, int windowId, const std::string& caption,
+                            const std::string& message) {
+    if (IsOpened2(path)) {
+        ErrorBox("File is already opened [" + path + "]!");
+        return;
+    }
+    NewMessage(message);
+    if (TDocWindow* doc = CreateDocument(windowId)) {
+        doc->SetCaption(caption);
+        doc->show();
+        doc->LoadFile(path);
+    }
+    refreshRequested_ = true;
+}
+
+// With no program, the desktop's own choice opens the file.
+void TfrmMain::RunOutside(const std::string& path, const std::string& program) {
     if (!program.empty()) {
         NewMessage("Run [" + path + "]");
         if (!zfs::FileExists(program)) {

@@ -227,6 +227,11 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void BuildHelpMenu(MenuActions& a);
     void BuildToolBars(const MenuActions& a);
     QIcon StandardIcon(QStyle::StandardPixmap p) const;
+    // Opening a file by the action of its registered type (all but running a program).
+    void OpenByFileAction(const std::string& path, std::uint8_t action);
+    void OpenInWindow(const std::string& path, int windowId, const std::string& caption,
+                      const std::string& message);
+    void RunOutside(const std::string& path, const std::string& program);
     // A menu item that needs a kind of document window: enabled once that window is registered.
     QAction* AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
                              std::function<void()> handler);
