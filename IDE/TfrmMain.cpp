@@ -800,7 +800,11 @@ void TfrmMain::BuildProjectBox() {
     boxLayout->addWidget(projectPages_);
     connect(projectPages_, &QTabWidget::currentChanged, this,
             [this](int index) { cfg_.EditorCfg.actpage = index; });
+    projectPages_->addTab(BuildProjectPage(), QStringLiteral("Project"));
+}
 
+// The project page: the build files by their part, the project's own files, their folder.
+QWidget* TfrmMain::BuildProjectPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -810,7 +814,20 @@ void TfrmMain::BuildProjectBox() {
     header->addWidget(projLabel_, 1);
     header->addWidget(projMarker_);
     layout->addLayout(header);
+    layout->addWidget(BuildBuildFileTree(page), 1);
+    layout->addWidget(BuildProjectFileGrid(page), 1);
 
+    fileFolderBox_ = new QLineEdit(page);
+    fileFolderBox_->setToolTip(QStringLiteral("File / Library Folder"));
+    connect(fileFolderBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        project_.fileFolder = BytesOf(text);
+        MarkProjectModified();
+    });
+    layout->addWidget(fileFolderBox_);
+    return page;
+}
+
+QTreeWidget* TfrmMain::BuildBuildFileTree(QWidget* page) {
     projTree_ = new QTreeWidget(page);
     projTree_->setHeaderHidden(true);
     for (const char* heading : kSlotHeadings) {
@@ -837,8 +854,10 @@ void TfrmMain::BuildProjectBox() {
         projTree_->expandAll();
     });
     connect(projTree_, &QTreeWidget::itemDoubleClicked, this, [this] { EditBuildFile(); });
-    layout->addWidget(projTree_, 1);
+    return projTree_;
+}
 
+QTableWidget* TfrmMain::BuildProjectFileGrid(QWidget* page) {
     fileGrid_ = new QTableWidget(1, 2, page);
     fileGrid_->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("FileName")});
     fileGrid_->verticalHeader()->hide();
@@ -860,16 +879,7 @@ void TfrmMain::BuildProjectBox() {
     connect(gridEdit, &QAction::triggered, this, [this] { EditProjectFile(); });
     fileGrid_->addActions({gridRemove, gridEdit});
     connect(fileGrid_, &QTableWidget::cellDoubleClicked, this, [this] { EditProjectFile(); });
-    layout->addWidget(fileGrid_, 1);
-
-    fileFolderBox_ = new QLineEdit(page);
-    fileFolderBox_->setToolTip(QStringLiteral("File / Library Folder"));
-    connect(fileFolderBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        project_.fileFolder = text.toLatin1().toStdString();
-        MarkProjectModified();
-    });
-    layout->addWidget(fileFolderBox_);
-    projectPages_->addTab(page, QStringLiteral("Project"));
+    return fileGrid_;
 }
 
 void TfrmMain::BuildInstrMaker() {

@@ -227,6 +227,9 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void BuildHelpMenu(MenuActions& a);
     void BuildToolBars(const MenuActions& a);
     QIcon StandardIcon(QStyle::StandardPixmap p) const;
+    QWidget* BuildProjectPage();
+    QTreeWidget* BuildBuildFileTree(QWidget* page);
+    QTableWidget* BuildProjectFileGrid(QWidget* page);
     // Opening a file by the action of its registered type (all but running a program).
     void OpenByFileAction(const std::string& path, std::uint8_t action);
     void OpenInWindow(const std::string& path, int windowId, const std::string& caption,
