@@ -75,11 +75,9 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     layout->addWidget(bar);
 
     auto* grid = new QGridLayout;
-    const char* const pathCaptions[4] = {"Main Source", "Initial Data Source", "End Data Source",
-                                         "Output File"};
     const char* const pathNames[4] = {"Label5", "Label6", "Label7", "Label8"};
     for (std::size_t i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(pathCaptions[i]), this), int(i), 0);
+        grid->addWidget(new QLabel(QString::fromLatin1(kBuildFileCaptions[i]), this), int(i), 0);
         pathLabels_[i] = ValueLabel(this, pathNames[i], QStringLiteral("[]"));
         pathLabels_[i]->setCursor(Qt::PointingHandCursor);
         pathLabels_[i]->installEventFilter(this);

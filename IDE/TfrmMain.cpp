@@ -146,9 +146,6 @@ void ArrangeIcons(QMdiArea& area) {
     }
 }
 
-const char* const kSlotHeadings[4] = {"Main Source", "Initial Data Source", "End Data Source",
-                                      "Output File"};
-
 } // namespace
 
 TfrmMain::TfrmMain(TfrmMainOptions options)
@@ -830,7 +827,7 @@ QWidget* TfrmMain::BuildProjectPage() {
 QTreeWidget* TfrmMain::BuildBuildFileTree(QWidget* page) {
     projTree_ = new QTreeWidget(page);
     projTree_->setHeaderHidden(true);
-    for (const char* heading : kSlotHeadings) {
+    for (const char* heading : kBuildFileCaptions) {
         auto* item = new QTreeWidgetItem(projTree_, {QString::fromLatin1(heading)});
         new QTreeWidgetItem(item, {QStringLiteral("[]")});
     }
