@@ -6,7 +6,6 @@
 #include "DiskCmd.h"
 #include "Engine.h"
 #include "FileSys.h"
-#include "TextLines.h"
 #include "asmError.h"
 #include "asmParse.h"
 #include "asmPending.h"
@@ -51,10 +50,26 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
 }
 
 void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts) {
-    std::size_t pos = 0;
-    std::string_view line;
-    for (std::size_t start = 0; zfs::NextLine(text, pos, line); start = pos)
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    if (n == 0) return;
+    if (std::memchr(text.data(), '\r', n) == nullptr) {
+        // Line feeds alone, the common case: found a block at a time.
+        while (const void* lf = std::memchr(text.data() + start, '\n', n - start)) {
+            starts.push_back(base + start);
+            start = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+        }
+        if (start < n) starts.push_back(base + start);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c != '\n' && c != '\r') continue;
         starts.push_back(base + start);
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) starts.push_back(base + start);
 }
 
 std::string_view SourceModule::SourceLine(std::int64_t index) const {
