@@ -5,10 +5,13 @@
 #include "RootFolder.h"
 #include "TextLines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 namespace ide {
 namespace {
@@ -85,64 +88,146 @@ template <std::size_t N> void AddRecent(std::array<std::string, N>& list, std::s
     list[0] = std::string(path);
 }
 
-// Calls f(name, field) for every stored value, in the stored order. Cfg is Config or const
-// Config, so one table serves loading and saving.
+// One stored setting of a group (TDirCfg, TEditorCfg or TBuildCfg): its name in the store, its
+// field, and the value SetDefaultConfig gives it. Loading, saving and the defaults all walk
+// the tables below, whose order is the order of the stored file.
+template <class S> struct Setting {
+    std::string_view name;
+    std::variant<std::string S::*, std::int32_t S::*, bool S::*> field;
+    std::string_view text = {}; // a string's default, or its path below the root folder
+    bool belowRoot = false;
+    std::int32_t number = 0; // an integer's or a Boolean's default
+};
+
+template <class S>
+constexpr Setting<S> Text(std::string_view name, std::string S::*f, std::string_view def = {}) {
+    return {name, f, def};
+}
+template <class S>
+constexpr Setting<S> UnderRoot(std::string_view name, std::string S::*f, std::string_view path) {
+    return {name, f, path, true};
+}
+template <class S>
+constexpr Setting<S> Number(std::string_view name, std::int32_t S::*f, std::int32_t def) {
+    return {name, f, {}, false, def};
+}
+template <class S> constexpr Setting<S> Flag(std::string_view name, bool S::*f, bool def) {
+    return {name, f, {}, false, def ? 1 : 0};
+}
+
+// rootdir's default is the root folder itself, which SetDefaultConfig sets.
+constexpr Setting<TDirCfg> kDirSettings[] = {
+    Text("rootdir", &TDirCfg::rootdir),
+    UnderRoot("idsdir", &TDirCfg::idsdir, "IDS"),
+    UnderRoot("edsdir", &TDirCfg::edsdir, "EDS"),
+    UnderRoot("templatedir", &TDirCfg::templatedir, "Templates"),
+    UnderRoot("tempdir", &TDirCfg::tempdir, "Temp"),
+    UnderRoot("helpdir", &TDirCfg::helpdir, "Help"),
+    UnderRoot("tooldir", &TDirCfg::tooldir, "Tools"),
+    UnderRoot("projdir", &TDirCfg::projdir, "Projects"),
+};
+
+constexpr Setting<TEditorCfg> kEditorSettings[] = {
+    Number("mainx", &TEditorCfg::mainx, 0),
+    Number("mainy", &TEditorCfg::mainy, 0),
+    Number("mainw", &TEditorCfg::mainw, 630),
+    Number("mainh", &TEditorCfg::mainh, 460),
+    Flag("mainmax", &TEditorCfg::mainmax, true),
+    Number("prew", &TEditorCfg::prew, 640),
+    Number("preh", &TEditorCfg::preh, 480),
+    Number("actpage", &TEditorCfg::actpage, 0),
+    Flag("projbox", &TEditorCfg::projbox, true),
+    Flag("todobox", &TEditorCfg::todobox, false),
+    Text("hpage", &TEditorCfg::hpage),
+    Flag("weboff", &TEditorCfg::weboff, false),
+    Number("printl", &TEditorCfg::printl, 400),
+    Number("printt", &TEditorCfg::printt, 150),
+    Number("printr", &TEditorCfg::printr, 4400),
+    Number("printb", &TEditorCfg::printb, 6750),
+    Number("cprintl", &TEditorCfg::cprintl, 1500),
+    Number("cprintt", &TEditorCfg::cprintt, 1500),
+    Number("cprintr", &TEditorCfg::cprintr, 1500),
+    Number("cprintb", &TEditorCfg::cprintb, 1500),
+    UnderRoot("urlfile", &TEditorCfg::urlfile, "URLs.dat"),
+    UnderRoot("todofile", &TEditorCfg::todofile, "ToDo.dat"),
+    UnderRoot("compfile", &TEditorCfg::compfile, "Comp.dat"),
+    UnderRoot("extfile", &TEditorCfg::extfile, "Ext.dat"),
+    UnderRoot("libfile", &TEditorCfg::libfile, "Lib.dat"),
+    Number("updinterval", &TEditorCfg::updinterval, 0),
+    Number("threadlv", &TEditorCfg::threadlv, 2),
+    Number("realdelcnt", &TEditorCfg::realdelcnt, 1),
+    Flag("rununreg", &TEditorCfg::rununreg, true),
+};
+
+// The settings the print dialogs' "Default" restores.
+constexpr std::string_view kPrintMargins[] = {"printl",  "printt",  "printr",  "printb",
+                                              "cprintl", "cprintt", "cprintr", "cprintb"};
+
+constexpr Setting<TBuildCfg> kBuildSettings[] = {
+    UnderRoot("ids", &TBuildCfg::ids, "IDS/init.zds"),
+    UnderRoot("eds", &TBuildCfg::eds, "EDS/end.zds"),
+    Text("dffilters", &TBuildCfg::dffilters, kDefaultSourceFilters),
+    Text("defilters", &TBuildCfg::defilters, kDefaultExeFilters),
+    Text("defext", &TBuildCfg::defext, "asm"),
+    Flag("pmode", &TBuildCfg::pmode, true),
+    Flag("autostart", &TBuildCfg::autostart, false),
+    Number("asmspeed", &TBuildCfg::asmspeed, 2),
+    Flag("displine", &TBuildCfg::displine, false),
+    Flag("usecmd", &TBuildCfg::usecmd, false),
+    Flag("asmdatafiles", &TBuildCfg::asmdatafiles, true),
+    UnderRoot("asmpath", &TBuildCfg::asmpath, "asm.exe"),
+    Text("asmparams", &TBuildCfg::asmparams, "-key"),
+    Text("asmspacechr", &TBuildCfg::asmspacechr, "*"),
+    Text("oswitch", &TBuildCfg::oswitch, "-opf:"),
+};
+
+// Calls f(name, field) for each setting of a group; Group is const for saving.
+template <class Group, class S, std::size_t N, class F>
+void VisitGroup(Group& group, const Setting<S> (&table)[N], F& f) {
+    for (const Setting<S>& s : table) {
+        std::visit([&](auto member) { f(s.name, group.*member); }, s.field);
+    }
+}
+
+// root ends in a separator.
+template <class S> void SetDefault(S& group, const Setting<S>& s, std::string_view root) {
+    std::visit(
+        [&](auto member) {
+            auto& field = group.*member;
+            using T = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                field = s.belowRoot ? std::string(root) + std::string(s.text) : std::string(s.text);
+            } else if constexpr (std::is_same_v<T, bool>) {
+                field = s.number != 0;
+            } else {
+                field = s.number;
+            }
+        },
+        s.field);
+}
+
+template <class S, std::size_t N>
+void SetDefaults(S& group, const Setting<S> (&table)[N], std::string_view root) {
+    for (const Setting<S>& s : table) SetDefault(group, s, root);
+}
+
+// Defaults for the named settings alone; none of them lies below the root folder.
+template <class S, std::size_t N, std::size_t M>
+void SetDefaults(S& group, const Setting<S> (&table)[N], const std::string_view (&names)[M]) {
+    for (const Setting<S>& s : table) {
+        if (std::find(std::begin(names), std::end(names), s.name) != std::end(names)) {
+            SetDefault(group, s, {});
+        }
+    }
+}
+
+// Calls f(name, field) for every stored value, in the stored order: the three groups, then
+// the numbered entries of the recent lists, favourites and tools. Cfg is Config or const
+// Config, so one walk serves loading and saving.
 template <class Cfg, class F> void VisitValues(Cfg& c, F&& f) {
-    auto& d = c.DirCfg;
-    f("rootdir", d.rootdir);
-    f("idsdir", d.idsdir);
-    f("edsdir", d.edsdir);
-    f("templatedir", d.templatedir);
-    f("tempdir", d.tempdir);
-    f("helpdir", d.helpdir);
-    f("tooldir", d.tooldir);
-    f("projdir", d.projdir);
-    auto& e = c.EditorCfg;
-    f("mainx", e.mainx);
-    f("mainy", e.mainy);
-    f("mainw", e.mainw);
-    f("mainh", e.mainh);
-    f("mainmax", e.mainmax);
-    f("prew", e.prew);
-    f("preh", e.preh);
-    f("actpage", e.actpage);
-    f("projbox", e.projbox);
-    f("todobox", e.todobox);
-    f("hpage", e.hpage);
-    f("weboff", e.weboff);
-    f("printl", e.printl);
-    f("printt", e.printt);
-    f("printr", e.printr);
-    f("printb", e.printb);
-    f("cprintl", e.cprintl);
-    f("cprintt", e.cprintt);
-    f("cprintr", e.cprintr);
-    f("cprintb", e.cprintb);
-    f("urlfile", e.urlfile);
-    f("todofile", e.todofile);
-    f("compfile", e.compfile);
-    f("extfile", e.extfile);
-    f("libfile", e.libfile);
-    f("updinterval", e.updinterval);
-    f("threadlv", e.threadlv);
-    f("realdelcnt", e.realdelcnt);
-    f("rununreg", e.rununreg);
-    auto& b = c.BuildCfg;
-    f("ids", b.ids);
-    f("eds", b.eds);
-    f("dffilters", b.dffilters);
-    f("defilters", b.defilters);
-    f("defext", b.defext);
-    f("pmode", b.pmode);
-    f("autostart", b.autostart);
-    f("asmspeed", b.asmspeed);
-    f("displine", b.displine);
-    f("usecmd", b.usecmd);
-    f("asmdatafiles", b.asmdatafiles);
-    f("asmpath", b.asmpath);
-    f("asmparams", b.asmparams);
-    f("asmspacechr", b.asmspacechr);
-    f("oswitch", b.oswitch);
+    VisitGroup(c.DirCfg, kDirSettings, f);
+    VisitGroup(c.EditorCfg, kEditorSettings, f);
+    VisitGroup(c.BuildCfg, kBuildSettings, f);
     std::string name;
     for (int k = 1; k <= kRecentFileCount; ++k) {
         name = "rec" + std::to_string(k);
@@ -183,14 +268,6 @@ struct ValueWriter {
     }
     void operator()(std::string_view name, std::int32_t v) const { store.RegWriteInt(name, v); }
     void operator()(std::string_view name, bool v) const { store.RegWriteBool(name, v); }
-};
-
-// Reads the folder values only.
-struct DirReader {
-    const RegStore& store;
-    void operator()(std::string_view name, std::string& v) const {
-        if (auto x = store.RegReadStr(name)) v = std::move(*x);
-    }
 };
 
 std::string CouldNotWrite(std::string_view path) {
@@ -337,58 +414,15 @@ void Config::SetDefaultConfig() {
 }
 
 void Config::SetDefaultConfig(std::string_view rootFolder) {
+    const std::string r = FolderWithSeparator(rootFolder);
+    SetDefaults(DirCfg, kDirSettings, r);
+    SetDefaults(EditorCfg, kEditorSettings, r);
+    SetDefaults(BuildCfg, kBuildSettings, r);
     DirCfg.rootdir = std::string(rootFolder);
+    // The fields that are not stored.
     DirCfg.curdir = DirCfg.rootdir;
-    const std::string r = FolderWithSeparator(DirCfg.rootdir);
-    DirCfg.idsdir = r + "IDS";
-    DirCfg.edsdir = r + "EDS";
-    DirCfg.templatedir = r + "Templates";
-    DirCfg.tempdir = r + "Temp";
-    DirCfg.helpdir = r + "Help";
-    DirCfg.tooldir = r + "Tools";
-    DirCfg.projdir = r + "Projects";
-
-    TEditorCfg& e = EditorCfg;
-    e.clippath.clear();
-    e.clipmode = 0;
-    e.mainx = 0;
-    e.mainy = 0;
-    e.mainw = 630;
-    e.mainh = 460;
-    e.mainmax = true;
-    e.prew = 640;
-    e.preh = 480;
-    e.actpage = 0;
-    e.projbox = true;
-    e.todobox = false;
-    e.hpage.clear();
-    e.weboff = false;
-    SetDefaultPrintMargins();
-    e.urlfile = r + "URLs.dat";
-    e.todofile = r + "ToDo.dat";
-    e.compfile = r + "Comp.dat";
-    e.extfile = r + "Ext.dat";
-    e.libfile = r + "Lib.dat";
-    e.updinterval = 0;
-    e.threadlv = 2;
-    e.realdelcnt = 1;
-
-    TBuildCfg& b = BuildCfg;
-    b.ids = DirCfg.idsdir + "/init.zds";
-    b.eds = DirCfg.edsdir + "/end.zds";
-    b.dffilters = std::string(kDefaultSourceFilters);
-    b.defilters = std::string(kDefaultExeFilters);
-    b.defext = "asm";
-    b.pmode = true;
-    b.autostart = false;
-    b.asmspeed = 2;
-    b.displine = false;
-    b.usecmd = false;
-    b.asmpath = r + "asm.exe";
-    b.asmparams = "-key";
-    b.asmspacechr = "*";
-    b.asmdatafiles = true;
-    b.oswitch = "-opf:";
+    EditorCfg.clippath.clear();
+    EditorCfg.clipmode = 0;
 
     for (auto& s : RecentFiles) s.clear();
     for (auto& s : RecentProjects) s.clear();
@@ -396,6 +430,7 @@ void Config::SetDefaultConfig(std::string_view rootFolder) {
     for (auto& f : Favorites) f = TFav{};
     for (auto& t : Tools) t = TTool{{}, {}, kDefaultToolImage};
     for (auto& c : Compilers) c = TCompiler{};
+    const TBuildCfg& b = BuildCfg;
     Compilers[0] = TCompiler{
         std::string(kDefaultCompilerName), b.ids, b.eds, b.dffilters, b.defilters, "asm", ""};
     Libs.clear();
@@ -404,18 +439,12 @@ void Config::SetDefaultConfig(std::string_view rootFolder) {
 }
 
 void Config::SetDefaultPrintMargins() {
-    EditorCfg.printl = 400;
-    EditorCfg.printt = 150;
-    EditorCfg.printr = 4400;
-    EditorCfg.printb = 6750;
-    EditorCfg.cprintl = 1500;
-    EditorCfg.cprintt = 1500;
-    EditorCfg.cprintr = 1500;
-    EditorCfg.cprintb = 1500;
+    SetDefaults(EditorCfg, kEditorSettings, kPrintMargins);
 }
 
 void Config::SetDefaultFileTypes() {
-    EditorCfg.rununreg = true;
+    static constexpr std::string_view kRunUnregistered[] = {"rununreg"};
+    SetDefaults(EditorCfg, kEditorSettings, kRunUnregistered);
     FileTypes.clear();
     struct Row {
         std::string_view ext, name, description;
@@ -464,20 +493,7 @@ int Config::FindFileType(std::string_view ext, bool knownActionsOnly) const {
 
 // ---- loading and saving ----
 
-void Config::LoadDirConfig(const RegStore& store) {
-    DirReader read{store};
-    read("rootdir", DirCfg.rootdir);
-    read("idsdir", DirCfg.idsdir);
-    read("edsdir", DirCfg.edsdir);
-    read("templatedir", DirCfg.templatedir);
-    read("tempdir", DirCfg.tempdir);
-    read("helpdir", DirCfg.helpdir);
-    read("tooldir", DirCfg.tooldir);
-    read("projdir", DirCfg.projdir);
-}
-
 void Config::LoadConfig(const RegStore& store) {
-    LoadDirConfig(store);
     VisitValues(*this, ValueReader{store});
     // Zero passes would delete without overwriting while claiming a wipe.
     if (EditorCfg.realdelcnt < 1) EditorCfg.realdelcnt = 1;

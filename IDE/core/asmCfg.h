@@ -1,6 +1,8 @@
 // The whole configuration of ZeltoIDE: folders, editor and build settings, the recent lists,
 // favourites, tools, compiler slots, the file-type table and the library list; their defaults,
-// the value store that stands for the registry key "ZELTO", and the four text lists.
+// the value store that stands for the registry key "ZELTO", and the four text lists. The
+// stored name and the default of each folder, editor and build setting are in one table in
+// asmCfg.cpp, which loading, saving and the defaults walk.
 #pragma once
 
 #include <array>
@@ -237,8 +239,6 @@ class Config {
     // knownActionsOnly, rows whose action code is above 11 are passed over (as opening does).
     int FindFileType(std::string_view ext, bool knownActionsOnly = false) const;
 
-    // The folder values alone.
-    void LoadDirConfig(const RegStore& store);
     // Store values that exist (absent ones keep their field), then the four list files that
     // exist. A loaded realdelcnt is clamped to 1-10 and an actpage outside the project box's
     // tabs becomes 0.

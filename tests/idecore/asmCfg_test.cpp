@@ -179,6 +179,54 @@ TEST_F(ConfigTest, StoreRoundTripKeepsEveryValue) {
     EXPECT_EQ(text.substr(text.size() - 14), "\ntoolimg15=35\n");
 }
 
+// Every stored value, changed from its default, is read back into its own field: a store
+// saved from the loaded configuration is the changed store, line for line.
+TEST_F(ConfigTest, EveryStoredValueLoadsBack) {
+    std::filesystem::create_directories(dir / "store");
+    RegStore seed(StorePath());
+    Defaults().WriteValues(seed);
+    ASSERT_TRUE(seed.Save());
+    const std::string saved = Read("store/config");
+    std::string changed;
+    for (std::string_view line : ide::SplitLines(saved)) {
+        const std::size_t eq = line.find('=');
+        const std::string name(line.substr(0, eq));
+        const std::string value(line.substr(eq + 1));
+        std::string other = value + "+";
+        if (auto n = ide::ParseDecimal(value)) other = std::to_string(*n == 1 ? 0 : *n + 1);
+        if (name == "realdelcnt") other = "5"; // zero passes would be raised to one
+        changed += name + "=" + other + "\n";
+    }
+    WriteStore(changed);
+    Config loaded = Loaded();
+    ASSERT_TRUE(loaded.SaveConfig(StorePath()).empty());
+    EXPECT_EQ(Read("store/config"), changed);
+    EXPECT_EQ(loaded.EditorCfg.mainw, 631);
+    EXPECT_FALSE(loaded.EditorCfg.mainmax);
+    EXPECT_TRUE(loaded.EditorCfg.todobox);
+    EXPECT_EQ(loaded.BuildCfg.oswitch, "-opf:+");
+    EXPECT_EQ(loaded.Tools[14].image, ide::kDefaultToolImage + 1);
+}
+
+// The print dialogs' "Default" and the file-type editor's reset only their own settings.
+TEST_F(ConfigTest, PartialDefaultsResetTheirOwnSettings) {
+    Config cfg = Defaults();
+    cfg.EditorCfg.printl = 1;
+    cfg.EditorCfg.cprintb = 2;
+    cfg.EditorCfg.mainw = 3;
+    cfg.EditorCfg.rununreg = false;
+    cfg.SetDefaultPrintMargins();
+    EXPECT_EQ(cfg.EditorCfg.printl, 400);
+    EXPECT_EQ(cfg.EditorCfg.cprintb, 1500);
+    EXPECT_EQ(cfg.EditorCfg.mainw, 3);
+    EXPECT_FALSE(cfg.EditorCfg.rununreg);
+    cfg.FileTypes.clear();
+    cfg.SetDefaultFileTypes();
+    EXPECT_TRUE(cfg.EditorCfg.rununreg);
+    EXPECT_EQ(cfg.FileTypes.size(), Defaults().FileTypes.size());
+    EXPECT_EQ(cfg.EditorCfg.mainw, 3);
+}
+
 TEST_F(ConfigTest, AbsentAndUnparsableValuesKeepDefaults) {
     const Config defaults = Defaults();
     struct Case {
