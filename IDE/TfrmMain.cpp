@@ -250,7 +250,7 @@ QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const QString& text,
     if (handler)
         connect(action, &QAction::triggered, this, [h = std::move(handler)] { h(); });
     else
-        action->setEnabled(false); // its window belongs to a later stage of the IDE
+        action->setEnabled(false); // enabled by the module of its window when it connects it
     return action;
 }
 
@@ -295,47 +295,12 @@ void TfrmMain::BuildMenus() {
 void TfrmMain::BuildFileMenu(MenuActions& a) {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    newMenu_ = file->addMenu(QStringLiteral("&New"));
-    newMenu_->menuAction()->setObjectName(QStringLiteral("New1"));
-    a.newSource =
-        AddWindowAction(newMenu_, "Source1", QStringLiteral("&Source"), kSourceWindow, [this] {
-            NewMessage("New Source");
-            NewSource({}, false);
-        });
-    a.newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    SetHint(a.newSource, "New Source (Ctrl + N)");
-    a.newSource->setIcon(StandardIcon(QStyle::SP_FileIcon));
-    AddWindowAction(newMenu_, "extPad1", QStringLiteral("&TextPad"), kTextPad, [this] {
-        NewMessage("New TextPad");
-        NewPad({}, false);
-    });
-    a.newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
-                               [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
-    SetHint(a.newHex, "New Hex Viewer");
-    a.newHex->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
-    a.newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
-                                 [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
-    SetHint(a.newImage, "New Image");
-    a.newImage->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
+    BuildNewMenu(file, a);
     a.open = AddAction(file, "Open1", QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
     a.open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SetHint(a.open, "Open... (Ctrl + O)");
     a.open->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
-    QMenu* reopen = a.reopen = file->addMenu(QStringLiteral("&Reopen"));
-    reopen->menuAction()->setObjectName(QStringLiteral("Reopen1"));
-    for (int k = 0; k < kRecentProjectCount; ++k) {
-        const std::string name = "recp" + std::to_string(k + 1) + "1";
-        recentProjectActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
-            OpenProject(std::string(cfg_.RecentProjects[std::size_t(k)]));
-        });
-    }
-    reopenSeparator_ = reopen->addSeparator();
-    for (int k = 0; k < kRecentFileCount; ++k) {
-        const std::string name = "rec" + std::to_string(k + 1) + "1";
-        recentFileActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
-            RunFile(std::string(cfg_.RecentFiles[std::size_t(k)]));
-        });
-    }
+    BuildReopenMenu(file, a);
     AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."),
               [this] { docs_->NewFromTemplate1Click(); });
     file->addSeparator();
@@ -362,6 +327,50 @@ void TfrmMain::BuildFileMenu(MenuActions& a) {
               [this] { docs_->PrinterSetup1Click(); });
     file->addSeparator();
     AddAction(file, "Exit1", QStringLiteral("E&xit"), [this] { close(); });
+}
+
+void TfrmMain::BuildNewMenu(QMenu* file, MenuActions& a) {
+    newMenu_ = file->addMenu(QStringLiteral("&New"));
+    newMenu_->menuAction()->setObjectName(QStringLiteral("New1"));
+    a.newSource =
+        AddWindowAction(newMenu_, "Source1", QStringLiteral("&Source"), kSourceWindow, [this] {
+            NewMessage("New Source");
+            NewSource({}, false);
+        });
+    a.newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SetHint(a.newSource, "New Source (Ctrl + N)");
+    a.newSource->setIcon(StandardIcon(QStyle::SP_FileIcon));
+    AddWindowAction(newMenu_, "extPad1", QStringLiteral("&TextPad"), kTextPad, [this] {
+        NewMessage("New TextPad");
+        NewPad({}, false);
+    });
+    a.newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
+                               [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
+    SetHint(a.newHex, "New Hex Viewer");
+    a.newHex->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
+    a.newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
+                                 [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
+    SetHint(a.newImage, "New Image");
+    a.newImage->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
+}
+
+// The recent projects, then the recent files; UpdateToolLists gives them their captions.
+void TfrmMain::BuildReopenMenu(QMenu* file, MenuActions& a) {
+    QMenu* reopen = a.reopen = file->addMenu(QStringLiteral("&Reopen"));
+    reopen->menuAction()->setObjectName(QStringLiteral("Reopen1"));
+    for (int k = 0; k < kRecentProjectCount; ++k) {
+        const std::string name = "recp" + std::to_string(k + 1) + "1";
+        recentProjectActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
+            OpenProject(std::string(cfg_.RecentProjects[std::size_t(k)]));
+        });
+    }
+    reopenSeparator_ = reopen->addSeparator();
+    for (int k = 0; k < kRecentFileCount; ++k) {
+        const std::string name = "rec" + std::to_string(k + 1) + "1";
+        recentFileActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
+            RunFile(std::string(cfg_.RecentFiles[std::size_t(k)]));
+        });
+    }
 }
 
 void TfrmMain::BuildEditMenu(MenuActions& a) {

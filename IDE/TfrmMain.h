@@ -219,6 +219,8 @@ class TfrmMain : public QMainWindow, public WindowServices {
     };
     void BuildMenus();
     void BuildFileMenu(MenuActions& a);
+    void BuildNewMenu(QMenu* file, MenuActions& a);
+    void BuildReopenMenu(QMenu* file, MenuActions& a);
     void BuildEditMenu(MenuActions& a);
     void BuildProjectMenu(MenuActions& a);
     void BuildWebMenus(MenuActions& a);
