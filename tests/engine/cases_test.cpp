@@ -2,11 +2,14 @@
 // comments at the top say what assembling it must give:
 //   ; bytes: 01 02 FF     the bytes of the segments; more such lines continue the list
 //   ; error N: text       an error on line N of the file
+//   ; error NAME N: text  an error on line N of the expansion of macro or object NAME
 //   ; fatal: text         a fatal error
 //   ; echo: text          a line that ECHO shows
-// The errors and fatal errors must be exactly those listed, in order; the bytes and the
-// echoed lines are checked when given. The first data source declares a flat output, so that every
-// run builds. A new case is a new file.
+// Other comment lines there say what the case is about. In messages the file's own path is
+// written M. The errors and fatal errors must be exactly those listed, in order; a case that
+// lists echoed lines must show exactly those too, in the order of the whole list. The bytes
+// are checked when given. The first data source declares a flat output, so that every run
+// builds. A new case is a new file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,24 +49,17 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-// One expectation: a problem as the run shows it, its line (0 for a fatal error).
-struct Problem {
-    int line = 0;
-    std::string text;
-};
-
 struct Expectations {
     std::optional<Bytes> bytes;
-    std::vector<Problem> problems;
-    Lines echoes;
+    Lines messages; // errors, fatal errors and echoed lines as the run shows them
+    bool echoes = false;
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// Reads the expectations from the comment lines at the top; a line of any other form there
-// is a mistake in the case.
+// Reads the expectations from the comment lines at the top.
 Expectations ReadExpectations(const std::string& source) {
     Expectations x;
     std::istringstream in(source);
@@ -80,12 +76,19 @@ Expectations ReadExpectations(const std::string& source) {
             const std::size_t colon = body.find(": ");
             EXPECT_NE(colon, std::string_view::npos) << line;
             if (colon == std::string_view::npos) continue;
-            x.problems.push_back({std::stoi(std::string(body.substr(7, colon - 7))),
-                                  std::string(body.substr(colon + 2))});
+            const std::string_view where = body.substr(7, colon - 7);
+            const std::size_t space = where.rfind(' ');
+            const bool named = space != std::string_view::npos;
+            const std::string_view file = named ? where.substr(0, space) : "M";
+            const std::string_view lineNumber = named ? where.substr(space + 1) : where;
+            x.messages.push_back("ERROR: " + std::string(file) + ": " +
+                                 std::string(body.substr(colon + 2)) + " Line: [" +
+                                 std::string(lineNumber) + "]");
         } else if (StartsWith(body, " fatal: ")) {
-            x.problems.push_back({0, std::string(body.substr(8))});
+            x.messages.push_back("FATAL ERROR: " + std::string(body.substr(8)));
         } else if (StartsWith(body, " echo: ")) {
-            x.echoes.emplace_back(body.substr(7));
+            x.messages.emplace_back(body.substr(7));
+            x.echoes = true;
         }
     }
     return x;
@@ -93,31 +96,38 @@ Expectations ReadExpectations(const std::string& source) {
 
 class AsmCase : public ::testing::TestWithParam<std::string> {};
 
+bool IsProblem(std::string_view m) {
+    return StartsWith(m, "ERROR: ") || StartsWith(m, "FATAL ERROR: ");
+}
+
+// The errors and fatal errors of every phase with the main source written M; with echoes,
+// also the other lines the assembly shows, but its warnings.
+Lines Shown(const EngineRun& r, bool echoes) {
+    Lines out;
+    bool assembling = true;
+    const std::string main = r.MainPath();
+    for (std::string m : enginetest::WithoutTimes(r.host.messages)) {
+        if (StartsWith(m, "--- ")) {
+            if (StartsWith(m, "--- END ASSEMBLING")) assembling = false;
+            continue;
+        }
+        if (!IsProblem(m) && !(echoes && assembling && !StartsWith(m, "WARNING: "))) continue;
+        for (std::size_t at; (at = m.find(main)) != std::string::npos;)
+            m.replace(at, main.size(), "M");
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 TEST_P(AsmCase, GivesItsMessagesAndBytes) {
     const std::string source = ReadFile(CaseFolder() / (GetParam() + ".asm"));
     const Expectations x = ReadExpectations(source);
-    ASSERT_TRUE(x.bytes || !x.problems.empty() || !x.echoes.empty())
-        << "the case states nothing it expects";
+    ASSERT_TRUE(x.bytes || !x.messages.empty()) << "the case states nothing it expects";
     EngineRun r;
     r.Assemble(source, enginetest::PlainOutput);
-    Lines expected;
-    for (const Problem& p : x.problems) {
-        expected.push_back(p.line == 0 ? enginetest::Fatal(p.text)
-                                       : enginetest::ErrorAt(r, p.text, p.line));
-    }
-    EXPECT_EQ(enginetest::Problems(r), expected);
+    EXPECT_EQ(Shown(r, x.echoes), x.messages);
     if (x.bytes) {
         EXPECT_EQ(r.engine.Segs.SegmentBytes, *x.bytes);
-    }
-    if (!x.echoes.empty()) {
-        Lines echoes;
-        for (const std::string& m : r.Body()) {
-            if (!StartsWith(m, "ERROR: ") && !StartsWith(m, "FATAL ERROR: ") &&
-                !StartsWith(m, "WARNING: ")) {
-                echoes.push_back(m);
-            }
-        }
-        EXPECT_EQ(echoes, x.echoes);
     }
 }
 

@@ -1,5 +1,6 @@
-// Macros and objects: definitions, argument splitting, substitution, calls and the reports
-// of definitions left open.
+// Macros and objects: argument splitting, substitution, the source tree, expansions that
+// include files, and the reports of definitions left open. The messages of definitions and
+// calls, and what arguments do in a body, are cases in cases/macro_*.asm and object_*.asm.
 #include <gtest/gtest.h>
 
 #include "FileSys.h"
@@ -127,65 +128,6 @@ TEST(MacroArguments, Splitting) {
     }
 }
 
-TEST(MacroCalls, ArgumentsReachTheBody) {
-    struct Case {
-        const char* what;
-        const char* source;
-        Lines out;
-    };
-    const Case cases[] = {
-        {"a missing argument is replaced by nothing",
-         "SAY MACRO A, B\nECHO A B\nENDM\nSAY \"one\"\n",
-         {"one"}},
-        {"a quoted argument keeps its comma",
-         "MACRO SAY A\nECHO A\nENDM\nSAY \"x,y\"\nSAY 'a' + \"b\"\n",
-         {"x,y", "ab"}},
-        {"nothing is substituted inside quotes",
-         "MACRO SAY A\nECHO \"A\" + A\nENDM\nSAY \"1\"\n",
-         {"A1"}},
-        {"& joins a parameter to text",
-         "MACRO SET A, V\nA&_VAL = V\nECHO A&_VAL\nENDM\nSET P, 3\nSET Q, 4\n",
-         {"3", "4"}},
-        {"braces pass a parameter to .IFB unchanged",
-         "MACRO T A, B\n.IFB {B}\nECHO \"blank\"\n.ENDIF\n.IFNB {A}\nECHO \"given\"\n.ENDIF\n"
-         ".IFB X\nECHO \"never\"\n.ENDIF\nENDM\nT 1\n",
-         {"blank", "given"}},
-        {"two calls may define the same label without prefix",
-         "MACRO M\nL:\nENDM\nM\nM\nECHO \"ok\"\n",
-         {"ok"}},
-        {"a scope prefix reaches the calling file",
-         "MACRO DEF N, V\n~N = V\nENDM\nDEF X, 7\nECHO X\n",
-         {"7"}},
-        {"objects: the instance parameter names members",
-         "POINT OBJECT P (X, Y)\n~P&.X = X\n~P&.Y = Y\nENDO\nPOINT A1 (3, 4)\n"
-         "ECHO A1.X + \",\" + A1.Y\n",
-         {"3,4"}},
-        {"an object named with the first form",
-         "OBJECT O I (V)\n~I = V\nENDO\nO K (9) ; comment\nECHO K\n",
-         {"9"}},
-        {"a macro called inside a macro",
-         "MACRO IN A\nECHO A\nENDM\nMACRO OUT A, B\nIN B\nECHO A\nENDM\nOUT \"a\", \"b\"\n",
-         {"b", "a"}},
-        {"EXITM ends the expansion and its open blocks",
-         "MACRO M\n.IF 1 EQ 1\nEXITM\n.ENDIF\nECHO \"no\"\nENDM\nM\nECHO \"after\"\n",
-         {"after"}},
-        {"EXITO ends an object expansion",
-         "OBJECT O I ()\n.FOR K = 1 TO 3\nEXITO\n.NEXT\nENDO\nO X ()\nECHO \"after\"\n",
-         {"after"}},
-        {"definition bodies do not act",
-         "MACRO M\n.IF\nINCLUDE \"none\"\nMACRO N\nTERMINATE\nENDM\nECHO \"ran\"\n",
-         {"ran"}},
-        {"a call with fewer arguments after one with more gets nothing for the rest",
-         "MACRO P A, B\n.IFB {B}\nECHO \"none\"\n.ENDIF\n.IFNB {B}\nECHO B\n.ENDIF\nENDM\n"
-         "P 1, 2\nP 3\n",
-         {"2", "none"}},
-        {"loops over expansion lines substitute on every pass",
-         "MACRO REP N, S\n.FOR K = 1 TO N\nECHO S\n.NEXT\nENDM\nREP 2, \"r\"\n",
-         {"r", "r"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
-}
-
 TEST(MacroCalls, SourceTreeEntriesAndLevels) {
     EngineRun r;
     r.Assemble("MACRO M A\nECHO A\nENDM\nOBJECT O I (X)\nM X\nENDO\nO P (\"in\")\n");
@@ -227,73 +169,7 @@ TEST(MacroCalls, IncludeInsideAnExpansionKeepsItsArguments) {
     EXPECT_EQ(r.Body(), (Lines{"n", "m"}));
 }
 
-TEST(MacroDefinitions, Messages) {
-    struct Case {
-        const char* source;
-        Lines messages;
-    };
-    const Case cases[] = {
-        {"MACRO\n", {Err("Macro name expected!", 1)}},
-        {"OBJECT\n", {Err("Object name expected!", 1)}},
-        {"OBJECT O\n", {Err("Object name parameter expected!", 1)}},
-        {"OBJECT O I A\n", {Err("[ ( ] expected!", 1)}},
-        {"OBJECT O I (A\n", {Err("[ ) ] expected!", 1)}},
-        {"OBJECT O I (A, I)\nENDO\n",
-         {Err("Parameter is already added [I]!", 1), Err("[ENDO] without [OBJECT]!", 2)}},
-        {"MACRO M A, B, a\n", {Err("Parameter is already added [A]!", 1)}},
-        {"MACRO M A,\n", {Err("Need parameter name after [ , ]!", 1)}},
-        {"M MACRO A B\n",
-         {Err("Syntax Error! [Expected end of line]!", 1),
-          "FATAL ERROR: [MACRO] [M] without [ENDM] [M]!"}},
-        {".IF 1 EQ 1\nMACRO M\n.ENDIF\n",
-         {Err("Can not create macros inside [.IF], [.FOR] and/or [.WHILE]!", 2)}},
-        {".FOR I = 1 TO 1\nX OBJECT I ()\n.NEXT\n",
-         {Err("Can not create objects inside [.IF], [.FOR] and/or [.WHILE]!", 2)}},
-        {"ENDM\nENDO\nX ENDM\n",
-         {Err("[ENDM] without [MACRO]!", 1), Err("[ENDO] without [OBJECT]!", 2),
-          Err("[ENDM] without [MACRO]!", 3)}},
-        {".IF 0 EQ 1\nENDM\n.ENDIF\n", {Err("[ENDM] without [MACRO]!", 2)}},
-        {"MACRO M\nENDO\nN ENDM\nM ENDO\nM ENDM\nM\n",
-         {Err("[ENDM] expected, but [ENDO] found!", 2), Err("[N] does not match macro name!", 3),
-          Err("[ENDM] expected, but [ENDO] found!", 4)}},
-        {"O OBJECT I ()\nENDM\nN ENDO\nO ENDM\nENDO junk\nO Q ()\n",
-         {Err("[ENDO] expected, but [ENDM] found!", 2), Err("[N] does not match object name!", 3),
-          Err("[ENDO] expected, but [ENDM] found!", 4),
-          Err("Syntax Error! [Expected end of line]!", 5)}},
-        {"MACRO M\nENDM\nMACRO M\nENDM\nM\n", {Err("Identifier already exists [~~M]!", 4)}},
-        {"X EQU 1\nOBJECT X I ()\nENDO\n", {Err("Identifier already exists [X]!", 3)}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.messages) << c.source;
-}
-
-TEST(MacroDefinitions, RefusedInsideProceduresAndSections) {
-    EXPECT_EQ(Out("SEGMENT \"c\" C\nPROC P\nMACRO M\nOBJECT O I ()\nENDP\nSECTION S\nM MACRO\n"
-                  "X OBJECT I ()\nENDS\n.IFSEGMENT C\nECHO \"segment\"\n.ENDIF\n"),
-              (Lines{Err("Can not create macros inside procedures!", 3),
-                     Err("Can not create objects inside procedures!", 4),
-                     Err("Can not create macros inside sections!", 7),
-                     Err("Can not create objects inside sections!", 8), "segment"}));
-}
-
-TEST(MacroCalls, Messages) {
-    struct Case {
-        const char* source;
-        Lines messages;
-    };
-    const Case cases[] = {
-        {"OBJECT O I (A)\nENDO\nO\nO P\nO P (1\nO P 1)\nO P (1) x\n",
-         {Err("Object name expected!", 3), Err("[ ( ] expected!", 4), Err("[ ) ] expected!", 5),
-          Err("[ ( ] expected!", 6), Err("Syntax Error! [Expected end of line]!", 7)}},
-        {"MACRO M A\nECHO A\nENDM\nM 'x\nM \"y\n",
-         {Err("[ ' ] expected!", 4), Err("[ \" ] expected!", 5)}},
-        {"MACRO M\n.IFB\n.IFNB ;\nENDM\nM\n",
-         {Err("Name expected [.IFB]!", 1, "M"), Err("Name expected [.IFNB]!", 2, "M")}},
-        {"MACRO M A\nECHO {A\nECHO \"next\"\nENDM\nM 1\n",
-         {Err("[ { ] without [ } ]!", 1, "M"), "next"}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.messages) << c.source;
-
-    // Endless recursion stops at the source-depth limit.
+TEST(MacroCalls, EndlessRecursionStopsAtTheSourceDepthLimit) {
     EngineRun r;
     r.Assemble("MACRO R\nR\nENDM\nR\nECHO \"never\"\n");
     EXPECT_EQ(r.Body(), (Lines{"FATAL ERROR: Too many nested sources [R]!"}));

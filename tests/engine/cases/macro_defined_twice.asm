@@ -1,0 +1,6 @@
+; error 5: Identifier already exists [~~M]!
+MACRO M
+ENDM
+MACRO M
+ENDM
+M

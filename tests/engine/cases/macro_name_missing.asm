@@ -1,0 +1,2 @@
+; error 2: Macro name expected!
+MACRO

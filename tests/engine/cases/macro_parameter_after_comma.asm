@@ -1,0 +1,2 @@
+; error 2: Need parameter name after [ , ]!
+MACRO M A,

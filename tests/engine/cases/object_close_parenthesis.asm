@@ -1,0 +1,2 @@
+; error 2: [ ) ] expected!
+OBJECT O I (A

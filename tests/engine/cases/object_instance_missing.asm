@@ -1,0 +1,2 @@
+; error 2: Object name parameter expected!
+OBJECT O
