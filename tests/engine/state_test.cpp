@@ -1,6 +1,7 @@
 // Conditional assembly and loops: the .IF family, .ELSE/.ENDIF, .FOR/.NEXT, .WHILE/.WEND,
 // .BREAK and .CONTINUE, seen through whole runs. Each form of .IF opening its block by its
-// test is a case in cases/.
+// test, the nesting of blocks, .BREAK and .CONTINUE, and loops whose count is not in the
+// .FOR line are cases in cases/.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -68,67 +69,6 @@ TEST(BlockIf, MissingNamesAndBadOperators) {
               (Lines{Err("Identifier not found [Y]", 1), "in"}));
 }
 
-TEST(BlockIf, NestingWithSkippedBlocks) {
-    // Conditions inside a false block are still read; the blocks are matched by kind.
-    EXPECT_EQ(Out(".IF 0 EQ 1\n"
-                  ".IF UNDEFINED EQ 1\n"
-                  "ECHO \"no\"\n"
-                  ".ELSE\n"
-                  "ECHO \"no\"\n"
-                  ".ENDIF\n"
-                  ".FOR I = UNDEFINED TO 2\n"
-                  ".NEXT\n"
-                  ".WHILE 1 EQ 1\n"
-                  ".WEND\n"
-                  ".ELSE\n"
-                  "ECHO \"else\"\n"
-                  ".ENDIF\n"
-                  "ECHO \"end\"\n"),
-              (Lines{Err("Identifier not found [UNDEFINED]", 2), "else", "end"}));
-
-    EXPECT_EQ(Out(".IF 1 EQ 1\n"
-                  ".IF 2 EQ 2\n"
-                  "ECHO \"a\"\n"
-                  ".ELSE\n"
-                  "ECHO \"b\"\n"
-                  ".ELSE\n"
-                  "ECHO \"c\"\n"
-                  ".ENDIF\n"
-                  ".ENDIF\n"),
-              (Lines{"a", "c"}));
-
-    // Wrong closers, in an open block and in a skipped one.
-    struct Case {
-        const char* source;
-        Lines messages;
-    };
-    const Case cases[] = {
-        {".IF 1 EQ 1\n.NEXT\n.WEND\n.ENDIF\n",
-         {Err("[.ENDIF] expected, but [.NEXT] found!", 2),
-          Err("[.ENDIF] expected, but [.WEND] found!", 3)}},
-        {".FOR I = 1 TO 1\n.ENDIF\n.WEND\n.NEXT\n",
-         {Err("[.NEXT] expected, but [.ENDIF] found!", 2),
-          Err("[.NEXT] expected, but [.WEND] found!", 3)}},
-        {".WHILE 1 EQ 0\n.ENDIF\n.NEXT\n.WEND\n",
-         {Err("[.WEND] expected, but [.ENDIF] found!", 2),
-          Err("[.WEND] expected, but [.NEXT] found!", 3)}},
-        {".IF 0 EQ 1\n.IF 1 EQ 1\n.NEXT\n.WEND\n.ENDIF\n.ENDIF\n",
-         {Err("[.ENDIF] expected, but [.NEXT] found!", 3),
-          Err("[.ENDIF] expected, but [.WEND] found!", 4)}},
-        {".IF 0 EQ 1\n.FOR I = 1 TO 1\n.ENDIF\n.WEND\n.ELSE\n.NEXT\n.ENDIF\n",
-         {Err("[.NEXT] expected, but [.ENDIF] found!", 3),
-          Err("[.NEXT] expected, but [.WEND] found!", 4), Err(".ELSE without .IF!", 5)}},
-        {".IF 0 EQ 1\n.WHILE 1 EQ 1\n.ENDIF\n.NEXT\n.WEND\n.ENDIF\n",
-         {Err("[.WEND] expected, but [.ENDIF] found!", 3),
-          Err("[.WEND] expected, but [.NEXT] found!", 4)}},
-        {".ELSE\n.ENDIF\n.NEXT\n.WEND\n.FOR I = 1 TO 1\n.ELSE\n.NEXT\n",
-         {Err(".ELSE without .IF!", 1), Err(".ENDIF without .IF!", 2),
-          Err(".NEXT without .FOR!", 3), Err(".WEND without .WHILE!", 4),
-          Err(".ELSE without .IF!", 6)}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.messages) << c.source;
-}
-
 TEST(BlockIf, OpenBlocksAreReportedWhenTheirSourceEnds) {
     EngineRun r;
     const std::string inc = r.dir.Write("inc.asm", ".IF 1 EQ 1\n");
@@ -175,15 +115,6 @@ TEST(BlockLoops, CountsAndTheVariableAfterwards) {
         expected.push_back(c.after);
         EXPECT_EQ(Out(std::string(c.head) + "\nECHO I\n.NEXT\nECHO I\n"), expected) << c.head;
     }
-
-    // The state counts, not the variable: resetting it does not prolong the loop.
-    EXPECT_EQ(Out("I = 9\n.FOR I = 1 TO 3\nECHO I\nI = 1\n.NEXT\n"), (Lines{"1", "2", "3"}));
-    EXPECT_EQ(Out("N = 0\n.WHILE N LT 3\nECHO N\nN = N + 1\n.WEND\nECHO \"done\"\n"),
-              (Lines{"0", "1", "2", "done"}));
-    EXPECT_EQ(Out("N = 5\n.WHILE N LT 3\nECHO N\n.WEND\nECHO \"done\"\n"), (Lines{"done"}));
-    // Nested loops each run their own count.
-    EXPECT_EQ(Out("T = 0\n.FOR I = 1 TO 3\n.FOR J = 1 TO I\nT = T + 1\n.NEXT\n.NEXT\nECHO T\n"),
-              (Lines{"6"}));
 }
 
 TEST(BlockLoops, ForVariableMessages) {
@@ -206,51 +137,6 @@ TEST(BlockLoops, ForVariableMessages) {
         EXPECT_EQ(Out(src), (Lines{Err(c.message, line), Err(".NEXT without .FOR!", line + 1)}))
             << c.source;
     }
-}
-
-TEST(BlockLoops, BreakAndContinueInsideNestedBlocks) {
-    struct Case {
-        const char* what;
-        const char* source;
-        Lines out;
-    };
-    const Case cases[] = {
-        {"break in .IF in .FOR skips the rest, also after .ENDIF",
-         ".FOR I = 1 TO 5\n.IF I EQ 3\n.BREAK\nECHO \"no\"\n.ENDIF\nECHO I\n.NEXT\nECHO \"after\"\n"
-         "ECHO I\n",
-         {"1", "2", "after", "3"}},
-        {"an .ELSE cannot reactivate a block left by .BREAK",
-         ".FOR I = 1 TO 3\n.IF 1 EQ 1\n.IF I EQ 2\n.BREAK\n.ELSE\nECHO \"else\"\n.ENDIF\n"
-         "ECHO \"in\"\n.ENDIF\n.NEXT\nECHO \"after\"\n",
-         {"else", "in", "after"}},
-        {"break leaves the inner loop only",
-         ".FOR I = 1 TO 2\n.FOR J = 1 TO 9\n.IF J EQ 2\n.BREAK\n.ENDIF\nECHO J\n.NEXT\nECHO I\n"
-         ".NEXT\n",
-         {"1", "1", "1", "2"}},
-        {"break in a .WHILE",
-         "N = 0\n.WHILE 1 EQ 1\nN = N + 1\n.IF N EQ 3\n.BREAK\n.ENDIF\n.WEND\nECHO N\n",
-         {"3"}},
-        {"continue inside two nested .IF blocks of a .WHILE",
-         "N = 0\n.WHILE N LT 4\nN = N + 1\n.IF 1 EQ 1\n.IF N EQ 2\n.CONTINUE\n.ENDIF\n.ENDIF\n"
-         "ECHO N\n.WEND\nECHO \"end\"\n",
-         {"1", "3", "4", "end"}},
-        {"continue in a .FOR",
-         ".FOR I = 1 TO 4\n.IF I EQ 2\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\n",
-         {"1", "3", "4"}},
-        {"continue on the last pass ends the loop",
-         ".FOR I = 1 TO 3\n.IF I EQ 3\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\nECHO I\n",
-         {"1", "2", "4"}},
-        {"continue on the last pass straight in the body",
-         ".FOR I = 1 TO 2\nECHO I\n.CONTINUE\nECHO \"no\"\n.NEXT\nECHO \"end\"\n",
-         {"1", "2", "end"}},
-        {"break and continue in a false block do nothing",
-         ".FOR I = 1 TO 2\n.IF 0 EQ 1\n.BREAK\n.CONTINUE\n.ENDIF\nECHO I\n.NEXT\n",
-         {"1", "2"}},
-        {"break and continue need a loop",
-         ".IF 1 EQ 1\n.BREAK\n.CONTINUE\n.ENDIF\n",
-         {Err(".BREAK without loop!", 2), Err(".CONTINUE without loop!", 3)}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
 }
 
 TEST(BlockLoops, EndlessWhileIsStoppedByTheHostBetweenLines) {

@@ -1,0 +1,6 @@
+; echo: done
+N = 5
+.WHILE N LT 3
+ECHO N
+.WEND
+ECHO "done"
