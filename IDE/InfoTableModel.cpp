@@ -1,6 +1,7 @@
 #include "InfoTableModel.h"
 
 #include "InfoTables.h"
+#include "WindowText.h"
 
 #include <climits>
 #include <utility>
@@ -43,13 +44,6 @@ std::string InfoTableModel::CellText(int row, int column) const {
                                                            : std::string();
 }
 
-QString InfoTableModel::DisplayText(const std::string& cell) {
-    QString text = QString::fromLatin1(cell.data(), qsizetype(cell.size()));
-    for (QChar& c : text)
-        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('.');
-    return text;
-}
-
 int InfoTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
@@ -60,16 +54,15 @@ int InfoTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant InfoTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return DisplayText(CellText(index.row(), index.column()));
+    return GridCellText(CellText(index.row(), index.column()));
 }
 
 QVariant InfoTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || table_ < 0) return {};
-    if (orientation == Qt::Vertical) return DisplayText(CellText(section, 0));
+    if (orientation == Qt::Vertical) return GridCellText(CellText(section, 0));
     const auto columns = InfoTableColumns(table_);
     if (section < 0 || static_cast<std::size_t>(section) >= columns.size()) return {};
-    const std::string_view title = columns[std::size_t(section)].title;
-    return QString::fromLatin1(title.data(), qsizetype(title.size()));
+    return Latin1Text(columns[std::size_t(section)].title);
 }
 
 Qt::ItemFlags InfoTableModel::flags(const QModelIndex& index) const {

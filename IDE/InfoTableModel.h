@@ -31,8 +31,6 @@ class InfoTableModel : public QAbstractTableModel {
 
     // The cell as the engine table gives it (bytes), before display.
     std::string CellText(int row, int column) const;
-    // Bytes 0-31 and 127 are shown as ".".
-    static QString DisplayText(const std::string& cell);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,6 +1,7 @@
 #include "ProcessStart.h"
 
 #include "FileSys.h"
+#include "UserPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,21 +16,12 @@
 
 namespace ide {
 
-namespace {
-
-// Paths and arguments are bytes; the file-name codec keeps them byte for byte.
-QString FromBytes(const std::string& s) {
-    return QFile::decodeName(QByteArray::fromStdString(s));
-}
-
-} // namespace
-
 bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
     if (program.empty()) return false;
     QStringList list;
     list.reserve(static_cast<qsizetype>(args.size()));
-    for (const auto& a : args) list.append(FromBytes(a));
-    return QProcess::startDetached(FromBytes(program), list);
+    for (const auto& a : args) list.append(PathToQt(a));
+    return QProcess::startDetached(PathToQt(program), list);
 }
 
 bool StartCommandLine(const std::string& commandLine) {
@@ -96,7 +88,7 @@ bool IsDosNameChar(char c) {
 // own; a small shell removes the folder once DOSBox ends (paths are arguments, never script).
 std::vector<std::string> ShortNameCommand(const std::string& dosbox, const std::string& program) {
     const std::string name = std::filesystem::path(program).filename().string();
-    std::string pattern = QFile::encodeName(QDir::tempPath()).toStdString() + "/zelto-dos-XXXXXX";
+    std::string pattern = PathFromQt(QDir::tempPath()) + "/zelto-dos-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) return {dosbox, program};
     const std::string copy = pattern + "/" + DosShortName(name);
     std::error_code ec;
@@ -144,10 +136,9 @@ bool OpenWithDesktop(const std::string& target) {
     if (target.empty()) return false;
     std::string head, dosbox;
     if (zfs::FileExists(target)) {
-        QFile file(FromBytes(zfs::ResolvePath(target)));
+        QFile file(PathToQt(zfs::ResolvePath(target)));
         if (file.open(QIODevice::ReadOnly)) head = file.read(4).toStdString();
-        dosbox = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("dosbox")))
-                     .toStdString();
+        dosbox = PathFromQt(QStandardPaths::findExecutable(QStringLiteral("dosbox")));
     }
     std::vector<std::string> command = OpenCommand(target, IsExecutableFile(target), head, dosbox);
     if (!dosbox.empty() && command.size() == 2 && command[0] == dosbox &&

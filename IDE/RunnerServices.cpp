@@ -1,6 +1,7 @@
 #include "RunnerServices.h"
 
 #include "ProcessStart.h"
+#include "WindowText.h"
 
 #include <utility>
 
@@ -10,8 +11,7 @@ RunnerServices::RunnerServices(std::unique_ptr<UserPrompts> prompts)
     : prompts_(prompts ? std::move(prompts) : MakeDialogPrompts()) {}
 
 void RunnerServices::ErrorBox(const std::string& text) {
-    const std::string shown = "ERROR: " + text;
-    prompts_->Error(owner_, QString::fromLatin1(shown.data(), qsizetype(shown.size())));
+    prompts_->Error(owner_, Latin1Text("ERROR: " + text));
 }
 
 void RunnerServices::RunFile(const std::string& path) {

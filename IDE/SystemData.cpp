@@ -1,5 +1,7 @@
 #include "SystemData.h"
 
+#include "UserPrompts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -11,10 +13,8 @@ std::vector<std::string> SystemDataFolders() {
     std::vector<std::string> folders;
     const QString program = QCoreApplication::applicationDirPath();
     if (!program.isEmpty()) {
-        folders.push_back(QFile::encodeName(program).toStdString());
-        folders.push_back(
-            QFile::encodeName(QDir::cleanPath(program + QStringLiteral("/../share/zelto")))
-                .toStdString());
+        folders.push_back(PathFromQt(program));
+        folders.push_back(PathFromQt(QDir::cleanPath(program + QStringLiteral("/../share/zelto"))));
     }
 #ifdef ZELTO_DATA_DIR
     if (std::find(folders.begin(), folders.end(), ZELTO_DATA_DIR) == folders.end())

@@ -1,6 +1,7 @@
 #include "TfrmAbout.h"
 
 #include "ProcessStart.h"
+#include "WindowText.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -51,7 +52,7 @@ QLabel* BoldLabel(const QString& text) {
 
 // A blue, underlined link with a hand cursor; clicking it is the owner's business.
 QLabel* LinkLabel(std::string_view text, const QString& hint) {
-    const QString shown = QString::fromLatin1(text.data(), qsizetype(text.size())).toHtmlEscaped();
+    const QString shown = Latin1Text(text).toHtmlEscaped();
     auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:blue\">") + shown +
                          QStringLiteral("</a>"));
     l->setTextFormat(Qt::RichText);
@@ -87,7 +88,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     tabs->addTab(product, QStringLiteral("Product Information"));
     auto* author = new QWidget;
     auto* authorForm = new QFormLayout(author);
-    authorForm->addRow(new QLabel(QString::fromLatin1(kAuthorName.data(), kAuthorName.size())));
+    authorForm->addRow(new QLabel(Latin1Text(kAuthorName)));
     webSiteLink_ = LinkLabel(kProductWebSite, QStringLiteral("Web Site"));
     connect(webSiteLink_, &QLabel::linkActivated, this, [this] { emit webSiteClicked(); });
     authorForm->addRow(BoldLabel(QStringLiteral("Web Site")), webSiteLink_);

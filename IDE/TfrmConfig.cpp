@@ -128,8 +128,7 @@ QComboBox* TfrmConfig::Levels(const char* name, int TConfigForm::*field) {
     auto* box = new QComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     for (int level = 0; level < kLevelCount; ++level) {
-        const std::string_view text = LevelName(level);
-        box->addItem(QString::fromLatin1(text.data(), qsizetype(text.size())));
+        box->addItem(Latin1Text(LevelName(level)));
     }
     levels_.emplace_back(box, field);
     return box;

@@ -60,7 +60,7 @@ QVariant HexTableModel::data(const QModelIndex& index, int role) const {
         return {};
     const auto& cells = Row(index.row());
     const auto column = static_cast<std::size_t>(index.column());
-    return column < cells.size() ? InfoTableModel::DisplayText(cells[column]) : QString();
+    return column < cells.size() ? GridCellText(cells[column]) : QString();
 }
 
 QVariant HexTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

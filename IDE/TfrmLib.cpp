@@ -29,14 +29,6 @@
 namespace ide {
 namespace {
 
-// Control bytes show as "." in a grid cell; the member keeps them.
-QString Cell(const std::string& s) {
-    QString out = Latin1Text(s);
-    for (QChar& c : out)
-        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('.');
-    return out;
-}
-
 std::string Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -63,7 +55,7 @@ int LibMemberModel::columnCount(const QModelIndex& parent) const {
 QVariant LibMemberModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(lib_.members.size()))
         return {};
-    return Cell(LibGridRow(lib_, index.row())[std::size_t(index.column())]);
+    return GridCellText(LibGridRow(lib_, index.row())[std::size_t(index.column())]);
 }
 
 QVariant LibMemberModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,6 +23,14 @@ inline QString Latin1Text(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
+// Control bytes show as "." in a grid cell; the text behind the cell keeps them.
+inline QString GridCellText(std::string_view s) {
+    QString text = Latin1Text(s);
+    for (QChar& c : text)
+        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('.');
+    return text;
+}
+
 // A character above U+00FF becomes "?".
 inline std::string BytesOf(const QString& s) {
     return s.toLatin1().toStdString();
