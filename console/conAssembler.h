@@ -670,8 +670,14 @@ class Assembler {
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     void ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
                        bool error);
+    void WriteBanner();
+    bool AssembleAndWrite();
+    void WaitForKey();
     bool ReadOptions(const std::vector<std::string>& args);
+    bool ApplyOption(const std::string& arg);
     void CheckFiles();
+    void FindInputFile();
+    void FindDatabase();
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     bool ProcessCounterStatement(std::string_view w);
