@@ -670,8 +670,14 @@ class Assembler {
     void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
     void ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
                        bool error);
+    void WriteBanner();
+    bool AssembleAndWrite();
+    void WaitForKey();
     bool ReadOptions(const std::vector<std::string>& args);
+    bool ApplyOption(const std::string& arg);
     void CheckFiles();
+    void FindInputFile();
+    void FindDatabase();
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     bool ProcessCounterStatement(std::string_view w);
@@ -716,8 +722,12 @@ class Assembler {
     bool DefineStorage(std::uint32_t kind, std::uint32_t count);
     bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
     bool ReadHeaderLetter(std::uint32_t& letter);
+    bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
+    bool AddHeaderText();
+    bool AddHeaderOffWrite(std::uint32_t sizeCode);
     void AddExeHeader();
     void AddZxfHeader();
+    void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
     bool GrowHeader(std::uint64_t& size, std::uint64_t n);
     bool AddHeaderZeros(std::uint64_t& size, std::uint64_t n);
     bool ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,

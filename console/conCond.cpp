@@ -26,6 +26,19 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
+struct CompareOp {
+    std::string_view name;
+    bool (*holds)(std::uint32_t left, std::uint32_t right);
+};
+constexpr CompareOp kCompareOps[] = {
+    {"EQ", [](std::uint32_t l, std::uint32_t r) { return l == r; }},
+    {"GE", [](std::uint32_t l, std::uint32_t r) { return l >= r; }},
+    {"GT", [](std::uint32_t l, std::uint32_t r) { return l > r; }},
+    {"LE", [](std::uint32_t l, std::uint32_t r) { return l <= r; }},
+    {"LT", [](std::uint32_t l, std::uint32_t r) { return l < r; }},
+    {"NE", [](std::uint32_t l, std::uint32_t r) { return l != r; }},
+};
+
 } // namespace
 
 void Assembler::PushIf(bool state) {
@@ -52,31 +65,16 @@ struct Assembler::Conditions {
             a.ReportError("Operator expected!");
             return false;
         }
-        static constexpr std::string_view kOps[] = {"EQ", "GE", "GT", "LE", "LT", "NE"};
-        int found = -1;
-        for (int i = 0; i < 6; ++i) {
-            if (op == kOps[i]) found = i;
+        const CompareOp* found = nullptr;
+        for (const CompareOp& c : kCompareOps) {
+            if (op == c.name) found = &c;
         }
-        if (found < 0) {
+        if (found == nullptr) {
             a.ReportError("Invalid operator " + Quoted(op) + "!");
             return false;
         }
         const std::uint32_t right = a.ParseRangedValue(0);
-        if (a.lineError_) return false;
-        switch (found) {
-        case 0:
-            return left == right;
-        case 1:
-            return left >= right;
-        case 2:
-            return left > right;
-        case 3:
-            return left <= right;
-        case 4:
-            return left < right;
-        default:
-            return left != right;
-        }
+        return !a.lineError_ && found->holds(left, right);
     }
     static bool RequiredName(Assembler& a, std::string& name) {
         name = a.GetToken();

@@ -36,18 +36,34 @@ constexpr FormatOption kFormats[] = {
 constexpr std::string_view kProcessors[] = {"P:086", "P:186", "P:286", "P:386",
                                             "P:486", "P:586", "P:586+"};
 
+// The output file when the command line names none: the input's name, with the extension of
+// a BIN, COM or EXE file.
+std::string DefaultOutputFile(const std::string& input, std::uint8_t outputKind) {
+    std::string name = StripExtension(input);
+    switch (outputKind) {
+    case 0:
+    case 2:
+        name += ".bin";
+        break;
+    case 1:
+        name += ".com";
+        break;
+    case 3:
+        name += ".exe";
+        break;
+    default:
+        break;
+    }
+    return name;
+}
+
 } // namespace
 
 int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     bool written = false;
     try {
         statusColumn_ = 60;
-        SetTextColour(kLightGrey);
-        WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
-        WriteTextLine(" - Console Assembler for x86");
-        WriteTextLine("Compiled: 2003-04-04");
-        SetTextColour(kLightGrey);
-        WriteRuleLine();
+        WriteBanner();
         Settings.KeyWaitEnabled = false;
         ResetAssembler();
         if (args.empty()) {
@@ -58,26 +74,8 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
         }
         ReadOptions(args);
         CheckFiles();
-        if (!lineError_) {
-            statusColumn_ = 50;
-            WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
-            WriteSummaryLine("Error log", errorLogOn_ ? "YES" : "NO",
-                             errorLogOn_ ? kLightGreen : kGreen);
-            WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
-                             Settings.IdentDumpEnabled ? kLightGreen : kGreen);
-            WriteTextLine("");
-            AssembleSource();
-            written = WriteOutput();
-            WriteErrorLog();
-        }
-        if (Settings.KeyWaitEnabled) {
-            SetTextColour(kLightGrey);
-            WriteTextLine("");
-            WriteText("Press any key... ");
-            term_.Flush();
-            term_.WaitKey();
-            WriteTextLine("");
-        }
+        if (!lineError_) written = AssembleAndWrite();
+        if (Settings.KeyWaitEnabled) WaitForKey();
         SetTextColour(kLightGrey);
         WriteRuleLine();
     } catch (const IoFailure& failure) {
@@ -92,37 +90,46 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     return written && errorCount_ == 0 ? 0 : 1;
 }
 
+void Assembler::WriteBanner() {
+    SetTextColour(kLightGrey);
+    WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
+    WriteTextLine(" - Console Assembler for x86");
+    WriteTextLine("Compiled: 2003-04-04");
+    SetTextColour(kLightGrey);
+    WriteRuleLine();
+}
+
+// The run's settings, the source's assembly, the output and the error log; true when the
+// output was written.
+bool Assembler::AssembleAndWrite() {
+    statusColumn_ = 50;
+    WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
+    WriteSummaryLine("Error log", errorLogOn_ ? "YES" : "NO", errorLogOn_ ? kLightGreen : kGreen);
+    WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
+                     Settings.IdentDumpEnabled ? kLightGreen : kGreen);
+    WriteTextLine("");
+    AssembleSource();
+    const bool written = WriteOutput();
+    WriteErrorLog();
+    return written;
+}
+
+void Assembler::WaitForKey() {
+    SetTextColour(kLightGrey);
+    WriteTextLine("");
+    WriteText("Press any key... ");
+    term_.Flush();
+    term_.WaitKey();
+    WriteTextLine("");
+}
+
 bool Assembler::ReadOptions(const std::vector<std::string>& args) {
     int names = 0;
     for (const std::string& arg : args) {
         const char prefix = arg.empty() ? '\0' : arg[0];
         if (prefix == '-' || prefix == '/' || prefix == '\\') {
-            bool matched = false;
-            const std::string rest = zfs::UpperAscii(std::string_view(arg).substr(1));
-            if (rest == "KEY") matched = Settings.KeyWaitEnabled = true;
-            if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
-            if (rest.starts_with("I:")) {
-                Settings.DatabasePath = arg.substr(3);
-                databaseOption_ = true;
-                matched = true;
-            }
-            if (rest == "E") matched = errorLogOn_ = true;
-            for (const FormatOption& f : kFormats) {
-                if (rest != f.word) continue;
-                Settings.HeaderKind = f.headerKind;
-                Settings.OutputKind = f.outputKind;
-                Settings.OutputSizeLimit = f.size;
-                Settings.OutputFillSize = f.size;
-                Settings.OutputKindName = std::string(f.name);
-                matched = true;
-            }
-            for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
-                if (rest != kProcessors[level]) continue;
-                Settings.ProcessorLevel = level;
-                matched = true;
-            }
             // "/" also begins absolute paths: it is an option only when a word matched.
-            if (matched) continue;
+            if (ApplyOption(arg)) continue;
             if (prefix != '/') {
                 ReportCommandError(arg.size() == 1 ? std::string("Parameter expected!")
                                                    : "Invalid parameter " + Quoted(arg) + "!");
@@ -142,59 +149,47 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
     return !lineError_;
 }
 
+// Applies the option word after the prefix of arg; false when it is none.
+bool Assembler::ApplyOption(const std::string& arg) {
+    bool matched = false;
+    const std::string rest = zfs::UpperAscii(std::string_view(arg).substr(1));
+    if (rest == "KEY") matched = Settings.KeyWaitEnabled = true;
+    if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
+    if (rest.starts_with("I:")) {
+        Settings.DatabasePath = arg.substr(3);
+        databaseOption_ = true;
+        matched = true;
+    }
+    if (rest == "E") matched = errorLogOn_ = true;
+    for (const FormatOption& f : kFormats) {
+        if (rest != f.word) continue;
+        Settings.HeaderKind = f.headerKind;
+        Settings.OutputKind = f.outputKind;
+        Settings.OutputSizeLimit = f.size;
+        Settings.OutputFillSize = f.size;
+        Settings.OutputKindName = std::string(f.name);
+        matched = true;
+    }
+    for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
+        if (rest != kProcessors[level]) continue;
+        Settings.ProcessorLevel = level;
+        matched = true;
+    }
+    return matched;
+}
+
 void Assembler::CheckFiles() {
     RunSettings& s = Settings;
-    if (s.InputFile.empty()) {
-        ReportCommandError("Input-file missing!");
-    } else if (!FileExists(s.InputFile)) {
-        if (FileExists(s.InputFile + ".asm")) {
-            s.InputFile += ".asm";
-        } else {
-            ReportCommandError("File not found " + Quoted(s.InputFile) + "!");
-        }
-    }
+    FindInputFile();
     if (!lineError_ && s.OutputFile.empty()) {
-        s.OutputFile = StripExtension(s.InputFile);
-        switch (s.OutputKind) {
-        case 0:
-        case 2:
-            s.OutputFile += ".bin";
-            break;
-        case 1:
-            s.OutputFile += ".com";
-            break;
-        case 3:
-            s.OutputFile += ".exe";
-            break;
-        default:
-            break;
-        }
+        s.OutputFile = DefaultOutputFile(s.InputFile, s.OutputKind);
     }
     s.DatabasePath = FoldNameCase(s.DatabasePath);
     if (!lineError_ && (zfs::SameFile(s.InputFile, s.OutputFile) ||
                         FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
         ReportCommandError("The Input- and Output-filename is the same!");
     }
-    const bool searched = !lineError_ && !databaseOption_ && !FileExists(s.DatabasePath);
-    if (searched) {
-        for (const std::string& folder : databaseFolders_) {
-            const std::string candidate = folder + "/" + s.DatabasePath;
-            if (FileExists(candidate)) {
-                s.DatabasePath = candidate;
-                break;
-            }
-        }
-    }
-    if (!lineError_ && !FileExists(s.DatabasePath)) {
-        ReportCommandError(s.DatabasePath.empty()
-                               ? std::string("Database file is missing!")
-                               : "Can not find database file " + Quoted(s.DatabasePath) + "!");
-        if (searched && !databaseFolders_.empty()) {
-            std::string where = "Looked in: the working folder";
-            for (const std::string& folder : databaseFolders_) where += ", " + folder;
-            WriteTextLine(where);
-        }
-    }
+    FindDatabase();
     if (!lineError_ && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
         ReportCommandError("The Input- and Output-filename is the same!");
     }
@@ -208,6 +203,44 @@ void Assembler::CheckFiles() {
     };
     refuse(errorLogOn_, StripExtension(s.InputFile) + ".err");
     refuse(s.IdentDumpEnabled, StripExtension(FoldNameCase(s.InputFile)) + ".id");
+}
+
+// The input file as named, or with ".asm" added when only that exists.
+void Assembler::FindInputFile() {
+    std::string& input = Settings.InputFile;
+    if (input.empty()) {
+        ReportCommandError("Input-file missing!");
+    } else if (!FileExists(input)) {
+        if (FileExists(input + ".asm")) {
+            input += ".asm";
+        } else {
+            ReportCommandError("File not found " + Quoted(input) + "!");
+        }
+    }
+}
+
+// A database path that names no file from the working folder is looked for in the data
+// folders, unless the command line gave it.
+void Assembler::FindDatabase() {
+    std::string& path = Settings.DatabasePath;
+    const bool searched = !lineError_ && !databaseOption_ && !FileExists(path);
+    if (searched) {
+        for (const std::string& folder : databaseFolders_) {
+            const std::string candidate = folder + "/" + path;
+            if (FileExists(candidate)) {
+                path = candidate;
+                break;
+            }
+        }
+    }
+    if (lineError_ || FileExists(path)) return;
+    ReportCommandError(path.empty() ? std::string("Database file is missing!")
+                                    : "Can not find database file " + Quoted(path) + "!");
+    if (searched && !databaseFolders_.empty()) {
+        std::string where = "Looked in: the working folder";
+        for (const std::string& folder : databaseFolders_) where += ", " + folder;
+        WriteTextLine(where);
+    }
 }
 
 void Assembler::ResetAssembler() {

@@ -66,8 +66,44 @@ std::uint32_t SizeOfCode(std::uint32_t code) {
     return code == 1 ? 1 : code == 2 ? 2 : 4;
 }
 
+// Mark A of the ZXF header: its end.
+constexpr std::uint32_t kZxfEndMark = 1;
+
 constexpr std::string_view kZxfSegmentNames[6] = {".CODE", ".DATA", ".STACK",
                                                   ".BSS",  ".FSEG", ".GSEG"};
+
+// What the system variables are worked out from once the image is complete.
+struct HeaderFacts {
+    std::uint32_t total = 0; // bytes of header and image
+    std::uint32_t headerSize = 0;
+    std::uint32_t relocCount = 0;
+    std::uint32_t stackSize = 0;
+    std::array<std::uint32_t, 6> segmentBytes{};
+};
+
+// The value of system variable `kind` (HDR_BLOCKS and on) in the written header.
+std::uint32_t SystemVariable(std::uint32_t kind, const HeaderFacts& f) {
+    switch (kind) {
+    case kHdrBlocks:
+        return f.total / 512 + 1;
+    case kHdrBlockSize:
+        return f.total % 512;
+    case kHdrRelocCount:
+        return f.relocCount;
+    case kHdrSize:
+        return f.headerSize;
+    case kHdrMinStack:
+        return f.stackSize / 16;
+    case kHdrInitSS:
+        return (f.segmentBytes[0] + f.segmentBytes[1]) / 16 + 1;
+    case kHdrInitSP:
+        return f.stackSize;
+    case kHdrSizePara:
+        return f.headerSize / 16;
+    default:
+        return f.segmentBytes[(kind - kHdrCSSize) % 6];
+    }
+}
 
 } // namespace
 
@@ -117,46 +153,54 @@ bool Assembler::ParseHeaderDirective() {
     const auto it = kWords.find(lineWord1_);
     if (it == kWords.end()) return false;
     const HeaderWord hw = it->second;
+    if (hw.kind == kHdrText) return AddHeaderText();
+    if (hw.kind == kHdrOffWrite) return AddHeaderOffWrite(hw.arg);
     std::uint32_t value = 0;
     std::uint32_t arg = hw.arg;
-    switch (hw.kind) {
+    if (!ReadHeaderOperands(hw.kind, value, arg)) return false;
+    AddHeaderItem(hw.kind, value, arg, {}, 0);
+    return true;
+}
+
+// The number or marks of a header word; the system variables and HDR_SIGN have none.
+bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg) {
+    switch (kind) {
     case kHdrByte:
     case kHdrWord:
     case kHdrDword:
     case kHdrRound:
     case kHdrFillTo:
-        value = ParseRangedValue(hw.kind == kHdrByte ? 1 : hw.kind == kHdrWord ? 2 : 0);
-        if (lineError_) return false;
-        break;
-    case kHdrText: {
-        const std::string text = ParseStringExpr();
-        if (lineError_) return false;
-        AddHeaderItem(hw.kind, 0, 0, text, 0);
-        return true;
-    }
+        value = ParseRangedValue(kind == kHdrByte ? 1 : kind == kHdrWord ? 2 : 0);
+        return !lineError_;
     case kHdrMemo:
-        if (!ReadHeaderLetter(value)) return false;
-        break;
+        return ReadHeaderLetter(value);
     case kHdrMemoOffs:
-        if (!ReadHeaderLetter(value) || !ReadHeaderLetter(arg)) return false;
-        break;
-    case kHdrOffWrite: {
-        if (!ReadHeaderLetter(value)) return false;
-        const std::uint32_t operand = ParseExpression();
-        if (lineError_) return false;
-        // A division by zero would only show when the header is written.
-        if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
-            ReportError("Divide by 0!");
-            return false;
-        }
-        AddHeaderItem(hw.kind, value, arg, operand == 0 ? std::string() : std::to_string(operand),
-                      operatorCode_, operand);
+        return ReadHeaderLetter(value) && ReadHeaderLetter(arg);
+    default:
         return true;
     }
-    default:
-        break;
+}
+
+bool Assembler::AddHeaderText() {
+    const std::string text = ParseStringExpr();
+    if (lineError_) return false;
+    AddHeaderItem(kHdrText, 0, 0, text, 0);
+    return true;
+}
+
+// HDR_OFFWRITE: a mark, then an optional operator and operand applied to its offset.
+bool Assembler::AddHeaderOffWrite(std::uint32_t sizeCode) {
+    std::uint32_t mark = 0;
+    if (!ReadHeaderLetter(mark)) return false;
+    const std::uint32_t operand = ParseExpression();
+    if (lineError_) return false;
+    // A division by zero would only show when the header is written.
+    if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
+        ReportError("Divide by 0!");
+        return false;
     }
-    AddHeaderItem(hw.kind, value, arg, {}, 0);
+    AddHeaderItem(kHdrOffWrite, mark, sizeCode,
+                  operand == 0 ? std::string() : std::to_string(operand), operatorCode_, operand);
     return true;
 }
 
@@ -182,11 +226,10 @@ void Assembler::AddExeHeader() {
 // The built-in description of a ZXF header: the fixed part, then one entry a segment; mark A
 // is the header's end, which the file offsets count from.
 void Assembler::AddZxfHeader() {
-    const std::uint32_t markA = 1;
     AddHeaderItem(kHdrText, 0, 0, "ZXF_0.01", 0);
     AddHeaderItem(kHdrText, 0, 0, Settings.ZxfString, 0);
     AddHeaderItem(kHdrFillTo, 16, 0, {}, 0);
-    AddHeaderItem(kHdrOffWrite, markA, 3, {}, 0);
+    AddHeaderItem(kHdrOffWrite, kZxfEndMark, 3, {}, 0);
     AddHeaderItem(kHdrDword, 0, 0, {}, 0);
     AddHeaderItem(kHdrInitSP, 0, 3, {}, 0);
     AddHeaderItem(kHdrDword, 0, 0, {}, 0);
@@ -199,26 +242,34 @@ void Assembler::AddZxfHeader() {
     std::uint32_t fileOffset = 0;
     std::uint32_t memoryOffset = 0;
     for (std::uint32_t i = 0; i < 6; ++i) {
+        AddZxfSegmentEntry(i, fileOffset, memoryOffset);
         const TSegState& seg = SegStates[i];
-        AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
-        AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
-        AddHeaderItem(kHdrOffWrite, markA, 3,
-                      fileOffset == 0 ? std::string() : std::to_string(fileOffset),
-                      fileOffset == 0 ? 0 : 6, fileOffset);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
-        AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
-        AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-        AddHeaderItem(kHdrWord, 0, 0, {}, 0);
         if (seg.WriteOut) fileOffset += seg.ByteCount;
         memoryOffset += seg.ByteCount;
     }
     AddHeaderItem(kHdrRound, 16, 0, {}, 0);
-    AddHeaderItem(kHdrMemo, markA, 0, {}, 0);
+    AddHeaderItem(kHdrMemo, kZxfEndMark, 0, {}, 0);
+}
+
+// The 40 bytes that describe segment i, whose bytes start fileOffset past the header's end in
+// the file and memoryOffset into the image.
+void Assembler::AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset,
+                                   std::uint32_t memoryOffset) {
+    const TSegState& seg = SegStates[i];
+    AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
+    AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
+    AddHeaderItem(kHdrOffWrite, kZxfEndMark, 3,
+                  fileOffset == 0 ? std::string() : std::to_string(fileOffset),
+                  fileOffset == 0 ? 0 : 6, fileOffset);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
+    AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
+    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
+    AddHeaderItem(kHdrWord, 0, 0, {}, 0);
 }
 
 // Counts n more header bytes; false (with a fatal error) beyond the size limit.
@@ -301,57 +352,24 @@ bool Assembler::BuildFormatHeader() {
 }
 
 std::string Assembler::WriteHeader() {
-    const std::uint32_t image = ImageSize();
-    const std::uint32_t total = headerSize_ + image;
-    const auto& seg = SegStates;
+    HeaderFacts facts;
+    facts.total = headerSize_ + ImageSize();
+    facts.headerSize = headerSize_;
+    facts.relocCount = static_cast<std::uint32_t>(relocTable_.size());
+    facts.stackSize = Settings.StackSize;
+    for (std::size_t i = 0; i < 6; ++i) facts.segmentBytes[i] = SegStates[i].ByteCount;
     std::string out;
     out.reserve(headerSize_);
     for (const THeader& item : expandedHeader_) {
         std::uint32_t value = item.Value;
         std::uint32_t size = SizeOfCode(item.Kind);
-        switch (item.Kind) {
-        case kHdrByte:
-        case kHdrWord:
-        case kHdrDword:
-            break;
-        case kHdrOffWrite:
+        if (item.Kind == kHdrOffWrite) {
             value = headerMemos_[(item.Value - 1) % 26];
             if (item.Op != 0) value = ApplyOperator(value, item.Op, item.Operand);
             size = SizeOfCode(item.Arg);
-            break;
-        default: {
+        } else if (item.Kind > kHdrDword) {
+            value = SystemVariable(item.Kind, facts);
             size = SizeOfCode(item.Arg);
-            switch (item.Kind) {
-            case kHdrBlocks:
-                value = total / 512 + 1;
-                break;
-            case kHdrBlockSize:
-                value = total % 512;
-                break;
-            case kHdrRelocCount:
-                value = static_cast<std::uint32_t>(relocTable_.size());
-                break;
-            case kHdrSize:
-                value = headerSize_;
-                break;
-            case kHdrMinStack:
-                value = Settings.StackSize / 16;
-                break;
-            case kHdrInitSS:
-                value = (seg[0].ByteCount + seg[1].ByteCount) / 16 + 1;
-                break;
-            case kHdrInitSP:
-                value = Settings.StackSize;
-                break;
-            case kHdrSizePara:
-                value = headerSize_ / 16;
-                break;
-            default:
-                value = seg[(item.Kind - kHdrCSSize) % 6].ByteCount;
-                break;
-            }
-            break;
-        }
         }
         for (std::uint32_t r = 0; r < item.Repeat; ++r) {
             for (std::uint32_t i = 0; i < size; ++i)
