@@ -65,10 +65,14 @@ struct TSourceFrame {
     std::uint32_t macroStart = 0;
     std::uint32_t position = 0;
     std::uint32_t length = 0;
-    // The current line: a view of line, or of the line the source loop holds while the line
-    // is processed.
+    // The current line as the scanner reads it: a view of raw, or, while characters have
+    // aliases, of mapped, raw with them replaced.
     std::string_view text;
+    // The line as written: a view of line, or of the line the source loop holds while the line
+    // is processed.
+    std::string_view raw;
     std::string line;
+    std::string mapped;
     bool ifActive = true;
     std::uint32_t ifDepth = 0;
     std::uint32_t skippedIfDepth = 0;
@@ -254,6 +258,9 @@ inline constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
     }
     return t;
 }();
+constexpr bool IsSeparatorFast(char c) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & 1) != 0;
+}
 constexpr bool IsNameStartChar(char c) {
     return (kCharClasses[static_cast<unsigned char>(c)] & 2) != 0;
 }
@@ -346,18 +353,20 @@ class Assembler {
     bool IsAlreadyIncluded(std::string_view name) const;
     TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
     const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
+    // Position 0 (no line) wraps round to past the end.
     bool AtLineEnd() const {
         const TSourceFrame& f = Frame();
-        return f.position > f.length || f.position == 0;
+        return f.position - 1 >= f.length;
     }
     // Past the line end the cursor reads a carriage return.
     char CurChar() const {
         const TSourceFrame& f = Frame();
-        if (f.position > f.length || f.position == 0) return '\r';
-        return MappedChar(f.text[f.position - 1]);
+        return f.position - 1 >= f.length ? '\r' : f.text[f.position - 1];
     }
     void AdvanceChar() { ++Frame().position; }
     std::string GetToken();
+    // The same as a view, valid until the next token is read.
+    std::string_view ScanToken();
     std::string GetWord();
     void AddAlias(const std::string& name, const std::string& replacement);
     void AddAliasChar(char alias, char replacement);
@@ -580,8 +589,9 @@ class Assembler {
     void SkipBlanks() {
         TSourceFrame& f = Frame();
         if (f.position == 0) return;
+        const char* text = f.text.data() - 1;
         std::uint32_t pos = f.position;
-        while (pos <= f.length && IsSeparatorChar(MappedChar(f.text[pos - 1]))) ++pos;
+        while (pos <= f.length && IsSeparatorFast(text[pos])) ++pos;
         f.position = pos;
     }
 
@@ -596,6 +606,7 @@ class Assembler {
     std::uint32_t ParsePrimary();
     std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
     std::uint32_t ParseSum();
+    std::uint32_t ParseLoneNumber();
     std::uint32_t ParseTerm();
     std::uint32_t ParsePower();
     std::uint32_t ParseUnary();
@@ -705,7 +716,7 @@ class Assembler {
     void ParseOperatorTail(OperandSlot& slot);
     const TIdentData* FindValueEquate(std::string_view name) const;
     void ParseEquateOperand(OperandSlot& slot, const TIdentData& equate);
-    void ParseDisplacement(OperandSlot& slot, const std::string& word, std::uint8_t valueCode,
+    void ParseDisplacement(OperandSlot& slot, std::string_view word, std::uint8_t valueCode,
                            std::uint8_t nameCode);
     void ParseImmediateOperand(OperandSlot& slot, int k);
     void ParseValueOfOperand(OperandSlot& slot);
@@ -757,12 +768,17 @@ class Assembler {
     static std::size_t FilterKey(std::string_view name) {
         return static_cast<unsigned char>(name[0]) * 16u + (name.size() < 15 ? name.size() : 15u);
     }
+    // Makes f.text read raw[from..] through the character aliases (the characters before it
+    // were read already).
+    void MapLine(TSourceFrame& f, std::size_t from);
     char MappedChar(char c) const {
         const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
         return mapped != 0 ? static_cast<char>(mapped - 1) : c;
     }
     NameMap<std::uint32_t> aliasIndex_;
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
+    bool charAliased_ = false;                  // some entry of charAlias_ is set
+    std::array<char, kMaxShort> tokenChars_{};  // the characters of the last token
     // Unresolved references by name: indexes of their code items.
     // pendingRefs_[n]: the items naming codeNames_[n] that wait for it, in store order.
     std::vector<std::vector<std::uint32_t>> pendingRefs_;

@@ -203,8 +203,8 @@ void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) 
 }
 
 // What follows a base register and '+': a number, a value equate or a memory name.
-void Assembler::ParseDisplacement(OperandSlot& slot, const std::string& word,
-                                  std::uint8_t valueCode, std::uint8_t nameCode) {
+void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std::uint8_t valueCode,
+                                  std::uint8_t nameCode) {
     if (word.empty()) {
         slot.value = ParseRangedValue(0);
         slot.typeCode = valueCode;
@@ -224,7 +224,8 @@ void Assembler::ParseInstrOperand(int k) {
     SkipBlanks();
     if (AtLineEnd()) return;
     const std::uint32_t start = Frame().position;
-    const std::string w = GetToken();
+    // Valid until the next token: every use of it comes first.
+    const std::string_view w = ScanToken();
 
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
     if (!valueForm) {
@@ -388,7 +389,7 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
     slot.regCode = 0;
-    const std::string y = GetToken();
+    const std::string_view y = ScanToken();
     if (si || di) {
         ParseDisplacement(slot, y, si ? 120 : 121, si ? 112 : 113);
         return;
@@ -402,7 +403,7 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
     SkipBlanks();
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
-    ParseDisplacement(slot, GetToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
+    ParseDisplacement(slot, ScanToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
                       static_cast<std::uint8_t>((bp ? 110 : 108) + pair));
 }
 
@@ -711,7 +712,7 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
             if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
             const TSourceFrame& f = Frame();
             for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {
-                if (MappedChar(f.text[p - 1]) == '[') {
+                if (f.text[p - 1] == '[') {
                     ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
                                   " is a register operand, not memory!");
                     break;
