@@ -195,6 +195,10 @@ struct TInstr {
     std::uint32_t type1 = 0;
     std::uint32_t type2 = 0;
     std::string data; // always 31 characters
+    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
+    // read once when the encoder can never find them invalid; otherwise it reads data.
+    bool decoded = false;
+    std::array<std::int16_t, 6> pairs{};
 };
 
 inline constexpr std::size_t kInstrDataLength = 31;
@@ -659,6 +663,8 @@ class Assembler {
     void ClearInstrs();
     void AssembleInstr(const std::string& mnemonic);
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
+    // The same for register number r (8 = none) of a segment register or another one.
+    std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
     std::uint8_t RegRegModRM(std::string_view name1, std::string_view name2, bool use32) {
         return BuildModRM(name1, RegNameToCode(name2), use32);
     }
@@ -707,10 +713,21 @@ class Assembler {
     std::uint32_t ParseBinaryOrOctal(bool binary);
     std::uint32_t ParseNamedValue();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
-    bool EmitHexPair(char c1, char c2);
+    // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
+    bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
-    bool EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32);
+    // Fills the entry's decoded pairs from its data.
+    static void DecodeEntry(TInstr& entry);
+    // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
+    bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
+                   bool& present);
+    // Register numbers (8 = none) of the operand slots' names, and which are segment registers.
+    struct SlotRegisters {
+        std::array<std::uint8_t, 3> number{8, 8, 8};
+        std::array<bool, 3> segment{};
+    };
+    bool EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs);
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
@@ -792,12 +809,25 @@ class Assembler {
     std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
     std::vector<TCode> foldTail_;
-    // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type
-    // codes, each list in table order.
-    struct InstrGroup {
-        std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> byTypes;
+    // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
+    // two type codes, each list in table order; both indexes by open addressing.
+    struct InstrNameSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t group = 0; // group + 1; 0 = empty slot
     };
-    NameMap<InstrGroup> instrIndex_;
+    struct InstrPairSlot {
+        std::uint32_t key = 0;  // group << 16 | type pair
+        std::uint32_t list = 0; // list + 1; 0 = empty slot
+    };
+    std::vector<InstrNameSlot> instrNames_; // sizes are powers of two
+    std::vector<std::string> instrGroupNames_;
+    std::vector<InstrPairSlot> instrPairs_;
+    std::vector<std::vector<std::uint32_t>> instrLists_;
+    // The slot of the mnemonic, or the empty slot where it would go.
+    std::size_t InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
+    std::size_t InstrPairSlotOf(std::uint32_t key) const;
+    // The entries of a group and type pair in table order, or null.
+    const std::vector<std::uint32_t>* InstrList(std::uint32_t group, std::uint16_t types) const;
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };

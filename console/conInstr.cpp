@@ -139,7 +139,56 @@ bool IsAnyRegName(std::string_view name) {
 void Assembler::ClearInstrs() {
     instrEntries_.assign(1, TInstr{});
     instrEntryCount_ = 0;
-    instrIndex_.clear();
+    instrNames_.assign(512, InstrNameSlot{});
+    instrGroupNames_.clear();
+    instrPairs_.assign(2048, InstrPairSlot{});
+    instrLists_.clear();
+}
+
+namespace {
+
+// Doubles an open-addressing table whose slots know their own place.
+template <typename Slot, typename Empty, typename Home>
+void GrowTable(std::vector<Slot>& table, Empty empty, Home home) {
+    std::vector<Slot> old = std::move(table);
+    table.assign(old.size() * 2, Slot{});
+    const std::size_t mask = table.size() - 1;
+    for (const Slot& slot : old) {
+        if (empty(slot)) continue;
+        std::size_t i = home(slot) & mask;
+        while (!empty(table[i])) i = (i + 1) & mask;
+        table[i] = slot;
+    }
+}
+
+std::uint64_t PairHash(std::uint32_t key) {
+    return (key * 0x9e3779b97f4a7c15ull) >> 20;
+}
+
+} // namespace
+
+std::size_t Assembler::InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const {
+    const std::size_t mask = instrNames_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const InstrNameSlot& slot = instrNames_[i];
+        if (slot.group == 0 ||
+            (slot.hash == hash && WordIs(instrGroupNames_[slot.group - 1], mnemonic)))
+            return i;
+    }
+}
+
+std::size_t Assembler::InstrPairSlotOf(std::uint32_t key) const {
+    const std::size_t mask = instrPairs_.size() - 1;
+    for (std::size_t i = PairHash(key) & mask;; i = (i + 1) & mask) {
+        const InstrPairSlot& slot = instrPairs_[i];
+        if (slot.list == 0 || slot.key == key) return i;
+    }
+}
+
+const std::vector<std::uint32_t>* Assembler::InstrList(std::uint32_t group,
+                                                       std::uint16_t types) const {
+    const InstrPairSlot& slot = instrPairs_[InstrPairSlotOf(group << 16 | types)];
+    return slot.list == 0 ? nullptr : &instrLists_[slot.list - 1];
 }
 
 bool Assembler::DefineInstr() {
@@ -166,8 +215,34 @@ bool Assembler::DefineInstr() {
     entry.type1 = type1;
     entry.type2 = type2;
     entry.data = std::move(data);
-    const auto key = static_cast<std::uint16_t>((type1 & 0xFF) << 8 | (type2 & 0xFF));
-    instrIndex_[mnemonic].byTypes[key].push_back(instrEntryCount_);
+    DecodeEntry(entry);
+
+    const std::uint64_t hash = IndexHash(mnemonic);
+    std::size_t at = InstrNameSlotOf(mnemonic, hash);
+    if (instrNames_[at].group == 0) {
+        instrGroupNames_.push_back(mnemonic);
+        if (instrGroupNames_.size() * 2 > instrNames_.size()) {
+            GrowTable(
+                instrNames_, [](const InstrNameSlot& n) { return n.group == 0; },
+                [](const InstrNameSlot& n) { return n.hash; });
+            at = InstrNameSlotOf(mnemonic, hash);
+        }
+        instrNames_[at] = InstrNameSlot{hash, static_cast<std::uint32_t>(instrGroupNames_.size())};
+    }
+    const std::uint32_t group = instrNames_[at].group - 1;
+    const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
+    std::size_t pair = InstrPairSlotOf(key);
+    if (instrPairs_[pair].list == 0) {
+        instrLists_.emplace_back();
+        if (instrLists_.size() * 2 > instrPairs_.size()) {
+            GrowTable(
+                instrPairs_, [](const InstrPairSlot& p) { return p.list == 0; },
+                [](const InstrPairSlot& p) { return PairHash(p.key); });
+            pair = InstrPairSlotOf(key);
+        }
+        instrPairs_[pair] = InstrPairSlot{key, static_cast<std::uint32_t>(instrLists_.size())};
+    }
+    instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
     ++instrEntryCount_;
     instrEntries_.emplace_back();
     return true;
@@ -409,7 +484,10 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
 
 // ---------------------------------------------------------------- encoder
 
-bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+namespace {
+
+// A hex pair of instruction data: the byte, -1 for none ("--"), -2 when it is invalid.
+int DecodeHexPair(char c1, char c2) {
     // Hex digit values by table; -1 for "-", -2 for anything else.
     static constexpr std::array<std::int8_t, 256> kDigits = [] {
         std::array<std::int8_t, 256> t{};
@@ -425,28 +503,46 @@ bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present)
     }();
     const int d1 = kDigits[static_cast<unsigned char>(c1)];
     const int d2 = kDigits[static_cast<unsigned char>(c2)];
-    present = true;
-    if (d1 >= 0 && d2 >= 0) {
-        byte = static_cast<std::uint8_t>(d1 * 16 + d2);
-        return true;
+    if (d1 >= 0 && d2 >= 0) return d1 * 16 + d2;
+    if (d1 == -1 && d2 == -1) return -1;
+    if (d1 >= 0 && d2 == -1) return d1;
+    if (d1 == -1 && d2 >= 0) return d2;
+    return -2;
+}
+
+// Where the hex pairs of TInstr::pairs begin in the data.
+constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
+
+} // namespace
+
+void Assembler::DecodeEntry(TInstr& entry) {
+    const std::string& d = entry.data;
+    entry.decoded = d.size() == kInstrDataLength;
+    for (std::size_t i = 0; i < 6 && entry.decoded; ++i) {
+        const int value = DecodeHexPair(d[kPairPositions[i] - 1], d[kPairPositions[i]]);
+        entry.pairs[i] = static_cast<std::int16_t>(value);
+        // The ModR/M digit is read only with a ModR/M code.
+        if (value == -2 && !(i == 4 && (d[15] < '1' || d[15] > '5'))) entry.decoded = false;
     }
-    if (d1 == -1 && d2 == -1) {
-        present = false;
-        byte = 0;
-        return true;
-    }
-    if (d1 >= 0 && d2 == -1) {
-        byte = static_cast<std::uint8_t>(d1);
-        return true;
-    }
-    if (d1 == -1 && d2 >= 0) {
-        byte = static_cast<std::uint8_t>(d2);
-        return true;
-    }
-    present = false;
-    byte = 0;
+}
+
+bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+    const int value = DecodeHexPair(c1, c2);
+    present = value >= 0;
+    byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
+    if (value != -2) return true;
     ReportError("Invalid instruction data!");
     return false;
+}
+
+bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                          std::uint8_t& byte, bool& present) {
+    if (!entry.decoded)
+        return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
+    const int value = entry.pairs[index];
+    present = value >= 0;
+    byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
+    return true;
 }
 
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
@@ -457,15 +553,20 @@ bool Assembler::EmitInstrByte(std::uint8_t byte) {
     return true;
 }
 
-bool Assembler::EmitHexPair(char c1, char c2) {
+bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position) {
     std::uint8_t byte;
     bool present;
-    if (!ReadHexPair(c1, c2, byte, present)) return false;
+    if (!EntryPair(entry, index, position, byte, present)) return false;
     return !present || EmitInstrByte(byte);
 }
 
 std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool use32) {
-    const std::uint32_t r = RegNameToCode(name);
+    const RegInfo* r = FindReg(name);
+    return BuildModRM(r == nullptr ? 8 : r->number, r != nullptr && r->regClass == kSegReg, n,
+                      use32);
+}
+
+std::uint8_t Assembler::BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32) {
     // Direct memory: rm 5 with 32-bit addressing, rm 6 with 16-bit addressing.
     const std::uint32_t direct = use32 ? 5 : 6;
     if (n == 8) {
@@ -476,7 +577,7 @@ std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool 
         return static_cast<std::uint8_t>(8 * r + direct);
     }
     if (r == 8) return static_cast<std::uint8_t>(8 * n + direct);
-    if (IsSegRegName(name)) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    if (segment) return static_cast<std::uint8_t>(192 + 8 * r + n);
     return static_cast<std::uint8_t>(192 + 8 * n + r);
 }
 
@@ -529,31 +630,26 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 }
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
-// a digit, '4'/'5' a register of operand 1/2 with a digit; nothing otherwise.
-bool Assembler::EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32) {
-    if (modrm < '1' || modrm > '5') return true;
-    std::uint8_t digit;
-    bool present;
-    if (!ReadHexPair(digitHigh, digitLow, digit, present)) return false;
-    const std::string_view other = modrm == '1' ? std::string_view(slots_[2].name) : "";
-    const std::string_view own = slots_[modrm == '3' || modrm == '5' ? 2 : 1].name;
-    if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
-        ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
+// a digit, '4'/'5' a register of operand 1/2 with a digit.
+bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
+                               const SlotRegisters& regs) {
+    const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
+    if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
+        ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
         ReportError("Invalid ModR/M combination (memory-to-memory)!");
         return false;
     }
     std::uint8_t byte = 0;
     switch (modrm) {
     case '1':
-        byte = RegRegModRM(slots_[1].name, slots_[2].name, addr32);
+        byte = BuildModRM(regs.number[1], regs.segment[1], regs.number[2], addr32);
         break;
     case '2':
     case '3':
-        byte = BuildModRM(slots_[modrm == '2' ? 1 : 2].name, digit, addr32);
+        byte = BuildModRM(regs.number[own], regs.segment[own], digit, addr32);
         break;
     default:
-        byte =
-            static_cast<std::uint8_t>(digit + 8 * RegNameToCode(slots_[modrm == '4' ? 1 : 2].name));
+        byte = static_cast<std::uint8_t>(digit + 8 * regs.number[own]);
         break;
     }
     return EmitInstrByte(byte);
@@ -579,8 +675,16 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     const bool use32 = SegStates[segment].Use32;
     // Addressing follows the segment width unless an address-size prefix turns it round.
     const bool addr32 = use32 ? !flag(8) : flag(6);
+    // The operands' registers, looked up once.
+    SlotRegisters regs;
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (const RegInfo* r = FindReg(slots_[k].name)) {
+            regs.number[k] = r->number;
+            regs.segment[k] = r->regClass == kSegReg;
+        }
+    }
 
-    if (!EmitHexPair(at(1), at(2))) return false;
+    if (!EmitEntryPair(entry, 0, 1)) return false;
     if (!use32) {
         if (flag(6) && !EmitInstrByte(0x67)) return false;
         if (flag(7) && !EmitInstrByte(0x66)) return false;
@@ -588,16 +692,14 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         if (flag(8) && !EmitInstrByte(0x67)) return false;
         if (flag(9) && !EmitInstrByte(0x66)) return false;
     }
-    if (!EmitHexPair(at(10), at(11))) return false;
+    if (!EmitEntryPair(entry, 1, 10)) return false;
 
     std::uint8_t op1, op2;
     bool has1, has2;
-    if (!ReadHexPair(at(12), at(13), op1, has1) || !ReadHexPair(at(14), at(15), op2, has2)) {
-        return false;
-    }
+    if (!EntryPair(entry, 2, 12, op1, has1) || !EntryPair(entry, 3, 14, op2, has2)) return false;
     std::uint32_t add = 0;
-    if (flag(30)) add += RegNameToCode(slots_[1].name);
-    if (flag(31)) add += RegNameToCode(slots_[2].name);
+    if (flag(30)) add += regs.number[1];
+    if (flag(31)) add += regs.number[2];
     if (has2) {
         op2 = static_cast<std::uint8_t>(op2 + add);
     } else if (has1) {
@@ -606,8 +708,13 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     if (has1 && !EmitInstrByte(op1)) return false;
     if (has2 && !EmitInstrByte(op2)) return false;
 
-    if (!EmitEntryModRM(at(16), at(17), at(18), addr32)) return false;
-    if (!EmitHexPair(at(19), at(20))) return false;
+    if (const char modrm = at(16); modrm >= '1' && modrm <= '5') {
+        std::uint8_t digit;
+        bool present;
+        if (!EntryPair(entry, 4, 17, digit, present)) return false;
+        if (!EmitEntryModRM(modrm, digit, addr32, regs)) return false;
+    }
+    if (!EmitEntryPair(entry, 5, 19)) return false;
     if (flag(21)) AddRelocEntry(segment, SegStates[segment].ByteCount);
 
     const bool narrow = flag(9);
@@ -630,8 +737,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
 
 void Assembler::AssembleInstr(const std::string& mnemonic) {
     if (instrEntryCount_ == 0) return;
-    const auto it = instrIndex_.find(mnemonic);
-    if (it == instrIndex_.end()) return;
+    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+    if (name.group == 0) return;
     slots_[1] = OperandSlot{};
     slots_[2] = OperandSlot{};
     // Whether the source wrote each operand, whatever its type code (a far address fills
@@ -672,9 +779,9 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const auto found =
-                it->second.byTypes.find(static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
-            if (found != it->second.byTypes.end()) lists[listCount++] = &found->second;
+            const auto* list =
+                InstrList(name.group - 1, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+            if (list != nullptr) lists[listCount++] = list;
         }
     }
     bool fitted = false;
