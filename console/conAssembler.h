@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <string>
@@ -592,10 +593,16 @@ class Assembler {
     bool IsIncludedFile(const std::string& name) const;
     void SkipBlanks() {
         TSourceFrame& f = Frame();
-        if (f.position == 0) return;
-        const char* text = f.text.data() - 1;
+        const std::uint32_t length = f.length;
         std::uint32_t pos = f.position;
-        while (pos <= f.length && IsSeparatorFast(text[pos])) ++pos;
+        if (pos - 1 >= length || !IsSeparatorFast(f.text[pos - 1])) return;
+        const char* text = f.text.data();
+        // Indentation is mostly spaces: eight at a time.
+        for (std::uint64_t w; pos + 7 <= length; pos += 8) {
+            std::memcpy(&w, text + pos - 1, 8);
+            if (w != 0x2020202020202020ull) break;
+        }
+        while (pos <= length && IsSeparatorFast(text[pos - 1])) ++pos;
         f.position = pos;
     }
 

@@ -64,8 +64,28 @@ constexpr std::array<std::int8_t, kRegSlots> MakeRegTable() {
 
 constexpr std::array<std::int8_t, kRegSlots> kRegTable = MakeRegTable();
 
+// The two-letter names (most operands) by their letters.
+constexpr std::size_t TwoLetterKey(char c1, char c2) {
+    return static_cast<std::size_t>(c1 - 'A') * 26 + static_cast<std::size_t>(c2 - 'A');
+}
+
+constexpr std::array<std::int8_t, 26 * 26> kTwoLetterRegs = [] {
+    std::array<std::int8_t, 26 * 26> table{};
+    for (std::int8_t& slot : table) slot = -1;
+    for (std::size_t i = 0; i < std::size(kRegs); ++i) {
+        if (kRegs[i].name.size() == 2)
+            table[TwoLetterKey(kRegs[i].name[0], kRegs[i].name[1])] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}();
+
 const RegInfo* FindReg(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3) return nullptr;
+    if (name.size() == 2) {
+        if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
+        const std::int8_t i = kTwoLetterRegs[TwoLetterKey(name[0], name[1])];
+        return i < 0 ? nullptr : &kRegs[static_cast<std::size_t>(i)];
+    }
+    if (name.size() != 3) return nullptr;
     for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
         const std::int8_t i = kRegTable[h];
         if (i < 0) return nullptr;
@@ -548,7 +568,7 @@ bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t po
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = CurrentSegment();
     if (!CheckGrowth(segment, 1)) return false;
-    EmitCode(segment, kCodeByte, {}, byte, 0, 0);
+    if (!AppendToRun(segment, kCodeByte, byte, 1)) EmitCode(segment, kCodeByte, {}, byte, 0, 0);
     AdvanceLocation(1);
     return true;
 }

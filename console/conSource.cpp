@@ -189,17 +189,13 @@ std::string Assembler::GetToken() {
 
 std::string Assembler::GetWord() {
     SkipBlanks();
-    std::string word;
     TSourceFrame& f = Frame();
-    if (f.position != 0) {
-        std::uint32_t pos = f.position;
-        for (; pos <= f.length; ++pos) {
-            const char c = f.text[pos - 1];
-            if (IsSeparatorChar(c)) break;
-            word.push_back(UpperChar(c));
-        }
-        f.position = pos;
-    }
+    if (f.position == 0 || f.position > f.length) return {};
+    std::uint32_t pos = f.position;
+    while (pos <= f.length && !IsSeparatorFast(f.text[pos - 1])) ++pos;
+    std::string word(f.text.substr(f.position - 1, pos - f.position));
+    for (char& c : word) c = UpperChar(c);
+    f.position = pos;
     return word;
 }
 
