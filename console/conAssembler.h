@@ -835,6 +835,28 @@ class Assembler {
     std::size_t InstrPairSlotOf(std::uint32_t key) const;
     // The entries of a group and type pair in table order, or null.
     const std::vector<std::uint32_t>* InstrList(std::uint32_t group, std::uint16_t types) const;
+    // The first entry that fits each kind of operand pair met so far (key: group and the
+    // slots' type and register codes).
+    struct FitMemoSlot {
+        std::uint64_t key = 0;
+        std::uint32_t entry = 0; // entry + 1 (kNoEntry + 1 for none); 0 = empty slot
+    };
+    std::vector<FitMemoSlot> fitMemo_; // size is a power of two
+    std::size_t fitMemoUsed_ = 0;
+    void ClearFitMemo();
+    static constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
+    using InstrLists = std::array<const std::vector<std::uint32_t>*, 4>;
+    std::size_t FittingLists(std::uint32_t group, InstrLists& lists) const;
+    std::uint32_t FirstFittingEntry(std::uint32_t group);
+    // Where the operands' text lies (brackets included) and whether the source wrote each.
+    struct OperandSpans {
+        std::array<std::uint32_t, 2> from{};
+        std::array<std::uint32_t, 2> to{};
+        std::array<bool, 2> written{};
+    };
+    void ReadInstrOperands(OperandSpans& spans);
+    void WarnBracketedRegisters(const OperandSpans& spans);
+    bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };

@@ -163,6 +163,7 @@ void Assembler::ClearInstrs() {
     instrGroupNames_.clear();
     instrPairs_.assign(2048, InstrPairSlot{});
     instrLists_.clear();
+    ClearFitMemo();
 }
 
 namespace {
@@ -264,6 +265,7 @@ bool Assembler::DefineInstr() {
     }
     instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
     ++instrEntryCount_;
+    if (fitMemoUsed_ != 0) ClearFitMemo();
     instrEntries_.emplace_back();
     return true;
 }
@@ -755,100 +757,165 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     return true;
 }
 
-void Assembler::AssembleInstr(const std::string& mnemonic) {
-    if (instrEntryCount_ == 0) return;
-    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
-    if (name.group == 0) return;
+// Reads operand 1 and, after a comma, operand 2 into the slots, noting where each one's text
+// lies.
+void Assembler::ReadInstrOperands(OperandSpans& spans) {
     slots_[1] = OperandSlot{};
     slots_[2] = OperandSlot{};
-    // Whether the source wrote each operand, whatever its type code (a far address fills
-    // slot 2 from operand 1).
-    bool written[2] = {false, false};
-    // Where each operand's text begins, brackets included: they are blanks to the scanner.
-    std::uint32_t from[2] = {Frame().position, 0};
-    std::uint32_t to[2] = {0, 0};
+    spans.from[0] = Frame().position;
     SkipBlanks();
     const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
     if (lineError_) return;
-    to[0] = Frame().position;
-    written[0] = to[0] != start;
-    if (slots_[1].typeCode != 0 && slots_[1].typeCode != kFarAddress) {
-        SkipBlanks();
-        if (!AtLineEnd() && CurChar() == ',') {
-            AdvanceChar();
-            from[1] = Frame().position;
-            SkipBlanks();
-            written[1] = true;
-            ParseInstrOperand(2);
-            to[1] = Frame().position;
-        }
-    }
-    if (lineError_) return;
+    spans.to[0] = Frame().position;
+    spans.written[0] = spans.to[0] != start;
+    if (slots_[1].typeCode == 0 || slots_[1].typeCode == kFarAddress) return;
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != ',') return;
+    AdvanceChar();
+    spans.from[1] = Frame().position;
+    SkipBlanks();
+    spans.written[1] = true;
+    ParseInstrOperand(2);
+    spans.to[1] = Frame().position;
+}
 
-    // An entry fits when each type code's low byte is the slot's type code or register code:
-    // at most four type pairs, whose lists are merged back into table order.
+// The lists of a group's entries that fit the slots: each type code's low byte is the slot's
+// type code or register code, so at most four type pairs.
+std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) const {
     const OperandSlot& s1 = slots_[1];
     const OperandSlot& s2 = slots_[2];
     const std::uint8_t firsts[2] = {s1.typeCode, s1.regCode};
     const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
-    std::array<const std::vector<std::uint32_t>*, 4> lists{};
-    std::array<std::size_t, 4> next{};
-    std::size_t listCount = 0;
+    std::size_t count = 0;
     for (int a = 0; a < 2; ++a) {
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
             const auto* list =
-                InstrList(name.group - 1, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
-            if (list != nullptr) lists[listCount++] = list;
+                InstrList(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+            if (list != nullptr) lists[count++] = list;
         }
     }
-    bool fitted = false;
-    while (true) {
-        std::size_t best = listCount;
-        for (std::size_t l = 0; l < listCount; ++l) {
-            if (next[l] < lists[l]->size() &&
-                (best == listCount || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
-                best = l;
+    return count;
+}
+
+// The first entry of the fitting lists in table order, or kNoEntry; remembered by group and
+// the slots' codes until the table changes.
+std::uint32_t Assembler::FirstFittingEntry(std::uint32_t group) {
+    const OperandSlot& s1 = slots_[1];
+    const OperandSlot& s2 = slots_[2];
+    const std::uint64_t key = static_cast<std::uint64_t>(group) << 32 |
+                              static_cast<std::uint32_t>(s1.typeCode) << 24 |
+                              static_cast<std::uint32_t>(s1.regCode) << 16 |
+                              static_cast<std::uint32_t>(s2.typeCode) << 8 | s2.regCode;
+    const std::size_t mask = fitMemo_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+    for (; fitMemo_[i].entry != 0; i = (i + 1) & mask) {
+        if (fitMemo_[i].key == key) return fitMemo_[i].entry - 1;
+    }
+    InstrLists lists{};
+    const std::size_t count = FittingLists(group, lists);
+    std::uint32_t first = kNoEntry;
+    for (std::size_t l = 0; l < count; ++l) {
+        if (!lists[l]->empty() && (*lists[l])[0] < first) first = (*lists[l])[0];
+    }
+    // Only so many kinds of operand pairs come up; past that the memo starts again.
+    if (++fitMemoUsed_ * 2 > fitMemo_.size()) {
+        ClearFitMemo();
+        i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+        fitMemoUsed_ = 1;
+    }
+    fitMemo_[i] = FitMemoSlot{key, first + 1};
+    return first;
+}
+
+void Assembler::ClearFitMemo() {
+    fitMemo_.assign(1024, FitMemoSlot{});
+    fitMemoUsed_ = 0;
+}
+
+// Other assemblers read "[BX]" as memory at BX; here it is the register itself.
+void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
+    for (int k = 0; k < 2; ++k) {
+        const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
+        if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
+        const TSourceFrame& f = Frame();
+        for (std::uint32_t p = std::max(spans.from[k], 1u); p < spans.to[k] && p <= f.length; ++p) {
+            if (f.text[p - 1] == '[') {
+                ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
+                              " is a register operand, not memory!");
+                break;
             }
         }
-        if (best == listCount) break;
-        const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
-        // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
-        // the source wrote, so the line is refused rather than built without it.
-        if ((written[0] && (entry.type1 & 0xFF) == 0) || (written[1] && (entry.type2 & 0xFF) == 0))
-            break;
-        fitted = true;
-        const char level = entry.data[2];
-        if (!IsHexDigit(level)) {
-            ReportError("Invalid processor code!");
-            continue;
-        }
-        const std::uint32_t needed = HexDigitValue(level);
-        if (needed > Settings.ProcessorLevel) {
-            ReportError("This instruction is only available in " + std::to_string(needed) +
-                        "86-mode and higher!");
+    }
+}
+
+// Encodes the entry when the run's processor has it; false when it was refused or failed.
+bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
+    const std::uint32_t needed = HexDigitValue(entry.data[2]);
+    if (needed > Settings.ProcessorLevel) {
+        ReportError("This instruction is only available in " + std::to_string(needed) +
+                    "86-mode and higher!");
+        return false;
+    }
+    if (!EncodeInstr(entry)) return false;
+    instructionDone_ = true;
+    WarnBracketedRegisters(spans);
+    return true;
+}
+
+void Assembler::AssembleInstr(const std::string& mnemonic) {
+    if (instrEntryCount_ == 0) return;
+    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+    if (name.group == 0) return;
+    const std::uint32_t group = name.group - 1;
+    OperandSpans spans;
+    ReadInstrOperands(spans);
+    if (lineError_) return;
+
+    // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
+    // source wrote, so the line is refused rather than built without it.
+    auto dropsOperand = [&](const TInstr& entry) {
+        return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
+               (spans.written[1] && (entry.type2 & 0xFF) == 0);
+    };
+    const std::uint32_t first = FirstFittingEntry(group);
+    if (first != kNoEntry && IsHexDigit(instrEntries_[first].data[2])) {
+        // The usual case: the first entry in table order is the one.
+        const TInstr& entry = instrEntries_[first];
+        if (!dropsOperand(entry)) {
+            EncodeFittingEntry(entry, spans);
             return;
         }
-        if (!EncodeInstr(entry)) return;
-        instructionDone_ = true;
-        // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
-        for (int k = 0; k < 2; ++k) {
-            const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
-            if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
-            const TSourceFrame& f = Frame();
-            for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {
-                if (f.text[p - 1] == '[') {
-                    ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
-                                  " is a register operand, not memory!");
-                    break;
+    } else if (first != kNoEntry) {
+        // Entries with an invalid processor code are reported and passed over, in table order.
+        InstrLists lists{};
+        const std::size_t count = FittingLists(group, lists);
+        std::array<std::size_t, 4> next{};
+        bool fitted = false;
+        while (true) {
+            std::size_t best = count;
+            for (std::size_t l = 0; l < count; ++l) {
+                if (next[l] < lists[l]->size() &&
+                    (best == count || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
+                    best = l;
                 }
             }
+            if (best == count) break;
+            const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
+            if (dropsOperand(entry)) break;
+            fitted = true;
+            if (!IsHexDigit(entry.data[2])) {
+                ReportError("Invalid processor code!");
+                continue;
+            }
+            EncodeFittingEntry(entry, spans);
+            return;
         }
-        return;
+        if (fitted) return;
     }
-    if (!fitted) ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+    ReportError("Illegal use of " + Quoted(mnemonic) + "!");
 }
 
 } // namespace con
