@@ -861,6 +861,12 @@ class Assembler {
     bool databaseOption_ = false; // -i: was given
 };
 
+// Replaces a string by a view of other bytes: for short words cheaper than assign.
+inline void SetShort(std::string& s, std::string_view text) {
+    s.clear();
+    s.append(text);
+}
+
 // Quotes a name for a message.
 inline std::string Quoted(std::string_view name) {
     std::string q;

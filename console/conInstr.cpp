@@ -310,7 +310,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
         ParseEquateOperand(slot, *d);
     } else {
         slot.typeCode = nameCode;
-        slot.name = word;
+        SetShort(slot.name, word);
         ParseOperatorTail(slot);
     }
 }
@@ -350,13 +350,13 @@ void Assembler::ParseInstrOperand(int k) {
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
         slot.typeCode = 61;
-        slot.name = w;
+        SetShort(slot.name, w);
         ParseOperatorTail(slot);
         return;
     }
     slot.typeCode = reg->regClass;
     slot.regCode = reg->typeCode;
-    slot.name = w;
+    SetShort(slot.name, w);
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
     } else if (reg->regClass == kReg16 && (reg->number == 3 || reg->number >= 5)) {

@@ -55,7 +55,7 @@ void Assembler::ProcessLine() {
     }
     SkipBlanks();
     if (AtLineEnd() || CurChar() == ';') return;
-    lineWord1_.assign(ScanToken());
+    SetShort(lineWord1_, ScanToken());
     if (HandleConditional()) {
         ExpectEndOfLine();
         return;
