@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <string>
@@ -65,10 +66,14 @@ struct TSourceFrame {
     std::uint32_t macroStart = 0;
     std::uint32_t position = 0;
     std::uint32_t length = 0;
-    // The current line: a view of line, or of the line the source loop holds while the line
-    // is processed.
+    // The current line as the scanner reads it: a view of raw, or, while characters have
+    // aliases, of mapped, raw with them replaced.
     std::string_view text;
+    // The line as written: a view of line, or of the line the source loop holds while the line
+    // is processed.
+    std::string_view raw;
     std::string line;
+    std::string mapped;
     bool ifActive = true;
     std::uint32_t ifDepth = 0;
     std::uint32_t skippedIfDepth = 0;
@@ -191,6 +196,10 @@ struct TInstr {
     std::uint32_t type1 = 0;
     std::uint32_t type2 = 0;
     std::string data; // always 31 characters
+    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
+    // read once when the encoder can never find them invalid; otherwise it reads data.
+    bool decoded = false;
+    std::array<std::int16_t, 6> pairs{};
 };
 
 inline constexpr std::size_t kInstrDataLength = 31;
@@ -254,6 +263,9 @@ inline constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
     }
     return t;
 }();
+constexpr bool IsSeparatorFast(char c) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & 1) != 0;
+}
 constexpr bool IsNameStartChar(char c) {
     return (kCharClasses[static_cast<unsigned char>(c)] & 2) != 0;
 }
@@ -346,18 +358,20 @@ class Assembler {
     bool IsAlreadyIncluded(std::string_view name) const;
     TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
     const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
+    // Position 0 (no line) wraps round to past the end.
     bool AtLineEnd() const {
         const TSourceFrame& f = Frame();
-        return f.position > f.length || f.position == 0;
+        return f.position - 1 >= f.length;
     }
     // Past the line end the cursor reads a carriage return.
     char CurChar() const {
         const TSourceFrame& f = Frame();
-        if (f.position > f.length || f.position == 0) return '\r';
-        return MappedChar(f.text[f.position - 1]);
+        return f.position - 1 >= f.length ? '\r' : f.text[f.position - 1];
     }
     void AdvanceChar() { ++Frame().position; }
     std::string GetToken();
+    // The same as a view, valid until the next token is read.
+    std::string_view ScanToken();
     std::string GetWord();
     void AddAlias(const std::string& name, const std::string& replacement);
     void AddAliasChar(char alias, char replacement);
@@ -579,9 +593,16 @@ class Assembler {
     bool IsIncludedFile(const std::string& name) const;
     void SkipBlanks() {
         TSourceFrame& f = Frame();
-        if (f.position == 0) return;
+        const std::uint32_t length = f.length;
         std::uint32_t pos = f.position;
-        while (pos <= f.length && IsSeparatorChar(MappedChar(f.text[pos - 1]))) ++pos;
+        if (pos - 1 >= length || !IsSeparatorFast(f.text[pos - 1])) return;
+        const char* text = f.text.data();
+        // Indentation is mostly spaces: eight at a time.
+        for (std::uint64_t w; pos + 7 <= length; pos += 8) {
+            std::memcpy(&w, text + pos - 1, 8);
+            if (w != 0x2020202020202020ull) break;
+        }
+        while (pos <= length && IsSeparatorFast(text[pos - 1])) ++pos;
         f.position = pos;
     }
 
@@ -596,6 +617,7 @@ class Assembler {
     std::uint32_t ParsePrimary();
     std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
     std::uint32_t ParseSum();
+    std::uint32_t ParseLoneNumber();
     std::uint32_t ParseTerm();
     std::uint32_t ParsePower();
     std::uint32_t ParseUnary();
@@ -648,6 +670,8 @@ class Assembler {
     void ClearInstrs();
     void AssembleInstr(const std::string& mnemonic);
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
+    // The same for register number r (8 = none) of a segment register or another one.
+    std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
     std::uint8_t RegRegModRM(std::string_view name1, std::string_view name2, bool use32) {
         return BuildModRM(name1, RegNameToCode(name2), use32);
     }
@@ -702,16 +726,27 @@ class Assembler {
     std::uint32_t ParseBinaryOrOctal(bool binary);
     std::uint32_t ParseNamedValue();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
-    bool EmitHexPair(char c1, char c2);
+    // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
+    bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
-    bool EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32);
+    // Fills the entry's decoded pairs from its data.
+    static void DecodeEntry(TInstr& entry);
+    // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
+    bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
+                   bool& present);
+    // Register numbers (8 = none) of the operand slots' names, and which are segment registers.
+    struct SlotRegisters {
+        std::array<std::uint8_t, 3> number{8, 8, 8};
+        std::array<bool, 3> segment{};
+    };
+    bool EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs);
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
     const TIdentData* FindValueEquate(std::string_view name) const;
     void ParseEquateOperand(OperandSlot& slot, const TIdentData& equate);
-    void ParseDisplacement(OperandSlot& slot, const std::string& word, std::uint8_t valueCode,
+    void ParseDisplacement(OperandSlot& slot, std::string_view word, std::uint8_t valueCode,
                            std::uint8_t nameCode);
     void ParseImmediateOperand(OperandSlot& slot, int k);
     void ParseValueOfOperand(OperandSlot& slot);
@@ -767,12 +802,17 @@ class Assembler {
     static std::size_t FilterKey(std::string_view name) {
         return static_cast<unsigned char>(name[0]) * 16u + (name.size() < 15 ? name.size() : 15u);
     }
+    // Makes f.text read raw[from..] through the character aliases (the characters before it
+    // were read already).
+    void MapLine(TSourceFrame& f, std::size_t from);
     char MappedChar(char c) const {
         const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
         return mapped != 0 ? static_cast<char>(mapped - 1) : c;
     }
     NameMap<std::uint32_t> aliasIndex_;
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
+    bool charAliased_ = false;                  // some entry of charAlias_ is set
+    std::array<char, kMaxShort> tokenChars_{};  // the characters of the last token
     // Unresolved references by name: indexes of their code items.
     // pendingRefs_[n]: the items naming codeNames_[n] that wait for it, in store order.
     std::vector<std::vector<std::uint32_t>> pendingRefs_;
@@ -786,15 +826,56 @@ class Assembler {
     std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
     std::vector<TCode> foldTail_;
-    // Instruction entries by mnemonic, and within a mnemonic by the low bytes of the two type
-    // codes, each list in table order.
-    struct InstrGroup {
-        std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> byTypes;
+    // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
+    // two type codes, each list in table order; both indexes by open addressing.
+    struct InstrNameSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t group = 0; // group + 1; 0 = empty slot
     };
-    NameMap<InstrGroup> instrIndex_;
+    struct InstrPairSlot {
+        std::uint32_t key = 0;  // group << 16 | type pair
+        std::uint32_t list = 0; // list + 1; 0 = empty slot
+    };
+    std::vector<InstrNameSlot> instrNames_; // sizes are powers of two
+    std::vector<std::string> instrGroupNames_;
+    std::vector<InstrPairSlot> instrPairs_;
+    std::vector<std::vector<std::uint32_t>> instrLists_;
+    // The slot of the mnemonic, or the empty slot where it would go.
+    std::size_t InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
+    std::size_t InstrPairSlotOf(std::uint32_t key) const;
+    // The entries of a group and type pair in table order, or null.
+    const std::vector<std::uint32_t>* InstrList(std::uint32_t group, std::uint16_t types) const;
+    // The first entry that fits each kind of operand pair met so far (key: group and the
+    // slots' type and register codes).
+    struct FitMemoSlot {
+        std::uint64_t key = 0;
+        std::uint32_t entry = 0; // entry + 1 (kNoEntry + 1 for none); 0 = empty slot
+    };
+    std::vector<FitMemoSlot> fitMemo_; // size is a power of two
+    std::size_t fitMemoUsed_ = 0;
+    void ClearFitMemo();
+    static constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
+    using InstrLists = std::array<const std::vector<std::uint32_t>*, 4>;
+    std::size_t FittingLists(std::uint32_t group, InstrLists& lists) const;
+    std::uint32_t FirstFittingEntry(std::uint32_t group);
+    // Where the operands' text lies (brackets included) and whether the source wrote each.
+    struct OperandSpans {
+        std::array<std::uint32_t, 2> from{};
+        std::array<std::uint32_t, 2> to{};
+        std::array<bool, 2> written{};
+    };
+    void ReadInstrOperands(OperandSpans& spans);
+    void WarnBracketedRegisters(const OperandSpans& spans);
+    bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };
+
+// Replaces a string by a view of other bytes: for short words cheaper than assign.
+inline void SetShort(std::string& s, std::string_view text) {
+    s.clear();
+    s.append(text);
+}
 
 // Quotes a name for a message.
 inline std::string Quoted(std::string_view name) {

@@ -99,7 +99,8 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
     for (;;) {
         SkipBlanks();
         const std::uint32_t start = Frame().position;
-        const std::string token = GetToken();
+        // Valid until the next token: a reference keeps a copy.
+        const std::string_view token = ScanToken();
         if (WordIs(token, "?")) {
             EmitDataValue(sizeClass, 0);
         } else if (WordIs(token, "DUP")) {
@@ -111,9 +112,10 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
             if (named && d != nullptr && d->kind == kStringEquate) {
                 EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
+                const std::string name(token);
                 const std::uint32_t operand = ParseExpression();
                 if (lineError_) return;
-                EmitDataRef(sizeClass, token, operand, operatorCode_);
+                EmitDataRef(sizeClass, name, operand, operatorCode_);
             } else {
                 Frame().position = start;
                 SkipBlanks();

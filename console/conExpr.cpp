@@ -59,7 +59,7 @@ std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std:
 
 std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
     SkipBlanks();
-    const std::uint32_t value = ParseSum();
+    const std::uint32_t value = lineError_ || !IsDigit(CurChar()) ? ParseSum() : ParseLoneNumber();
     if (lineError_) return value;
     if (rangeKind == 1 && !(value <= 255 || value >= 4294967168u)) {
         ReportError("BYTE value expected (-128 to 255)!");
@@ -67,6 +67,19 @@ std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
         ReportError("WORD value expected (-32768 to 65535)!");
     }
     return value;
+}
+
+// A number with no operator after it, as most operands are, without the levels of ParseSum;
+// anything else is read again by them.
+std::uint32_t Assembler::ParseLoneNumber() {
+    const std::uint32_t start = Frame().position;
+    const std::uint32_t value = ParseNumber();
+    if (lineError_) return value;
+    SkipBlanks();
+    const char c = CurChar();
+    if (!IsAddOp(c) && !IsMulOp(c) && c != '^' && !IsNameStartChar(c)) return value;
+    Frame().position = start;
+    return ParseSum();
 }
 
 std::uint32_t Assembler::ParseExpression() {
@@ -97,7 +110,7 @@ std::uint32_t Assembler::ParseExpression() {
         // Only a name can be an operator word.
         if (AtLineEnd() || !IsNameStartChar(CurChar())) return 0;
         const std::uint32_t saved = Frame().position;
-        op = WordOperator(GetToken());
+        op = WordOperator(ScanToken());
         if (op == 0) {
             Frame().position = saved;
             return 0;
@@ -135,7 +148,7 @@ std::uint32_t Assembler::ParseTerm() {
         }
         if (AtLineEnd() || !IsNameStartChar(c)) break; // only a name can be an operator word
         const std::uint32_t saved = Frame().position;
-        const std::uint8_t op = WordOperator(GetToken());
+        const std::uint8_t op = WordOperator(ScanToken());
         if (op == 0) {
             Frame().position = saved;
             break;
@@ -281,41 +294,50 @@ std::uint32_t Assembler::ParsePrimary() {
 }
 
 std::uint32_t Assembler::ParseNumber() {
-    std::string digits;
+    // The digits are read straight from the line; it holds at most kMaxShort characters.
+    TSourceFrame& f = Frame();
+    const char* text = f.text.data();
+    const std::uint32_t length = f.length;
+    std::uint32_t pos = f.position;
+    auto atEnd = [&] { return pos - 1 >= length; };
+    std::array<char, kMaxShort> digits;
+    std::size_t count = 0;
     bool hex = false;
     bool suffix = false;
-    while (!AtLineEnd()) {
-        const char c = UpperChar(CurChar());
-        if (c == 'X' && WordIs(digits, "0")) {
+    while (!atEnd() && count < digits.size()) {
+        const char c = UpperChar(text[pos - 1]);
+        if (c == 'X' && count == 1 && digits[0] == '0') {
             // The 0x prefix: hexadecimal digits follow, no suffix.
-            AdvanceChar();
-            digits.clear();
-            while (!AtLineEnd() && IsHexDigit(CurChar())) {
-                digits.push_back(CurChar());
-                AdvanceChar();
+            ++pos;
+            count = 0;
+            while (!atEnd() && count < digits.size() && IsHexDigit(text[pos - 1])) {
+                digits[count++] = text[pos - 1];
+                ++pos;
             }
-            if (digits.empty()) {
+            f.position = pos;
+            if (count == 0) {
                 ReportError("Hexadecimal value expected!");
                 return 0;
             }
-            return HexToNumber(digits);
+            return HexToNumber(std::string_view(digits.data(), count));
         }
         if (IsDigit(c)) {
-            digits.push_back(c);
+            digits[count++] = c;
         } else if (c >= 'A' && c <= 'F') {
-            digits.push_back(c);
+            digits[count++] = c;
             hex = true;
         } else if (c == 'H') {
             hex = true;
             suffix = true;
-            AdvanceChar();
+            ++pos;
             break;
         } else {
             break;
         }
-        AdvanceChar();
+        ++pos;
     }
-    if (digits.empty()) {
+    f.position = pos;
+    if (count == 0) {
         ReportError(hex ? "Hexadecimal value expected!" : "Value expected!");
         return 0;
     }
@@ -323,10 +345,10 @@ std::uint32_t Assembler::ParseNumber() {
         ReportError("\"h\" not found in hexadecimal number!");
         return 0;
     }
-    if (hex) return HexToNumber(digits);
+    if (hex) return HexToNumber(std::string_view(digits.data(), count));
     std::uint64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    for (std::size_t i = 0; i < count; ++i) {
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
         if (value > 2147483647u) {
             ReportError("Value expected!");
             return 0;

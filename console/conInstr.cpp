@@ -64,8 +64,28 @@ constexpr std::array<std::int8_t, kRegSlots> MakeRegTable() {
 
 constexpr std::array<std::int8_t, kRegSlots> kRegTable = MakeRegTable();
 
+// The two-letter names (most operands) by their letters.
+constexpr std::size_t TwoLetterKey(char c1, char c2) {
+    return static_cast<std::size_t>(c1 - 'A') * 26 + static_cast<std::size_t>(c2 - 'A');
+}
+
+constexpr std::array<std::int8_t, 26 * 26> kTwoLetterRegs = [] {
+    std::array<std::int8_t, 26 * 26> table{};
+    for (std::int8_t& slot : table) slot = -1;
+    for (std::size_t i = 0; i < std::size(kRegs); ++i) {
+        if (kRegs[i].name.size() == 2)
+            table[TwoLetterKey(kRegs[i].name[0], kRegs[i].name[1])] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}();
+
 const RegInfo* FindReg(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3) return nullptr;
+    if (name.size() == 2) {
+        if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
+        const std::int8_t i = kTwoLetterRegs[TwoLetterKey(name[0], name[1])];
+        return i < 0 ? nullptr : &kRegs[static_cast<std::size_t>(i)];
+    }
+    if (name.size() != 3) return nullptr;
     for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
         const std::int8_t i = kRegTable[h];
         if (i < 0) return nullptr;
@@ -139,7 +159,57 @@ bool IsAnyRegName(std::string_view name) {
 void Assembler::ClearInstrs() {
     instrEntries_.assign(1, TInstr{});
     instrEntryCount_ = 0;
-    instrIndex_.clear();
+    instrNames_.assign(512, InstrNameSlot{});
+    instrGroupNames_.clear();
+    instrPairs_.assign(2048, InstrPairSlot{});
+    instrLists_.clear();
+    ClearFitMemo();
+}
+
+namespace {
+
+// Doubles an open-addressing table whose slots know their own place.
+template <typename Slot, typename Empty, typename Home>
+void GrowTable(std::vector<Slot>& table, Empty empty, Home home) {
+    std::vector<Slot> old = std::move(table);
+    table.assign(old.size() * 2, Slot{});
+    const std::size_t mask = table.size() - 1;
+    for (const Slot& slot : old) {
+        if (empty(slot)) continue;
+        std::size_t i = home(slot) & mask;
+        while (!empty(table[i])) i = (i + 1) & mask;
+        table[i] = slot;
+    }
+}
+
+std::uint64_t PairHash(std::uint32_t key) {
+    return (key * 0x9e3779b97f4a7c15ull) >> 20;
+}
+
+} // namespace
+
+std::size_t Assembler::InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const {
+    const std::size_t mask = instrNames_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const InstrNameSlot& slot = instrNames_[i];
+        if (slot.group == 0 ||
+            (slot.hash == hash && WordIs(instrGroupNames_[slot.group - 1], mnemonic)))
+            return i;
+    }
+}
+
+std::size_t Assembler::InstrPairSlotOf(std::uint32_t key) const {
+    const std::size_t mask = instrPairs_.size() - 1;
+    for (std::size_t i = PairHash(key) & mask;; i = (i + 1) & mask) {
+        const InstrPairSlot& slot = instrPairs_[i];
+        if (slot.list == 0 || slot.key == key) return i;
+    }
+}
+
+const std::vector<std::uint32_t>* Assembler::InstrList(std::uint32_t group,
+                                                       std::uint16_t types) const {
+    const InstrPairSlot& slot = instrPairs_[InstrPairSlotOf(group << 16 | types)];
+    return slot.list == 0 ? nullptr : &instrLists_[slot.list - 1];
 }
 
 bool Assembler::DefineInstr() {
@@ -166,9 +236,36 @@ bool Assembler::DefineInstr() {
     entry.type1 = type1;
     entry.type2 = type2;
     entry.data = std::move(data);
-    const auto key = static_cast<std::uint16_t>((type1 & 0xFF) << 8 | (type2 & 0xFF));
-    instrIndex_[mnemonic].byTypes[key].push_back(instrEntryCount_);
+    DecodeEntry(entry);
+
+    const std::uint64_t hash = IndexHash(mnemonic);
+    std::size_t at = InstrNameSlotOf(mnemonic, hash);
+    if (instrNames_[at].group == 0) {
+        instrGroupNames_.push_back(mnemonic);
+        if (instrGroupNames_.size() * 2 > instrNames_.size()) {
+            GrowTable(
+                instrNames_, [](const InstrNameSlot& n) { return n.group == 0; },
+                [](const InstrNameSlot& n) { return n.hash; });
+            at = InstrNameSlotOf(mnemonic, hash);
+        }
+        instrNames_[at] = InstrNameSlot{hash, static_cast<std::uint32_t>(instrGroupNames_.size())};
+    }
+    const std::uint32_t group = instrNames_[at].group - 1;
+    const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
+    std::size_t pair = InstrPairSlotOf(key);
+    if (instrPairs_[pair].list == 0) {
+        instrLists_.emplace_back();
+        if (instrLists_.size() * 2 > instrPairs_.size()) {
+            GrowTable(
+                instrPairs_, [](const InstrPairSlot& p) { return p.list == 0; },
+                [](const InstrPairSlot& p) { return PairHash(p.key); });
+            pair = InstrPairSlotOf(key);
+        }
+        instrPairs_[pair] = InstrPairSlot{key, static_cast<std::uint32_t>(instrLists_.size())};
+    }
+    instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
     ++instrEntryCount_;
+    if (fitMemoUsed_ != 0) ClearFitMemo();
     instrEntries_.emplace_back();
     return true;
 }
@@ -203,8 +300,8 @@ void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) 
 }
 
 // What follows a base register and '+': a number, a value equate or a memory name.
-void Assembler::ParseDisplacement(OperandSlot& slot, const std::string& word,
-                                  std::uint8_t valueCode, std::uint8_t nameCode) {
+void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std::uint8_t valueCode,
+                                  std::uint8_t nameCode) {
     if (word.empty()) {
         slot.value = ParseRangedValue(0);
         slot.typeCode = valueCode;
@@ -213,7 +310,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, const std::string& word,
         ParseEquateOperand(slot, *d);
     } else {
         slot.typeCode = nameCode;
-        slot.name = word;
+        SetShort(slot.name, word);
         ParseOperatorTail(slot);
     }
 }
@@ -224,7 +321,8 @@ void Assembler::ParseInstrOperand(int k) {
     SkipBlanks();
     if (AtLineEnd()) return;
     const std::uint32_t start = Frame().position;
-    const std::string w = GetToken();
+    // Valid until the next token: every use of it comes first.
+    const std::string_view w = ScanToken();
 
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
     if (!valueForm) {
@@ -252,13 +350,13 @@ void Assembler::ParseInstrOperand(int k) {
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
         slot.typeCode = 61;
-        slot.name = w;
+        SetShort(slot.name, w);
         ParseOperatorTail(slot);
         return;
     }
     slot.typeCode = reg->regClass;
     slot.regCode = reg->typeCode;
-    slot.name = w;
+    SetShort(slot.name, w);
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
     } else if (reg->regClass == kReg16 && (reg->number == 3 || reg->number >= 5)) {
@@ -388,7 +486,7 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
     slot.regCode = 0;
-    const std::string y = GetToken();
+    const std::string_view y = ScanToken();
     if (si || di) {
         ParseDisplacement(slot, y, si ? 120 : 121, si ? 112 : 113);
         return;
@@ -402,13 +500,16 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
     SkipBlanks();
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
-    ParseDisplacement(slot, GetToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
+    ParseDisplacement(slot, ScanToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
                       static_cast<std::uint8_t>((bp ? 110 : 108) + pair));
 }
 
 // ---------------------------------------------------------------- encoder
 
-bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+namespace {
+
+// A hex pair of instruction data: the byte, -1 for none ("--"), -2 when it is invalid.
+int DecodeHexPair(char c1, char c2) {
     // Hex digit values by table; -1 for "-", -2 for anything else.
     static constexpr std::array<std::int8_t, 256> kDigits = [] {
         std::array<std::int8_t, 256> t{};
@@ -424,47 +525,70 @@ bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present)
     }();
     const int d1 = kDigits[static_cast<unsigned char>(c1)];
     const int d2 = kDigits[static_cast<unsigned char>(c2)];
-    present = true;
-    if (d1 >= 0 && d2 >= 0) {
-        byte = static_cast<std::uint8_t>(d1 * 16 + d2);
-        return true;
+    if (d1 >= 0 && d2 >= 0) return d1 * 16 + d2;
+    if (d1 == -1 && d2 == -1) return -1;
+    if (d1 >= 0 && d2 == -1) return d1;
+    if (d1 == -1 && d2 >= 0) return d2;
+    return -2;
+}
+
+// Where the hex pairs of TInstr::pairs begin in the data.
+constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
+
+} // namespace
+
+void Assembler::DecodeEntry(TInstr& entry) {
+    const std::string& d = entry.data;
+    entry.decoded = d.size() == kInstrDataLength;
+    for (std::size_t i = 0; i < 6 && entry.decoded; ++i) {
+        const int value = DecodeHexPair(d[kPairPositions[i] - 1], d[kPairPositions[i]]);
+        entry.pairs[i] = static_cast<std::int16_t>(value);
+        // The ModR/M digit is read only with a ModR/M code.
+        if (value == -2 && !(i == 4 && (d[15] < '1' || d[15] > '5'))) entry.decoded = false;
     }
-    if (d1 == -1 && d2 == -1) {
-        present = false;
-        byte = 0;
-        return true;
-    }
-    if (d1 >= 0 && d2 == -1) {
-        byte = static_cast<std::uint8_t>(d1);
-        return true;
-    }
-    if (d1 == -1 && d2 >= 0) {
-        byte = static_cast<std::uint8_t>(d2);
-        return true;
-    }
-    present = false;
-    byte = 0;
+}
+
+bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+    const int value = DecodeHexPair(c1, c2);
+    present = value >= 0;
+    byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
+    if (value != -2) return true;
     ReportError("Invalid instruction data!");
     return false;
+}
+
+bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                          std::uint8_t& byte, bool& present) {
+    if (!entry.decoded)
+        return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
+    const int value = entry.pairs[index];
+    present = value >= 0;
+    byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
+    return true;
 }
 
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = CurrentSegment();
     if (!CheckGrowth(segment, 1)) return false;
-    EmitCode(segment, kCodeByte, {}, byte, 0, 0);
+    if (!AppendToRun(segment, kCodeByte, byte, 1)) EmitCode(segment, kCodeByte, {}, byte, 0, 0);
     AdvanceLocation(1);
     return true;
 }
 
-bool Assembler::EmitHexPair(char c1, char c2) {
+bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position) {
     std::uint8_t byte;
     bool present;
-    if (!ReadHexPair(c1, c2, byte, present)) return false;
+    if (!EntryPair(entry, index, position, byte, present)) return false;
     return !present || EmitInstrByte(byte);
 }
 
 std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool use32) {
-    const std::uint32_t r = RegNameToCode(name);
+    const RegInfo* r = FindReg(name);
+    return BuildModRM(r == nullptr ? 8 : r->number, r != nullptr && r->regClass == kSegReg, n,
+                      use32);
+}
+
+std::uint8_t Assembler::BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32) {
     // Direct memory: rm 5 with 32-bit addressing, rm 6 with 16-bit addressing.
     const std::uint32_t direct = use32 ? 5 : 6;
     if (n == 8) {
@@ -475,7 +599,7 @@ std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool 
         return static_cast<std::uint8_t>(8 * r + direct);
     }
     if (r == 8) return static_cast<std::uint8_t>(8 * n + direct);
-    if (IsSegRegName(name)) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    if (segment) return static_cast<std::uint8_t>(192 + 8 * r + n);
     return static_cast<std::uint8_t>(192 + 8 * n + r);
 }
 
@@ -528,31 +652,26 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 }
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
-// a digit, '4'/'5' a register of operand 1/2 with a digit; nothing otherwise.
-bool Assembler::EmitEntryModRM(char modrm, char digitHigh, char digitLow, bool addr32) {
-    if (modrm < '1' || modrm > '5') return true;
-    std::uint8_t digit;
-    bool present;
-    if (!ReadHexPair(digitHigh, digitLow, digit, present)) return false;
-    const std::string_view other = modrm == '1' ? std::string_view(slots_[2].name) : "";
-    const std::string_view own = slots_[modrm == '3' || modrm == '5' ? 2 : 1].name;
-    if ((modrm == '1' && RegNameToCode(other) == 8 && RegNameToCode(own) == 8) ||
-        ((modrm == '2' || modrm == '3') && digit == 8 && RegNameToCode(own) == 8)) {
+// a digit, '4'/'5' a register of operand 1/2 with a digit.
+bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
+                               const SlotRegisters& regs) {
+    const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
+    if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
+        ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
         ReportError("Invalid ModR/M combination (memory-to-memory)!");
         return false;
     }
     std::uint8_t byte = 0;
     switch (modrm) {
     case '1':
-        byte = RegRegModRM(slots_[1].name, slots_[2].name, addr32);
+        byte = BuildModRM(regs.number[1], regs.segment[1], regs.number[2], addr32);
         break;
     case '2':
     case '3':
-        byte = BuildModRM(slots_[modrm == '2' ? 1 : 2].name, digit, addr32);
+        byte = BuildModRM(regs.number[own], regs.segment[own], digit, addr32);
         break;
     default:
-        byte =
-            static_cast<std::uint8_t>(digit + 8 * RegNameToCode(slots_[modrm == '4' ? 1 : 2].name));
+        byte = static_cast<std::uint8_t>(digit + 8 * regs.number[own]);
         break;
     }
     return EmitInstrByte(byte);
@@ -578,8 +697,16 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     const bool use32 = SegStates[segment].Use32;
     // Addressing follows the segment width unless an address-size prefix turns it round.
     const bool addr32 = use32 ? !flag(8) : flag(6);
+    // The operands' registers, looked up once.
+    SlotRegisters regs;
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (const RegInfo* r = FindReg(slots_[k].name)) {
+            regs.number[k] = r->number;
+            regs.segment[k] = r->regClass == kSegReg;
+        }
+    }
 
-    if (!EmitHexPair(at(1), at(2))) return false;
+    if (!EmitEntryPair(entry, 0, 1)) return false;
     if (!use32) {
         if (flag(6) && !EmitInstrByte(0x67)) return false;
         if (flag(7) && !EmitInstrByte(0x66)) return false;
@@ -587,16 +714,14 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         if (flag(8) && !EmitInstrByte(0x67)) return false;
         if (flag(9) && !EmitInstrByte(0x66)) return false;
     }
-    if (!EmitHexPair(at(10), at(11))) return false;
+    if (!EmitEntryPair(entry, 1, 10)) return false;
 
     std::uint8_t op1, op2;
     bool has1, has2;
-    if (!ReadHexPair(at(12), at(13), op1, has1) || !ReadHexPair(at(14), at(15), op2, has2)) {
-        return false;
-    }
+    if (!EntryPair(entry, 2, 12, op1, has1) || !EntryPair(entry, 3, 14, op2, has2)) return false;
     std::uint32_t add = 0;
-    if (flag(30)) add += RegNameToCode(slots_[1].name);
-    if (flag(31)) add += RegNameToCode(slots_[2].name);
+    if (flag(30)) add += regs.number[1];
+    if (flag(31)) add += regs.number[2];
     if (has2) {
         op2 = static_cast<std::uint8_t>(op2 + add);
     } else if (has1) {
@@ -605,8 +730,13 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     if (has1 && !EmitInstrByte(op1)) return false;
     if (has2 && !EmitInstrByte(op2)) return false;
 
-    if (!EmitEntryModRM(at(16), at(17), at(18), addr32)) return false;
-    if (!EmitHexPair(at(19), at(20))) return false;
+    if (const char modrm = at(16); modrm >= '1' && modrm <= '5') {
+        std::uint8_t digit;
+        bool present;
+        if (!EntryPair(entry, 4, 17, digit, present)) return false;
+        if (!EmitEntryModRM(modrm, digit, addr32, regs)) return false;
+    }
+    if (!EmitEntryPair(entry, 5, 19)) return false;
     if (flag(21)) AddRelocEntry(segment, SegStates[segment].ByteCount);
 
     const bool narrow = flag(9);
@@ -627,100 +757,165 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     return true;
 }
 
-void Assembler::AssembleInstr(const std::string& mnemonic) {
-    if (instrEntryCount_ == 0) return;
-    const auto it = instrIndex_.find(mnemonic);
-    if (it == instrIndex_.end()) return;
+// Reads operand 1 and, after a comma, operand 2 into the slots, noting where each one's text
+// lies.
+void Assembler::ReadInstrOperands(OperandSpans& spans) {
     slots_[1] = OperandSlot{};
     slots_[2] = OperandSlot{};
-    // Whether the source wrote each operand, whatever its type code (a far address fills
-    // slot 2 from operand 1).
-    bool written[2] = {false, false};
-    // Where each operand's text begins, brackets included: they are blanks to the scanner.
-    std::uint32_t from[2] = {Frame().position, 0};
-    std::uint32_t to[2] = {0, 0};
+    spans.from[0] = Frame().position;
     SkipBlanks();
     const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
     if (lineError_) return;
-    to[0] = Frame().position;
-    written[0] = to[0] != start;
-    if (slots_[1].typeCode != 0 && slots_[1].typeCode != kFarAddress) {
-        SkipBlanks();
-        if (!AtLineEnd() && CurChar() == ',') {
-            AdvanceChar();
-            from[1] = Frame().position;
-            SkipBlanks();
-            written[1] = true;
-            ParseInstrOperand(2);
-            to[1] = Frame().position;
-        }
-    }
-    if (lineError_) return;
+    spans.to[0] = Frame().position;
+    spans.written[0] = spans.to[0] != start;
+    if (slots_[1].typeCode == 0 || slots_[1].typeCode == kFarAddress) return;
+    SkipBlanks();
+    if (AtLineEnd() || CurChar() != ',') return;
+    AdvanceChar();
+    spans.from[1] = Frame().position;
+    SkipBlanks();
+    spans.written[1] = true;
+    ParseInstrOperand(2);
+    spans.to[1] = Frame().position;
+}
 
-    // An entry fits when each type code's low byte is the slot's type code or register code:
-    // at most four type pairs, whose lists are merged back into table order.
+// The lists of a group's entries that fit the slots: each type code's low byte is the slot's
+// type code or register code, so at most four type pairs.
+std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) const {
     const OperandSlot& s1 = slots_[1];
     const OperandSlot& s2 = slots_[2];
     const std::uint8_t firsts[2] = {s1.typeCode, s1.regCode};
     const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
-    std::array<const std::vector<std::uint32_t>*, 4> lists{};
-    std::array<std::size_t, 4> next{};
-    std::size_t listCount = 0;
+    std::size_t count = 0;
     for (int a = 0; a < 2; ++a) {
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const auto found =
-                it->second.byTypes.find(static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
-            if (found != it->second.byTypes.end()) lists[listCount++] = &found->second;
+            const auto* list =
+                InstrList(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+            if (list != nullptr) lists[count++] = list;
         }
     }
-    bool fitted = false;
-    while (true) {
-        std::size_t best = listCount;
-        for (std::size_t l = 0; l < listCount; ++l) {
-            if (next[l] < lists[l]->size() &&
-                (best == listCount || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
-                best = l;
+    return count;
+}
+
+// The first entry of the fitting lists in table order, or kNoEntry; remembered by group and
+// the slots' codes until the table changes.
+std::uint32_t Assembler::FirstFittingEntry(std::uint32_t group) {
+    const OperandSlot& s1 = slots_[1];
+    const OperandSlot& s2 = slots_[2];
+    const std::uint64_t key = static_cast<std::uint64_t>(group) << 32 |
+                              static_cast<std::uint32_t>(s1.typeCode) << 24 |
+                              static_cast<std::uint32_t>(s1.regCode) << 16 |
+                              static_cast<std::uint32_t>(s2.typeCode) << 8 | s2.regCode;
+    const std::size_t mask = fitMemo_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+    for (; fitMemo_[i].entry != 0; i = (i + 1) & mask) {
+        if (fitMemo_[i].key == key) return fitMemo_[i].entry - 1;
+    }
+    InstrLists lists{};
+    const std::size_t count = FittingLists(group, lists);
+    std::uint32_t first = kNoEntry;
+    for (std::size_t l = 0; l < count; ++l) {
+        if (!lists[l]->empty() && (*lists[l])[0] < first) first = (*lists[l])[0];
+    }
+    // Only so many kinds of operand pairs come up; past that the memo starts again.
+    if (++fitMemoUsed_ * 2 > fitMemo_.size()) {
+        ClearFitMemo();
+        i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 20) & mask;
+        fitMemoUsed_ = 1;
+    }
+    fitMemo_[i] = FitMemoSlot{key, first + 1};
+    return first;
+}
+
+void Assembler::ClearFitMemo() {
+    fitMemo_.assign(1024, FitMemoSlot{});
+    fitMemoUsed_ = 0;
+}
+
+// Other assemblers read "[BX]" as memory at BX; here it is the register itself.
+void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
+    for (int k = 0; k < 2; ++k) {
+        const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
+        if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
+        const TSourceFrame& f = Frame();
+        for (std::uint32_t p = std::max(spans.from[k], 1u); p < spans.to[k] && p <= f.length; ++p) {
+            if (f.text[p - 1] == '[') {
+                ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
+                              " is a register operand, not memory!");
+                break;
             }
         }
-        if (best == listCount) break;
-        const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
-        // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
-        // the source wrote, so the line is refused rather than built without it.
-        if ((written[0] && (entry.type1 & 0xFF) == 0) || (written[1] && (entry.type2 & 0xFF) == 0))
-            break;
-        fitted = true;
-        const char level = entry.data[2];
-        if (!IsHexDigit(level)) {
-            ReportError("Invalid processor code!");
-            continue;
-        }
-        const std::uint32_t needed = HexDigitValue(level);
-        if (needed > Settings.ProcessorLevel) {
-            ReportError("This instruction is only available in " + std::to_string(needed) +
-                        "86-mode and higher!");
+    }
+}
+
+// Encodes the entry when the run's processor has it; false when it was refused or failed.
+bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
+    const std::uint32_t needed = HexDigitValue(entry.data[2]);
+    if (needed > Settings.ProcessorLevel) {
+        ReportError("This instruction is only available in " + std::to_string(needed) +
+                    "86-mode and higher!");
+        return false;
+    }
+    if (!EncodeInstr(entry)) return false;
+    instructionDone_ = true;
+    WarnBracketedRegisters(spans);
+    return true;
+}
+
+void Assembler::AssembleInstr(const std::string& mnemonic) {
+    if (instrEntryCount_ == 0) return;
+    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+    if (name.group == 0) return;
+    const std::uint32_t group = name.group - 1;
+    OperandSpans spans;
+    ReadInstrOperands(spans);
+    if (lineError_) return;
+
+    // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
+    // source wrote, so the line is refused rather than built without it.
+    auto dropsOperand = [&](const TInstr& entry) {
+        return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
+               (spans.written[1] && (entry.type2 & 0xFF) == 0);
+    };
+    const std::uint32_t first = FirstFittingEntry(group);
+    if (first != kNoEntry && IsHexDigit(instrEntries_[first].data[2])) {
+        // The usual case: the first entry in table order is the one.
+        const TInstr& entry = instrEntries_[first];
+        if (!dropsOperand(entry)) {
+            EncodeFittingEntry(entry, spans);
             return;
         }
-        if (!EncodeInstr(entry)) return;
-        instructionDone_ = true;
-        // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
-        for (int k = 0; k < 2; ++k) {
-            const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
-            if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
-            const TSourceFrame& f = Frame();
-            for (std::uint32_t p = std::max(from[k], 1u); p < to[k] && p <= f.length; ++p) {
-                if (MappedChar(f.text[p - 1]) == '[') {
-                    ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
-                                  " is a register operand, not memory!");
-                    break;
+    } else if (first != kNoEntry) {
+        // Entries with an invalid processor code are reported and passed over, in table order.
+        InstrLists lists{};
+        const std::size_t count = FittingLists(group, lists);
+        std::array<std::size_t, 4> next{};
+        bool fitted = false;
+        while (true) {
+            std::size_t best = count;
+            for (std::size_t l = 0; l < count; ++l) {
+                if (next[l] < lists[l]->size() &&
+                    (best == count || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
+                    best = l;
                 }
             }
+            if (best == count) break;
+            const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
+            if (dropsOperand(entry)) break;
+            fitted = true;
+            if (!IsHexDigit(entry.data[2])) {
+                ReportError("Invalid processor code!");
+                continue;
+            }
+            EncodeFittingEntry(entry, spans);
+            return;
         }
-        return;
+        if (fitted) return;
     }
-    if (!fitted) ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+    ReportError("Illegal use of " + Quoted(mnemonic) + "!");
 }
 
 } // namespace con

@@ -55,7 +55,7 @@ void Assembler::ProcessLine() {
     }
     SkipBlanks();
     if (AtLineEnd() || CurChar() == ';') return;
-    lineWord1_ = GetToken();
+    SetShort(lineWord1_, ScanToken());
     if (HandleConditional()) {
         ExpectEndOfLine();
         return;
@@ -118,8 +118,8 @@ void Assembler::ProcessMacroDefinitionLine() {
         }
     }
     if (!close) {
-        macroLines_.back() = Frame().text; // the entry at the count
-        macroLines_.emplace_back();        // a new spare entry
+        macroLines_.back() = Frame().raw; // the entry at the count
+        macroLines_.emplace_back();       // a new spare entry
         ++macroLineCount_;
         ++macroDefLines_;
         return;

@@ -17,7 +17,9 @@ void ClearFrame(TSourceFrame& f) {
     f.position = 0;
     f.length = 0;
     f.line.clear();
+    f.mapped.clear();
     f.text = {};
+    f.raw = {};
     f.ifActive = true;
     f.ifDepth = 0;
     f.skippedIfDepth = 0;
@@ -40,6 +42,7 @@ void Assembler::ResetSourceFrames() {
     includedFiles_.clear();
     aliasIndex_.clear();
     charAlias_.fill(0);
+    charAliased_ = false;
     endOfSource_ = false;
     stopRequested_ = false;
 }
@@ -122,72 +125,78 @@ void Assembler::BeginLine(std::string_view line) {
 
 void Assembler::BeginLineView(std::string_view line) {
     TSourceFrame& f = Frame();
-    f.text = line.substr(0, kMaxShort);
+    f.raw = line.substr(0, kMaxShort);
+    f.text = f.raw;
     f.position = 1;
     f.length = static_cast<std::uint32_t>(f.text.size());
+    if (charAliased_) MapLine(f, 0);
 }
 
-namespace {
-// Collects at most kMaxShort characters of a word; the rest is only counted as cut.
-struct WordBuffer {
-    std::array<char, kMaxShort> chars;
+void Assembler::MapLine(TSourceFrame& f, std::size_t from) {
+    if (f.text.data() != f.mapped.data() || f.mapped.size() != f.raw.size()) f.mapped.assign(f.raw);
+    for (std::size_t i = from; i < f.raw.size(); ++i) f.mapped[i] = MappedChar(f.raw[i]);
+    f.text = f.mapped;
+}
+
+std::string_view Assembler::ScanToken() {
+    SkipBlanks();
+    TSourceFrame& f = Frame();
+    char* out = tokenChars_.data();
     std::size_t size = 0;
     bool cut = false;
-    void Put(char c) {
-        if (size < chars.size()) {
-            chars[size++] = c;
-        } else {
-            cut = true;
-        }
-    }
-};
-} // namespace
-
-std::string Assembler::GetToken() {
-    SkipBlanks();
-    WordBuffer word;
-    TSourceFrame& f = Frame();
-    if (!AtLineEnd() && IsNameStartChar(CurChar())) {
+    if (f.position - 1 < f.length && IsNameStartChar(f.text[f.position - 1])) {
+        const char* text = f.text.data();
+        const std::uint32_t length = f.length;
         std::uint32_t pos = f.position;
-        for (; pos <= f.length; ++pos) {
-            const char c = MappedChar(f.text[pos - 1]);
-            if (c == '#') {
-                char digits[16];
-                const auto [end, ec] =
-                    std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
-                for (const char* d = digits; d != end; ++d) word.Put(*d);
-            } else if (IsNameChar(c)) {
-                word.Put(UpperChar(c));
-            } else {
-                break;
+        for (; pos <= length; ++pos) {
+            const char c = text[pos - 1];
+            if (!IsNameChar(c)) break;
+            if (c != '#') {
+                // A line holds at most kMaxShort characters: only a counter can overflow.
+                if (size < kMaxShort) {
+                    out[size++] = UpperChar(c);
+                } else {
+                    cut = true;
+                }
+                continue;
+            }
+            char digits[16];
+            const auto [end, ec] =
+                std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
+            for (const char* d = digits; d != end; ++d) {
+                if (size < kMaxShort) {
+                    out[size++] = *d;
+                } else {
+                    cut = true;
+                }
             }
         }
         f.position = pos;
     }
-    std::string result(word.chars.data(), word.size);
+    const std::string_view word(out, size);
     // A word longer than any name has no alias.
-    if (!aliasIndex_.empty() && !word.cut) {
-        auto it = aliasIndex_.find(result);
-        if (it != aliasIndex_.end()) result = aliases_[it->second].replacement;
+    if (!aliasIndex_.empty() && !cut) {
+        auto it = aliasIndex_.find(word);
+        if (it != aliasIndex_.end())
+            return std::string_view(aliases_[it->second].replacement).substr(0, kMaxShort);
     }
-    CutShort(result);
-    return result;
+    return word;
+}
+
+std::string Assembler::GetToken() {
+    return std::string(ScanToken());
 }
 
 std::string Assembler::GetWord() {
     SkipBlanks();
-    WordBuffer word;
     TSourceFrame& f = Frame();
-    if (f.position != 0) {
-        std::uint32_t pos = f.position;
-        for (; pos <= f.length; ++pos) {
-            const char c = MappedChar(f.text[pos - 1]);
-            if (IsSeparatorChar(c)) break;
-            word.Put(UpperChar(c));
-        }
-        f.position = pos;
-    }
-    return std::string(word.chars.data(), word.size);
+    if (f.position == 0 || f.position > f.length) return {};
+    std::uint32_t pos = f.position;
+    while (pos <= f.length && !IsSeparatorFast(f.text[pos - 1])) ++pos;
+    std::string word(f.text.substr(f.position - 1, pos - f.position));
+    for (char& c : word) c = UpperChar(c);
+    f.position = pos;
+    return word;
 }
 
 void Assembler::AddAlias(const std::string& name, const std::string& replacement) {
@@ -198,7 +207,12 @@ void Assembler::AddAlias(const std::string& name, const std::string& replacement
 void Assembler::AddAliasChar(char alias, char replacement) {
     aliasChars_.push_back(TAliasChar{replacement, alias});
     std::int16_t& slot = charAlias_[static_cast<unsigned char>(alias)];
-    if (slot == 0) slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
+    if (slot != 0) return;
+    slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
+    charAliased_ = true;
+    // The rest of the line reads through the new alias.
+    TSourceFrame& f = Frame();
+    if (f.position != 0 && f.position <= f.length) MapLine(f, f.position - 1);
 }
 
 } // namespace con
