@@ -30,6 +30,8 @@ constexpr std::string_view FormWords[] = {
 constexpr std::uint16_t FirstFormWordCode = 70;
 
 std::uint16_t FormWordCode(std::string_view w) {
+    // Most operand words are registers of two letters: they need no lookup.
+    if (w.size() < 3 || w.size() > 5) return 0;
     static const std::unordered_map<std::string_view, std::uint16_t> index = [] {
         std::unordered_map<std::string_view, std::uint16_t> m;
         std::uint16_t code = FirstFormWordCode;
@@ -535,19 +537,29 @@ constexpr std::uint8_t FieldSizes[7][3] = {
     {SIZE_BYTE, SIZE_BYTE, SIZE_BYTE},
 };
 
-int HexValue(char c) {
+constexpr int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
+// Each character's hex value, DASH for "-", -1 for any other: a table of tens of thousands
+// of entries is decoded at every run's start.
+constexpr std::int8_t DASH = -2;
+constexpr std::array<std::int8_t, 256> HexDigitTable = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+    t[static_cast<unsigned char>('-')] = DASH;
+    return t;
+}();
+
 // The byte of the hex pair at the (1-based) position.
 InstrByte HexPair(std::string_view data, std::size_t pos) {
-    const char a = data[pos - 1];
-    const char b = data[pos];
-    const int ha = HexValue(a);
-    const int hb = HexValue(b);
-    if ((ha < 0 && a != '-') || (hb < 0 && b != '-')) return {0, InstrByte::INVALID};
+    const int ha = HexDigitTable[static_cast<unsigned char>(data[pos - 1])];
+    const int hb = HexDigitTable[static_cast<unsigned char>(data[pos])];
+    if (ha == -1 || hb == -1) return {0, InstrByte::INVALID};
     if (ha < 0 && hb < 0) return {};
     const int value = ha >= 0 && hb >= 0 ? ha * 16 + hb : ha >= 0 ? ha : hb;
     return {static_cast<std::uint8_t>(value), InstrByte::GIVEN};
