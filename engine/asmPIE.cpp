@@ -30,6 +30,8 @@ constexpr std::string_view FormWords[] = {
 constexpr std::uint16_t FirstFormWordCode = 70;
 
 std::uint16_t FormWordCode(std::string_view w) {
+    // Most operand words are registers of two letters: they need no lookup.
+    if (w.size() < 3 || w.size() > 5) return 0;
     static const std::unordered_map<std::string_view, std::uint16_t> index = [] {
         std::unordered_map<std::string_view, std::uint16_t> m;
         std::uint16_t code = FirstFormWordCode;
@@ -526,60 +528,65 @@ class OperandReader {
 
 // ---------------------------------------------------------------- encoder
 
-int HexValue(char c) {
+// Operand fields by the operand's size digit (0 to 6) and the field's kind: a relative
+// target, a displacement, an immediate.
+constexpr std::uint8_t FieldSizes[7][3] = {
+    {SIZE_BYTE, SIZE_WORD, SIZE_BYTE},       {SIZE_WORD, SIZE_WORD, SIZE_WORD},
+    {SIZE_DWORD, SIZE_DWORD, SIZE_DWORD},    {SIZE_QWORD, SIZE_QWORD, SIZE_QWORD},
+    {SIZE_FARPTR, SIZE_FARPTR, SIZE_FARPTR}, {SIZE_TENBYTE, SIZE_TENBYTE, SIZE_TENBYTE},
+    {SIZE_BYTE, SIZE_BYTE, SIZE_BYTE},
+};
+
+constexpr int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-// A hex pair of the data string: false (and a statement error) for a character that is
-// neither a hex digit nor "-"; present is false for "--".
-bool ReadHexPair(Engine& e, std::string_view data, std::size_t pos, std::uint8_t& value,
-                 bool& present) {
-    const char a = data[pos - 1];
-    const char b = data[pos];
-    const int ha = HexValue(a);
-    const int hb = HexValue(b);
-    if ((ha < 0 && a != '-') || (hb < 0 && b != '-')) {
-        ReportAsmError(e, "Invalid instruction data!");
-        return false;
-    }
-    present = ha >= 0 || hb >= 0;
-    if (ha >= 0 && hb >= 0)
-        value = static_cast<std::uint8_t>(ha * 16 + hb);
-    else
-        value = static_cast<std::uint8_t>(ha >= 0 ? ha : hb >= 0 ? hb : 0);
-    return true;
+// Each character's hex value, DASH for "-", -1 for any other: a table of tens of thousands
+// of entries is decoded at every run's start.
+constexpr std::int8_t DASH = -2;
+constexpr std::array<std::int8_t, 256> HexDigitTable = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+    t[static_cast<unsigned char>('-')] = DASH;
+    return t;
+}();
+
+// The byte of the hex pair at the (1-based) position.
+InstrByte HexPair(std::string_view data, std::size_t pos) {
+    const int ha = HexDigitTable[static_cast<unsigned char>(data[pos - 1])];
+    const int hb = HexDigitTable[static_cast<unsigned char>(data[pos])];
+    if (ha == -1 || hb == -1) return {0, InstrByte::INVALID};
+    if (ha < 0 && hb < 0) return {};
+    const int value = ha >= 0 && hb >= 0 ? ha * 16 + hb : ha >= 0 ? ha : hb;
+    return {static_cast<std::uint8_t>(value), InstrByte::GIVEN};
 }
 
-// A hex pair emitted as given.
-bool EmitHexPair(Engine& e, std::string_view data, std::size_t pos) {
-    std::uint8_t v = 0;
-    bool present = false;
-    if (!ReadHexPair(e, data, pos, v, present)) return false;
-    return !present || EmitValueItem(e, SIZE_BYTE, v);
+bool Flag(std::string_view data, std::size_t pos) {
+    return data[pos - 1] == '1';
+}
+
+// The segment number (1 to 6) of a segment digit, 0 for none.
+std::uint8_t SegmentDigit(char c) {
+    return c >= '1' && c <= '6' ? static_cast<std::uint8_t>(c - '0') : 0;
+}
+
+bool ReportInvalidData(Engine& e) {
+    ReportAsmError(e, "Invalid instruction data!");
+    return false;
 }
 
 bool EmitByte(Engine& e, std::uint8_t b) {
     return EmitValueItem(e, SIZE_BYTE, b);
 }
 
-enum FieldColumn { FIELD_RELATIVE = 0, FIELD_DISPLACEMENT = 1, FIELD_IMMEDIATE = 2 };
-
-// Size code of an operand field by the operand's size digit; 0 = no field.
-std::int32_t FieldSize(char digit, FieldColumn column) {
-    static constexpr std::int32_t sizes[7][3] = {
-        {SIZE_BYTE, SIZE_WORD, SIZE_BYTE},       {SIZE_WORD, SIZE_WORD, SIZE_WORD},
-        {SIZE_DWORD, SIZE_DWORD, SIZE_DWORD},    {SIZE_QWORD, SIZE_QWORD, SIZE_QWORD},
-        {SIZE_FARPTR, SIZE_FARPTR, SIZE_FARPTR}, {SIZE_TENBYTE, SIZE_TENBYTE, SIZE_TENBYTE},
-        {SIZE_BYTE, SIZE_BYTE, SIZE_BYTE},
-    };
-    if (digit < '0' || digit > '6') return 0;
-    return sizes[digit - '0'][column];
-}
-
-bool Flag(std::string_view data, std::size_t pos) {
-    return data[pos - 1] == '1';
+// A byte of the entry emitted as given.
+bool EmitGiven(Engine& e, InstrByte b) {
+    if (b.state == InstrByte::INVALID) return ReportInvalidData(e);
+    return b.state == InstrByte::NONE || EmitByte(e, b.value);
 }
 
 // The current location of the active segment, for a relocation.
@@ -622,7 +629,7 @@ std::int64_t AddressValue(Engine& e, const InstrOperand& o) {
     return o.op == OP_NONE ? equate : ApplyOperator(e, o.op, equate, o.value);
 }
 
-bool EncodeEntry(Engine& e, std::string_view d) {
+bool EncodeEntry(Engine& e, const InstrCode& c) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
@@ -631,54 +638,54 @@ bool EncodeEntry(Engine& e, std::string_view d) {
                        e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
     bool address32 = seg32;
 
-    if (!EmitHexPair(e, d, 1)) return false;
+    if (!EmitGiven(e, c.prefix)) return false;
     if (!seg32) {
-        if (Flag(d, 6)) {
+        if (c.address16) {
             if (!EmitByte(e, 0x67)) return false;
             address32 = true;
         }
-        if (Flag(d, 7) && !EmitByte(e, 0x66)) return false;
+        if (c.operand16 && !EmitByte(e, 0x66)) return false;
     } else {
-        if (Flag(d, 8)) {
+        if (c.address32) {
             if (!EmitByte(e, 0x67)) return false;
             address32 = false;
         }
-        if (Flag(d, 9) && !EmitByte(e, 0x66)) return false;
+        if (c.operand32 && !EmitByte(e, 0x66)) return false;
     }
-    if (!EmitHexPair(e, d, 10)) return false;
+    if (!EmitGiven(e, c.override)) return false;
 
-    std::uint8_t op1 = 0, op2 = 0;
-    bool has1 = false, has2 = false;
-    if (!ReadHexPair(e, d, 12, op1, has1) || !ReadHexPair(e, d, 14, op2, has2)) return false;
+    if (c.opcode1.state == InstrByte::INVALID || c.opcode2.state == InstrByte::INVALID)
+        return ReportInvalidData(e);
+    const bool has1 = c.opcode1.state == InstrByte::GIVEN;
+    const bool has2 = c.opcode2.state == InstrByte::GIVEN;
     if (has1 || has2) {
         std::uint8_t add = 0;
-        if (Flag(d, 30)) add = static_cast<std::uint8_t>(add + RegisterCode(o1.name));
-        if (Flag(d, 31)) add = static_cast<std::uint8_t>(add + RegisterCode(o2.name));
+        if (c.addRegister1) add = static_cast<std::uint8_t>(add + RegisterCode(o1.name));
+        if (c.addRegister2) add = static_cast<std::uint8_t>(add + RegisterCode(o2.name));
         if (has2) {
-            if (has1 && !EmitByte(e, op1)) return false;
-            if (!EmitByte(e, static_cast<std::uint8_t>(op2 + add))) return false;
-        } else if (!EmitByte(e, static_cast<std::uint8_t>(op1 + add))) {
+            if (has1 && !EmitByte(e, c.opcode1.value)) return false;
+            if (!EmitByte(e, static_cast<std::uint8_t>(c.opcode2.value + add))) return false;
+        } else if (!EmitByte(e, static_cast<std::uint8_t>(c.opcode1.value + add))) {
             return false;
         }
     }
 
-    const char kind = d[15];
-    if (kind >= '1' && kind <= '5') {
-        std::uint8_t digit = 0;
-        bool present = false;
-        if (kind != '1' && !ReadHexPair(e, d, 17, digit, present)) return false;
+    if (c.modrm != InstrModRM::NONE) {
+        if (c.modrm != InstrModRM::STANDARD && c.digit.state == InstrByte::INVALID)
+            return ReportInvalidData(e);
+        const std::uint8_t digit = c.digit.value;
         std::uint8_t modrm = 0;
-        switch (kind) {
-        case '1':
+        switch (c.modrm) {
+        case InstrModRM::STANDARD:
             modrm = ComposeModRM(e, m1, RegisterCode(m2), address32);
             break;
-        case '2':
+        case InstrModRM::DIGIT_FIRST:
             modrm = ComposeModRM(e, m1, digit, address32);
             break;
-        case '3':
+        case InstrModRM::DIGIT_SECOND:
             modrm = ComposeModRM(e, m2, digit, address32);
             break;
-        case '4':
+        case InstrModRM::REGISTER_FIRST:
             modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m1));
             break;
         default:
@@ -687,44 +694,39 @@ bool EncodeEntry(Engine& e, std::string_view d) {
         }
         if (StatementFailed(e.Errors) || !EmitByte(e, modrm)) return false;
     }
-    if (!EmitHexPair(e, d, 19)) return false;
-    if (Flag(d, 21) && !RelocateHere(e)) return false;
+    if (!EmitGiven(e, c.trailer)) return false;
+    if (c.relocate && !RelocateHere(e)) return false;
 
     const InstrOperand* ops[2] = {&o1, &o2};
     for (int k = 0; k < 2; ++k) {
-        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_RELATIVE);
-        if (Flag(d, 22 + static_cast<std::size_t>(k)) && size != 0 &&
-            !EmitReference(e, *ops[k], size, true))
-            return false;
+        const std::uint8_t size = c.fields[k].relative;
+        if (size != 0 && !EmitReference(e, *ops[k], size, true)) return false;
     }
     for (int k = 0; k < 2; ++k) {
-        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_DISPLACEMENT);
-        if (Flag(d, 24 + static_cast<std::size_t>(k)) && size != 0 &&
-            !EmitReference(e, *ops[k], size, false))
-            return false;
+        const std::uint8_t size = c.fields[k].displacement;
+        if (size != 0 && !EmitReference(e, *ops[k], size, false)) return false;
     }
     for (int k = 0; k < 2; ++k) {
-        const std::int32_t size = FieldSize(d[3 + static_cast<std::size_t>(k)], FIELD_IMMEDIATE);
-        if (Flag(d, 26 + static_cast<std::size_t>(k)) && size != 0 &&
+        const std::uint8_t size = c.fields[k].immediate;
+        if (size != 0 &&
             (!EmitValueItem(e, size, AddressValue(e, *ops[k])) || StatementFailed(e.Errors)))
             return false;
     }
 
     static constexpr std::string_view segmentNames[] = {".CODE", ".DATA", ".SSEG",
                                                         ".BSS",  ".FSEG", ".GSEG"};
-    for (std::size_t pos : {std::size_t{28}, std::size_t{29}}) {
-        const char c = d[pos - 1];
-        if (c < '1' || c > '6') continue;
+    const std::uint8_t segments[2] = {c.segmentWord, c.segmentDword};
+    for (int k = 0; k < 2; ++k) {
+        if (segments[k] == 0) continue;
         if (!RelocateHere(e)) return false;
-        const std::string_view name = segmentNames[c - '1'];
+        const std::string_view name = segmentNames[segments[k] - 1];
         const std::int64_t target = FindSegment(e, name);
         if (target < 0) {
             ReportAsmError(e, "Segment not found [" + std::string(name) + "]!");
             return false;
         }
-        const bool paragraphs = Flag(d, 32);
-        if (!EmitSegOffsetItem(e, pos == 28 ? SIZE_WORD : SIZE_DWORD, paragraphs ? OP_DIV : OP_NONE,
-                               paragraphs ? 16 : 0, target))
+        if (!EmitSegOffsetItem(e, k == 0 ? SIZE_WORD : SIZE_DWORD, c.paragraphs ? OP_DIV : OP_NONE,
+                               c.paragraphs ? 16 : 0, target))
             return false;
     }
     return true;
@@ -742,6 +744,45 @@ std::uint64_t ChainKey(std::uint32_t mnemonic, std::uint16_t type1, std::uint16_
 }
 
 } // namespace
+
+InstrCode DecodeInstrData(std::string_view text) {
+    InstrCode c;
+    if (text.size() < InstrDataLength) {
+        c.prefix = c.override = c.opcode1 = c.opcode2 = c.digit = c.trailer =
+            InstrByte{0, InstrByte::INVALID};
+        c.level = -1;
+        return c;
+    }
+    const std::string_view d = text;
+    c.prefix = HexPair(d, 1);
+    c.level = static_cast<std::int8_t>(HexValue(d[2]));
+    c.address16 = Flag(d, 6);
+    c.operand16 = Flag(d, 7);
+    c.address32 = Flag(d, 8);
+    c.operand32 = Flag(d, 9);
+    c.override = HexPair(d, 10);
+    c.opcode1 = HexPair(d, 12);
+    c.opcode2 = HexPair(d, 14);
+    if (d[15] >= '1' && d[15] <= '5') c.modrm = static_cast<InstrModRM>(d[15] - '0');
+    c.digit = HexPair(d, 17);
+    c.trailer = HexPair(d, 19);
+    c.relocate = Flag(d, 21);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const char size = d[3 + k];
+        if (size < '0' || size > '6') continue;
+        const std::uint8_t* sizes = FieldSizes[size - '0'];
+        InstrOperandFields& f = c.fields[k];
+        if (Flag(d, 22 + k)) f.relative = sizes[0];
+        if (Flag(d, 24 + k)) f.displacement = sizes[1];
+        if (Flag(d, 26 + k)) f.immediate = sizes[2];
+    }
+    c.segmentWord = SegmentDigit(d[27]);
+    c.segmentDword = SegmentDigit(d[28]);
+    c.addRegister1 = Flag(d, 30);
+    c.addRegister2 = Flag(d, 31);
+    c.paragraphs = Flag(d, 32);
+    return c;
+}
 
 void InstrChainIndex::Clear() {
     slots_.clear();
@@ -904,7 +945,8 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
         // the source wrote, so the statement is refused rather than built without it.
         if ((written[0] && entry.type1 == OPT_NONE) || (written[1] && entry.type2 == OPT_NONE))
             break;
-        const int level = HexValue(entry.data[2]);
+        const InstrCode& code = entry.data.Code();
+        const int level = code.level;
         if (level < 0) {
             ReportAsmError(e, "Invalid processor code!");
             return true;
@@ -918,7 +960,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             WriteLevelMessage(e, level);
             return true;
         }
-        if (EncodeEntry(e, entry.data)) m.InstrEncoded = true;
+        if (EncodeEntry(e, code)) m.InstrEncoded = true;
         return true;
     }
     ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
@@ -972,8 +1014,13 @@ void HandleInstr(Engine& e) {
 void HandleFixInstrPrefixes(Engine&) {}
 
 void HandleRemoveInstrPrefixes(Engine& e) {
-    for (TInstr& entry : e.Instrs.InstrTable)
-        for (std::size_t pos = 6; pos <= 9; ++pos) entry.data[pos - 1] = '0';
+    for (TInstr& entry : e.Instrs.InstrTable) {
+        std::array<char, InstrDataLength> text{};
+        const std::string_view old = entry.data.View();
+        std::copy(old.begin(), old.end(), text.begin());
+        for (std::size_t pos = 6; pos <= 9 && pos <= old.size(); ++pos) text[pos - 1] = '0';
+        entry.data = std::string_view(text.data(), old.size());
+    }
 }
 
 void HandleDumpInstr(Engine& e) {

@@ -18,8 +18,67 @@ struct Engine;
 // Length of an entry's data string.
 inline constexpr std::size_t InstrDataLength = 32;
 
-// An entry's data string, kept in the entry itself: tables of tens of thousands of entries
-// are built at every run's start. At most InstrDataLength characters (more are cut off).
+// A byte given by a hex pair of the data string. "--" gives none, a digit beside a "-" is the
+// byte's value alone; any other character makes the pair invalid, which the encoder reports
+// when it reaches the pair, after the bytes before it.
+struct InstrByte {
+    enum State : std::uint8_t { NONE, GIVEN, INVALID };
+    std::uint8_t value = 0;
+    State state = NONE;
+};
+
+// The fields an operand puts after the instruction's bytes, each a size code (SIZE_BYTE ..
+// SIZE_TENBYTE), 0 when the entry has no such field.
+struct InstrOperandFields {
+    std::uint8_t relative = 0;
+    std::uint8_t displacement = 0;
+    std::uint8_t immediate = 0;
+};
+
+// How the ModR/M byte is made: from operand 1 and operand 2's register, from one operand and
+// the digit, or the digit plus 8 times one operand's register.
+enum class InstrModRM : std::uint8_t {
+    NONE,
+    STANDARD,        // 1
+    DIGIT_FIRST,     // 2: operand 1 in r/m, the digit in reg
+    DIGIT_SECOND,    // 3: operand 2 in r/m
+    REGISTER_FIRST,  // 4: digit + 8 * operand 1's register
+    REGISTER_SECOND, // 5: digit + 8 * operand 2's register
+};
+
+// An entry's data string decoded once, when the entry is stored; the encoder reads only this.
+// Data positions (1-based) are given beside each field.
+struct InstrCode {
+    InstrByte prefix;                    // 1-2, the first byte
+    std::int8_t level = 0;               // 3, the lowest processor level; -1: no hex digit
+    bool address16 : 1 = false;          // 6, 67h in a 16-bit segment (then addresses are 32-bit)
+    bool operand16 : 1 = false;          // 7, 66h in a 16-bit segment
+    bool address32 : 1 = false;          // 8, 67h in a 32-bit segment (then addresses are 16-bit)
+    bool operand32 : 1 = false;          // 9, 66h in a 32-bit segment
+    bool relocate : 1 = false;           // 21, a relocation at the operand fields
+    bool addRegister1 : 1 = false;       // 30, operand 1's register added to the last opcode byte
+    bool addRegister2 : 1 = false;       // 31, operand 2's register added to it
+    bool paragraphs : 1 = false;         // 32, segment addresses in paragraphs
+    InstrByte override;                  // 10-11, the byte before the opcode
+    InstrByte opcode1;                   // 12-13
+    InstrByte opcode2;                   // 14-15
+    InstrModRM modrm = InstrModRM::NONE; // 16
+    InstrByte digit;                     // 17-18, read only by the ModR/M kinds that use it
+    InstrByte trailer;                   // 19-20, the byte after the ModR/M byte
+    InstrOperandFields fields[2];        // 22-27 with each operand's size digit (4, 5)
+    // 28, 29: the segment (1 .CODE .. 6 .GSEG, 0 none) whose address follows as a word, as a
+    // double word.
+    std::uint8_t segmentWord = 0;
+    std::uint8_t segmentDword = 0;
+};
+
+// The record of a data string of InstrDataLength characters (upper case); a shorter one,
+// which the table never holds, gives invalid bytes and level.
+InstrCode DecodeInstrData(std::string_view text);
+
+// An entry's data string, kept in the entry itself beside its decoded record: tables of tens
+// of thousands of entries are built at every run's start. At most InstrDataLength characters
+// (more are cut off).
 class InstrData {
   public:
     InstrData() = default;
@@ -27,18 +86,20 @@ class InstrData {
     InstrData& operator=(std::string_view text) {
         size_ = static_cast<std::uint8_t>(std::min(text.size(), InstrDataLength));
         std::copy_n(text.data(), size_, chars_.data());
+        code_ = DecodeInstrData(View());
         return *this;
     }
     std::string_view View() const { return {chars_.data(), size_}; }
     operator std::string_view() const { return View(); } // NOLINT: reads as a string
     std::size_t size() const { return size_; }
     char operator[](std::size_t i) const { return chars_[i]; }
-    char& operator[](std::size_t i) { return chars_[i]; }
+    const InstrCode& Code() const { return code_; }
     friend bool operator==(const InstrData& a, std::string_view b) { return a.View() == b; }
 
   private:
     std::array<char, InstrDataLength> chars_{};
     std::uint8_t size_ = 0;
+    InstrCode code_;
 };
 
 struct TInstr {

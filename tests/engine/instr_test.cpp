@@ -343,6 +343,30 @@ TEST(Encoder, EntryAndOperandsGiveExactBytes) {
          Instr("RET", 0, 0, {.opcode1 = "C3"}) +
              Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}),
          "RET\nRET ; none", "C3 C3", "C3 C3"},
+        {"prefixes removed from the table are gone from the bytes",
+         Instr("LEA", 2, 61, {.sizePrefixes = "1111", .opcode1 = "8D", .modrm = '1'}) +
+             ".REMOVEINSTRPREFIXES\n",
+         "LEA CX, VAR", "8D 0E", "8D 0D"},
+        {"lower-case data reads as upper case",
+         Instr("NOP", 0, 0, {.prefix = "2e", .opcode1 = "c3"}), "NOP", "2E C3", "2E C3"},
+        {"size digits past 6 and flags other than 1 give no field",
+         Instr("IMM", 65, 65, {.size1 = '7', .size2 = '-', .opcode1 = "90", .immediate = "11"}) +
+             Instr("IMX", 65, 65,
+                   {.size1 = '1',
+                    .size2 = '1',
+                    .opcode1 = "91",
+                    .reloc = '2',
+                    .relative = "2A",
+                    .displacement = "-2",
+                    .immediate = "20"}),
+         "IMM 1, 2\nIMX 1, 2", "90 91", "90 91"},
+        {"segment digits 0 and past 6 give no address",
+         Instr("FAR", 0, 0, {.opcode1 = "9A", .seg16 = '7', .seg32 = '0', .paragraphs = '1'}),
+         "FAR", "9A", "9A"},
+        {"the digit is read only by the kinds that use it",
+         Instr("MOV", 2, 2, {.opcode1 = "89", .modrm = '1', .digit = "ZZ"}) +
+             Instr("NOP", 0, 0, {.opcode1 = "90", .modrm = '6', .digit = "ZZ"}),
+         "MOV AX, BX\nNOP", "89 D8 90", "89 D8 90"},
         {"entries listed the other way round",
          Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
              Instr("RET", 0, 0, {.opcode1 = "C3"}),
@@ -403,6 +427,10 @@ TEST(Encoder, Messages) {
         {Instr("NOP", 0, 0, {.level = 'A'}) + Instr("NOP", 0, 0, plain),
          "NOP",
          {"This instruction is only available in 1086-mode and higher!"}},
+        {Instr("NOP", 0, 0, {.level = 'b'}),
+         "NOP",
+         {"This instruction is only available in 1186-mode and higher!"}},
+        {Instr("NOP", 0, 0, {.level = '-'}), "NOP", {"Invalid processor code!"}},
         {Instr("NOP", 0, 0, {.opcode1 = "G0"}), "NOP", {"Invalid instruction data!"}},
         {Instr("NOP", 0, 0, {.modrm = '2', .digit = "0x"}), "NOP", {"Invalid instruction data!"}},
         {Instr("MOV", 61, 61, {.opcode1 = "89", .modrm = '1'}),
@@ -428,6 +456,39 @@ TEST(Encoder, Messages) {
         EngineRun r;
         Assemble(r, c.table, std::string(c.line) + "\n");
         EXPECT_EQ(Errors(r), c.errors) << c.line;
+    }
+}
+
+// An invalid hex pair is found where the encoder reaches it: the bytes before it are written.
+TEST(Encoder, InvalidDataStopsWhereItIsReached) {
+    struct Case {
+        const char* what;
+        Data data;
+        std::int64_t bytesBefore;
+    };
+    const Case cases[] = {
+        {"first byte", {.prefix = "G0", .opcode1 = "90"}, 0},
+        {"byte before the opcode", {.prefix = "26", .override = "-Z", .opcode1 = "90"}, 1},
+        {"second opcode byte, read with the first",
+         {.prefix = "26",
+          .sizePrefixes = "0100",
+          .override = "0F",
+          .opcode1 = "90",
+          .opcode2 = "X-"},
+         3},
+        {"digit of a digit kind",
+         {.opcode1 = "0F", .opcode2 = "A2", .modrm = '2', .digit = "G0"},
+         2},
+        {"digit of a register kind", {.opcode1 = "8A", .modrm = '4', .digit = "-*"}, 1},
+        {"byte after the ModR/M byte", {.opcode1 = "89", .modrm = '1', .reserved = "Z1"}, 2},
+    };
+    for (const Case& c : cases) {
+        EngineRun r;
+        Assemble(r, Instr("OP", 2, 2, c.data), "OP AX, BX\nHERE:\n");
+        EXPECT_EQ(Errors(r), Lines{"Invalid instruction data!"}) << c.what;
+        const std::int64_t here = engine::LookupIdent(r.engine, "HERE");
+        ASSERT_GE(here, 0) << c.what;
+        EXPECT_EQ(engine::Ident(r.engine, here).offset, c.bytesBefore) << c.what;
     }
 }
 
