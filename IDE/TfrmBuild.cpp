@@ -77,7 +77,7 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     auto* grid = new QGridLayout;
     const char* const pathNames[4] = {"Label5", "Label6", "Label7", "Label8"};
     for (std::size_t i = 0; i < 4; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(kBuildFileCaptions[i]), this), int(i), 0);
+        grid->addWidget(new QLabel(Latin1Text(kBuildFileCaptions[i]), this), int(i), 0);
         pathLabels_[i] = ValueLabel(this, pathNames[i], QStringLiteral("[]"));
         pathLabels_[i]->setCursor(Qt::PointingHandCursor);
         pathLabels_[i]->installEventFilter(this);
@@ -257,7 +257,7 @@ void TfrmBuild::ToolButton1Click() {
 }
 
 void TfrmBuild::LabelClick(engine::PathLabel label) {
-    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(label)),
+    FileDialogSpec dialog{Latin1Text(PathDialogCaption(label)),
                           PathDialogFolder(services_.Cfg().DirCfg, label),
                           inputs_.Path(label),
                           {},

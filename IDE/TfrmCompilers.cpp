@@ -272,7 +272,7 @@ void TfrmCompilers::SpinDownClick() {
 
 void TfrmCompilers::Browse(int label, QLineEdit* box) {
     const auto which = static_cast<engine::PathLabel>(label);
-    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(which)),
+    FileDialogSpec dialog{Latin1Text(PathDialogCaption(which)),
                           PathDialogFolder(services_.Cfg().DirCfg, which),
                           BytesOf(box->text()),
                           {},

@@ -552,7 +552,7 @@ void TfrmConfig::ToolButton12Click() {
 
 void TfrmConfig::Button1Click() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
-    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(engine::PathLabel::InitSource)),
+    FileDialogSpec dialog{Latin1Text(PathDialogCaption(engine::PathLabel::InitSource)),
                           PathDialogFolder(dirs, engine::PathLabel::InitSource),
                           BytesOf(ids_->text()),
                           services_.Project().fileFilters,
@@ -563,7 +563,7 @@ void TfrmConfig::Button1Click() {
 
 void TfrmConfig::Button2Click() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
-    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(engine::PathLabel::EndSource)),
+    FileDialogSpec dialog{Latin1Text(PathDialogCaption(engine::PathLabel::EndSource)),
                           PathDialogFolder(dirs, engine::PathLabel::EndSource),
                           BytesOf(eds_->text()),
                           services_.Project().fileFilters,

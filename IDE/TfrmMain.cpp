@@ -688,7 +688,13 @@ void TfrmMain::BuildToolBars(const MenuActions& a) {
     QToolBar* helpBar = bar("HelpToolBar", QStringLiteral("Help"));
     helpBar->addActions({a.helpSystem, a.forum});
     addToolBarBreak();
-    QToolBar* browserBar = bar("BrowserToolBar", QStringLiteral("Browser"));
+    BuildBrowserToolBar(a);
+}
+
+// The browser commands, the address box and its Go button, on a row of their own.
+void TfrmMain::BuildBrowserToolBar(const MenuActions& a) {
+    QToolBar* browserBar = addToolBar(QStringLiteral("Browser"));
+    browserBar->setObjectName(QStringLiteral("BrowserToolBar"));
     for (QAction* b : a.webButtons) browserBar->addAction(b);
     addressBox_ = new QComboBox(browserBar);
     addressBox_->setObjectName(QStringLiteral("ComboBoxEx1"));
@@ -836,8 +842,8 @@ QWidget* TfrmMain::BuildProjectPage() {
 QTreeWidget* TfrmMain::BuildBuildFileTree(QWidget* page) {
     projTree_ = new QTreeWidget(page);
     projTree_->setHeaderHidden(true);
-    for (const char* heading : kBuildFileCaptions) {
-        auto* item = new QTreeWidgetItem(projTree_, {QString::fromLatin1(heading)});
+    for (std::string_view heading : kBuildFileCaptions) {
+        auto* item = new QTreeWidgetItem(projTree_, {Latin1Text(heading)});
         new QTreeWidgetItem(item, {QStringLiteral("[]")});
     }
     projTree_->expandAll();
@@ -1598,13 +1604,10 @@ void TfrmMain::SaveProjectAs() {
 }
 
 void TfrmMain::SelectBuildFile(int slot) {
-    static const char* const kMessages[5] = {"", "Select Main Source...",
-                                             "Select Initial Data Source...",
-                                             "Select End Data Source...", "Set Output File..."};
     if (slot < psMainSource || slot > psOutputFile) return;
-    NewMessage(kMessages[slot]);
     const auto label = static_cast<engine::PathLabel>(slot - psMainSource);
-    FileDialogSpec dialog{QString::fromLatin1(PathDialogCaption(label)),
+    NewMessage(PathCommandText(label));
+    FileDialogSpec dialog{Latin1Text(PathDialogCaption(label)),
                           PathDialogFolder(cfg_.DirCfg, label),
                           *project_.SlotPath(slot),
                           {},

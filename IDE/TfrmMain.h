@@ -228,6 +228,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void BuildWindowMenu(MenuActions& a);
     void BuildHelpMenu(MenuActions& a);
     void BuildToolBars(const MenuActions& a);
+    void BuildBrowserToolBar(const MenuActions& a);
     QIcon StandardIcon(QStyle::StandardPixmap p) const;
     QWidget* BuildProjectPage();
     QTreeWidget* BuildBuildFileTree(QWidget* page);

@@ -15,10 +15,6 @@
 
 namespace ide {
 
-// The build files of a project, in their order: main source, the two data sources, output.
-inline constexpr const char* kBuildFileCaptions[4] = {"Main Source", "Initial Data Source",
-                                                      "End Data Source", "Output File"};
-
 inline QString Latin1Text(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }

@@ -56,18 +56,25 @@ std::string RunTarget(const Config& cfg, const TProject& project,
     return engine::RemoveFileExt(*editorCaption) + std::string(ext);
 }
 
-const char* PathDialogCaption(engine::PathLabel label) {
-    switch (label) {
-    case engine::PathLabel::MainSource:
-        return "Select [Main Source]...";
-    case engine::PathLabel::InitSource:
-        return "Select [Initial Data Source]...";
-    case engine::PathLabel::EndSource:
-        return "Select [End Data Source]...";
-    case engine::PathLabel::OutputFile:
-        break;
-    }
-    return "Set [Output File]...";
+std::string_view BuildFileCaption(engine::PathLabel label) {
+    return kBuildFileCaptions[static_cast<std::size_t>(label)];
+}
+
+namespace {
+
+// The output file is named, not chosen from existing files.
+std::string_view PathVerb(engine::PathLabel label) {
+    return label == engine::PathLabel::OutputFile ? "Set " : "Select ";
+}
+
+} // namespace
+
+std::string PathCommandText(engine::PathLabel label) {
+    return std::string(PathVerb(label)) + std::string(BuildFileCaption(label)) + "...";
+}
+
+std::string PathDialogCaption(engine::PathLabel label) {
+    return std::string(PathVerb(label)) + "[" + std::string(BuildFileCaption(label)) + "]...";
 }
 
 std::string PathDialogFolder(const TDirCfg& dirs, engine::PathLabel label) {

@@ -46,10 +46,18 @@ BuildInputs ChooseBuildInputs(const Config& cfg, const TProject& project,
 std::string RunTarget(const Config& cfg, const TProject& project,
                       const std::optional<std::string>& editorCaption, std::string_view ext);
 
-// The dialog that selects one of the four paths: its caption ("Select [Main Source]..." ..
-// "Set [Output File]...") and its first folder, the data-source folder for a data source when
-// that folder exists, else the current folder.
-const char* PathDialogCaption(engine::PathLabel label);
+// The four build files in the order of their labels.
+inline constexpr std::string_view kBuildFileCaptions[4] = {"Main Source", "Initial Data Source",
+                                                           "End Data Source", "Output File"};
+std::string_view BuildFileCaption(engine::PathLabel label);
+
+// The command that chooses one of the four paths ("Select Main Source..." .. "Set Output
+// File..."), and the caption of its dialog ("Select [Main Source]..." .. "Set [Output
+// File]...").
+std::string PathCommandText(engine::PathLabel label);
+std::string PathDialogCaption(engine::PathLabel label);
+// The dialog's first folder: the data-source folder for a data source when that folder
+// exists, else the current folder.
 std::string PathDialogFolder(const TDirCfg& dirs, engine::PathLabel label);
 
 // The external assembler's command line for the four paths, by the build settings. The

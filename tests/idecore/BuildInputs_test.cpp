@@ -136,6 +136,8 @@ TEST_F(PathDialog, DataSourcesStartInTheirFolderWhenItExists) {
     EXPECT_EQ(PathDialogFolder(dirs, PathLabel::InitSource), Path("ids"));
     EXPECT_EQ(PathDialogFolder(dirs, PathLabel::EndSource), "/cur");
     EXPECT_EQ(PathDialogFolder(dirs, PathLabel::OutputFile), "/cur");
-    EXPECT_STREQ(PathDialogCaption(PathLabel::EndSource), "Select [End Data Source]...");
-    EXPECT_STREQ(PathDialogCaption(PathLabel::OutputFile), "Set [Output File]...");
+    EXPECT_EQ(PathDialogCaption(PathLabel::EndSource), "Select [End Data Source]...");
+    EXPECT_EQ(PathDialogCaption(PathLabel::OutputFile), "Set [Output File]...");
+    EXPECT_EQ(PathCommandText(PathLabel::MainSource), "Select Main Source...");
+    EXPECT_EQ(PathCommandText(PathLabel::OutputFile), "Set Output File...");
 }
