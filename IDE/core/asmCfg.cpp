@@ -75,6 +75,44 @@ void AddLine(std::string& out, std::string_view field) {
     out += kCRLF;
 }
 
+// The lines of a list file, read record by record: empty lines before a record are passed
+// over, and lines missing at the end of the file read as given.
+class RecordLines {
+  public:
+    explicit RecordLines(std::string_view text) : lines_(SplitLines(text)) {}
+    // Moves to the next record's first line; false when there is none.
+    bool NextRecord() {
+        while (at_ < lines_.size() && lines_[at_].empty()) ++at_;
+        return at_ < lines_.size();
+    }
+    std::string_view Next(std::string_view missing = {}) {
+        return at_ < lines_.size() ? lines_[at_++] : missing;
+    }
+
+  private:
+    std::vector<std::string_view> lines_;
+    std::size_t at_ = 0;
+};
+
+// The lines of one record of Comp.dat and of Lib.dat, in their order.
+constexpr std::string TCompiler::*kCompilerLines[] = {
+    &TCompiler::name,       &TCompiler::ids,    &TCompiler::eds,      &TCompiler::filters,
+    &TCompiler::exefilters, &TCompiler::stdext, &TCompiler::extrafile};
+constexpr std::string TLib::*kLibLines[] = {&TLib::name, &TLib::description, &TLib::path};
+// Ext.dat: these, then the action code and the image index.
+constexpr std::string TFileType::*kFileTypeLines[] = {&TFileType::ext, &TFileType::name,
+                                                      &TFileType::description, &TFileType::program};
+
+template <class T, std::size_t N>
+void ReadRecord(RecordLines& lines, T& record, std::string T::*const (&fields)[N]) {
+    for (std::string T::*f : fields) record.*f = std::string(lines.Next());
+}
+
+template <class T, std::size_t N>
+void AddRecord(std::string& out, const T& record, std::string T::*const (&fields)[N]) {
+    for (std::string T::*f : fields) AddLine(out, record.*f);
+}
+
 template <std::size_t N> void AddRecent(std::array<std::string, N>& list, std::string_view path) {
     std::size_t hit = N;
     for (std::size_t i = 0; i < N; ++i)
@@ -546,26 +584,12 @@ bool Config::LoadURLFile(std::string_view path) {
 bool Config::LoadCompFile(std::string_view path) {
     std::string text;
     if (!ReadListFile(path, text)) return false;
-    const auto lines = SplitLines(text);
-    std::size_t i = 0;
-    auto next = [&]() -> std::string {
-        return i < lines.size() ? std::string(lines[i++]) : std::string();
-    };
-    std::size_t slot = 0;
-    while (i < lines.size() && slot < Compilers.size()) {
-        if (lines[i].empty()) {
-            ++i;
-            continue;
-        }
+    RecordLines lines(text);
+    // Slots are filled from the first; those past the file's records keep what they hold.
+    for (std::size_t slot = 0; slot < Compilers.size() && lines.NextRecord(); ++slot) {
         TCompiler c;
-        c.name = next();
-        c.ids = next();
-        c.eds = next();
-        c.filters = next();
-        c.exefilters = next();
-        c.stdext = next();
-        c.extrafile = next();
-        Compilers[slot++] = std::move(c);
+        ReadRecord(lines, c, kCompilerLines);
+        Compilers[slot] = std::move(c);
     }
     return true;
 }
@@ -573,28 +597,17 @@ bool Config::LoadCompFile(std::string_view path) {
 bool Config::LoadExtFile(std::string_view path) {
     std::string text;
     if (!ReadListFile(path, text)) return false;
-    const auto lines = SplitLines(text);
-    std::size_t i = 0;
-    auto next = [&](std::string_view missing) -> std::string_view {
-        return i < lines.size() ? lines[i++] : missing;
-    };
+    RecordLines lines(text);
     std::vector<TFileType> types;
-    while (i < lines.size()) {
-        if (lines[i].empty()) {
-            ++i;
-            continue;
-        }
+    while (lines.NextRecord()) {
         if (types.size() == kMaxListEntries) return false;
         TFileType t;
-        t.ext = std::string(next(""));
-        t.name = std::string(next(""));
-        t.description = std::string(next(""));
-        t.program = std::string(next(""));
+        ReadRecord(lines, t, kFileTypeLines);
         // A number that is not a decimal byte names no action; a bad image index shows 0.
-        auto action = ParseDecimal(next("0"));
+        auto action = ParseDecimal(lines.Next("0"));
         t.action = action && *action >= 0 && *action <= 255 ? static_cast<std::uint8_t>(*action)
                                                             : kNoFileAction;
-        t.image = ParseDecimal(next("0")).value_or(0);
+        t.image = ParseDecimal(lines.Next("0")).value_or(0);
         types.push_back(std::move(t));
     }
     FileTypes = std::move(types);
@@ -604,22 +617,12 @@ bool Config::LoadExtFile(std::string_view path) {
 bool Config::LoadLibFile(std::string_view path) {
     std::string text;
     if (!ReadListFile(path, text)) return false;
-    const auto lines = SplitLines(text);
-    std::size_t i = 0;
-    auto next = [&]() -> std::string {
-        return i < lines.size() ? std::string(lines[i++]) : std::string();
-    };
+    RecordLines lines(text);
     std::vector<TLib> libs;
-    while (i < lines.size()) {
-        if (lines[i].empty()) {
-            ++i;
-            continue;
-        }
+    while (lines.NextRecord()) {
         if (libs.size() == kMaxListEntries) return false;
         TLib lib;
-        lib.name = next();
-        lib.description = next();
-        lib.path = next();
+        ReadRecord(lines, lib, kLibLines);
         libs.push_back(std::move(lib));
     }
     Libs = std::move(libs);
@@ -635,25 +638,14 @@ std::string Config::URLFileText() const {
 
 std::string Config::CompFileText() const {
     std::string out;
-    for (const TCompiler& c : Compilers) {
-        AddLine(out, c.name);
-        AddLine(out, c.ids);
-        AddLine(out, c.eds);
-        AddLine(out, c.filters);
-        AddLine(out, c.exefilters);
-        AddLine(out, c.stdext);
-        AddLine(out, c.extrafile);
-    }
+    for (const TCompiler& c : Compilers) AddRecord(out, c, kCompilerLines);
     return out;
 }
 
 std::string Config::ExtFileText() const {
     std::string out;
     for (const TFileType& t : FileTypes) {
-        AddLine(out, t.ext);
-        AddLine(out, t.name);
-        AddLine(out, t.description);
-        AddLine(out, t.program);
+        AddRecord(out, t, kFileTypeLines);
         AddLine(out, std::to_string(t.action));
         AddLine(out, std::to_string(t.image));
     }
@@ -662,11 +654,7 @@ std::string Config::ExtFileText() const {
 
 std::string Config::LibFileText() const {
     std::string out;
-    for (const TLib& lib : Libs) {
-        AddLine(out, lib.name);
-        AddLine(out, lib.description);
-        AddLine(out, lib.path);
-    }
+    for (const TLib& lib : Libs) AddRecord(out, lib, kLibLines);
     return out;
 }
 
