@@ -1750,16 +1750,7 @@ void TfrmMain::Reports1Click() {
 
 void TfrmMain::RunOutput(std::string_view status, std::string_view ext) {
     NewMessage(std::string(status));
-    const std::string path = RunTarget(cfg_, project_, ActiveEditorCaption(), ext);
-    if (path.empty()) {
-        ErrorBox("No File is selected!");
-        return;
-    }
-    if (!zfs::FileExists(path)) {
-        ErrorBox("File not found [" + path + "]!");
-        return;
-    }
-    RunFile(path);
+    OpenSelected(RunTarget(cfg_, project_, ActiveEditorCaption(), ext));
 }
 
 void TfrmMain::Run1Click() {

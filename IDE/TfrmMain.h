@@ -258,6 +258,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     bool WriteProject();
     int SelectedBuildSlot() const;
     std::string SelectedProjectFile() const;
+    // Runs the chosen file, or says why it cannot: none is chosen (empty) or it does not exist.
     void OpenSelected(const std::string& path);
     void ShowAbout();
     void SetPanel(QLabel* label, const QString& text);
