@@ -1,15 +1,14 @@
 #include "BuildJob.h"
 
-#include "Engine.h"
 #include "TRunASM.h"
 #include "WindowText.h"
+#include "zelto/engine.h"
 
 #include <utility>
 
 namespace ide {
 
-BuildJob::BuildJob(QObject* parent)
-    : QObject(parent), engine_(std::make_unique<engine::Engine>(*this)) {}
+BuildJob::BuildJob(QObject* parent) : QObject(parent), engine_(engine::MakeEngine(*this)) {}
 
 BuildJob::~BuildJob() {
     if (thread_) {
@@ -36,8 +35,8 @@ void BuildJob::RunEnded() {
     if (!thread_) return;
     thread_->wait();
     thread_.reset();
-    const auto& errors = engine_->Errors;
-    const bool succeeded = !errors.SetupErrorFlag && !stop_.load() && errors.ErrorCount == 0;
+    const bool succeeded =
+        !engine::SetupFailed(*engine_) && !stop_.load() && engine::ErrorCount(*engine_) == 0;
     running_ = false;
     emit finished(succeeded);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "BuildInputs.h"
-#include "EngineHost.h"
+#include "zelto/engine.h"
 
 #include <QObject>
 #include <QString>
@@ -12,10 +12,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-
-namespace engine {
-struct Engine;
-}
 
 namespace ide {
 
@@ -72,7 +68,7 @@ class BuildJob : public QObject, public engine::EngineHost {
     template <class F> void Post(F&& f);
     void RunEnded();
 
-    std::unique_ptr<engine::Engine> engine_;
+    engine::EnginePtr engine_;
     std::unique_ptr<TRunASM> thread_;
     std::atomic<bool> stop_{false};
     bool running_ = false;

@@ -1,6 +1,6 @@
 #include "TRunASM.h"
 
-#include "Engine.h"
+#include "zelto/engine.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "BuildInputs.h"
-#include "EngineHost.h"
+#include "zelto/engine.h"
 
 #include <QWidget>
 

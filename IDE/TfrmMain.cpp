@@ -5,7 +5,6 @@
 #include "ConfigDialogs.h"
 #include "DiskCmd.h"
 #include "DocCommands.h"
-#include "Engine.h"
 #include "FileSys.h"
 #include "FileTools.h"
 #include "ImageList.h"
@@ -29,6 +28,7 @@
 #include "WindowPlacement.h"
 #include "WindowText.h"
 #include "asmMenus.h"
+#include "zelto/engine.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,7 @@
 
 #include <sys/resource.h>
 
-#include "Engine.h"
-#include "asmMain.h"
+#include "zelto/engine.h"
 
 namespace bench {
 
@@ -90,15 +89,15 @@ struct Result {
 inline Result Assemble(const std::string& main) {
     QuietHost host;
     host.main = main;
-    engine::Engine e(host);
+    const engine::EnginePtr e = engine::MakeEngine(host);
     const auto t0 = std::chrono::steady_clock::now();
-    engine::AssembleAndBuild(e);
+    engine::AssembleAndBuild(*e);
     const auto t1 = std::chrono::steady_clock::now();
     Result r;
     r.seconds = std::chrono::duration<double>(t1 - t0).count();
-    r.lines = e.Src.SourceLineCount();
-    r.errors = e.Errors.ErrorCount;
-    r.idents = e.Idents.IdentCount();
+    r.lines = engine::TableEntryCount(*e, engine::EngineTable::SourceLines);
+    r.errors = engine::ErrorCount(*e);
+    r.idents = engine::TableEntryCount(*e, engine::EngineTable::Identifiers);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BenchHost.h"
+#include "Engine.h"
 #include "asmCode.h"
 #include "asmSeg.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchHost.h"
+#include "Engine.h"
 #include "asmCode.h"
 #include "asmPIE.h"
 #include "asmSeg.h"

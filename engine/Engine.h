@@ -1,7 +1,6 @@
 // All run state of the assembler engine: one member per module.
 #pragma once
 
-#include "EngineHost.h"
 #include "asmAlias.h"
 #include "asmCPU.h"
 #include "asmCode.h"
@@ -25,6 +24,7 @@
 #include "asmSec.h"
 #include "asmSeg.h"
 #include "asmSrc.h"
+#include "zelto/engine.h"
 
 namespace engine {
 

@@ -16,7 +16,6 @@
 #include "asmError.h"
 #include "asmIdent.h"
 #include "asmParse.h"
-#include "asmPending.h"
 #include "asmScan.h"
 #include "asmSeg.h"
 

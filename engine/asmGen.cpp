@@ -6,12 +6,13 @@
 #include <unordered_map>
 
 #include "Engine.h"
+#include "asmCPU.h"
 #include "asmCode.h"
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmMem.h"
 #include "asmParse.h"
-#include "asmPending.h"
+#include "asmReg.h"
 #include "asmSeg.h"
 
 namespace engine {

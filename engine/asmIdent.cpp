@@ -6,7 +6,6 @@
 #include "asmCode.h"
 #include "asmError.h"
 #include "asmParse.h"
-#include "asmPending.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,9 @@
 #include "asmError.h"
 #include "asmIdent.h"
 #include "asmParse.h"
-#include "asmPending.h"
+#include "asmProc.h"
 #include "asmScan.h"
+#include "asmSec.h"
 #include "asmSrc.h"
 
 namespace engine {

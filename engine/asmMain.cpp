@@ -27,7 +27,6 @@
 #include "asmOut.h"
 #include "asmPIE.h"
 #include "asmParse.h"
-#include "asmPending.h"
 #include "asmProc.h"
 #include "asmReg.h"
 #include "asmScan.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "asmReg.h"
+#include "zelto/engine.h"
 
 namespace engine {
 
@@ -65,8 +66,7 @@ struct MainState {
     KnownWordIndex KnownWords;
 };
 
-void ResetEngine(Engine& e);
-void AssembleAndBuild(Engine& e);
+// ResetEngine and AssembleAndBuild are the engine's public face, in zelto/engine.h.
 void DispatchLine(Engine& e);
 
 // Records a file the run read that is not a source (INCLUDEBIN).

@@ -5,7 +5,7 @@
 #include "asmError.h"
 #include "asmMem.h"
 #include "asmParse.h"
-#include "asmPending.h"
+#include "asmReg.h"
 #include "asmSeg.h"
 
 namespace engine {

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "asmReg.h"
+#include "zelto/engine.h"
 
 namespace engine {
 
 struct Engine;
-
-// Length of an entry's data string.
-inline constexpr std::size_t InstrDataLength = 32;
 
 // A byte given by a hex pair of the data string. "--" gives none, a digit beside a "-" is the
 // byte's value alone; any other character makes the pair invalid, which the encoder reports

@@ -8,7 +8,7 @@
 #include "asmAlias.h"
 #include "asmError.h"
 #include "asmEval.h"
-#include "asmPending.h"
+#include "asmGen.h"
 #include "asmScan.h"
 
 namespace engine {

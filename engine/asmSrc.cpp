@@ -8,7 +8,6 @@
 #include "FileSys.h"
 #include "asmError.h"
 #include "asmParse.h"
-#include "asmPending.h"
 
 namespace engine {
 

@@ -5,12 +5,18 @@
 #include <unordered_map>
 
 #include "Engine.h"
+#include "asmCPU.h"
 #include "asmError.h"
+#include "asmGen.h"
+#include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
+#include "asmModel.h"
+#include "asmOut.h"
 #include "asmParse.h"
-#include "asmPending.h"
+#include "asmReg.h"
 #include "asmScan.h"
+#include "asmSeg.h"
 #include "asmSrc.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "BenchHost.h"
-#include "Engine.h"
 #include "FuzzSupport.h"
+#include "zelto/engine.h"
 
 namespace zfuzz {
 namespace {
@@ -57,7 +57,7 @@ void RunEngine(std::string_view main, std::string_view init, std::string_view en
     host.captions[1] = init.empty() ? "[]" : "[" + WriteScratch("init.zds", init) + "]";
     host.captions[2] = end.empty() ? "[]" : "[" + WriteScratch("end.zds", end) + "]";
     host.captions[3] = "[" + Scratch() + "out]";
-    auto e = std::make_unique<engine::Engine>(host);
+    auto e = engine::MakeEngine(host);
     Watch& w = TheWatch();
     w.started = Clock::now().time_since_epoch().count();
     w.flag = &host.stop;

@@ -2,8 +2,8 @@
 // project or the active editor window; and the external assembler's command line for them.
 #pragma once
 
-#include "EngineHost.h"
 #include "asmCommon.h"
+#include "zelto/engine.h"
 
 #include <optional>
 #include <string>

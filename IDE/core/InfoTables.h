@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-struct Engine;
-}
+#include "zelto/engine.h"
 
 namespace ide {
 
-inline constexpr int InfoTableCount = 21;
+inline constexpr int InfoTableCount = engine::EngineTableCount;
 
+// Numbered as engine::EngineTable.
 enum InfoTable : int {
     INFO_MESSAGES = 0,
     INFO_OUTPUT_HEX = 1,
@@ -40,6 +39,7 @@ enum InfoTable : int {
     INFO_DYN_ARRAYS = 19,
     INFO_FILE_OBJECTS = 20
 };
+static_assert(INFO_FILE_OBJECTS == static_cast<int>(engine::EngineTable::FileObjects));
 
 struct InfoColumn {
     std::string_view title;
@@ -65,13 +65,10 @@ std::vector<std::string> InfoTableRow(const engine::Engine& e, int table, std::i
 // stay empty, so do all cells of an empty row.
 std::vector<std::string> HexRowCells(std::int64_t offset, std::span<const std::uint8_t> bytes);
 
-// Texts of codes as the viewer shows them; "---" for a code without a text.
-std::string_view SizeCodeText(std::int64_t code);
-std::string_view OperatorText(std::int64_t code);
-
-// The addressing form of a ModR/M data row by its bracket code; empty for an unknown code.
-std::string AddressingForm(std::int64_t bracketCode, std::string_view r1, std::string_view r2,
-                           std::string_view r3);
+// Texts of codes, as the engine shows them in its tables.
+using engine::AddressingForm;
+using engine::OperatorText;
+using engine::SizeCodeText;
 
 // The window sizes: form and grid widths of "Small", "Medium" and "Large".
 struct InfoSize {

@@ -1,8 +1,7 @@
 #include "InstrMaker.h"
 
 #include "OperandTypes.h"
-#include "asmPIE.h"
-#include "asmScan.h"
+#include "zelto/engine.h"
 
 #include <algorithm>
 
@@ -75,9 +74,9 @@ std::string InstrFormError(const InstrForm& f) {
     const std::string_view name = written.substr(first, written.find_last_not_of(' ') + 1 - first);
     // A name as the directive reads it: "~" only in a scope prefix of one or two.
     const std::size_t tildes = std::min(name.find_first_not_of('~'), name.size());
-    bool nameOk = engine::IsNameStart(name[0]) && tildes <= 2 && tildes < name.size() &&
+    bool nameOk = engine::IsNameStartChar(name[0]) && tildes <= 2 && tildes < name.size() &&
                   name.find('~', tildes) == std::string_view::npos;
-    for (char c : name) nameOk = nameOk && engine::IsNameCharacter(c);
+    for (char c : name) nameOk = nameOk && engine::IsNameChar(c);
     if (!nameOk) return "Invalid instruction name [" + std::string(name) + "]!";
 
     const std::pair<std::string_view, const std::string*> bytes[] = {
@@ -100,17 +99,15 @@ std::string InstrFormError(const InstrForm& f) {
 }
 
 std::string InstrFormLine(const InstrForm& f) {
-    engine::TInstr entry;
-    entry.mnemonic = f.name;
+    std::uint16_t type1 = 0;
+    std::uint16_t type2 = 0;
     if (f.type1 == FarAddressItem) {
-        entry.type1 = static_cast<std::uint16_t>(FarAddressTypeCode);
-        entry.type2 = 0;
+        type1 = static_cast<std::uint16_t>(FarAddressTypeCode);
     } else {
-        entry.type1 = static_cast<std::uint16_t>(f.type1);
-        entry.type2 = static_cast<std::uint16_t>(f.type2);
+        type1 = static_cast<std::uint16_t>(f.type1);
+        type2 = static_cast<std::uint16_t>(f.type2);
     }
-    entry.data = InstrFormData(f);
-    return engine::InstrLine(entry) + "\r\n";
+    return engine::InstrLineText(f.name, type1, type2, InstrFormData(f)) + "\r\n";
 }
 
 } // namespace ide

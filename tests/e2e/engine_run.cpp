@@ -7,10 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Engine.h"
-#include "EngineHost.h"
 #include "FileSys.h"
-#include "asmMain.h"
+#include "zelto/engine.h"
 
 namespace {
 
@@ -55,10 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     PrintingHost host(Absolute(argv[1]), Absolute(argv[3]), Absolute(argv[2]), Absolute(argv[4]));
-    engine::Engine e(host);
-    engine::AssembleAndBuild(e);
-    const std::string& out = e.Main.OutputFileName;
-    const bool ok = e.Errors.ErrorCount == 0 && !out.empty() && zfs::FileExists(out);
+    const engine::EnginePtr e = engine::MakeEngine(host);
+    engine::AssembleAndBuild(*e);
+    const std::string& out = engine::OutputFileName(*e);
+    const bool ok = engine::ErrorCount(*e) == 0 && !out.empty() && zfs::FileExists(out);
     std::fflush(stdout);
     return ok ? 0 : 1;
 }

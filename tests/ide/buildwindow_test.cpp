@@ -1,10 +1,10 @@
 // The build window on the offscreen platform: runs through the worker, Stop, Close, automatic
 // closing, the path labels and "&Run", and the main window's Build command.
-#include "Engine.h"
 #include "FileSys.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmMain.h"
+#include "zelto/engine.h"
 
 #include "BuildJob.h"
 #include "RunnerServices.h"
