@@ -210,6 +210,14 @@ struct OperandSlot {
     std::uint8_t typeCode = 0;
     std::uint8_t regCode = 0;
     std::uint8_t op = 0;
+    // As a new slot, keeping the name's storage.
+    void Clear() {
+        name.clear();
+        value = 0;
+        typeCode = 0;
+        regCode = 0;
+        op = 0;
+    }
 };
 
 inline constexpr std::uint8_t kFarAddress = 255;

@@ -317,7 +317,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
 
 void Assembler::ParseInstrOperand(int k) {
     OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
-    slot = OperandSlot{};
+    slot.Clear();
     SkipBlanks();
     if (AtLineEnd()) return;
     const std::uint32_t start = Frame().position;
@@ -760,8 +760,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
 // Reads operand 1 and, after a comma, operand 2 into the slots, noting where each one's text
 // lies.
 void Assembler::ReadInstrOperands(OperandSpans& spans) {
-    slots_[1] = OperandSlot{};
-    slots_[2] = OperandSlot{};
+    // Operand 1 clears its own slot.
+    slots_[2].Clear();
     spans.from[0] = Frame().position;
     SkipBlanks();
     const std::uint32_t start = Frame().position;
@@ -837,6 +837,8 @@ void Assembler::ClearFitMemo() {
 
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
 void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
+    const TSourceFrame& line = Frame();
+    if (line.text.find('[') == std::string_view::npos) return;
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
         if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
