@@ -114,7 +114,8 @@ constexpr std::uint8_t kFirstOperandWordCode = 70;
 int OperandWordCode(std::string_view word) {
     if (word.size() < 3 || word.size() > 5) return -1;
     for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
-        if (kOperandWords[i] == word) return kFirstOperandWordCode + static_cast<int>(i);
+        const std::string_view w = kOperandWords[i];
+        if (w[0] == word[0] && WordIs(word, w)) return kFirstOperandWordCode + static_cast<int>(i);
     }
     return -1;
 }
