@@ -260,14 +260,16 @@ constexpr bool IsNameStartCharSlow(char c) {
     return IsLetter(c) || c == '!' || c == '#' || c == '&' || c == '.' || c == '?' || c == '_' ||
            c == '@';
 }
-// Character classes by table: 1 separator, 2 name start, 4 name character.
+// Character classes by table: 1 separator, 2 name start, 4 name character, 8 a name
+// character that a word does not keep as it stands (a lower-case letter, the counter mark).
 inline constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
     std::array<std::uint8_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
         const char c = static_cast<char>(i);
         t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(
             (IsSeparatorChar(c) ? 1 : 0) | (IsNameStartCharSlow(c) ? 2 : 0) |
-            (IsNameStartCharSlow(c) || IsDigit(c) ? 4 : 0));
+            (IsNameStartCharSlow(c) || IsDigit(c) ? 4 : 0) |
+            ((c >= 'a' && c <= 'z') || c == '#' ? 8 : 0));
     }
     return t;
 }();
@@ -380,6 +382,7 @@ class Assembler {
     std::string GetToken();
     // The same as a view, valid until the next token is read.
     std::string_view ScanToken();
+    std::string_view CopyToken(std::uint32_t start, bool& cut);
     std::string GetWord();
     void AddAlias(const std::string& name, const std::string& replacement);
     void AddAliasChar(char alias, char replacement);

@@ -141,39 +141,27 @@ void Assembler::MapLine(TSourceFrame& f, std::size_t from) {
 std::string_view Assembler::ScanToken() {
     SkipBlanks();
     TSourceFrame& f = Frame();
-    char* out = tokenChars_.data();
-    std::size_t size = 0;
+    std::string_view word;
     bool cut = false;
     if (f.position - 1 < f.length && IsNameStartChar(f.text[f.position - 1])) {
         const char* text = f.text.data();
         const std::uint32_t length = f.length;
-        std::uint32_t pos = f.position;
+        const std::uint32_t start = f.position;
+        std::uint32_t pos = start;
+        std::uint8_t classes = 0;
         for (; pos <= length; ++pos) {
-            const char c = text[pos - 1];
-            if (!IsNameChar(c)) break;
-            if (c != '#') {
-                // A line holds at most kMaxShort characters: only a counter can overflow.
-                if (size < kMaxShort) {
-                    out[size++] = UpperChar(c);
-                } else {
-                    cut = true;
-                }
-                continue;
-            }
-            char digits[16];
-            const auto [end, ec] =
-                std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
-            for (const char* d = digits; d != end; ++d) {
-                if (size < kMaxShort) {
-                    out[size++] = *d;
-                } else {
-                    cut = true;
-                }
-            }
+            const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
+            if ((c & 4) == 0) break;
+            classes |= c;
+        }
+        // A word written in capitals without a counter mark is a view of the line itself.
+        if ((classes & 8) == 0) {
+            word = std::string_view(text + start - 1, pos - start);
+        } else {
+            word = CopyToken(start, cut);
         }
         f.position = pos;
     }
-    const std::string_view word(out, size);
     // A word longer than any name has no alias.
     if (!aliasIndex_.empty() && !cut) {
         auto it = aliasIndex_.find(word);
@@ -181,6 +169,34 @@ std::string_view Assembler::ScanToken() {
             return std::string_view(aliases_[it->second].replacement).substr(0, kMaxShort);
     }
     return word;
+}
+
+// The word from `start` in upper case with the counter's value for each "#", at most
+// kMaxShort characters of it (cut tells whether there were more).
+std::string_view Assembler::CopyToken(std::uint32_t start, bool& cut) {
+    const TSourceFrame& f = Frame();
+    char* out = tokenChars_.data();
+    std::size_t size = 0;
+    auto put = [&](char c) {
+        if (size < kMaxShort) {
+            out[size++] = c;
+        } else {
+            cut = true;
+        }
+    };
+    for (std::uint32_t pos = start; pos <= f.length; ++pos) {
+        const char c = f.text[pos - 1];
+        if (!IsNameChar(c)) break;
+        if (c != '#') {
+            put(UpperChar(c));
+            continue;
+        }
+        char digits[16];
+        const auto [end, ec] =
+            std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
+        for (const char* d = digits; d != end; ++d) put(*d);
+    }
+    return std::string_view(out, size);
 }
 
 std::string Assembler::GetToken() {
