@@ -69,6 +69,7 @@ void LineReader::Close() {
     begin_ = end_ = 0;
     atEnd_ = false;
     afterCr_ = false;
+    crSeen_ = false;
 }
 
 bool LineReader::Fill() {
@@ -91,6 +92,7 @@ bool LineReader::Fill() {
             return false;
         }
         end_ += static_cast<std::size_t>(n);
+        crSeen_ = std::memchr(buffer_.data(), '\r', end_) != nullptr;
         return true;
     }
 }
@@ -117,7 +119,8 @@ bool LineReader::Next(std::string_view& line) {
         const char* stop = data + end_;
         const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(stop - from));
         const char* limit = lf != nullptr ? static_cast<const char*>(lf) : stop;
-        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(limit - from));
+        const void* cr =
+            crSeen_ ? std::memchr(from, '\r', static_cast<std::size_t>(limit - from)) : nullptr;
         const char* hit = cr != nullptr ? static_cast<const char*>(cr) : limit;
         std::size_t p = static_cast<std::size_t>(hit - data);
         if (p < end_) {

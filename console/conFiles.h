@@ -58,6 +58,7 @@ class LineReader {
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool afterCr_ = false; // the last line ended in CR at the buffer's end: skip one LF
+    bool crSeen_ = false;  // the buffer holds a CR: lines look for one before their LF
 };
 
 // The lines of a file as LineReader reads them; false when it cannot be opened.
