@@ -1,7 +1,8 @@
 // ZeltoCon encoder speed: writes a small instruction database (many entries per mnemonic, so
 // that the fitting entry is not the first) and sources of N instruction lines with register,
-// memory, immediate, compound and forward-reference operands, and assembles them in-process
-// for two sizes, so that the time per line shows whether the pass stays linear.
+// memory, immediate, compound and forward-reference operands (indented and in both cases),
+// and assembles them in-process for two sizes, so that the time per line shows whether the
+// pass stays linear.
 //
 //   console_instr_conbench [lines...]      (default: 100000 1000000)
 #include <algorithm>
@@ -88,7 +89,7 @@ void Generate(const fs::path& file, long lines) {
             out << "L" << i << ":\n";
             break;
         case 1:
-            out << "  MOV AX, BX\n";
+            out << "        MOV AX, BX\n"; // indented as most sources are
             break;
         case 2:
             out << "  MOV CX, 1234h ; comment\n";
@@ -118,7 +119,7 @@ void Generate(const fs::path& file, long lines) {
             out << "  MOV AX, @DATA\n";
             break;
         default:
-            out << "  PUSH BP\n";
+            out << "  push bp\n"; // lower case: the words are copied
             break;
         }
     }
