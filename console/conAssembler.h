@@ -388,7 +388,10 @@ class Assembler {
     void AddAliasChar(char alias, char replacement);
 
     // ---- identifiers
-    std::int32_t FindIdent(std::string_view name) const;
+    std::int32_t FindIdent(std::string_view name) const {
+        const std::int32_t slot = FirstIdentSlot(name);
+        return slot < 0 ? -1 : idents_[static_cast<std::size_t>(slot)].dataIndex;
+    }
     void AddDefinedName(const std::string& name, std::uint32_t value1);
     void AddLabelName(const std::string& name, std::uint32_t value1);
     void AddMemoryName(const std::string& name, std::uint32_t value1);
@@ -401,7 +404,10 @@ class Assembler {
     void RemoveIdent(const std::string& name);
     void DumpIdents(const std::string& fileName);
     // The data record of a name, or null.
-    const TIdentData* FindIdentData(std::string_view name) const;
+    const TIdentData* FindIdentData(std::string_view name) const {
+        const std::int32_t index = FindIdent(name);
+        return index < 0 ? nullptr : &identData_[static_cast<std::size_t>(index)];
+    }
 
     // ---- expressions
     std::uint32_t ParseRangedValue(std::uint8_t rangeKind);
@@ -803,7 +809,11 @@ class Assembler {
     std::size_t FindIdentKey(std::string_view name, std::uint64_t hash) const;
     void IndexIdentSlot(std::uint32_t slot);
     void UnindexIdentSlot(std::uint32_t slot);
-    std::int32_t FirstIdentSlot(std::string_view name) const;
+    // Most words that name no identifier are told apart by the filter, inline.
+    std::int32_t FirstIdentSlot(std::string_view name) const {
+        if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
+        return identKeys_[FindIdentKey(name, IndexHash(name))].head;
+    }
     std::set<std::string> identNames_; // sorted, for the dotted names of RemoveIdent
     bool identNamesBuilt_ = false;
     std::set<std::uint32_t> freeSlots_;

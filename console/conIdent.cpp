@@ -39,11 +39,6 @@ std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) c
     }
 }
 
-std::int32_t Assembler::FirstIdentSlot(std::string_view name) const {
-    if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
-    return identKeys_[FindIdentKey(name, IndexHash(name))].head;
-}
-
 void Assembler::IndexIdentSlot(std::uint32_t slot) {
     if (identNext_.size() < idents_.size()) identNext_.resize(idents_.size(), -1);
     const std::string& name = idents_[slot].name;
@@ -89,16 +84,6 @@ void Assembler::UnindexIdentSlot(std::uint32_t slot) {
     identNext_[slot] = -1;
     // A name without slots keeps its key as a tombstone until the keys grow.
     if (key.head < 0) key.head = -2;
-}
-
-std::int32_t Assembler::FindIdent(std::string_view name) const {
-    const std::int32_t slot = FirstIdentSlot(name);
-    return slot < 0 ? -1 : idents_[static_cast<std::size_t>(slot)].dataIndex;
-}
-
-const TIdentData* Assembler::FindIdentData(std::string_view name) const {
-    const std::int32_t index = FindIdent(name);
-    return index < 0 ? nullptr : &identData_[static_cast<std::size_t>(index)];
 }
 
 void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
