@@ -888,6 +888,9 @@ class Assembler {
     void ReadInstrOperands(OperandSpans& spans);
     void WarnBracketedRegisters(const OperandSpans& spans);
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
+    static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
+    bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);
+    void IndexInstr(const std::string& mnemonic, std::uint32_t type1, std::uint32_t type2);
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };

@@ -213,32 +213,8 @@ const std::vector<std::uint32_t>* Assembler::InstrList(std::uint32_t group,
     return slot.list == 0 ? nullptr : &instrLists_[slot.list - 1];
 }
 
-bool Assembler::DefineInstr() {
-    const std::string mnemonic = GetToken();
-    if (mnemonic.empty()) {
-        ReportError("Name expected!");
-        return false;
-    }
-    const std::uint32_t type1 = ParsePrimary();
-    if (lineError_) return false;
-    const std::uint32_t type2 = ParsePrimary();
-    if (lineError_) return false;
-    std::string data = GetWord();
-    if (data.empty()) {
-        ReportError("Instruction data expected!");
-        return false;
-    }
-    if (data.size() != kInstrDataLength) {
-        ReportError("Invalid length of instruction data!");
-        return false;
-    }
-    TInstr& entry = instrEntries_[instrEntryCount_];
-    entry.mnemonic = mnemonic;
-    entry.type1 = type1;
-    entry.type2 = type2;
-    entry.data = std::move(data);
-    DecodeEntry(entry);
-
+// Adds the entry at the count to the lists of its mnemonic and type pair.
+void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std::uint32_t type2) {
     const std::uint64_t hash = IndexHash(mnemonic);
     std::size_t at = InstrNameSlotOf(mnemonic, hash);
     if (instrNames_[at].group == 0) {
@@ -265,6 +241,35 @@ bool Assembler::DefineInstr() {
         instrPairs_[pair] = InstrPairSlot{key, static_cast<std::uint32_t>(instrLists_.size())};
     }
     instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
+}
+
+bool Assembler::DefineInstr() {
+    const std::string mnemonic = GetToken();
+    if (mnemonic.empty()) {
+        ReportError("Name expected!");
+        return false;
+    }
+    const std::uint32_t type1 = ParsePrimary();
+    if (lineError_) return false;
+    const std::uint32_t type2 = ParsePrimary();
+    if (lineError_) return false;
+    std::string data = GetWord();
+    if (data.empty()) {
+        ReportError("Instruction data expected!");
+        return false;
+    }
+    if (data.size() != kInstrDataLength) {
+        ReportError("Invalid length of instruction data!");
+        return false;
+    }
+    TInstr& entry = instrEntries_[instrEntryCount_];
+    entry.mnemonic = mnemonic;
+    entry.type1 = type1;
+    entry.type2 = type2;
+    entry.data = std::move(data);
+    DecodeEntry(entry);
+
+    IndexInstr(mnemonic, type1, type2);
     ++instrEntryCount_;
     if (fitMemoUsed_ != 0) ClearFitMemo();
     instrEntries_.emplace_back();
@@ -854,6 +859,13 @@ void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
     }
 }
 
+// A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
+// source wrote, so the line is refused rather than built without it.
+bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
+    return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
+           (spans.written[1] && (entry.type2 & 0xFF) == 0);
+}
+
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
 bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
     const std::uint32_t needed = HexDigitValue(entry.data[2]);
@@ -868,6 +880,35 @@ bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& span
     return true;
 }
 
+// Goes through the fitting entries in table order, reporting and passing over those with an
+// invalid processor code; false when none fitted.
+bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans) {
+    InstrLists lists{};
+    const std::size_t count = FittingLists(group, lists);
+    std::array<std::size_t, 4> next{};
+    bool fitted = false;
+    while (true) {
+        std::size_t best = count;
+        for (std::size_t l = 0; l < count; ++l) {
+            if (next[l] < lists[l]->size() &&
+                (best == count || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
+                best = l;
+            }
+        }
+        if (best == count) break;
+        const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
+        if (DropsOperand(entry, spans)) break;
+        fitted = true;
+        if (!IsHexDigit(entry.data[2])) {
+            ReportError("Invalid processor code!");
+            continue;
+        }
+        EncodeFittingEntry(entry, spans);
+        return true;
+    }
+    return fitted;
+}
+
 void Assembler::AssembleInstr(const std::string& mnemonic) {
     if (instrEntryCount_ == 0) return;
     const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
@@ -877,46 +918,16 @@ void Assembler::AssembleInstr(const std::string& mnemonic) {
     ReadInstrOperands(spans);
     if (lineError_) return;
 
-    // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
-    // source wrote, so the line is refused rather than built without it.
-    auto dropsOperand = [&](const TInstr& entry) {
-        return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
-               (spans.written[1] && (entry.type2 & 0xFF) == 0);
-    };
     const std::uint32_t first = FirstFittingEntry(group);
     if (first != kNoEntry && IsHexDigit(instrEntries_[first].data[2])) {
         // The usual case: the first entry in table order is the one.
         const TInstr& entry = instrEntries_[first];
-        if (!dropsOperand(entry)) {
+        if (!DropsOperand(entry, spans)) {
             EncodeFittingEntry(entry, spans);
             return;
         }
-    } else if (first != kNoEntry) {
-        // Entries with an invalid processor code are reported and passed over, in table order.
-        InstrLists lists{};
-        const std::size_t count = FittingLists(group, lists);
-        std::array<std::size_t, 4> next{};
-        bool fitted = false;
-        while (true) {
-            std::size_t best = count;
-            for (std::size_t l = 0; l < count; ++l) {
-                if (next[l] < lists[l]->size() &&
-                    (best == count || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
-                    best = l;
-                }
-            }
-            if (best == count) break;
-            const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
-            if (dropsOperand(entry)) break;
-            fitted = true;
-            if (!IsHexDigit(entry.data[2])) {
-                ReportError("Invalid processor code!");
-                continue;
-            }
-            EncodeFittingEntry(entry, spans);
-            return;
-        }
-        if (fitted) return;
+    } else if (first != kNoEntry && EncodeInTableOrder(group, spans)) {
+        return;
     }
     ReportError("Illegal use of " + Quoted(mnemonic) + "!");
 }

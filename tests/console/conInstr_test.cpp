@@ -482,6 +482,31 @@ TEST(ConInstr, TableOrderAndClearing) {
     EXPECT_EQ(Render(a, from), "92");
 }
 
+// The entry found for a kind of operand pair is found again for the next line of that kind,
+// and an entry defined in between, or a cleared table, is seen at once.
+TEST(ConInstr, EntriesDefinedBetweenLinesFit) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    auto run = [&](const std::string& line) {
+        f.Line(line);
+        a.ProcessLine();
+    };
+    run("INSTR INC 9 0 " + D("12=40"));
+    run("INC BX");
+    EXPECT_NE(f.Text().find("Illegal use of \"INC\"!"), std::string::npos) << f.Text();
+    run("INSTR INC 2 0 " + D("12=41"));
+    std::size_t from = a.CodeStore().size();
+    run("INC BX");
+    run("INC AX");
+    run("INC CX");
+    EXPECT_EQ(Render(a, from), "41 40 41");
+    run("CLEARINSTRS");
+    run("INSTR INC 2 0 " + D("12=42"));
+    from = a.CodeStore().size();
+    run("INC AX");
+    EXPECT_EQ(Render(a, from), "42");
+}
+
 } // namespace
 
 namespace {
