@@ -548,7 +548,6 @@ constexpr int HexValue(char c) {
 constexpr std::int8_t DASH = -2;
 constexpr std::array<std::int8_t, 256> HexDigitTable = [] {
     std::array<std::int8_t, 256> t{};
-    t.fill(-1);
     for (int c = 0; c < 256; ++c)
         t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
     t[static_cast<unsigned char>('-')] = DASH;

@@ -28,8 +28,8 @@ struct InstrByte {
 // The fields an operand puts after the instruction's bytes, each a size code (SIZE_BYTE ..
 // SIZE_TENBYTE), 0 when the entry has no such field.
 struct InstrOperandFields {
-    std::uint8_t relative = 0;
-    std::uint8_t displacement = 0;
+    std::uint8_t relative : 4 = 0;
+    std::uint8_t displacement : 4 = 0;
     std::uint8_t immediate = 0;
 };
 
@@ -45,29 +45,30 @@ enum class InstrModRM : std::uint8_t {
 };
 
 // An entry's data string decoded once, when the entry is stored; the encoder reads only this.
-// Data positions (1-based) are given beside each field.
+// Data positions (1-based) are given beside each field. Packed: the table holds tens of
+// thousands of entries.
 struct InstrCode {
-    InstrByte prefix;                    // 1-2, the first byte
-    std::int8_t level = 0;               // 3, the lowest processor level; -1: no hex digit
-    bool address16 : 1 = false;          // 6, 67h in a 16-bit segment (then addresses are 32-bit)
-    bool operand16 : 1 = false;          // 7, 66h in a 16-bit segment
-    bool address32 : 1 = false;          // 8, 67h in a 32-bit segment (then addresses are 16-bit)
-    bool operand32 : 1 = false;          // 9, 66h in a 32-bit segment
-    bool relocate : 1 = false;           // 21, a relocation at the operand fields
-    bool addRegister1 : 1 = false;       // 30, operand 1's register added to the last opcode byte
-    bool addRegister2 : 1 = false;       // 31, operand 2's register added to it
-    bool paragraphs : 1 = false;         // 32, segment addresses in paragraphs
-    InstrByte override;                  // 10-11, the byte before the opcode
-    InstrByte opcode1;                   // 12-13
-    InstrByte opcode2;                   // 14-15
-    InstrModRM modrm = InstrModRM::NONE; // 16
-    InstrByte digit;                     // 17-18, read only by the ModR/M kinds that use it
-    InstrByte trailer;                   // 19-20, the byte after the ModR/M byte
-    InstrOperandFields fields[2];        // 22-27 with each operand's size digit (4, 5)
+    InstrByte prefix;                        // 1-2, the first byte
+    InstrByte override;                      // 10-11, the byte before the opcode
+    InstrByte opcode1;                       // 12-13
+    InstrByte opcode2;                       // 14-15
+    InstrByte digit;                         // 17-18, read only by the ModR/M kinds that use it
+    InstrByte trailer;                       // 19-20, the byte after the ModR/M byte
+    std::int8_t level : 5 = 0;               // 3, the lowest processor level; -1: no hex digit
+    InstrModRM modrm : 3 = InstrModRM::NONE; // 16
+    bool address16 : 1 = false;              // 6, 67h in a 16-bit segment (addresses 32-bit)
+    bool operand16 : 1 = false;              // 7, 66h in a 16-bit segment
+    bool address32 : 1 = false;              // 8, 67h in a 32-bit segment (addresses 16-bit)
+    bool operand32 : 1 = false;              // 9, 66h in a 32-bit segment
+    bool relocate : 1 = false;               // 21, a relocation at the operand fields
+    bool addRegister1 : 1 = false; // 30, operand 1's register added to the last opcode byte
+    bool addRegister2 : 1 = false; // 31, operand 2's register added to it
+    bool paragraphs : 1 = false;   // 32, segment addresses in paragraphs
+    InstrOperandFields fields[2];  // 22-27 with each operand's size digit (4, 5)
     // 28, 29: the segment (1 .CODE .. 6 .GSEG, 0 none) whose address follows as a word, as a
     // double word.
-    std::uint8_t segmentWord = 0;
-    std::uint8_t segmentDword = 0;
+    std::uint8_t segmentWord : 4 = 0;
+    std::uint8_t segmentDword : 4 = 0;
 };
 
 // The record of a data string of InstrDataLength characters (upper case); a shorter one,
