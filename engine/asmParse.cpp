@@ -95,6 +95,30 @@ void LineGetNameInto(Engine& e, std::string& out) {
     }
 }
 
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || !e.Aliases.CharAliasTable.empty() || !e.Aliases.AliasTable.empty())
+        return true;
+    const std::string_view text = src.LineText();
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+    auto i = static_cast<std::size_t>(src.position - 1);
+    while (i < end && IsBlank(text[i])) ++i;
+    if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
+    if (text[i] == '@') return true;
+    const std::size_t start = i;
+    while (i < end && IsNameCharacter(text[i])) {
+        if (text[i] == '~') return true;
+        ++i;
+    }
+    auto is = [&](std::string_view keyword) {
+        if (i - start != keyword.size()) return false;
+        for (std::size_t k = 0; k < keyword.size(); ++k)
+            if (UpperChar(text[start + k]) != keyword[k]) return false;
+        return true;
+    };
+    return is(a) || is(b);
+}
+
 std::string LineGetName(Engine& e) {
     std::string name;
     LineGetNameInto(e, name);

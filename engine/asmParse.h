@@ -44,6 +44,10 @@ void LineSkipChar(Engine& e, char c);
 std::string LineGetName(Engine& e);
 // As LineGetName, into out (reuses its storage).
 void LineGetNameInto(Engine& e, std::string& out);
+// False when the name LineGetNameInto would read next is certainly neither a nor b (upper-case
+// plain names), told in place without moving; true when it may be one of them or only a full
+// reading can tell (aliases, a tilde, a name beginning with @).
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b);
 std::string LineGetQuoted(Engine& e);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).
