@@ -6,6 +6,7 @@
 
 #include "Engine.h"
 #include "asmAlias.h"
+#include "asmConv.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmPending.h"
@@ -334,7 +335,56 @@ std::int64_t EvalFactor(Engine& e) {
 std::int64_t EvalOperatorTail(Engine& e) {
     return WithEvaluator(e, [](auto& ev) { return ev.OperatorTail(); });
 }
+namespace {
+
+// An expression that is one number literal (decimal of at most nine digits, or hexadecimal
+// with the h mark) with no operator after it, the most common operand of all, read as the
+// evaluator reads it: the value and the position the evaluator leaves (past the blanks after
+// the number). False for anything else, or with character aliases.
+bool PlainNumberExpression(const Engine& e, std::int64_t& value, std::int64_t& after) {
+    if (e.Errors.StatementErrorFlag || !e.Aliases.CharAliasTable.empty()) return false;
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || src.position > src.length) return false;
+    const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
+    std::size_t i =
+        SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
+    const std::size_t first = i;
+    if (i >= text.size() || !IsDecDigit(text[i])) return false;
+    bool letters = false;
+    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
+    const std::string_view digits = text.substr(first, i - first);
+    if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
+        value = HexToInt64(digits);
+        ++i;
+    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
+        return false;
+    } else {
+        std::int64_t v = 0;
+        for (const char d : digits) v = v * 10 + (d - '0');
+        value = v;
+    }
+    i = SkipBlanksIn(text.data(), i, text.size());
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || IsNameStart(c))
+            return false;
+    }
+    after = static_cast<std::int64_t>(i) + 1;
+    return true;
+}
+
+} // namespace
+
 std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
+    std::int64_t v = 0, after = 0;
+    if (PlainNumberExpression(e, v, after)) {
+        const SizeRange* range = SizeRangeOf(sizeCode);
+        if (range == nullptr || (v >= range->lo && v <= range->hi)) {
+            e.Parse.LastOperator = OP_NONE;
+            LineSetPosition(e, after);
+            return v;
+        }
+    }
     return WithEvaluator(e, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
 }
 std::string EvalString(Engine& e) {

@@ -48,6 +48,24 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
     }
 }
 
+// The ENDM/ENDO test looks at the next name in place; whatever it cannot tell so (aliases,
+// tildes, @ names) it leaves to a full reading.
+TEST_F(Scanner, NextNameMayBeOneOfTwo) {
+    const std::pair<const char*, bool> cases[] = {
+        {"  endm x", true}, {"\tEnDo", true}, {" endmx", false}, {" end", false},
+        {"", false},        {"  ", false},    {" 1endm", false}, {" ~x", true},
+        {" a~b", true},     {" @x", true},    {"endm:", true},   {" endo.", false},
+    };
+    for (const auto& [line, may] : cases) {
+        SetLine(e, line);
+        EXPECT_EQ(engine::LineNextNameMayBe(e, "ENDM", "ENDO"), may) << line;
+        EXPECT_EQ(engine::LinePosition(e), 1) << line;
+    }
+    SetLine(e, " end");
+    engine::DefineAlias(e, "X", "Y");
+    EXPECT_TRUE(engine::LineNextNameMayBe(e, "ENDM", "ENDO"));
+}
+
 TEST_F(Scanner, QuotedStringsAndWords) {
     SetLine(e, "  \"it's\" 'say \"hi\"' \"open");
     EXPECT_EQ(engine::LineGetQuoted(e), "it's");
