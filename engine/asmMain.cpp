@@ -401,7 +401,7 @@ const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash
     for (std::size_t i = KnownWordSlot(hash, mask);; i = (i + 1) & mask) {
         const Entry& entry = Entries[i];
         if (entry.word.empty()) return nullptr;
-        if (entry.hash == hash && entry.word == word) return &entry.facets;
+        if (entry.hash == hash && WordIs(entry.word, word)) return &entry.facets;
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // What LineGetNameInto does after reading a name: name aliases, then the tilde and the
 // words of the parser and the dynamic arrays.
-void AfterName(Engine& e, std::string& out) {
+[[gnu::noinline]] void AfterName(Engine& e, std::string& out) {
     if (!out.empty() && !e.Aliases.AliasTable.empty()) {
         if (const std::string* target = FindAlias(e, out)) out = *target;
     }
@@ -39,7 +39,7 @@ void AfterName(Engine& e, std::string& out) {
 
 // LineGetNameInto for any line: character aliases and tildes. The same characters LineChar
 // gives (aliased, CR past the end), read in one local loop.
-void GetNameAnyway(Engine& e, TSource& src, std::string& out) {
+[[gnu::noinline]] void GetNameAnyway(Engine& e, TSource& src, std::string& out) {
     const std::string_view text = src.LineText();
     const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
     const std::int64_t length = src.length;
