@@ -385,10 +385,6 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
     return f == nullptr ? WordFacets{} : *f;
 }
 
-} // namespace
-
-namespace {
-
 std::size_t KnownWordSlot(std::uint64_t hash, std::size_t mask) {
     return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
 }

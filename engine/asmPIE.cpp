@@ -67,8 +67,8 @@ class OperandReader {
             Bracketed();
             return;
         }
-        std::string w;
-        LineGetNameInto(e_, w);
+        // The word is only looked at, or copied once into the slot: a view.
+        const std::string_view w = LineGetNameView(e_);
         if (StatementFailed(e_.Errors)) return;
         if (w.empty() || IsValueEquate(e_, w)) {
             LineSetPosition(e_, start);
@@ -163,7 +163,7 @@ class OperandReader {
         e_.Instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
     }
 
-    void AddressOf(const std::string& w) {
+    void AddressOf(std::string_view w) {
         std::string m;
         LineGetNameInto(e_, m);
         if (StatementFailed(e_.Errors)) return;
@@ -232,7 +232,7 @@ class OperandReader {
     }
 
     // A segment register, alone or before ":" and an offset.
-    void SegmentPrefixed(const X86Register& reg, const std::string& w) {
+    void SegmentPrefixed(const X86Register& reg, std::string_view w) {
         Set(REG_SEGMENT, reg.operandCode, w);
         if (AtEndOfLine(e_)) return;
         LineSkipBlanks(e_);

@@ -101,6 +101,32 @@ void LineGetNameInto(Engine& e, std::string& out) {
     AfterName(e, out);
 }
 
+std::string_view LineGetNameView(Engine& e) {
+    TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && e.Aliases.CharAliasTable.empty() && e.Aliases.AliasTable.empty()) {
+        const char* const text = src.LineText().data();
+        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+        if (i >= end || !IsNameStart(text[i])) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return {};
+        }
+        const std::size_t start = i;
+        unsigned seen = 0;
+        for (; i < end; ++i) {
+            const unsigned c = NameClasses[static_cast<unsigned char>(text[i])];
+            if ((c & 4) == 0) break;
+            seen |= c;
+        }
+        if ((seen & 8) == 0 && text[start] != '@' && (i >= end || !IsNameCharacter(text[i]))) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return {text + start, i - start};
+        }
+    }
+    LineGetNameInto(e, e.Parse.ViewedName);
+    return e.Parse.ViewedName;
+}
+
 std::string LineGetName(Engine& e) {
     std::string name;
     LineGetNameInto(e, name);

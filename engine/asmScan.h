@@ -37,8 +37,8 @@ constexpr bool IsLetterOrDigit(char c) {
     return IsLetter(c) || IsDecDigit(c);
 }
 // Bit 1: a name may start with the character; bit 2: a name may hold it; bit 4: a name may
-// hold it and it is no tilde (the scanner takes a run of those at once). By table, as the
-// scanner asks for every character of every name.
+// hold it and it is no tilde (the scanner takes a run of those at once); bit 8: a lower-case
+// letter. By table, as the scanner asks for every character of every name.
 inline constexpr std::array<unsigned char, 256> NameClasses = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) {
@@ -47,7 +47,8 @@ inline constexpr std::array<unsigned char, 256> NameClasses = [] {
             IsLetter(ch) || ch == '_' || ch == '.' || ch == '~' || ch == '?' || ch == '@';
         const bool holds = start || IsDecDigit(ch);
         t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(
-            (start ? 1 : 0) | (holds ? 2 : 0) | (holds && ch != '~' ? 4 : 0));
+            (start ? 1 : 0) | (holds ? 2 : 0) | (holds && ch != '~' ? 4 : 0) |
+            (ch >= 'a' && ch <= 'z' ? 8 : 0));
     }
     return t;
 }();
