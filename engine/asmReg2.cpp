@@ -26,53 +26,6 @@ constexpr X86Register Registers[] = {
     {"TR5", 5, REG_TEST, 152},    {"TR6", 6, REG_TEST, 153},    {"TR7", 7, REG_TEST, 154},
 };
 
-} // namespace
-
-namespace {
-
-// A name of two or three characters as one number, the first character in the lowest byte.
-constexpr std::uint32_t PackName(std::string_view name) {
-    std::uint32_t key = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-    return key;
-}
-
-// Open addressing over the packed names: every operand word of every instruction is looked
-// up here, most of them no register at all.
-struct RegisterIndex {
-    static constexpr std::size_t Size = 128;
-    std::array<std::int8_t, Size> slots{};
-
-    static constexpr std::size_t Slot(std::uint32_t key) { return (key * 0x9E3779B1u) >> 25; }
-
-    constexpr RegisterIndex() {
-        slots.fill(-1);
-        for (std::size_t r = 0; r < std::size(Registers); ++r) {
-            std::size_t i = Slot(PackName(Registers[r].name));
-            while (slots[i] >= 0) i = (i + 1) % Size;
-            slots[i] = static_cast<std::int8_t>(r);
-        }
-    }
-};
-
-constexpr RegisterIndex TheRegisterIndex{};
-
-} // namespace
-
-const X86Register* FindX86Register(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3) return nullptr;
-    const std::uint32_t key = PackName(name);
-    for (std::size_t i = RegisterIndex::Slot(key);; i = (i + 1) % RegisterIndex::Size) {
-        const std::int8_t r = TheRegisterIndex.slots[i];
-        if (r < 0) return nullptr;
-        const X86Register& reg = Registers[static_cast<std::size_t>(r)];
-        if (WordIs(reg.name, name)) return &reg;
-    }
-}
-
-namespace {
-
 // Words that are operand forms of their own (codes 70 to 103, in code order).
 constexpr std::string_view FormWords[] = {
     "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
@@ -91,7 +44,8 @@ constexpr std::uint64_t PackWord(std::string_view name) {
     return key;
 }
 
-// Open addressing over the packed words, built at compile time.
+// Open addressing over the packed words, built at compile time: every operand word of every
+// instruction is looked up here, most of them no register at all.
 struct OperandWordIndex {
     static constexpr std::size_t Size = 256;
     struct Slot {
@@ -140,6 +94,12 @@ OperandWord FindOperandWord(std::string_view name) {
         return OperandWord{slot.kind, slot.formCode,
                            slot.reg < 0 ? nullptr : &Registers[static_cast<std::size_t>(slot.reg)]};
     }
+}
+
+const X86Register* FindX86Register(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3) return nullptr;
+    const OperandWord w = FindOperandWord(name);
+    return w.kind == OperandWordKind::REGISTER ? w.reg : nullptr;
 }
 
 std::uint8_t RegisterCode(std::string_view name) {
