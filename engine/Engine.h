@@ -83,6 +83,13 @@ inline void LineSkipBlanks(Engine& e) {
     TSource& src = CurrentSource(e.Src);
     const std::string_view text = src.LineText();
     std::int64_t p = src.position;
+    if (p >= 1 && e.Aliases.CharAliasTable.empty()) {
+        const auto end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
+        src.position = static_cast<std::int64_t>(
+                           SkipBlanksIn(text.data(), static_cast<std::size_t>(p - 1), end)) +
+                       1;
+        return;
+    }
     for (; p >= 1 && p <= src.length; ++p) {
         const char c = text[static_cast<std::size_t>(p - 1)];
         const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];

@@ -192,14 +192,12 @@ std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped) {
     return FindIdentInScope(e, 0, stripped);
 }
 
-std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
-                             std::int64_t outerScope) {
-    const int prefix = ScopePrefixCount(name);
-    const std::string_view s = prefix == 0 ? name : StripView(name);
-    const IdentModule& m = e.Idents;
-    if (m.Slots.empty()) return -1;
-    const std::uint64_t h = NameHashOf(s);
-    if (!MayHaveName(m, h)) return -1;
+namespace {
+
+// The lookup of a stripped name s (prefix ~ count given) with its hash h.
+std::int64_t LookupStripped(const IdentModule& m, int prefix, std::string_view s, std::uint64_t h,
+                            std::int64_t scope, std::int64_t outerScope) {
+    if (m.Slots.empty() || !MayHaveName(m, h)) return -1;
     if (prefix == 2) return FindInScope(m, 0, s, h);
     if (prefix == 1) return FindInScope(m, outerScope, s, h);
     std::int64_t i = FindInScope(m, scope, s, h);
@@ -208,8 +206,28 @@ std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_
     return i;
 }
 
+} // namespace
+
+std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
+                             std::int64_t outerScope) {
+    const int prefix = ScopePrefixCount(name);
+    const std::string_view s = prefix == 0 ? name : StripView(name);
+    if (e.Idents.Slots.empty()) return -1;
+    return LookupStripped(e.Idents, prefix, s, NameHashOf(s), scope, outerScope);
+}
+
 std::int64_t LookupIdent(const Engine& e, std::string_view name) {
     return LookupIdentFrom(e, name, CurrentScope(e), OuterScope(e));
+}
+
+std::uint64_t IdentNameHash(std::string_view name) {
+    return NameHashOf(name);
+}
+
+std::int64_t LookupIdentHashed(const Engine& e, std::string_view name, std::uint64_t nameHash) {
+    // A prefixed name is hashed without its prefix.
+    if (ScopePrefixCount(name) != 0) return LookupIdent(e, name);
+    return LookupStripped(e.Idents, 0, name, nameHash, CurrentScope(e), OuterScope(e));
 }
 
 std::int64_t DefineIdent(Engine& e, std::string_view name) {

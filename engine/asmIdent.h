@@ -111,6 +111,11 @@ std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped);
 // First identifier (in table order) of that exact name and scope, not deleted; -1 if none.
 std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped);
 std::int64_t LookupIdent(const Engine& e, std::string_view name);
+// The hash the index keys a name without scope prefix by: a caller that looks one word up
+// in several tables hashes it once.
+std::uint64_t IdentNameHash(std::string_view name);
+// LookupIdent of a name whose IdentNameHash is known.
+std::int64_t LookupIdentHashed(const Engine& e, std::string_view name, std::uint64_t nameHash);
 // LookupIdent as seen from a source of the given scopes.
 std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
                              std::int64_t outerScope);

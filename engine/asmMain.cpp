@@ -232,14 +232,14 @@ void AssignEquate(Engine& e) {
         ReportAsmError(e, "Identifier is not an Equate [" + name + "]!");
 }
 
-void Fallback(Engine& e, const WordFacets& f) {
+void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     MainState& m = e.Main;
     if (m.FirstWord.empty()) {
         LineSkipBlanks(e);
         if (!AtEndOfLine(e) && LineChar(e) != ';') ReportAsmError(e, "Syntax Error!");
         return;
     }
-    const std::int64_t idx = LookupIdent(e, m.FirstWord);
+    const std::int64_t idx = LookupIdentHashed(e, m.FirstWord, firstHash);
     if (idx < 0) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
@@ -319,6 +319,12 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
         endMacro(false);
         return true;
     }
+    if (!LineNextNameMayBe(e, "ENDM", "ENDO")) {
+        // The second word is neither: only the first can end a definition.
+        if (!WordIs(m.FirstWord, "ENDO")) return false;
+        endObject(false);
+        return true;
+    }
     LineGetNameInto(e, m.SecondWord);
     if (WordIs(m.SecondWord, "ENDM")) {
         endMacro(true);
@@ -338,17 +344,20 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
     return false;
 }
 
-// The facets of a first word; none for a word that is nothing but possibly an identifier.
-WordFacets ClassifyFirstWord(Engine& e, const std::string& word) {
+// The facets of a first word (of IdentNameHash hash); none for a word that is nothing but
+// possibly an identifier.
+WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t hash) {
     KnownWordIndex& k = e.Main.KnownWords;
-    auto& words = k.Words;
+    // No line's first word is empty: an unnamed entry needs no facet.
+    auto add = [&k](std::string_view w) { return k.Add(w, IdentNameHash(w)); };
     if (!k.HasDirectives) {
-        for (const auto& [w, handler] : BlockDirectives()) words[std::string(w)].block = handler;
-        for (const auto& [w, handler] : DirectiveTable()) words[std::string(w)].directive = handler;
+        for (const auto& [w, handler] : BlockDirectives()) add(w)->block = handler;
+        for (const auto& [w, handler] : DirectiveTable()) add(w)->directive = handler;
         k.HasDirectives = true;
     }
-    auto take = [&words](const auto& table, std::size_t& seen, auto field, auto nameOf) {
-        for (; seen < table.size(); ++seen) words[std::string(nameOf(table[seen]))].*field = true;
+    auto take = [&add](const auto& table, std::size_t& seen, auto field, auto nameOf) {
+        for (; seen < table.size(); ++seen)
+            if (WordFacets* f = add(nameOf(table[seen]))) f->*field = true;
     };
     take(e.Segs.SegmentTable, k.Segments, &WordFacets::segment,
          [](const TSegment& s) -> const std::string& { return s.name; });
@@ -361,20 +370,58 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word) {
     for (; k.Instrs < instrs.size(); ++k.Instrs) {
         const std::string& name = instrs[k.Instrs].mnemonic;
         if (k.Instrs > 0 && instrs[k.Instrs - 1].mnemonic == name) continue;
-        WordFacets& f = words[name];
-        f.mnemonic = true;
-        if (f.mnemonicNumber < 0) {
+        WordFacets* f = add(name);
+        if (f == nullptr) continue;
+        f->mnemonic = true;
+        if (f->mnemonicNumber < 0) {
             const auto number = e.Instrs.Mnemonics.find(name);
             if (number != e.Instrs.Mnemonics.end())
-                f.mnemonicNumber = static_cast<std::int32_t>(number->second);
+                f->mnemonicNumber = static_cast<std::int32_t>(number->second);
         }
     }
     if (word.empty()) return {};
-    const auto it = words.find(word);
-    return it == words.end() ? WordFacets{} : it->second;
+    const WordFacets* f = k.Find(word, hash);
+    return f == nullptr ? WordFacets{} : *f;
+}
+
+std::size_t KnownWordSlot(std::uint64_t hash, std::size_t mask) {
+    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
 }
 
 } // namespace
+
+const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash) const {
+    if (Entries.empty()) return nullptr;
+    const std::size_t mask = Entries.size() - 1;
+    for (std::size_t i = KnownWordSlot(hash, mask);; i = (i + 1) & mask) {
+        const Entry& entry = Entries[i];
+        if (entry.word.empty()) return nullptr;
+        if (entry.hash == hash && WordIs(entry.word, word)) return &entry.facets;
+    }
+}
+
+WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
+    if (word.empty()) return nullptr;
+    if ((Used + 1) * 2 > Entries.size()) {
+        std::vector<Entry> old = std::move(Entries);
+        Entries.assign(old.empty() ? 256 : old.size() * 2, Entry{});
+        const std::size_t mask = Entries.size() - 1;
+        for (Entry& entry : old) {
+            if (entry.word.empty()) continue;
+            std::size_t i = KnownWordSlot(entry.hash, mask);
+            while (!Entries[i].word.empty()) i = (i + 1) & mask;
+            Entries[i] = std::move(entry);
+        }
+    }
+    const std::size_t mask = Entries.size() - 1;
+    std::size_t i = KnownWordSlot(hash, mask);
+    for (; !Entries[i].word.empty(); i = (i + 1) & mask)
+        if (Entries[i].hash == hash && Entries[i].word == word) return &Entries[i].facets;
+    ++Used;
+    Entries[i].hash = hash;
+    Entries[i].word = word;
+    return &Entries[i].facets;
+}
 
 void DispatchLine(Engine& e) {
     MainState& m = e.Main;
@@ -395,7 +442,8 @@ void DispatchLine(Engine& e) {
     }
 
     LineSetPosition(e, afterFirst);
-    const WordFacets facets = ClassifyFirstWord(e, m.FirstWord);
+    const std::uint64_t hash = IdentNameHash(m.FirstWord);
+    const WordFacets facets = ClassifyFirstWord(e, m.FirstWord, hash);
     const bool block = HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;
     if (block) {
@@ -411,7 +459,7 @@ void DispatchLine(Engine& e) {
     if (facets.directive != nullptr)
         facets.directive(e);
     else
-        Fallback(e, facets);
+        Fallback(e, facets, hash);
     if (!StatementFailed(e.Errors)) ExpectEndOfLine(e);
 }
 

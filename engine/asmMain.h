@@ -30,15 +30,27 @@ struct WordFacets {
     std::int32_t mnemonicNumber = -1; // the instruction index's number of the name, -1 unknown
 };
 
-// Every word with a facet, so that a line's first word is classified by one lookup. The
-// tables only grow during a run; the entries added since the last look are taken in then.
+// Every word with a facet, so that a line's first word is classified by one probe keyed by
+// its IdentNameHash (which the identifier lookup then reuses). The tables only grow during a
+// run; the entries added since the last look are taken in then.
 struct KnownWordIndex {
-    std::unordered_map<std::string, WordFacets, NameHash, std::equal_to<>> Words;
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::string word; // empty: a free slot
+        WordFacets facets;
+    };
+    std::vector<Entry> Entries; // open addressing; size is a power of two
+    std::size_t Used = 0;
     bool HasDirectives = false;
     std::size_t Segments = 0;
     std::size_t Processors = 0;
     std::size_t Outputs = 0;
     std::size_t Instrs = 0;
+
+    // The facets of word, nullptr when it has none.
+    const WordFacets* Find(std::string_view word, std::uint64_t hash) const;
+    // The facets of word, added empty when absent; nullptr for the empty word.
+    WordFacets* Add(std::string_view word, std::uint64_t hash);
 };
 
 struct MainState {

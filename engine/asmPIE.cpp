@@ -20,28 +20,6 @@ namespace {
 
 // ---------------------------------------------------------------- operand parser
 
-// Words that are operand forms of their own (codes 70 to 103, in code order).
-constexpr std::string_view FormWords[] = {
-    "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
-    "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
-    "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
-    "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
-};
-constexpr std::uint16_t FirstFormWordCode = 70;
-
-std::uint16_t FormWordCode(std::string_view w) {
-    // Most operand words are registers of two letters: they need no lookup.
-    if (w.size() < 3 || w.size() > 5) return 0;
-    static const std::unordered_map<std::string_view, std::uint16_t> index = [] {
-        std::unordered_map<std::string_view, std::uint16_t> m;
-        std::uint16_t code = FirstFormWordCode;
-        for (std::string_view word : FormWords) m.emplace(word, code++);
-        return m;
-    }();
-    auto it = index.find(w);
-    return it == index.end() ? 0 : it->second;
-}
-
 // Register code of a value form: the values 1 and 7 have codes of their own.
 std::uint16_t ValueRegCode(std::int64_t v) {
     return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : 0;
@@ -89,33 +67,40 @@ class OperandReader {
             Bracketed();
             return;
         }
-        std::string w;
-        LineGetNameInto(e_, w);
+        // The word is only looked at, or copied once into the slot: a view.
+        const std::string_view w = LineGetNameView(e_);
         if (StatementFailed(e_.Errors)) return;
         if (w.empty() || IsValueEquate(e_, w)) {
             LineSetPosition(e_, start);
             ValueForm();
             return;
         }
-        if (WordIs(w, "OFFSET") || WordIs(w, "VALUE") || WordIs(w, "SIZE")) {
+        const OperandWord word = FindOperandWord(w);
+        switch (word.kind) {
+        case OperandWordKind::OFFSET:
+        case OperandWordKind::VALUE:
+        case OperandWordKind::SIZE:
             AddressOf(w);
             return;
-        }
-        if (const std::uint16_t code = FormWordCode(w)) {
-            Set(code, 0, w);
+        case OperandWordKind::FORM:
+            Set(word.formCode, 0, w);
             return;
-        }
-        if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
-            Sized(WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
+        case OperandWordKind::BYTE:
+        case OperandWordKind::WORD:
+        case OperandWordKind::DWORD:
+            Sized(word.kind == OperandWordKind::BYTE   ? 0
+                  : word.kind == OperandWordKind::WORD ? 1
+                                                       : 2);
             return;
-        }
-        const X86Register* reg = FindX86Register(w);
-        if (reg == nullptr) {
+        case OperandWordKind::NONE:
             s_.name = w;
             Tail();
             s_.typeCode = OPT_MEMORY;
             return;
+        case OperandWordKind::REGISTER:
+            break;
         }
+        const X86Register* reg = word.reg;
         if (reg->regClass == REG_SEGMENT) {
             SegmentPrefixed(*reg, w);
             return;
@@ -178,7 +163,7 @@ class OperandReader {
         e_.Instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
     }
 
-    void AddressOf(const std::string& w) {
+    void AddressOf(std::string_view w) {
         std::string m;
         LineGetNameInto(e_, m);
         if (StatementFailed(e_.Errors)) return;
@@ -247,7 +232,7 @@ class OperandReader {
     }
 
     // A segment register, alone or before ":" and an offset.
-    void SegmentPrefixed(const X86Register& reg, const std::string& w) {
+    void SegmentPrefixed(const X86Register& reg, std::string_view w) {
         Set(REG_SEGMENT, reg.operandCode, w);
         if (AtEndOfLine(e_)) return;
         LineSkipBlanks(e_);

@@ -6,6 +6,7 @@
 
 #include "Engine.h"
 #include "asmAlias.h"
+#include "asmConv.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmGen.h"
@@ -18,75 +19,16 @@ void LineSkipChar(Engine& e, char c) {
     while (!AtEndOfLine(e) && LineChar(e) == c) LineNextChar(e);
 }
 
-void LineGetNameInto(Engine& e, std::string& out) {
-    out.clear();
-    {
-        // LineSkipBlanks and the name's characters read in one local loop: the same
-        // characters LineChar gives (aliased, CR past the end), without a call per character.
-        TSource& src = CurrentSource(e.Src);
-        const std::string_view text = src.LineText();
-        const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
-        const std::int64_t length = src.length;
-        std::int64_t pos = src.position;
-        auto at = [&](std::int64_t p) {
-            if (p > length || p < 1) return '\r';
-            const char c = text[static_cast<std::size_t>(p - 1)];
-            const std::int16_t t = map[static_cast<unsigned char>(c)];
-            return t < 0 ? c : static_cast<char>(t);
-        };
-        bool done = false;
-        if (pos >= 1 && e.Aliases.CharAliasTable.empty()) {
-            // No character aliases: the bytes as they stand, and a name without a tilde (the
-            // common one) taken at once.
-            auto i = static_cast<std::size_t>(pos - 1);
-            const auto end = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
-            while (i < end && IsBlank(text[i])) ++i;
-            pos = static_cast<std::int64_t>(i) + 1;
-            if (i >= end || !IsNameStart(text[i])) {
-                done = true;
-            } else {
-                const std::size_t start = i;
-                while (i < end && IsNameCharacter(text[i]) && text[i] != '~') ++i;
-                if (i >= end || !IsNameCharacter(text[i])) {
-                    out.assign(text.data() + start, i - start);
-                    for (char& ch : out) ch = UpperChar(ch);
-                    pos = static_cast<std::int64_t>(i) + 1;
-                    done = true;
-                }
-            }
-        }
-        char c = done ? '\r' : at(pos);
-        while (IsBlank(c)) c = at(++pos);
-        if (IsNameStart(c)) {
-            const std::int64_t start = pos;
-            bool tilde = false;
-            for (; IsNameCharacter(c); c = at(++pos)) tilde = tilde || c == '~';
-            if (!tilde && e.Aliases.CharAliasTable.empty()) {
-                // The common name: its bytes as they stand, upper-cased in place.
-                out.assign(text.substr(static_cast<std::size_t>(start - 1),
-                                       static_cast<std::size_t>(pos - start)));
-                for (char& ch : out) ch = UpperChar(ch);
-            } else if (!tilde) {
-                for (std::int64_t p = start; p < pos; ++p) out += UpperChar(at(p));
-            } else {
-                for (pos = start, c = at(pos); IsNameCharacter(c); c = at(++pos)) {
-                    if (c != '~') {
-                        out += UpperChar(c);
-                    } else if (out.empty() || out == "~") {
-                        out += '~';
-                    } else {
-                        src.position = pos;
-                        ReportAsmError(e, "Illegal use of [ ~ ]!");
-                    }
-                }
-            }
-        }
-        src.position = pos;
-    }
+namespace {
+
+// What LineGetNameInto does after reading a name: name aliases, then the tilde and the
+// words of the parser and the dynamic arrays.
+[[gnu::noinline]] void AfterName(Engine& e, std::string& out) {
     if (!out.empty() && !e.Aliases.AliasTable.empty()) {
         if (const std::string* target = FindAlias(e, out)) out = *target;
     }
-    if (out.size() <= 2 && (out == "~" || out == "~~")) ReportAsmError(e, "Illegal use of [ ~ ]!");
+    if (out.size() <= 2 && !out.empty() && out[0] == '~' && (out.size() == 1 || out[1] == '~'))
+        ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out.size() > 1 && out[0] == '@') {
         if (out == "@PARSENAME@")
             out = ParserLastName(e);
@@ -95,10 +37,121 @@ void LineGetNameInto(Engine& e, std::string& out) {
     }
 }
 
+// LineGetNameInto for any line: character aliases and tildes. The same characters LineChar
+// gives (aliased, CR past the end), read in one local loop.
+[[gnu::noinline]] void GetNameAnyway(Engine& e, TSource& src, std::string& out) {
+    const std::string_view text = src.LineText();
+    const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
+    const std::int64_t length = src.length;
+    std::int64_t pos = src.position;
+    auto at = [&](std::int64_t p) {
+        if (p > length || p < 1) return '\r';
+        const char c = text[static_cast<std::size_t>(p - 1)];
+        const std::int16_t t = map[static_cast<unsigned char>(c)];
+        return t < 0 ? c : static_cast<char>(t);
+    };
+    char c = at(pos);
+    while (IsBlank(c)) c = at(++pos);
+    if (IsNameStart(c)) {
+        const std::int64_t start = pos;
+        bool tilde = false;
+        for (; IsNameCharacter(c); c = at(++pos)) tilde = tilde || c == '~';
+        if (!tilde) {
+            for (std::int64_t p = start; p < pos; ++p) out += UpperChar(at(p));
+        } else {
+            for (pos = start, c = at(pos); IsNameCharacter(c); c = at(++pos)) {
+                if (c != '~') {
+                    out += UpperChar(c);
+                } else if (out.empty() || out == "~") {
+                    out += '~';
+                } else {
+                    src.position = pos;
+                    ReportAsmError(e, "Illegal use of [ ~ ]!");
+                }
+            }
+        }
+    }
+    src.position = pos;
+}
+
+} // namespace
+
+void LineGetNameInto(Engine& e, std::string& out) {
+    out.clear();
+    TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && e.Aliases.CharAliasTable.empty()) {
+        // The bytes as they stand, and a name without a tilde (the common one) taken in place.
+        const char* const text = src.LineText().data();
+        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+        if (i >= end || !IsNameStart(text[i])) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return;
+        }
+        const std::size_t start = i;
+        while (i < end && IsPlainNameCharacter(text[i])) ++i;
+        if (i >= end || !IsNameCharacter(text[i])) {
+            for (std::size_t k = start; k < i; ++k) out.push_back(UpperChar(text[k]));
+            src.position = static_cast<std::int64_t>(i) + 1;
+            if (!e.Aliases.AliasTable.empty() || out[0] == '@') AfterName(e, out);
+            return;
+        }
+    }
+    GetNameAnyway(e, src, out);
+    AfterName(e, out);
+}
+
+std::string_view LineGetNameView(Engine& e) {
+    TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && e.Aliases.CharAliasTable.empty() && e.Aliases.AliasTable.empty()) {
+        const char* const text = src.LineText().data();
+        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+        if (i >= end || !IsNameStart(text[i])) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return {};
+        }
+        const std::size_t start = i;
+        unsigned seen = 0;
+        for (; i < end; ++i) {
+            const unsigned c = NameClasses[static_cast<unsigned char>(text[i])];
+            if ((c & 4) == 0) break;
+            seen |= c;
+        }
+        if ((seen & 8) == 0 && text[start] != '@' && (i >= end || !IsNameCharacter(text[i]))) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return {text + start, i - start};
+        }
+    }
+    LineGetNameInto(e, e.Parse.ViewedName);
+    return e.Parse.ViewedName;
+}
+
 std::string LineGetName(Engine& e) {
     std::string name;
     LineGetNameInto(e, name);
     return name;
+}
+
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || !e.Aliases.CharAliasTable.empty() || !e.Aliases.AliasTable.empty())
+        return true;
+    const char* const text = src.LineText().data();
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+    std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+    if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
+    if (text[i] == '@') return true;
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && text[i] == '~') return true;
+    auto is = [&](std::string_view keyword) {
+        if (i - start != keyword.size()) return false;
+        for (std::size_t k = 0; k < keyword.size(); ++k)
+            if (UpperChar(text[start + k]) != keyword[k]) return false;
+        return true;
+    };
+    return is(a) || is(b);
 }
 
 std::string LineGetQuoted(Engine& e) {
@@ -308,7 +361,56 @@ std::int64_t EvalFactor(Engine& e) {
 std::int64_t EvalOperatorTail(Engine& e) {
     return WithEvaluator(e, [](auto& ev) { return ev.OperatorTail(); });
 }
+namespace {
+
+// An expression that is one number literal (decimal of at most nine digits, or hexadecimal
+// with the h mark) with no operator after it, the most common operand of all, read as the
+// evaluator reads it: the value and the position the evaluator leaves (past the blanks after
+// the number). False for anything else, or with character aliases.
+bool PlainNumberExpression(const Engine& e, std::int64_t& value, std::int64_t& after) {
+    if (e.Errors.StatementErrorFlag || !e.Aliases.CharAliasTable.empty()) return false;
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || src.position > src.length) return false;
+    const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
+    std::size_t i =
+        SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
+    const std::size_t first = i;
+    if (i >= text.size() || !IsDecDigit(text[i])) return false;
+    bool letters = false;
+    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
+    const std::string_view digits = text.substr(first, i - first);
+    if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
+        value = HexToInt64(digits);
+        ++i;
+    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
+        return false;
+    } else {
+        std::int64_t v = 0;
+        for (const char d : digits) v = v * 10 + (d - '0');
+        value = v;
+    }
+    i = SkipBlanksIn(text.data(), i, text.size());
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || IsNameStart(c))
+            return false;
+    }
+    after = static_cast<std::int64_t>(i) + 1;
+    return true;
+}
+
+} // namespace
+
 std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
+    std::int64_t v = 0, after = 0;
+    if (PlainNumberExpression(e, v, after)) {
+        const SizeRange* range = SizeRangeOf(sizeCode);
+        if (range == nullptr || (v >= range->lo && v <= range->hi)) {
+            e.Parse.LastOperator = OP_NONE;
+            LineSetPosition(e, after);
+            return v;
+        }
+    }
     return WithEvaluator(e, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
 }
 std::string EvalString(Engine& e) {

@@ -12,6 +12,8 @@ struct Engine;
 struct ParseModule {
     // Operator code found by the last EvalOperatorTail; 0 = none.
     std::int32_t LastOperator = 0;
+    // The name LineGetNameView read last, when it could not be seen in the line as it stands.
+    std::string ViewedName;
 };
 
 // Operator codes shared by evaluators, equates, header items and code-list entries.
@@ -44,6 +46,14 @@ void LineSkipChar(Engine& e, char c);
 std::string LineGetName(Engine& e);
 // As LineGetName, into out (reuses its storage).
 void LineGetNameInto(Engine& e, std::string& out);
+// As LineGetNameInto, as a view: of the line itself when the name stands there as read (upper
+// case, no alias, no tilde), else of ParseModule::ViewedName. Valid until the next call or
+// the line's end, whichever comes first.
+std::string_view LineGetNameView(Engine& e);
+// False when the name LineGetNameInto would read next is certainly neither a nor b (upper-case
+// plain names), told in place without moving; true when it may be one of them or only a full
+// reading can tell (aliases, a tilde, a name beginning with @).
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b);
 std::string LineGetQuoted(Engine& e);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).

@@ -26,49 +26,80 @@ constexpr X86Register Registers[] = {
     {"TR5", 5, REG_TEST, 152},    {"TR6", 6, REG_TEST, 153},    {"TR7", 7, REG_TEST, 154},
 };
 
-} // namespace
+// Words that are operand forms of their own (codes 70 to 103, in code order).
+constexpr std::string_view FormWords[] = {
+    "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
+    "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
+    "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
+    "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
+};
+constexpr std::uint16_t FirstFormWordCode = 70;
 
-namespace {
-
-// A name of two or three characters as one number, the first character in the lowest byte.
-constexpr std::uint32_t PackName(std::string_view name) {
-    std::uint32_t key = 0;
+// A name of at most eight characters as one number, the first character in the lowest byte;
+// no name holds a zero byte, so the number tells the length too.
+constexpr std::uint64_t PackWord(std::string_view name) {
+    std::uint64_t key = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
     return key;
 }
 
-// Open addressing over the packed names: every operand word of every instruction is looked
-// up here, most of them no register at all.
-struct RegisterIndex {
-    static constexpr std::size_t Size = 128;
-    std::array<std::int8_t, Size> slots{};
+// Open addressing over the packed words, built at compile time: every operand word of every
+// instruction is looked up here, most of them no register at all.
+struct OperandWordIndex {
+    static constexpr std::size_t Size = 256;
+    struct Slot {
+        std::uint64_t key = 0; // 0: free
+        OperandWordKind kind = OperandWordKind::NONE;
+        std::uint16_t formCode = 0;
+        std::int8_t reg = -1;
+    };
+    std::array<Slot, Size> slots{};
 
-    static constexpr std::size_t Slot(std::uint32_t key) { return (key * 0x9E3779B1u) >> 25; }
-
-    constexpr RegisterIndex() {
-        slots.fill(-1);
-        for (std::size_t r = 0; r < std::size(Registers); ++r) {
-            std::size_t i = Slot(PackName(Registers[r].name));
-            while (slots[i] >= 0) i = (i + 1) % Size;
-            slots[i] = static_cast<std::int8_t>(r);
-        }
+    static constexpr std::size_t SlotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    constexpr void Put(std::string_view word, OperandWordKind kind, std::uint16_t formCode,
+                       std::int8_t reg) {
+        const std::uint64_t key = PackWord(word);
+        std::size_t i = SlotOf(key);
+        while (slots[i].key != 0) i = (i + 1) % Size;
+        slots[i] = Slot{key, kind, formCode, reg};
+    }
+    constexpr OperandWordIndex() {
+        for (std::size_t r = 0; r < std::size(Registers); ++r)
+            Put(Registers[r].name, OperandWordKind::REGISTER, 0, static_cast<std::int8_t>(r));
+        Put("OFFSET", OperandWordKind::OFFSET, 0, -1);
+        Put("VALUE", OperandWordKind::VALUE, 0, -1);
+        Put("SIZE", OperandWordKind::SIZE, 0, -1);
+        Put("BYTE", OperandWordKind::BYTE, 0, -1);
+        Put("WORD", OperandWordKind::WORD, 0, -1);
+        Put("DWORD", OperandWordKind::DWORD, 0, -1);
+        std::uint16_t code = FirstFormWordCode;
+        for (std::string_view word : FormWords) Put(word, OperandWordKind::FORM, code++, -1);
     }
 };
 
-constexpr RegisterIndex TheRegisterIndex{};
+constexpr OperandWordIndex TheOperandWordIndex{};
 
 } // namespace
 
+OperandWord FindOperandWord(std::string_view name) {
+    if (name.empty() || name.size() > 8) return {};
+    const std::uint64_t key = PackWord(name);
+    for (std::size_t i = OperandWordIndex::SlotOf(key);; i = (i + 1) % OperandWordIndex::Size) {
+        const OperandWordIndex::Slot& slot = TheOperandWordIndex.slots[i];
+        if (slot.key == 0) return {};
+        if (slot.key != key) continue;
+        return OperandWord{slot.kind, slot.formCode,
+                           slot.reg < 0 ? nullptr : &Registers[static_cast<std::size_t>(slot.reg)]};
+    }
+}
+
 const X86Register* FindX86Register(std::string_view name) {
     if (name.size() < 2 || name.size() > 3) return nullptr;
-    const std::uint32_t key = PackName(name);
-    for (std::size_t i = RegisterIndex::Slot(key);; i = (i + 1) % RegisterIndex::Size) {
-        const std::int8_t r = TheRegisterIndex.slots[i];
-        if (r < 0) return nullptr;
-        const X86Register& reg = Registers[static_cast<std::size_t>(r)];
-        if (WordIs(reg.name, name)) return &reg;
-    }
+    const OperandWord w = FindOperandWord(name);
+    return w.kind == OperandWordKind::REGISTER ? w.reg : nullptr;
 }
 
 std::uint8_t RegisterCode(std::string_view name) {

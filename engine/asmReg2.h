@@ -1,4 +1,5 @@
-// The x86 registers the instruction encoder knows by itself: names, numbers, classes.
+// The x86 registers the instruction encoder knows by itself (names, numbers, classes), and the
+// other words its operand parser tells apart.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,28 @@ struct X86Register {
 
 // The register of this (upper-case) name, nullptr when the name is none.
 const X86Register* FindX86Register(std::string_view name);
+
+// What an (upper-case) operand word is besides a name: a register, an address-of word
+// (OFFSET, VALUE, SIZE), a size word (BYTE, WORD, DWORD) or a word that is an operand form of
+// its own (@CODE, MOVSB...).
+enum class OperandWordKind : std::uint8_t {
+    NONE,
+    REGISTER,
+    OFFSET,
+    VALUE,
+    SIZE,
+    BYTE,
+    WORD,
+    DWORD,
+    FORM
+};
+struct OperandWord {
+    OperandWordKind kind = OperandWordKind::NONE;
+    std::uint16_t formCode = 0;       // FORM: the operand code of the form
+    const X86Register* reg = nullptr; // REGISTER
+};
+// One probe for every kind: the operand parser asks for each operand word.
+OperandWord FindOperandWord(std::string_view name);
 
 // The register's number; 8 (memory) for any other name, the empty name included.
 std::uint8_t RegisterCode(std::string_view name);

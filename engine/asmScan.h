@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace engine {
@@ -34,16 +36,19 @@ constexpr bool IsLetter(char c) {
 constexpr bool IsLetterOrDigit(char c) {
     return IsLetter(c) || IsDecDigit(c);
 }
-// Bit 1: a name may start with the character; bit 2: a name may hold it. By table, as the
-// scanner asks for every character of every name.
+// Bit 1: a name may start with the character; bit 2: a name may hold it; bit 4: a name may
+// hold it and it is no tilde (the scanner takes a run of those at once); bit 8: a lower-case
+// letter. By table, as the scanner asks for every character of every name.
 inline constexpr std::array<unsigned char, 256> NameClasses = [] {
     std::array<unsigned char, 256> t{};
     for (int c = 0; c < 256; ++c) {
         const char ch = static_cast<char>(c);
         const bool start =
             IsLetter(ch) || ch == '_' || ch == '.' || ch == '~' || ch == '?' || ch == '@';
-        t[static_cast<std::size_t>(c)] =
-            static_cast<unsigned char>((start ? 1 : 0) | (start || IsDecDigit(ch) ? 2 : 0));
+        const bool holds = start || IsDecDigit(ch);
+        t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(
+            (start ? 1 : 0) | (holds ? 2 : 0) | (holds && ch != '~' ? 4 : 0) |
+            (ch >= 'a' && ch <= 'z' ? 8 : 0));
     }
     return t;
 }();
@@ -52,6 +57,9 @@ constexpr bool IsNameStart(char c) {
 }
 constexpr bool IsNameCharacter(char c) {
     return (NameClasses[static_cast<unsigned char>(c)] & 2) != 0;
+}
+constexpr bool IsPlainNameCharacter(char c) {
+    return (NameClasses[static_cast<unsigned char>(c)] & 4) != 0;
 }
 constexpr bool IsAddOp(char c) {
     return c == '+' || c == '-';
@@ -68,6 +76,20 @@ constexpr bool IsRadixPrefix(char c) {
 
 constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// The first position from i on (below end) that holds no blank; end when there is none.
+inline std::size_t SkipBlanksIn(const char* text, std::size_t i, std::size_t end) {
+    // Lines are mostly indented by runs of spaces: eight at a time first.
+    constexpr std::uint64_t eightSpaces = 0x2020202020202020ull;
+    while (i + 8 <= end) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text + i, 8);
+        if (w != eightSpaces) break;
+        i += 8;
+    }
+    while (i < end && IsBlank(text[i])) ++i;
+    return i;
 }
 
 // A word against a keyword: the length first, then the characters, inline (the words

@@ -173,6 +173,57 @@ TEST_F(Eval, FactorNumbersAndWhereTheyEnd) {
     EXPECT_EQ(Error(), "");
 }
 
+// A sized expression that is one number is read on a short path, which must value, stop and
+// complain exactly where the evaluator does (past the blanks after what it read).
+TEST_F(Eval, SizedNumbersAndWhereTheyEnd) {
+    struct Case {
+        const char* text;
+        std::int64_t value;
+        const char* error;
+        char next;
+    };
+    const Case cases[] = {
+        {"  61  ", 61, "", '\r'},
+        {"61 , 2", 61, "", ','},
+        {"0FFh;x", 255, "", ';'},
+        {"1Fh:", 31, "", ':'},
+        {"5]", 5, "", ']'},
+        {"12h+1", 0x13, "", '\r'},
+        {"12 - 1", 11, "", '\r'},
+        {"2 * 3", 6, "", '\r'},
+        {"8 / 2", 4, "", '\r'},
+        {"2 ^ 3", 8, "", '\r'},
+        {"7 MOD 4", 3, "", '\r'},
+        {"7 shl 1", 14, "", '\r'},
+        {"12 X", 12, "", 'X'},
+        {"0FFhX", 255, "", 'X'},
+        {"12 ~~", 0, "Illegal use of [ ~ ]!", '\r'},
+        {"0x1F]", 31, "", ']'},
+        {"12x", 12, "", 'x'},
+        {"12A", 0, "Expected [h] after hexadecimal number!", '\r'},
+        {"999999999", 999999999, "", '\r'},
+        {"1234567890", 1234567890, "", '\r'},
+        {"2147483648", 0, "Decimal number out of range (0 to 2147483647)!", '\r'},
+        {"", 0, "Value expected!", '\r'},
+    };
+    for (const Case& c : cases) {
+        SetLine(e, c.text);
+        e.Parse.LastOperator = 3;
+        const std::int64_t v = engine::EvalSized(e, engine::SIZE_DWORD);
+        EXPECT_EQ(Error(), c.error) << c.text;
+        if (*c.error == '\0') {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(engine::LineChar(e), c.next) << c.text;
+            EXPECT_EQ(e.Parse.LastOperator, 0) << c.text;
+        }
+    }
+    // A character alias may turn what follows the digits into a suffix.
+    SetLine(e, "12Z");
+    engine::DefineCharAlias(e, 'Z', 'h');
+    EXPECT_EQ(engine::EvalSized(e, engine::SIZE_NONE), 0x12);
+    EXPECT_EQ(Error(), "");
+}
+
 TEST_F(Eval, ApplyOperatorNeverOverflows) {
     struct Case {
         std::int32_t op;

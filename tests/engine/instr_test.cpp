@@ -276,6 +276,38 @@ TEST(Operands, RegisterNumbers) {
     for (const auto& [name, number] : cases) EXPECT_EQ(engine::RegisterCode(name), number) << name;
 }
 
+// The operand parser's own words are told apart by one probe: each finds its kind, and a word
+// near one (longer, shorter, lower case, over eight characters) finds nothing.
+TEST(Operands, OwnWordsAndTheirNeighbours) {
+    using K = engine::OperandWordKind;
+    const char* const forms[] = {
+        "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
+        "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
+        "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
+        "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
+    };
+    int code = 70;
+    for (const char* w : forms) {
+        const engine::OperandWord f = engine::FindOperandWord(w);
+        EXPECT_EQ(f.kind, K::FORM) << w;
+        EXPECT_EQ(f.formCode, code++) << w;
+    }
+    const std::pair<const char*, K> words[] = {
+        {"OFFSET", K::OFFSET}, {"VALUE", K::VALUE}, {"SIZE", K::SIZE},      {"BYTE", K::BYTE},
+        {"WORD", K::WORD},     {"DWORD", K::DWORD}, {"OFFSETS", K::NONE},   {"BYTES", K::NONE},
+        {"MOVSBX", K::NONE},   {"@COD", K::NONE},   {"AXE", K::NONE},       {"byte", K::NONE},
+        {"", K::NONE},         {"A", K::NONE},      {"SCASDSCAS", K::NONE}, {"CR1", K::NONE},
+    };
+    for (const auto& [w, kind] : words) EXPECT_EQ(engine::FindOperandWord(w).kind, kind) << w;
+    for (const char* r : {"AL", "BH", "AX", "DI", "EAX", "EDI", "ES", "GS", "CR0", "CR4", "DR0",
+                          "DR7", "TR3", "TR7"}) {
+        const engine::OperandWord f = engine::FindOperandWord(r);
+        EXPECT_EQ(f.kind, K::REGISTER) << r;
+        ASSERT_NE(f.reg, nullptr) << r;
+        EXPECT_EQ(f.reg, engine::FindX86Register(r)) << r;
+    }
+}
+
 // ------------------------------------------------------------------ encoder
 
 struct EncodeCase {

@@ -39,13 +39,44 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
         {"1abc", "", "", '1'},
         {"", "", "", '\r'},
         {"@x", "@X", "", '\r'},
+        {"\tMOV,", "MOV", "", ','},
+        {"Mov AX", "MOV", "", ' '},
     };
-    for (const Case& c : cases) {
-        SetLine(e, c.line);
-        EXPECT_EQ(engine::LineGetName(e), c.name) << c.line;
-        EXPECT_EQ(FirstMessage(), c.error) << c.line;
-        EXPECT_EQ(engine::LineChar(e), c.next) << c.line;
+    // The view reads exactly what the string reading does.
+    for (const bool view : {false, true}) {
+        for (const Case& c : cases) {
+            SetLine(e, c.line);
+            const std::string name =
+                view ? std::string(engine::LineGetNameView(e)) : engine::LineGetName(e);
+            EXPECT_EQ(name, c.name) << c.line << " view " << view;
+            EXPECT_EQ(FirstMessage(), c.error) << c.line << " view " << view;
+            EXPECT_EQ(engine::LineChar(e), c.next) << c.line << " view " << view;
+        }
     }
+    // A name that stands in the line as read is viewed there; an alias is followed.
+    SetLine(e, " ABC x");
+    const std::string_view abc = engine::LineGetNameView(e);
+    EXPECT_EQ(abc.data(), e.Src.SourceStack[0].LineText().data() + 1);
+    engine::DefineAlias(e, "X", "Y");
+    EXPECT_EQ(engine::LineGetNameView(e), "Y");
+}
+
+// The ENDM/ENDO test looks at the next name in place; whatever it cannot tell so (aliases,
+// tildes, @ names) it leaves to a full reading.
+TEST_F(Scanner, NextNameMayBeOneOfTwo) {
+    const std::pair<const char*, bool> cases[] = {
+        {"  endm x", true}, {"\tEnDo", true}, {" endmx", false}, {" end", false},
+        {"", false},        {"  ", false},    {" 1endm", false}, {" ~x", true},
+        {" a~b", true},     {" @x", true},    {"endm:", true},   {" endo.", false},
+    };
+    for (const auto& [line, may] : cases) {
+        SetLine(e, line);
+        EXPECT_EQ(engine::LineNextNameMayBe(e, "ENDM", "ENDO"), may) << line;
+        EXPECT_EQ(engine::LinePosition(e), 1) << line;
+    }
+    SetLine(e, " end");
+    engine::DefineAlias(e, "X", "Y");
+    EXPECT_TRUE(engine::LineNextNameMayBe(e, "ENDM", "ENDO"));
 }
 
 TEST_F(Scanner, QuotedStringsAndWords) {
