@@ -1,6 +1,7 @@
 #include "asmCode.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "Engine.h"
@@ -41,7 +42,8 @@ std::int64_t TargetOf(const TIdent& id) {
 }
 
 void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
-    CodeItem& item = e.Code.CodeList[static_cast<std::size_t>(ref.entry)];
+    CodeStore::Position next = 0;
+    CodeItem item = e.Code.CodeList.Read(ref.at, next);
     ref.index = identIndex;
     const TIdent& id = Ident(e, identIndex);
     switch (item.kind) {
@@ -59,11 +61,107 @@ void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
         break;
     }
     default:
-        break;
+        return;
     }
+    e.Code.CodeList.Rewrite(ref.at, item.kind, item.value);
 }
 
 } // namespace
+
+namespace {
+
+// Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them (clear
+// zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a byte.
+// Tag 0xFF: a record of kind, size, op, value (8 bytes) and ref (4 bytes).
+constexpr std::uint8_t RecordTag = 0xFF;
+constexpr std::uint8_t SizeFollows = 7;
+
+void PutLE(std::uint8_t* p, std::uint64_t v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint64_t GetLE(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
+    return v;
+}
+
+} // namespace
+
+CodeStore::Position CodeStore::push_back(const CodeItem& item) {
+    const Position at = Aligned(end_);
+    if (at / BlockSize >= blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(BlockSize));
+    if (count_ % MarkEvery == 0) marks_.push_back(at);
+    auto* p = blocks_.back().get() + at % BlockSize;
+    std::size_t n = 0;
+    if (item.kind == CODE_VALUE && item.ref < 0 && item.op == 0) {
+        const auto u = static_cast<std::uint64_t>(item.value);
+        const bool ones = item.value < 0;
+        const std::uint64_t above = ones ? ~u : u;
+        const auto stored = static_cast<std::size_t>((std::bit_width(above) + 7) / 8);
+        const bool sizeInTag = item.size < SizeFollows;
+        p[0] = static_cast<std::uint8_t>(stored | (ones ? 0x10u : 0u) |
+                                         ((sizeInTag ? item.size : SizeFollows) << 5));
+        n = 1;
+        if (!sizeInTag) p[n++] = item.size;
+        PutLE(p + n, u, stored);
+        n += stored;
+    } else {
+        p[0] = RecordTag;
+        p[1] = item.kind;
+        p[2] = item.size;
+        p[3] = item.op;
+        PutLE(p + 4, static_cast<std::uint64_t>(item.value), 8);
+        PutLE(p + 12, static_cast<std::uint32_t>(item.ref), 4);
+        n = RecordBytes;
+    }
+    end_ = at + n;
+    ++count_;
+    return at;
+}
+
+CodeItem CodeStore::Read(Position at, Position& next) const {
+    const std::uint8_t* p = At(at);
+    CodeItem item;
+    if (p[0] == RecordTag) {
+        item.kind = p[1];
+        item.size = p[2];
+        item.op = p[3];
+        item.value = static_cast<std::int64_t>(GetLE(p + 4, 8));
+        item.ref = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLE(p + 12, 4)));
+        next = Aligned(at + RecordBytes);
+        return item;
+    }
+    const std::size_t stored = p[0] & 0x0Fu;
+    const bool ones = (p[0] & 0x10u) != 0;
+    std::size_t n = 1;
+    item.size = static_cast<std::uint8_t>(p[0] >> 5);
+    if (item.size == SizeFollows) item.size = p[n++];
+    std::uint64_t v = GetLE(p + n, stored);
+    if (ones && stored < 8) v |= ~std::uint64_t{0} << (8 * stored);
+    item.value = static_cast<std::int64_t>(v);
+    next = Aligned(at + n + stored);
+    return item;
+}
+
+CodeStore::Position CodeStore::PositionOf(std::size_t index) const {
+    Position at = marks_[index / MarkEvery];
+    for (std::size_t k = index % MarkEvery; k > 0; --k) Read(at, at);
+    return at;
+}
+
+CodeItem CodeStore::operator[](std::size_t index) const {
+    Position next = 0;
+    return Read(PositionOf(index), next);
+}
+
+void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
+    auto* p = blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
+    if (p[0] != RecordTag) return;
+    p[1] = kind;
+    PutLE(p + 4, static_cast<std::uint64_t>(value), 8);
+}
 
 std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
     static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
@@ -113,7 +211,7 @@ std::string_view CodeKindLabel(std::int64_t kind) {
 
 TCodeList CodeEntry(const Engine& e, std::int64_t index) {
     const CodeListModule& c = e.Code;
-    const CodeItem& item = c.CodeList[static_cast<std::size_t>(index)];
+    const CodeItem item = c.CodeList[static_cast<std::size_t>(index)];
     TCodeList out;
     out.segment = SegmentOfEntry(c, index);
     out.dataTypeId = item.kind;
@@ -143,7 +241,8 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
         ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
         return false;
     }
-    if (c.Runs.empty() || c.Runs.back().segment != a) c.Runs.push_back({c.CodeListCount(), a});
+    const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
+    if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
     CodeItem item;
     item.value = constant;
     item.kind = static_cast<std::uint8_t>(kind);
@@ -156,14 +255,15 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
         ref.scope = CurrentSource(e.Src).scope;
         ref.outerScope = OuterSource(e.Src).scope;
         ref.location = LocationCounter(e, false);
-        ref.entry = c.CodeListCount();
         item.ref = static_cast<std::int32_t>(c.Refs.size());
         c.Refs.push_back(std::move(ref));
         const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
                            kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
         if (named && identIndex < 0) AddFreshItem(c.Waits, item.ref);
     }
-    c.CodeList.push_back(item);
+    const CodeStore::Position at = c.CodeList.push_back(item);
+    if (item.ref >= 0) c.Refs.back().at = at;
+    if (newRun) c.Runs.back().firstAt = at;
     AdvanceLocationBy(e, bytes);
     return true;
 }
@@ -422,9 +522,10 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
         const auto ru = static_cast<std::size_t>(r);
         const std::int64_t end =
             ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
+        CodeStore::Position at = c.Runs[ru].firstAt;
         for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
             const StatementScope entry(e.Errors);
-            if (!writer.Entry(c.CodeList[static_cast<std::size_t>(k)], offsets)) return;
+            if (!writer.Entry(c.CodeList.Read(at, at), offsets)) return;
         }
     }
 }
