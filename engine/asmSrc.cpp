@@ -48,35 +48,33 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
     src.skippedKinds.assign(1, 0);
 }
 
-void LineStartList::ReserveMore(std::size_t n) {
-    const std::size_t want = offsets_.size() + n;
-    if (want <= offsets_.capacity()) return;
-    offsets_.reserve(offsets_.empty() ? want : std::max(want, 2 * offsets_.capacity()));
-}
-
 void LineStartList::push_back(std::uint64_t start) {
-    const std::size_t index = offsets_.size();
-    if (index % GroupLines == 0) groupStarts_.push_back(start);
-    const std::uint64_t offset = start - groupStarts_.back();
+    const std::size_t index = count_;
+    if (index % GroupLines == 0)
+        groups_.push_back({start, std::make_unique_for_overwrite<std::uint32_t[]>(GroupLines)});
+    const std::uint64_t offset = start - groups_.back().start;
+    std::uint32_t& slot = groups_.back().offsets[index % GroupLines];
     if (offset >= Far) {
         far_.emplace_back(index, start);
-        offsets_.push_back(Far);
+        slot = Far;
     } else {
-        offsets_.push_back(static_cast<std::uint32_t>(offset));
+        slot = static_cast<std::uint32_t>(offset);
     }
+    ++count_;
 }
 
 std::uint64_t LineStartList::operator[](std::size_t index) const {
-    const std::uint32_t offset = offsets_[index];
-    if (offset != Far) return groupStarts_[index / GroupLines] + offset;
+    const Group& g = groups_[index / GroupLines];
+    const std::uint32_t offset = g.offsets[index % GroupLines];
+    if (offset != Far) return g.start + offset;
     return std::lower_bound(far_.begin(), far_.end(), index,
                             [](const auto& f, std::size_t i) { return f.first < i; })
         ->second;
 }
 
 void LineStartList::clear() {
-    offsets_.clear();
-    groupStarts_.clear();
+    groups_.clear();
+    count_ = 0;
     far_.clear();
 }
 
@@ -85,10 +83,7 @@ void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts
     const std::size_t n = text.size();
     if (n == 0) return;
     if (std::memchr(text.data(), '\r', n) == nullptr) {
-        // Line feeds alone, the common case: counted first, so that the list is sized once,
-        // then found a block at a time.
-        starts.ReserveMore(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                           1);
+        // Line feeds alone, the common case: found a block at a time.
         while (const void* lf = std::memchr(text.data() + start, '\n', n - start)) {
             starts.push_back(base + start);
             start = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,23 +64,24 @@ struct TSourceTree {
 };
 
 // Where each line begins in the loaded bytes: 4 bytes a line, its distance from the first line
-// of its group. A line further than that reaches (a group of lines longer than 4 GiB) is kept
-// apart.
+// of its group. Groups are fixed blocks, so the list grows without copies or spare room. A
+// line further than that reaches (a group of lines longer than 4 GiB) is kept apart.
 class LineStartList {
   public:
-    // Room for n lines more, taken at once when it is the first file and growing geometrically
-    // after it, so that many small files cost no copies of the whole list.
-    void ReserveMore(std::size_t n);
     void push_back(std::uint64_t start);
     std::uint64_t operator[](std::size_t index) const;
-    std::size_t size() const { return offsets_.size(); }
+    std::size_t size() const { return count_; }
     void clear();
 
   private:
     static constexpr std::size_t GroupLines = 4096;
     static constexpr std::uint32_t Far = 0xFFFFFFFFu;
-    std::vector<std::uint32_t> offsets_;
-    std::vector<std::uint64_t> groupStarts_;
+    struct Group {
+        std::uint64_t start = 0;
+        std::unique_ptr<std::uint32_t[]> offsets;
+    };
+    std::vector<Group> groups_;
+    std::size_t count_ = 0;
     std::vector<std::pair<std::size_t, std::uint64_t>> far_; // (index, start), by index
 };
 
