@@ -264,6 +264,7 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
     const CodeStore::Position at = c.CodeList.push_back(item);
     if (item.ref >= 0) c.Refs.back().at = at;
     if (newRun) c.Runs.back().firstAt = at;
+    c.EntryBytes += bytes;
     AdvanceLocationBy(e, bytes);
     return true;
 }
@@ -560,6 +561,13 @@ void MakeSegmentData(Engine& e) {
     const RunChains chains = ChainRunsBySegment(e.Code, count);
 
     std::vector<std::uint8_t>& out = segs.SegmentBytes;
+    // Sized once: no copies while it grows, no room beyond what can be written.
+    std::uint64_t padBytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (segs.SegmentTable[i].output)
+            padBytes += static_cast<std::uint64_t>(pads[i].fill + pads[i].round);
+    out.reserve(out.size() + static_cast<std::size_t>(e.Code.EntryBytes) +
+                static_cast<std::size_t>(padBytes));
     segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(out.size()));
     SegmentWriter writer{e, out};
     for (std::size_t i = 0; i < count; ++i) {

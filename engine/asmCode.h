@@ -103,6 +103,7 @@ struct CodeListModule {
     // Blocks rather than one array: refs keep their addresses.
     std::deque<CodeRef> Refs;
     std::vector<SegmentRun> Runs;
+    std::int64_t EntryBytes = 0; // the bytes all entries write, for sizing the segment data
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
     // lookup could find; only identifiers added since the last resolution can bind them.
     NameWaitList Waits;
