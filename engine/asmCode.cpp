@@ -163,6 +163,19 @@ void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
     PutLE(p + 4, static_cast<std::uint64_t>(value), 8);
 }
 
+std::int32_t CodeListModule::AddRef(const CodeRef& ref, std::string_view name) {
+    Refs.push_back(ref);
+    Refs.back().nameAt = RefNames.size();
+    RefNames.append(name);
+    return static_cast<std::int32_t>(Refs.size() - 1);
+}
+
+std::string_view CodeListModule::RefName(std::size_t ref) const {
+    const std::uint64_t begin = Refs[ref].nameAt;
+    const std::uint64_t end = ref + 1 < Refs.size() ? Refs[ref + 1].nameAt : RefNames.size();
+    return std::string_view(RefNames).substr(begin, end - begin);
+}
+
 std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
     static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
     return sizeCode >= 1 && sizeCode <= 6 ? bytes[sizeCode] : 0;
@@ -219,9 +232,9 @@ TCodeList CodeEntry(const Engine& e, std::int64_t index) {
     out.value = item.value;
     out.op = item.op;
     if (item.ref >= 0) {
-        const CodeRef& ref = c.Refs[static_cast<std::size_t>(item.ref)];
-        out.identName = ref.name;
-        out.identIndex = ref.index;
+        const auto r = static_cast<std::size_t>(item.ref);
+        out.identName = c.RefName(r);
+        out.identIndex = c.Refs[r].index;
     }
     return out;
 }
@@ -250,13 +263,11 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
     item.op = static_cast<std::uint8_t>(op);
     if (kind != CODE_VALUE) {
         CodeRef ref;
-        ref.name.assign(name);
         ref.index = identIndex;
         ref.scope = CurrentSource(e.Src).scope;
         ref.outerScope = OuterSource(e.Src).scope;
         ref.location = LocationCounter(e, false);
-        item.ref = static_cast<std::int32_t>(c.Refs.size());
-        c.Refs.push_back(std::move(ref));
+        item.ref = c.AddRef(ref, name);
         const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
                            kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
         if (named && identIndex < 0) AddFreshItem(c.Waits, item.ref);
@@ -313,15 +324,23 @@ void ResolveCodeListNames(Engine& e) {
     for (const std::int64_t r : c.Tries) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
-        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
+        const std::string_view name = c.RefName(static_cast<std::size_t>(r));
+        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
         if (idx >= 0)
             Bind(e, c.Refs[static_cast<std::size_t>(r)], idx);
         else
-            WaitForIdent(c.Waits, ref.name, ref.scope, ref.outerScope, r);
+            WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
     }
 }
 
 namespace {
+
+// head, the name and "]!".
+std::string Named(std::string_view head, std::string_view name) {
+    std::string m;
+    m.reserve(head.size() + name.size() + 2);
+    return m.append(head).append(name).append("]!");
+}
 
 struct SegmentWriter {
     Engine& e;
@@ -333,7 +352,7 @@ struct SegmentWriter {
     }
 
     // The relative field of n bytes at loc for target t; false after its message.
-    bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, const std::string& name,
+    bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, std::string_view name,
                   std::int64_t& value) {
         const int w = n == 1 ? 0 : n == 2 ? 1 : 2;
         static constexpr std::uint64_t K[] = {255, 65534, 4294967292ull};
@@ -355,7 +374,7 @@ struct SegmentWriter {
             ok = ahead < un || ahead - un <= High[w];
             value = static_cast<std::int64_t>(ahead - un);
         }
-        if (!ok) ReportAsmFatal(e, Messages[w] + name + "]!");
+        if (!ok) ReportAsmFatal(e, Named(Messages[w], name));
         return ok;
     }
 
@@ -366,9 +385,9 @@ struct SegmentWriter {
     }
 
     // The identifier an entry names: its stored index, or found by name now.
-    std::int64_t Lookup(const CodeRef& ref) {
-        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
-        if (idx < 0) ReportAsmFatal(e, "Identifier not found [" + ref.name + "]!");
+    std::int64_t Lookup(const CodeRef& ref, std::string_view name) {
+        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
+        if (idx < 0) ReportAsmFatal(e, Named("Identifier not found [", name));
         return idx;
     }
 
@@ -376,9 +395,9 @@ struct SegmentWriter {
         return item.op == OP_NONE ? base : ApplyLate(e, item.op, base, item.value);
     }
 
-    bool SegmentIndexOk(const CodeRef& ref) {
+    bool SegmentIndexOk(const CodeRef& ref, std::string_view refName) {
         if (ref.index >= 0 && ref.index < e.Segs.SegmentCount()) return true;
-        const std::string name = ref.name.empty() ? std::to_string(ref.index) : ref.name;
+        const std::string name = refName.empty() ? std::to_string(ref.index) : std::string(refName);
         ReportAsmFatal(e, "Segment not found [" + name + "]!");
         return false;
     }
@@ -392,23 +411,27 @@ struct SegmentWriter {
         }
         const CodeRef* ref =
             item.ref >= 0 ? &e.Code.Refs[static_cast<std::size_t>(item.ref)] : nullptr;
+        const std::string_view name = ref != nullptr
+                                          ? e.Code.RefName(static_cast<std::size_t>(item.ref))
+                                          : std::string_view();
         switch (item.kind) {
         case CODE_RELATIVE:
         case CODE_RELATIVE_ID: {
             if (ref == nullptr) return true;
             const bool byIndex = item.kind == CODE_RELATIVE_ID;
             if (byIndex && (ref->index < 0 || ref->index >= e.Idents.IdentCount())) {
-                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (byIndex && !WidthOk(n)) return true;
-            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref);
+            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref, name);
             if (idx < 0) return true;
             const TIdent& id = Ident(e, idx);
             const std::int64_t t = Combine(item, TargetOf(id));
             if (StatementFailed(e.Errors)) return true;
             std::int64_t value = 0;
-            if (!Relative(t, ref->location, n, byIndex ? id.name : ref->name, value)) return true;
+            if (!Relative(t, ref->location, n, byIndex ? std::string_view(id.name) : name, value))
+                return true;
             if (!byIndex && !WidthOk(n)) return true;
             Write(value, n);
             return true;
@@ -418,9 +441,9 @@ struct SegmentWriter {
             if (ref == nullptr) return true;
             std::int64_t idx = ref->index;
             if (item.kind == CODE_MEMORY) {
-                idx = Lookup(*ref);
+                idx = Lookup(*ref, name);
             } else if (idx < 0 || idx >= e.Idents.IdentCount()) {
-                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (idx < 0) return true;
@@ -430,11 +453,11 @@ struct SegmentWriter {
         }
         case CODE_EQU_OFFSET:
         case CODE_EQU_SIZE:
-            ReportAsmFatal(e, "Identifier not found [" + (ref ? ref->name : std::string()) + "]!");
+            ReportAsmFatal(e, Named("Identifier not found [", name));
             return true;
         case CODE_SEG_OFFSET:
         case CODE_SEG_SIZE: {
-            if (ref == nullptr || !SegmentIndexOk(*ref)) return true;
+            if (ref == nullptr || !SegmentIndexOk(*ref, name)) return true;
             const auto s = static_cast<std::size_t>(ref->index);
             const std::int64_t base =
                 item.kind == CODE_SEG_OFFSET ? offsets[s] : e.Segs.SegmentTable[s].size;

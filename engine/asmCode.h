@@ -83,13 +83,14 @@ class CodeStore {
     std::size_t count_ = 0;
 };
 
+// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name.
 struct CodeRef {
-    std::string name;
     std::int64_t index = -1; // identifier, or segment for kinds 64 and 65; -1 = not yet known
     std::int64_t scope = 0;  // scopes of the source that made the entry
     std::int64_t outerScope = 0;
     std::int64_t location = 0;  // the entry's own location in the labels' space
     CodeStore::Position at = 0; // where the entry is stored
+    std::uint64_t nameAt = 0;   // where its name begins in RefNames
 };
 
 struct SegmentRun {
@@ -102,6 +103,7 @@ struct CodeListModule {
     CodeStore CodeList;
     // Blocks rather than one array: refs keep their addresses.
     std::deque<CodeRef> Refs;
+    std::string RefNames; // the names of the refs, one after another
     std::vector<SegmentRun> Runs;
     std::int64_t EntryBytes = 0; // the bytes all entries write, for sizing the segment data
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
@@ -110,6 +112,9 @@ struct CodeListModule {
     std::vector<std::int64_t> Tries; // scratch of ResolveCodeListNames
 
     std::int64_t CodeListCount() const { return static_cast<std::int64_t>(CodeList.size()); }
+    // Appends a ref named name; its index.
+    std::int32_t AddRef(const CodeRef& ref, std::string_view name);
+    std::string_view RefName(std::size_t ref) const;
 };
 
 // An entry with every field, as the engine table viewer shows it.
