@@ -16,6 +16,7 @@ struct Run {
     std::int64_t bytes = 0;
     std::int64_t errors = 0;
     std::size_t refs = 0;
+    std::uint64_t stored = 0; // bytes the code list keeps its entries in
 };
 
 Run AssembleOnce(const std::string& main) {
@@ -31,6 +32,7 @@ Run AssembleOnce(const std::string& main) {
     r.bytes = static_cast<std::int64_t>(e.Segs.SegmentBytes.size());
     r.errors = e.Errors.ErrorCount;
     r.refs = e.Code.Refs.size();
+    r.stored = e.Code.CodeList.StoredBytes();
     return r;
 }
 
@@ -79,9 +81,11 @@ void Report(const char* what, std::int64_t small, std::int64_t large,
         bench::ScratchDir dir;
         const Run r = Best(make(dir, sizes[k]));
         perByte[k] = r.seconds / static_cast<double>(r.bytes > 0 ? r.bytes : 1);
-        std::printf("%-14s %9lld: %9lld entries, %9lld bytes, %7zu refs, %.3f s, %.1f ns/byte, "
-                    "%lld errors\n",
+        std::printf("%-14s %9lld: %9lld entries (%.2f B each), %9lld bytes, %7zu refs, %.3f s, "
+                    "%.1f ns/byte, %lld errors\n",
                     what, static_cast<long long>(sizes[k]), static_cast<long long>(r.entries),
+                    static_cast<double>(r.stored) /
+                        static_cast<double>(r.entries > 0 ? r.entries : 1),
                     static_cast<long long>(r.bytes), r.refs, r.seconds, perByte[k] * 1e9,
                     static_cast<long long>(r.errors));
     }
@@ -92,8 +96,7 @@ void Report(const char* what, std::int64_t small, std::int64_t large,
 } // namespace
 
 int main() {
-    std::printf("code list entry: %zu bytes; reference record: %zu bytes plus its name\n",
-                sizeof(engine::CodeItem), sizeof(engine::CodeRef));
+    std::printf("reference record: %zu bytes plus its name\n", sizeof(engine::CodeRef));
     Report("DB/DW items", 250000, 1000000, DataItems);
     Report("forward refs", 50000, 200000, ForwardRefs);
     Report("INCLUDEBIN", 4194304, engine::SizeLimit, IncludeBin);

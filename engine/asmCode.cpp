@@ -1,6 +1,7 @@
 #include "asmCode.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "Engine.h"
@@ -41,7 +42,8 @@ std::int64_t TargetOf(const TIdent& id) {
 }
 
 void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
-    CodeItem& item = e.Code.CodeList[static_cast<std::size_t>(ref.entry)];
+    CodeStore::Position next = 0;
+    CodeItem item = e.Code.CodeList.Read(ref.at, next);
     ref.index = identIndex;
     const TIdent& id = Ident(e, identIndex);
     switch (item.kind) {
@@ -59,11 +61,120 @@ void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
         break;
     }
     default:
-        break;
+        return;
     }
+    e.Code.CodeList.Rewrite(ref.at, item.kind, item.value);
 }
 
 } // namespace
+
+namespace {
+
+// Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them (clear
+// zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a byte.
+// Tag 0xFF: a record of kind, size, op, value (8 bytes) and ref (4 bytes).
+constexpr std::uint8_t RecordTag = 0xFF;
+constexpr std::uint8_t SizeFollows = 7;
+
+void PutLE(std::uint8_t* p, std::uint64_t v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint64_t GetLE(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
+    return v;
+}
+
+} // namespace
+
+CodeStore::Position CodeStore::push_back(const CodeItem& item) {
+    const Position at = Aligned(end_);
+    if (at / BlockSize >= blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(BlockSize));
+    if (count_ % MarkEvery == 0) marks_.push_back(at);
+    auto* p = blocks_.back().get() + at % BlockSize;
+    std::size_t n = 0;
+    if (item.kind == CODE_VALUE && item.ref < 0 && item.op == 0) {
+        const auto u = static_cast<std::uint64_t>(item.value);
+        const bool ones = item.value < 0;
+        const std::uint64_t above = ones ? ~u : u;
+        const auto stored = static_cast<std::size_t>((std::bit_width(above) + 7) / 8);
+        const bool sizeInTag = item.size < SizeFollows;
+        p[0] = static_cast<std::uint8_t>(stored | (ones ? 0x10u : 0u) |
+                                         ((sizeInTag ? item.size : SizeFollows) << 5));
+        n = 1;
+        if (!sizeInTag) p[n++] = item.size;
+        PutLE(p + n, u, stored);
+        n += stored;
+    } else {
+        p[0] = RecordTag;
+        p[1] = item.kind;
+        p[2] = item.size;
+        p[3] = item.op;
+        PutLE(p + 4, static_cast<std::uint64_t>(item.value), 8);
+        PutLE(p + 12, static_cast<std::uint32_t>(item.ref), 4);
+        n = RecordBytes;
+    }
+    end_ = at + n;
+    ++count_;
+    return at;
+}
+
+CodeItem CodeStore::Read(Position at, Position& next) const {
+    const std::uint8_t* p = At(at);
+    CodeItem item;
+    if (p[0] == RecordTag) {
+        item.kind = p[1];
+        item.size = p[2];
+        item.op = p[3];
+        item.value = static_cast<std::int64_t>(GetLE(p + 4, 8));
+        item.ref = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLE(p + 12, 4)));
+        next = Aligned(at + RecordBytes);
+        return item;
+    }
+    const std::size_t stored = p[0] & 0x0Fu;
+    const bool ones = (p[0] & 0x10u) != 0;
+    std::size_t n = 1;
+    item.size = static_cast<std::uint8_t>(p[0] >> 5);
+    if (item.size == SizeFollows) item.size = p[n++];
+    std::uint64_t v = GetLE(p + n, stored);
+    if (ones && stored < 8) v |= ~std::uint64_t{0} << (8 * stored);
+    item.value = static_cast<std::int64_t>(v);
+    next = Aligned(at + n + stored);
+    return item;
+}
+
+CodeStore::Position CodeStore::PositionOf(std::size_t index) const {
+    Position at = marks_[index / MarkEvery];
+    for (std::size_t k = index % MarkEvery; k > 0; --k) Read(at, at);
+    return at;
+}
+
+CodeItem CodeStore::operator[](std::size_t index) const {
+    Position next = 0;
+    return Read(PositionOf(index), next);
+}
+
+void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
+    auto* p = blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
+    if (p[0] != RecordTag) return;
+    p[1] = kind;
+    PutLE(p + 4, static_cast<std::uint64_t>(value), 8);
+}
+
+std::int32_t CodeListModule::AddRef(const CodeRef& ref, std::string_view name) {
+    Refs.push_back(ref);
+    Refs.back().nameAt = RefNames.size();
+    RefNames.append(name);
+    return static_cast<std::int32_t>(Refs.size() - 1);
+}
+
+std::string_view CodeListModule::RefName(std::size_t ref) const {
+    const std::uint64_t begin = Refs[ref].nameAt;
+    const std::uint64_t end = ref + 1 < Refs.size() ? Refs[ref + 1].nameAt : RefNames.size();
+    return std::string_view(RefNames).substr(begin, end - begin);
+}
 
 std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
     static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
@@ -113,7 +224,7 @@ std::string_view CodeKindLabel(std::int64_t kind) {
 
 TCodeList CodeEntry(const Engine& e, std::int64_t index) {
     const CodeListModule& c = e.Code;
-    const CodeItem& item = c.CodeList[static_cast<std::size_t>(index)];
+    const CodeItem item = c.CodeList[static_cast<std::size_t>(index)];
     TCodeList out;
     out.segment = SegmentOfEntry(c, index);
     out.dataTypeId = item.kind;
@@ -121,9 +232,9 @@ TCodeList CodeEntry(const Engine& e, std::int64_t index) {
     out.value = item.value;
     out.op = item.op;
     if (item.ref >= 0) {
-        const CodeRef& ref = c.Refs[static_cast<std::size_t>(item.ref)];
-        out.identName = ref.name;
-        out.identIndex = ref.index;
+        const auto r = static_cast<std::size_t>(item.ref);
+        out.identName = c.RefName(r);
+        out.identIndex = c.Refs[r].index;
     }
     return out;
 }
@@ -143,7 +254,8 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
         ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
         return false;
     }
-    if (c.Runs.empty() || c.Runs.back().segment != a) c.Runs.push_back({c.CodeListCount(), a});
+    const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
+    if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
     CodeItem item;
     item.value = constant;
     item.kind = static_cast<std::uint8_t>(kind);
@@ -151,19 +263,19 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
     item.op = static_cast<std::uint8_t>(op);
     if (kind != CODE_VALUE) {
         CodeRef ref;
-        ref.name.assign(name);
         ref.index = identIndex;
         ref.scope = CurrentSource(e.Src).scope;
         ref.outerScope = OuterSource(e.Src).scope;
         ref.location = LocationCounter(e, false);
-        ref.entry = c.CodeListCount();
-        item.ref = static_cast<std::int32_t>(c.Refs.size());
-        c.Refs.push_back(std::move(ref));
+        item.ref = c.AddRef(ref, name);
         const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
                            kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
         if (named && identIndex < 0) AddFreshItem(c.Waits, item.ref);
     }
-    c.CodeList.push_back(item);
+    const CodeStore::Position at = c.CodeList.push_back(item);
+    if (item.ref >= 0) c.Refs.back().at = at;
+    if (newRun) c.Runs.back().firstAt = at;
+    c.EntryBytes += bytes;
     AdvanceLocationBy(e, bytes);
     return true;
 }
@@ -212,15 +324,23 @@ void ResolveCodeListNames(Engine& e) {
     for (const std::int64_t r : c.Tries) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
-        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
+        const std::string_view name = c.RefName(static_cast<std::size_t>(r));
+        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
         if (idx >= 0)
             Bind(e, c.Refs[static_cast<std::size_t>(r)], idx);
         else
-            WaitForIdent(c.Waits, ref.name, ref.scope, ref.outerScope, r);
+            WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
     }
 }
 
 namespace {
+
+// head, the name and "]!".
+std::string Named(std::string_view head, std::string_view name) {
+    std::string m;
+    m.reserve(head.size() + name.size() + 2);
+    return m.append(head).append(name).append("]!");
+}
 
 struct SegmentWriter {
     Engine& e;
@@ -232,7 +352,7 @@ struct SegmentWriter {
     }
 
     // The relative field of n bytes at loc for target t; false after its message.
-    bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, const std::string& name,
+    bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, std::string_view name,
                   std::int64_t& value) {
         const int w = n == 1 ? 0 : n == 2 ? 1 : 2;
         static constexpr std::uint64_t K[] = {255, 65534, 4294967292ull};
@@ -254,7 +374,7 @@ struct SegmentWriter {
             ok = ahead < un || ahead - un <= High[w];
             value = static_cast<std::int64_t>(ahead - un);
         }
-        if (!ok) ReportAsmFatal(e, Messages[w] + name + "]!");
+        if (!ok) ReportAsmFatal(e, Named(Messages[w], name));
         return ok;
     }
 
@@ -265,9 +385,9 @@ struct SegmentWriter {
     }
 
     // The identifier an entry names: its stored index, or found by name now.
-    std::int64_t Lookup(const CodeRef& ref) {
-        const std::int64_t idx = LookupIdentFrom(e, ref.name, ref.scope, ref.outerScope);
-        if (idx < 0) ReportAsmFatal(e, "Identifier not found [" + ref.name + "]!");
+    std::int64_t Lookup(const CodeRef& ref, std::string_view name) {
+        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
+        if (idx < 0) ReportAsmFatal(e, Named("Identifier not found [", name));
         return idx;
     }
 
@@ -275,9 +395,9 @@ struct SegmentWriter {
         return item.op == OP_NONE ? base : ApplyLate(e, item.op, base, item.value);
     }
 
-    bool SegmentIndexOk(const CodeRef& ref) {
+    bool SegmentIndexOk(const CodeRef& ref, std::string_view refName) {
         if (ref.index >= 0 && ref.index < e.Segs.SegmentCount()) return true;
-        const std::string name = ref.name.empty() ? std::to_string(ref.index) : ref.name;
+        const std::string name = refName.empty() ? std::to_string(ref.index) : std::string(refName);
         ReportAsmFatal(e, "Segment not found [" + name + "]!");
         return false;
     }
@@ -291,23 +411,27 @@ struct SegmentWriter {
         }
         const CodeRef* ref =
             item.ref >= 0 ? &e.Code.Refs[static_cast<std::size_t>(item.ref)] : nullptr;
+        const std::string_view name = ref != nullptr
+                                          ? e.Code.RefName(static_cast<std::size_t>(item.ref))
+                                          : std::string_view();
         switch (item.kind) {
         case CODE_RELATIVE:
         case CODE_RELATIVE_ID: {
             if (ref == nullptr) return true;
             const bool byIndex = item.kind == CODE_RELATIVE_ID;
             if (byIndex && (ref->index < 0 || ref->index >= e.Idents.IdentCount())) {
-                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (byIndex && !WidthOk(n)) return true;
-            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref);
+            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref, name);
             if (idx < 0) return true;
             const TIdent& id = Ident(e, idx);
             const std::int64_t t = Combine(item, TargetOf(id));
             if (StatementFailed(e.Errors)) return true;
             std::int64_t value = 0;
-            if (!Relative(t, ref->location, n, byIndex ? id.name : ref->name, value)) return true;
+            if (!Relative(t, ref->location, n, byIndex ? std::string_view(id.name) : name, value))
+                return true;
             if (!byIndex && !WidthOk(n)) return true;
             Write(value, n);
             return true;
@@ -317,9 +441,9 @@ struct SegmentWriter {
             if (ref == nullptr) return true;
             std::int64_t idx = ref->index;
             if (item.kind == CODE_MEMORY) {
-                idx = Lookup(*ref);
+                idx = Lookup(*ref, name);
             } else if (idx < 0 || idx >= e.Idents.IdentCount()) {
-                ReportAsmFatal(e, "Identifier not found [" + ref->name + "]!");
+                ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (idx < 0) return true;
@@ -329,11 +453,11 @@ struct SegmentWriter {
         }
         case CODE_EQU_OFFSET:
         case CODE_EQU_SIZE:
-            ReportAsmFatal(e, "Identifier not found [" + (ref ? ref->name : std::string()) + "]!");
+            ReportAsmFatal(e, Named("Identifier not found [", name));
             return true;
         case CODE_SEG_OFFSET:
         case CODE_SEG_SIZE: {
-            if (ref == nullptr || !SegmentIndexOk(*ref)) return true;
+            if (ref == nullptr || !SegmentIndexOk(*ref, name)) return true;
             const auto s = static_cast<std::size_t>(ref->index);
             const std::int64_t base =
                 item.kind == CODE_SEG_OFFSET ? offsets[s] : e.Segs.SegmentTable[s].size;
@@ -422,9 +546,10 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
         const auto ru = static_cast<std::size_t>(r);
         const std::int64_t end =
             ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
+        CodeStore::Position at = c.Runs[ru].firstAt;
         for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
             const StatementScope entry(e.Errors);
-            if (!writer.Entry(c.CodeList[static_cast<std::size_t>(k)], offsets)) return;
+            if (!writer.Entry(c.CodeList.Read(at, at), offsets)) return;
         }
     }
 }
@@ -459,6 +584,13 @@ void MakeSegmentData(Engine& e) {
     const RunChains chains = ChainRunsBySegment(e.Code, count);
 
     std::vector<std::uint8_t>& out = segs.SegmentBytes;
+    // Sized once: no copies while it grows, no room beyond what can be written.
+    std::uint64_t padBytes = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (segs.SegmentTable[i].output)
+            padBytes += static_cast<std::uint64_t>(pads[i].fill + pads[i].round);
+    out.reserve(out.size() + static_cast<std::size_t>(e.Code.EntryBytes) +
+                static_cast<std::size_t>(padBytes));
     segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(out.size()));
     SegmentWriter writer{e, out};
     for (std::size_t i = 0; i < count; ++i) {

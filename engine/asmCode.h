@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,10 @@ enum CodeKind : std::uint8_t {
     CODE_RESET_SEG = 255
 };
 
-// One entry as stored: 16 bytes. The name, identifier or segment index, scopes and own
-// location of an entry that refers to something live in a CodeRef; the segment is kept as
-// runs of consecutive entries. The fields no operation sets (second size code, second
-// value, string run) are not stored: they are 0 for every entry.
+// One entry. The name, identifier or segment index, scopes and own location of an entry that
+// refers to something live in a CodeRef; the segment is kept as runs of consecutive entries.
+// The fields no operation sets (second size code, second value, string run) are not stored:
+// they are 0 for every entry.
 struct CodeItem {
     std::int64_t value = 0; // the constant
     std::int32_t ref = -1;  // index into Refs, -1 for a VALUE entry
@@ -39,32 +40,81 @@ struct CodeItem {
     std::uint8_t op = 0;
 };
 
+// The entries packed, as most are constants of a byte or two: a constant keeps a tag byte and
+// the value bytes above which all are sign or zero fill (two bytes for a byte of code); any
+// other entry a fixed record that binding rewrites in place. Blocks never move and are never
+// grown by copying; an entry never spans two blocks.
+class CodeStore {
+  public:
+    // Where an entry's bytes are; stable for the list's life.
+    using Position = std::uint64_t;
+
+    // Appends an entry; where it is stored.
+    Position push_back(const CodeItem& item);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Entry index: from the nearest mark, a short walk.
+    CodeItem operator[](std::size_t index) const;
+    Position PositionOf(std::size_t index) const;
+    // The entry stored at at, and the position of the entry after it.
+    CodeItem Read(Position at, Position& next) const;
+    // A record's kind and value change in place (binding); constants are not records.
+    void Rewrite(Position at, std::uint8_t kind, std::int64_t value);
+    // Bytes up to the end of the last entry.
+    std::uint64_t StoredBytes() const { return end_; }
+
+  private:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+    // Tag byte 0xFx: a record, 16 bytes with the tag; an entry of any form fits in it.
+    static constexpr std::size_t RecordBytes = 16;
+    static constexpr std::size_t MarkEvery = 64;
+
+    const std::uint8_t* At(Position at) const {
+        return blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
+    }
+    // An entry only starts where the whole of the largest one fits.
+    static Position Aligned(Position at) {
+        return BlockSize - at % BlockSize < RecordBytes ? (at / BlockSize + 1) * BlockSize : at;
+    }
+
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::vector<Position> marks_; // position of every MarkEvery-th entry
+    Position end_ = 0;
+    std::size_t count_ = 0;
+};
+
+// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name.
 struct CodeRef {
-    std::string name;
     std::int64_t index = -1; // identifier, or segment for kinds 64 and 65; -1 = not yet known
     std::int64_t scope = 0;  // scopes of the source that made the entry
     std::int64_t outerScope = 0;
-    std::int64_t location = 0; // the entry's own location in the labels' space
-    std::int64_t entry = 0;
+    std::int64_t location = 0;  // the entry's own location in the labels' space
+    CodeStore::Position at = 0; // where the entry is stored
+    std::uint64_t nameAt = 0;   // where its name begins in RefNames
 };
 
 struct SegmentRun {
     std::int64_t firstEntry = 0;
     std::int64_t segment = 0;
+    CodeStore::Position firstAt = 0;
 };
 
 struct CodeListModule {
-    // Blocks rather than one array: a long list grows without copying, without spare
-    // capacity and without fresh pages for each doubling; refs keep their addresses.
-    std::deque<CodeItem> CodeList;
+    CodeStore CodeList;
+    // Blocks rather than one array: refs keep their addresses.
     std::deque<CodeRef> Refs;
+    std::string RefNames; // the names of the refs, one after another
     std::vector<SegmentRun> Runs;
+    std::int64_t EntryBytes = 0; // the bytes all entries write, for sizing the segment data
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
     // lookup could find; only identifiers added since the last resolution can bind them.
     NameWaitList Waits;
     std::vector<std::int64_t> Tries; // scratch of ResolveCodeListNames
 
     std::int64_t CodeListCount() const { return static_cast<std::int64_t>(CodeList.size()); }
+    // Appends a ref named name; its index.
+    std::int32_t AddRef(const CodeRef& ref, std::string_view name);
+    std::string_view RefName(std::size_t ref) const;
 };
 
 // An entry with every field, as the engine table viewer shows it.

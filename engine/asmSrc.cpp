@@ -48,7 +48,37 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
     src.skippedKinds.assign(1, 0);
 }
 
-void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts) {
+void LineStartList::push_back(std::uint64_t start) {
+    const std::size_t index = count_;
+    if (index % GroupLines == 0)
+        groups_.push_back({start, std::make_unique_for_overwrite<std::uint32_t[]>(GroupLines)});
+    const std::uint64_t offset = start - groups_.back().start;
+    std::uint32_t& slot = groups_.back().offsets[index % GroupLines];
+    if (offset >= Far) {
+        far_.emplace_back(index, start);
+        slot = Far;
+    } else {
+        slot = static_cast<std::uint32_t>(offset);
+    }
+    ++count_;
+}
+
+std::uint64_t LineStartList::operator[](std::size_t index) const {
+    const Group& g = groups_[index / GroupLines];
+    const std::uint32_t offset = g.offsets[index % GroupLines];
+    if (offset != Far) return g.start + offset;
+    return std::lower_bound(far_.begin(), far_.end(), index,
+                            [](const auto& f, std::size_t i) { return f.first < i; })
+        ->second;
+}
+
+void LineStartList::clear() {
+    groups_.clear();
+    count_ = 0;
+    far_.clear();
+}
+
+void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts) {
     std::size_t start = 0;
     const std::size_t n = text.size();
     if (n == 0) return;

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -61,12 +63,34 @@ struct TSourceTree {
     std::string name;
 };
 
+// Where each line begins in the loaded bytes: 4 bytes a line, its distance from the first line
+// of its group. Groups are fixed blocks, so the list grows without copies or spare room. A
+// line further than that reaches (a group of lines longer than 4 GiB) is kept apart.
+class LineStartList {
+  public:
+    void push_back(std::uint64_t start);
+    std::uint64_t operator[](std::size_t index) const;
+    std::size_t size() const { return count_; }
+    void clear();
+
+  private:
+    static constexpr std::size_t GroupLines = 4096;
+    static constexpr std::uint32_t Far = 0xFFFFFFFFu;
+    struct Group {
+        std::uint64_t start = 0;
+        std::unique_ptr<std::uint32_t[]> offsets;
+    };
+    std::vector<Group> groups_;
+    std::size_t count_ = 0;
+    std::vector<std::pair<std::size_t, std::uint64_t>> far_; // (index, start), by index
+};
+
 struct SourceModule {
     // Every line of every file loaded in the run, in load order, kept as where it begins in
-    // the loaded files' bytes taken one after another (8 bytes a line); a line ends before
-    // the next CR or LF of its file, or at the file's end. FileBuffers never move;
-    // BufferStarts holds the position of each one's first byte.
-    std::vector<std::uint64_t> LineStarts;
+    // the loaded files' bytes taken one after another; a line ends before the next CR or LF
+    // of its file, or at the file's end. FileBuffers never move; BufferStarts holds the
+    // position of each one's first byte.
+    LineStartList LineStarts;
     std::deque<std::string> FileBuffers;
     std::vector<std::uint64_t> BufferStarts;
     std::uint64_t LoadedBytes = 0;
@@ -116,7 +140,7 @@ std::string RunPath(const Engine& e, std::string_view path);
 
 // Splits bytes into lines at CR LF, LF or a lone CR; a last line without end counts. Appends
 // where each line begins, counted from base.
-void SplitLines(std::string_view text, std::uint64_t base, std::vector<std::uint64_t>& starts);
+void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts);
 
 void HandleInclude(Engine& e);
 

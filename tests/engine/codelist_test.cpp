@@ -48,6 +48,63 @@ struct Direct {
 
 TEST(CodeList, EntriesAreSmall) {
     EXPECT_LE(sizeof(CodeItem), 16u);
+    // Code is mostly single bytes: each keeps a tag and its byte.
+    CodeStore store;
+    for (int i = 0; i < 100000; ++i)
+        store.push_back({.value = i % 256, .kind = CODE_VALUE, .size = SIZE_BYTE});
+    EXPECT_LE(store.StoredBytes(), 2u * 100000 + 64);
+}
+
+// Every form read back as stored, past many blocks, by index and in order; records change in
+// place and constants never do.
+TEST(CodeList, PackedEntriesReadBackAsStored) {
+    const std::int64_t values[] = {
+        0,          1,           127,       128,       255,           256,
+        -1,         -128,        -129,      -256,      65535,         -65536,
+        0x12345678, -0x7FFFFFFF, INT64_MAX, INT64_MIN, INT64_MIN + 1, 0x00FF00FF00FF00FF};
+    const std::uint8_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 200};
+    std::vector<CodeItem> items;
+    for (int round = 0; round < 300; ++round)
+        for (const std::int64_t v : values)
+            for (const std::uint8_t size : sizes) {
+                items.push_back({.value = v, .kind = CODE_VALUE, .size = size});
+                if ((items.size() & 7) == 0) {
+                    const auto k = static_cast<std::uint8_t>(items.size() % 3 == 0   ? CODE_RELATIVE
+                                                             : items.size() % 3 == 1 ? CODE_END
+                                                                                     : CODE_VALUE);
+                    items.push_back({.value = v,
+                                     .ref = static_cast<std::int32_t>(round) - 1,
+                                     .kind = k,
+                                     .size = size,
+                                     .op = 3});
+                }
+            }
+    CodeStore store;
+    std::vector<CodeStore::Position> at;
+    for (const CodeItem& item : items) at.push_back(store.push_back(item));
+    ASSERT_EQ(store.size(), items.size());
+    ASSERT_GT(store.StoredBytes(), std::uint64_t{1} << 17);
+    const auto same = [](const CodeItem& a, const CodeItem& b) {
+        return a.value == b.value && a.ref == b.ref && a.kind == b.kind && a.size == b.size &&
+               a.op == b.op;
+    };
+    CodeStore::Position next = at[0];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(next, at[i]) << i;
+        ASSERT_TRUE(same(store.Read(next, next), items[i])) << i;
+        if (i % 997 == 0) {
+            ASSERT_TRUE(same(store[i], items[i])) << i;
+        }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CodeItem want = items[i];
+        if (want.kind != CODE_VALUE || want.ref >= 0 || want.op != 0) {
+            want.kind = CODE_VALUE;
+            want.value = ~want.value;
+        }
+        store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
+        ASSERT_TRUE(same(store[i], want)) << i;
+    }
 }
 
 TEST(CodeList, RelativeAddressesAndTheirRanges) {

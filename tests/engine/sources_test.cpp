@@ -41,6 +41,28 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
     }
 }
 
+// Line starts are kept relative to groups of lines: lines of many groups and files, of
+// growing lengths, each read back.
+TEST(Sources, LongStoresKeepEveryLine) {
+    engine::SourceModule m;
+    Lines expected;
+    for (int file = 0; file < 3; ++file) {
+        std::string bytes;
+        for (int i = 0; i < 5000 * file + 3; ++i) {
+            expected.push_back(std::to_string(file) +
+                               std::string(static_cast<std::size_t>(i % 97), 'x'));
+            bytes += expected.back() + (i % 5 == 0 && file == 1 ? "\r\n" : "\n");
+        }
+        m.FileBuffers.push_back(bytes);
+        m.BufferStarts.push_back(m.LoadedBytes);
+        engine::SplitLines(m.FileBuffers.back(), m.LoadedBytes, m.LineStarts);
+        m.LoadedBytes += bytes.size();
+    }
+    ASSERT_EQ(m.SourceLineCount(), static_cast<std::int64_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); i += (i % 4096 < 3 ? 1 : 7))
+        ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
+}
+
 TEST(Sources, IncludeReadsTheFileBeforeTheNextLine) {
     EngineRun r;
     const std::string inc = r.dir.Write("sub/inc.asm", "ECHO \"in 1\"\r\nECHO \"in 2\"");

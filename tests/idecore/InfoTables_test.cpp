@@ -282,10 +282,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     item.ref = 0;
     item.size = 0;
     e.Code.CodeList.push_back(item);
-    e.Code.Refs.push_back(Make<engine::CodeRef>([](auto& r) {
-        r.name = "C";
-        r.index = 0;
-    }));
+    e.Code.AddRef(Make<engine::CodeRef>([](auto& r) { r.index = 0; }), "C");
 
     // Group 0: segment 0 without its settings; group 1: nothing.
     e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
