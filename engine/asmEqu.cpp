@@ -77,12 +77,8 @@ void DefineEquate(Engine& e) {
     const std::string word = LineGetName(e);
     if (StatementFailed(e.Errors)) return;
     if (word == "OFFSET" || word == "SIZE") {
-        const std::string ref = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
-        if (ref.empty()) {
-            ReportAsmError(e, "Name expected after [" + word + "]!");
-            return;
-        }
+        const std::string ref = ReadOffsetSizeName(e, word);
+        if (ref.empty()) return;
         if (LookupIdent(e, ref) < 0) {
             std::uint8_t op;
             std::int64_t constant;
@@ -111,12 +107,8 @@ void DefineStringEquate(Engine& e) {
             LineGetNameInto(e, name);
             if (StatementFailed(e.Errors)) return;
             if (name == "OFFSET" || name == "SIZE") {
-                const std::string ref = LineGetName(e);
-                if (StatementFailed(e.Errors)) return;
-                if (ref.empty()) {
-                    ReportAsmError(e, "Name expected after [" + name + "]!");
-                    return;
-                }
+                const std::string ref = ReadOffsetSizeName(e, name);
+                if (ref.empty()) return;
                 const std::int64_t ri = LookupIdent(e, ref);
                 if (ri < 0) {
                     ReportAsmError(e, "Identifier not found [" + ref + "]!");
@@ -196,6 +188,13 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
 }
 
 } // namespace
+
+std::string ReadOffsetSizeName(Engine& e, const std::string& word) {
+    std::string ref = LineGetName(e);
+    if (StatementFailed(e.Errors)) return {};
+    if (ref.empty()) ReportAsmError(e, "Name expected after [" + word + "]!");
+    return ref;
+}
 
 const TIdent* FindEquate(Engine& e, const std::string& name) {
     const std::int64_t idx = LookupIdent(e, name);
