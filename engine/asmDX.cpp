@@ -102,48 +102,68 @@ bool FoldEquateTail(Engine& e, const TIdent& id, const std::string& name, std::i
     return true;
 }
 
-// An item that begins with a name; it ends the item list.
-void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    auto readTail = [&](std::int32_t& op) {
-        const std::int64_t v = EvalOperatorTail(e);
-        op = e.Parse.LastOperator;
-        return v;
-    };
+// The operator and operand after an item's name; op is OP_NONE when none follows.
+std::int64_t ReadItemTail(Engine& e, std::int32_t& op) {
+    const std::int64_t v = EvalOperatorTail(e);
+    op = e.Parse.LastOperator;
+    return v;
+}
+
+// OFFSET name or SIZE name (word), with its tail, left for the name to be known.
+void OffsetSizeItem(Engine& e, std::int32_t sizeCode, const std::string& word) {
+    const std::string ref = ReadOffsetSizeName(e, word);
+    if (ref.empty()) return;
     std::int32_t op = OP_NONE;
-    if (name == "OFFSET" || name == "SIZE") {
-        const std::string ref = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
-        if (ref.empty()) {
-            ReportAsmError(e, "Name expected after [" + name + "]!");
-            return;
-        }
-        const std::int64_t v = readTail(op);
-        if (StatementFailed(e.Errors)) return;
-        if (name == "OFFSET")
-            EmitEquOffsetItem(e, sizeCode, ref, op, v);
-        else
-            EmitEquSizeItem(e, sizeCode, ref, op, v);
+    const std::int64_t v = ReadItemTail(e, op);
+    if (StatementFailed(e.Errors)) return;
+    if (word == "OFFSET")
+        EmitEquOffsetItem(e, sizeCode, ref, op, v);
+    else
+        EmitEquSizeItem(e, sizeCode, ref, op, v);
+}
+
+// A name not defined yet: a segment's offset, or a memory name found later.
+void UnknownNameItem(Engine& e, std::int32_t sizeCode, const std::string& name) {
+    std::int32_t op = OP_NONE;
+    const std::int64_t v = ReadItemTail(e, op);
+    if (StatementFailed(e.Errors)) return;
+    const std::int64_t seg = FindSegment(e, name);
+    if (seg >= 0)
+        EmitSegOffsetItem(e, sizeCode, op, v, seg);
+    else
+        EmitMemoryItem(e, sizeCode, name, op, v);
+}
+
+// An OFFSET or SIZE equate with its tail: the value when the name it refers to is known,
+// else an item left for that name, in the scopes the equate was made in.
+void OffsetSizeEquateItem(Engine& e, std::int32_t sizeCode, const std::string& name,
+                          std::int64_t idx) {
+    std::int32_t op = OP_NONE;
+    const std::int64_t v = ReadItemTail(e, op);
+    if (StatementFailed(e.Errors)) return;
+    const TIdent& eq = Ident(e, idx);
+    std::int32_t foldOp = OP_NONE;
+    std::int64_t constant = 0;
+    if (!FoldEquateTail(e, eq, name, op, v, foldOp, constant)) return;
+    const bool offset = eq.equateType == EquateType::OFFSET;
+    if (eq.refIndex >= 0) {
+        const TIdent& ref = Ident(e, eq.refIndex);
+        const std::int64_t base = offset ? ref.offset : ref.size;
+        const std::int64_t value =
+            foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
+        if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
         return;
     }
-    const std::int64_t idx = LookupIdent(e, name);
-    if (idx < 0) {
-        const std::int64_t v = readTail(op);
-        if (StatementFailed(e.Errors)) return;
-        const std::int64_t seg = FindSegment(e, name);
-        if (seg >= 0)
-            EmitSegOffsetItem(e, sizeCode, op, v, seg);
-        else
-            EmitMemoryItem(e, sizeCode, name, op, v);
-        return;
-    }
+    const std::string refName = eq.refName;
+    const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
+                              : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
+    if (added) UseEquateScopes(e, idx, e.Code.Refs.back());
+}
+
+// An equate's name: its characters, its number with the tail applied, or its OFFSET/SIZE.
+void EquateItem(Engine& e, std::int32_t sizeCode, std::int64_t elem, const std::string& name,
+                std::int64_t idx) {
     const TIdent& id = Ident(e, idx);
-    if (id.type != IdentType::EQUATE) {
-        const std::int64_t v = readTail(op);
-        if (!StatementFailed(e.Errors)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
-        return;
-    }
     switch (id.equateType) {
     case EquateType::STRING: {
         std::string chars;
@@ -153,39 +173,43 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
     }
     case EquateType::INTEGER: {
         const std::int64_t base = id.value;
-        const std::int64_t v = readTail(op);
+        std::int32_t op = OP_NONE;
+        const std::int64_t v = ReadItemTail(e, op);
         if (StatementFailed(e.Errors)) return;
         const std::int64_t value = op == OP_NONE ? base : ApplyOperator(e, op, base, v);
         if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
         return;
     }
     case EquateType::OFFSET:
-    case EquateType::SIZE: {
-        const std::int64_t v = readTail(op);
-        if (StatementFailed(e.Errors)) return;
-        const TIdent& eq = Ident(e, idx);
-        std::int32_t foldOp = OP_NONE;
-        std::int64_t constant = 0;
-        if (!FoldEquateTail(e, eq, name, op, v, foldOp, constant)) return;
-        const bool offset = eq.equateType == EquateType::OFFSET;
-        if (eq.refIndex >= 0) {
-            const TIdent& ref = Ident(e, eq.refIndex);
-            const std::int64_t base = offset ? ref.offset : ref.size;
-            const std::int64_t value =
-                foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
-            if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
-            return;
-        }
-        const std::string refName = eq.refName;
-        const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
-                                  : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
-        if (added) UseEquateScopes(e, idx, e.Code.Refs.back());
+    case EquateType::SIZE:
+        OffsetSizeEquateItem(e, sizeCode, name, idx);
         return;
-    }
     default:
         ReportAsmError(e, "Incompatible equate type [" + name + "]!");
         return;
     }
+}
+
+// An item that begins with a name; it ends the item list.
+void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
+    const std::string name = LineGetName(e);
+    if (StatementFailed(e.Errors)) return;
+    if (name == "OFFSET" || name == "SIZE") {
+        OffsetSizeItem(e, sizeCode, name);
+        return;
+    }
+    const std::int64_t idx = LookupIdent(e, name);
+    if (idx < 0) {
+        UnknownNameItem(e, sizeCode, name);
+        return;
+    }
+    if (Ident(e, idx).type == IdentType::EQUATE) {
+        EquateItem(e, sizeCode, elem, name, idx);
+        return;
+    }
+    std::int32_t op = OP_NONE;
+    const std::int64_t v = ReadItemTail(e, op);
+    if (!StatementFailed(e.Errors)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
 }
 
 } // namespace
@@ -268,6 +292,66 @@ void HandleNamedArray(Engine& e) {
     DefineArray(e, e.Main.FirstWord);
 }
 
+namespace {
+
+// The optional ", start[, length]" of INCLUDEBIN; zero for what is left out.
+bool ReadIncludeRange(Engine& e, std::int64_t& start, std::int64_t& length) {
+    start = length = 0;
+    LineSkipBlanks(e);
+    if (LineChar(e) != ',') return true;
+    LineNextChar(e);
+    start = EvalExpr(e);
+    if (StatementFailed(e.Errors)) return false;
+    LineSkipBlanks(e);
+    if (LineChar(e) != ',') return true;
+    LineNextChar(e);
+    length = EvalExpr(e);
+    return !StatementFailed(e.Errors);
+}
+
+// How many bytes of a file of size bytes the range takes; -1 after the message (word is the
+// directive, for the message).
+std::int64_t IncludeCount(Engine& e, const std::string& word, std::int64_t size, std::int64_t start,
+                          std::int64_t length) {
+    if (start < 0 || (start > 0 && start >= size)) {
+        ReportAsmError(e, "Start position out of range [" + word + "]!");
+        return -1;
+    }
+    std::int64_t count = size - start;
+    if (length > 0) {
+        if (length > size - start) {
+            ReportAsmError(e, "Read Length out of range [" + word + "]!");
+            return -1;
+        }
+        count = length;
+    }
+    if (count > SizeLimit) {
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
+        return -1;
+    }
+    return count;
+}
+
+// Count bytes of in, from where it stands, as BYTE entries; a file that ends before them is
+// reported.
+void EmitFileBytes(Engine& e, std::ifstream& in, std::int64_t count, const std::string& word) {
+    char block[65536];
+    while (count > 0 && in) {
+        const std::int64_t want = count < static_cast<std::int64_t>(sizeof block)
+                                      ? count
+                                      : static_cast<std::int64_t>(sizeof block);
+        in.read(block, want);
+        const std::int64_t got = in.gcount();
+        for (std::int64_t i = 0; i < got; ++i)
+            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(block[i]))) return;
+        count -= got;
+        if (got < want) break;
+    }
+    if (count > 0) ReportAsmError(e, "Read Length out of range [" + word + "]!");
+}
+
+} // namespace
+
 void HandleIncludeBin(Engine& e) {
     const std::string word = e.Main.FirstWord;
     const std::string name = EvalString(e);
@@ -282,18 +366,7 @@ void HandleIncludeBin(Engine& e) {
         return;
     }
     std::int64_t start = 0, length = 0;
-    LineSkipBlanks(e);
-    if (LineChar(e) == ',') {
-        LineNextChar(e);
-        start = EvalExpr(e);
-        if (StatementFailed(e.Errors)) return;
-        LineSkipBlanks(e);
-        if (LineChar(e) == ',') {
-            LineNextChar(e);
-            length = EvalExpr(e);
-            if (StatementFailed(e.Errors)) return;
-        }
-    }
+    if (!ReadIncludeRange(e, start, length)) return;
     // Nothing is placed for a statement that does not end here.
     ExpectEndOfLine(e);
     if (StatementFailed(e.Errors)) return;
@@ -303,38 +376,11 @@ void HandleIncludeBin(Engine& e) {
         ReportAsmError(e, "File not found [" + FoldCase(name, false) + "]!");
         return;
     }
-    const std::int64_t size = end;
-    if (start < 0 || (start > 0 && start >= size)) {
-        ReportAsmError(e, "Start position out of range [" + word + "]!");
-        return;
-    }
-    std::int64_t count = size - start;
-    if (length > 0) {
-        if (length > size - start) {
-            ReportAsmError(e, "Read Length out of range [" + word + "]!");
-            return;
-        }
-        count = length;
-    }
-    if (count > SizeLimit) {
-        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
-        return;
-    }
+    const std::int64_t count = IncludeCount(e, word, end, start, length);
+    if (count < 0) return;
     AddRunInput(e, name);
     in.seekg(start);
-    char block[65536];
-    while (count > 0 && in) {
-        const std::int64_t want = count < static_cast<std::int64_t>(sizeof block)
-                                      ? count
-                                      : static_cast<std::int64_t>(sizeof block);
-        in.read(block, want);
-        const std::int64_t got = in.gcount();
-        for (std::int64_t i = 0; i < got; ++i)
-            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(block[i]))) return;
-        count -= got;
-        if (got < want) break;
-    }
-    if (count > 0) ReportAsmError(e, "Read Length out of range [" + word + "]!");
+    EmitFileBytes(e, in, count, word);
 }
 
 } // namespace engine

@@ -63,25 +63,33 @@ void ChangeCase(Engine& e, std::int64_t idx, bool upper) {
     }
 }
 
+// The item word of the directive, one of items, and the name it acts on; false after the
+// message (missing is the one for a missing name).
+bool ReadItemAndName(Engine& e, std::string_view directive,
+                     const std::array<std::string_view, 3>& items, const char* missing,
+                     std::string& item, std::string& name) {
+    item = ReadDirectiveItem(e, directive);
+    if (StatementFailed(e.Errors)) return false;
+    if (item != items[0] && item != items[1] && item != items[2]) {
+        ReportInvalidItem(e, item, directive);
+        return false;
+    }
+    LineGetNameInto(e, name);
+    if (StatementFailed(e.Errors)) return false;
+    if (name.empty()) {
+        ReportAsmError(e, missing);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void HandleDisk(Engine& e) {
-    const std::string item = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (item.empty()) {
-        ReportAsmError(e, "Item expected [.DISK]!");
+    std::string item, target;
+    if (!ReadItemAndName(e, ".DISK", {"FILEEXISTS", "GETDIR", "GETDISKDIR"},
+                         "Equate expected [.DISK]!", item, target))
         return;
-    }
-    if (item != "FILEEXISTS" && item != "GETDIR" && item != "GETDISKDIR") {
-        ReportAsmError(e, "Invalid Item [" + item + "] [.DISK]!");
-        return;
-    }
-    const std::string target = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (target.empty()) {
-        ReportAsmError(e, "Equate expected [.DISK]!");
-        return;
-    }
     if (item == "FILEEXISTS") {
         const std::string name = EvalString(e);
         if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
@@ -99,22 +107,10 @@ void HandleDisk(Engine& e) {
 }
 
 void HandleString(Engine& e) {
-    const std::string item = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (item.empty()) {
-        ReportAsmError(e, "Item expected [.STRING]!");
+    std::string item, name;
+    if (!ReadItemAndName(e, ".STRING", {"SET", "TOUPPER", "TOLOWER"},
+                         "String Equate expected [.STRING]!", item, name))
         return;
-    }
-    if (item != "SET" && item != "TOUPPER" && item != "TOLOWER") {
-        ReportAsmError(e, "Invalid Item [" + item + "] [.STRING]!");
-        return;
-    }
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (name.empty()) {
-        ReportAsmError(e, "String Equate expected [.STRING]!");
-        return;
-    }
     if (item == "SET") {
         const std::string text = EvalString(e);
         if (!StatementFailed(e.Errors)) SetStringEquateText(e, name, text);

@@ -77,12 +77,8 @@ void DefineEquate(Engine& e) {
     const std::string word = LineGetName(e);
     if (StatementFailed(e.Errors)) return;
     if (word == "OFFSET" || word == "SIZE") {
-        const std::string ref = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
-        if (ref.empty()) {
-            ReportAsmError(e, "Name expected after [" + word + "]!");
-            return;
-        }
+        const std::string ref = ReadOffsetSizeName(e, word);
+        if (ref.empty()) return;
         if (LookupIdent(e, ref) < 0) {
             std::uint8_t op;
             std::int64_t constant;
@@ -99,6 +95,85 @@ void DefineEquate(Engine& e) {
     if (!StatementFailed(e.Errors)) DefineIntegerEquate(e, name, value);
 }
 
+namespace {
+
+// OFFSET name or SIZE name (word) in EQUS: the decimal number of a name that must be known.
+bool AppendOffsetSizeText(Engine& e, const std::string& word, std::int64_t& length) {
+    const std::string ref = ReadOffsetSizeName(e, word);
+    if (ref.empty()) return false;
+    const std::int64_t ri = LookupIdent(e, ref);
+    if (ri < 0) {
+        ReportAsmError(e, "Identifier not found [" + ref + "]!");
+        return false;
+    }
+    const TIdent& r = Ident(e, ri);
+    AppendText(e, std::to_string(word == "OFFSET" ? r.offset : r.size), length);
+    return true;
+}
+
+// An equate's name in EQUS: a STRING's characters, an INTEGER's decimal number.
+bool AppendEquateText(Engine& e, const std::string& name, std::int64_t& length) {
+    const TIdent* equate = FindEquate(e, name);
+    if (equate == nullptr) return false;
+    const TIdent& id = *equate;
+    if (id.equateType == EquateType::STRING) {
+        // Copy by index: the pool may grow while its own run is copied.
+        const std::int64_t from = id.poolStart, n = id.length;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t at = from + i;
+            if (at < 0 || at >= e.Pool.ValuePoolCount()) break;
+            PutPoolValue(e, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
+            ++length;
+        }
+        return true;
+    }
+    if (id.equateType == EquateType::INTEGER) {
+        AppendText(e, std::to_string(id.value), length);
+        return true;
+    }
+    ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+    return false;
+}
+
+// #code in EQUS: one character by its code.
+bool AppendCharCode(Engine& e, std::int64_t& length) {
+    LineNextChar(e);
+    const std::int64_t code = EvalFactor(e);
+    if (StatementFailed(e.Errors)) return false;
+    if (code < 0 || code > 255) {
+        ReportAsmError(e, "ASCII out of range (0-255)!");
+        return false;
+    }
+    PutPoolValue(e, code);
+    ++length;
+    return true;
+}
+
+// One part of EQUS appended to the pool; false after an error. name is the caller's buffer
+// for the words it reads.
+bool AppendStringPart(Engine& e, std::string& name, std::int64_t& length) {
+    const char c = LineChar(e);
+    if (IsNameStart(c)) {
+        LineGetNameInto(e, name);
+        if (StatementFailed(e.Errors)) return false;
+        if (name == "OFFSET" || name == "SIZE") return AppendOffsetSizeText(e, name, length);
+        return AppendEquateText(e, name, length);
+    }
+    if (c == '"' || c == '\'') {
+        const std::string text = LineGetQuoted(e);
+        if (StatementFailed(e.Errors)) return false;
+        AppendText(e, text, length);
+        return true;
+    }
+    if (c == '#') return AppendCharCode(e, length);
+    const std::int64_t v = EvalFactor(e);
+    if (StatementFailed(e.Errors)) return false;
+    AppendText(e, std::to_string(v), length);
+    return true;
+}
+
+} // namespace
+
 void DefineStringEquate(Engine& e) {
     e.Pool.PoolWritePos = -1;
     const std::int64_t start = e.Pool.ValuePoolCount();
@@ -106,63 +181,7 @@ void DefineStringEquate(Engine& e) {
     std::string name;
     for (;;) {
         LineSkipBlanks(e);
-        const char c = LineChar(e);
-        if (IsNameStart(c)) {
-            LineGetNameInto(e, name);
-            if (StatementFailed(e.Errors)) return;
-            if (name == "OFFSET" || name == "SIZE") {
-                const std::string ref = LineGetName(e);
-                if (StatementFailed(e.Errors)) return;
-                if (ref.empty()) {
-                    ReportAsmError(e, "Name expected after [" + name + "]!");
-                    return;
-                }
-                const std::int64_t ri = LookupIdent(e, ref);
-                if (ri < 0) {
-                    ReportAsmError(e, "Identifier not found [" + ref + "]!");
-                    return;
-                }
-                const TIdent& r = Ident(e, ri);
-                AppendText(e, std::to_string(name == "OFFSET" ? r.offset : r.size), length);
-            } else {
-                const TIdent* equate = FindEquate(e, name);
-                if (equate == nullptr) return;
-                const TIdent& id = *equate;
-                if (id.equateType == EquateType::STRING) {
-                    // Copy by index: the pool may grow while its own run is copied.
-                    const std::int64_t from = id.poolStart, n = id.length;
-                    for (std::int64_t i = 0; i < n; ++i) {
-                        const std::int64_t at = from + i;
-                        if (at < 0 || at >= e.Pool.ValuePoolCount()) break;
-                        PutPoolValue(e, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
-                        ++length;
-                    }
-                } else if (id.equateType == EquateType::INTEGER) {
-                    AppendText(e, std::to_string(id.value), length);
-                } else {
-                    ReportAsmError(e, "Incompatible equate type [" + name + "]!");
-                    return;
-                }
-            }
-        } else if (c == '"' || c == '\'') {
-            const std::string text = LineGetQuoted(e);
-            if (StatementFailed(e.Errors)) return;
-            AppendText(e, text, length);
-        } else if (c == '#') {
-            LineNextChar(e);
-            const std::int64_t code = EvalFactor(e);
-            if (StatementFailed(e.Errors)) return;
-            if (code < 0 || code > 255) {
-                ReportAsmError(e, "ASCII out of range (0-255)!");
-                return;
-            }
-            PutPoolValue(e, code);
-            ++length;
-        } else {
-            const std::int64_t v = EvalFactor(e);
-            if (StatementFailed(e.Errors)) return;
-            AppendText(e, std::to_string(v), length);
-        }
+        if (!AppendStringPart(e, name, length)) return;
         LineSkipBlanks(e);
         const char sep = LineChar(e);
         if (sep != ',' && sep != '+') break;
@@ -196,6 +215,13 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
 }
 
 } // namespace
+
+std::string ReadOffsetSizeName(Engine& e, const std::string& word) {
+    std::string ref = LineGetName(e);
+    if (StatementFailed(e.Errors)) return {};
+    if (ref.empty()) ReportAsmError(e, "Name expected after [" + word + "]!");
+    return ref;
+}
 
 const TIdent* FindEquate(Engine& e, const std::string& name) {
     const std::int64_t idx = LookupIdent(e, name);

@@ -23,5 +23,7 @@ void SetStringEquate(Engine& e, std::string_view name, bool newRun, std::int64_t
                      std::int64_t start);
 // The equate of that name; nullptr after the message when it is missing or not an equate.
 const TIdent* FindEquate(Engine& e, const std::string& name);
+// The name that follows OFFSET or SIZE (word); empty after the message when there is none.
+std::string ReadOffsetSizeName(Engine& e, const std::string& word);
 
 } // namespace engine

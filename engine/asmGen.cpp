@@ -16,22 +16,19 @@
 #include "asmSeg.h"
 
 namespace engine {
-namespace {
 
-// The item word of a directive; empty after the message.
-std::string ReadItem(Engine& e, std::string_view directive) {
+std::string ReadDirectiveItem(Engine& e, std::string_view directive) {
     std::string word = LineGetName(e);
     if (!StatementFailed(e.Errors) && word.empty())
         ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
     return word;
 }
 
-void InvalidItem(Engine& e, const std::string& word, std::string_view directive) {
+void ReportInvalidItem(Engine& e, const std::string& word, std::string_view directive) {
     ReportAsmError(e, "Invalid Item [" + word + "] [" + std::string(directive) + "]!");
 }
 
-// A target name; false (after the message) when there is none.
-bool ReadTarget(Engine& e, std::string& name, std::string_view directive) {
+bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive) {
     LineGetNameInto(e, name);
     if (StatementFailed(e.Errors)) return false;
     if (name.empty()) {
@@ -41,12 +38,7 @@ bool ReadTarget(Engine& e, std::string& name, std::string_view directive) {
     return true;
 }
 
-void AssignInteger(Engine& e, const std::string& target, std::int64_t value) {
-    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
-}
-
-// A type word BYTE .. TENBYTE; 0 after the message.
-std::int32_t ReadType(Engine& e, std::string_view directive) {
+std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
     const std::string word = LineGetName(e);
     if (StatementFailed(e.Errors)) return 0;
     if (word.empty()) {
@@ -59,6 +51,12 @@ std::int32_t ReadType(Engine& e, std::string_view directive) {
     return code;
 }
 
+namespace {
+
+void AssignInteger(Engine& e, const std::string& target, std::int64_t value) {
+    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
+}
+
 // The run's current expansion, or nullptr (after the message) outside one.
 const TSource* Expansion(Engine& e, std::string_view message) {
     const TSource& src = CurrentSource(e.Src);
@@ -69,7 +67,8 @@ const TSource* Expansion(Engine& e, std::string_view message) {
     return &src;
 }
 
-// Argument index of the current expansion as text; false after the message.
+} // namespace
+
 bool ReadParameter(Engine& e, std::string& text) {
     const TSource* src = Expansion(e, "Can only get Parameter from [MACRO/OBJECT]!");
     if (src == nullptr) return false;
@@ -83,6 +82,8 @@ bool ReadParameter(Engine& e, std::string& text) {
     text.assign(ExpansionArg(e, index));
     return true;
 }
+
+namespace {
 
 // --- path parts: "\", "/" and ":" separate ----------------------------------------------
 
@@ -208,31 +209,51 @@ void GetArrayCount(Engine& e, const std::string& target) {
     AssignInteger(e, target, element > 0 ? id.size / element : 0);
 }
 
-} // namespace
-
-void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
-    const std::int64_t start = e.Pool.ValuePoolCount();
-    SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
-    if (StatementFailed(e.Errors)) return;
-    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+// MAINSOURCE, INITDATASOURCE, ENDDATASOURCE, OUTPUTFILE, CURRENTFILE: that file's name.
+std::string RunFileName(const Engine& e, int item) {
+    const MainState& m = e.Main;
+    switch (item) {
+    case GET_MAINSOURCE:
+        return m.MainSourceName;
+    case GET_INITDATASOURCE:
+        return m.InitSourceName;
+    case GET_ENDDATASOURCE:
+        return m.EndSourceName;
+    case GET_OUTPUTFILE:
+        return m.OutputFileName;
+    default:
+        return OuterSource(e.Src).name;
+    }
 }
 
-void HandleGet(Engine& e) {
-    const std::string word = ReadItem(e, ".GET");
+// EXTRACTFILEDIR, EXTRACTFILEEXT, EXTRACTFILENAME, EXTRACTFILEPATH: that part of the path
+// the statement gives.
+void GetFilePart(Engine& e, int item, const std::string& target) {
+    const std::string path = EvalString(e);
     if (StatementFailed(e.Errors)) return;
-    const int item = FindWord(GetItems(), word);
-    if (item < 0) {
-        InvalidItem(e, word, ".GET");
-        return;
+    const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
+                             : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
+                             : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
+                                                           : ExtractFilePath(path);
+    SetStringEquateText(e, target, part);
+}
+
+// MAJORVERSION, MINORVERSION, RELEASE, BUILD: the version sources see, 1.9.10 build 41.
+std::int64_t VersionPart(int item) {
+    switch (item) {
+    case GET_MAJORVERSION:
+        return 1;
+    case GET_MINORVERSION:
+        return 9;
+    case GET_RELEASE:
+        return 10;
+    default:
+        return 41;
     }
-    std::string target = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (target.empty()) {
-        ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
-                                                : "Target Equate expected [.GET]!");
-        return;
-    }
-    const MainState& m = e.Main;
+}
+
+// Stores the item's value in the target equate.
+void GetItem(Engine& e, int item, const std::string& target) {
     switch (item) {
     case GET_PARAMETER: {
         std::string text;
@@ -248,56 +269,58 @@ void HandleGet(Engine& e) {
         GetArrayCount(e, target);
         return;
     case GET_MAINSOURCE:
-        SetStringEquateText(e, target, m.MainSourceName);
-        return;
     case GET_INITDATASOURCE:
-        SetStringEquateText(e, target, m.InitSourceName);
-        return;
     case GET_ENDDATASOURCE:
-        SetStringEquateText(e, target, m.EndSourceName);
-        return;
     case GET_OUTPUTFILE:
-        SetStringEquateText(e, target, m.OutputFileName);
+    case GET_CURRENTFILE:
+        SetStringEquateText(e, target, RunFileName(e, item));
         return;
-    case GET_CURRENTFILE: {
-        const std::string name = OuterSource(e.Src).name;
-        SetStringEquateText(e, target, name);
-        return;
-    }
     case GET_EXTRACTFILEDIR:
     case GET_EXTRACTFILEEXT:
     case GET_EXTRACTFILENAME:
-    case GET_EXTRACTFILEPATH: {
-        const std::string path = EvalString(e);
-        if (StatementFailed(e.Errors)) return;
-        const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
-                                 : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
-                                 : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
-                                                               : ExtractFilePath(path);
-        SetStringEquateText(e, target, part);
+    case GET_EXTRACTFILEPATH:
+        GetFilePart(e, item, target);
         return;
-    }
     case GET_MAJORVERSION:
-        AssignInteger(e, target, 1);
-        return;
     case GET_MINORVERSION:
-        AssignInteger(e, target, 9);
-        return;
     case GET_RELEASE:
-        AssignInteger(e, target, 10);
-        return;
     case GET_BUILD:
-        AssignInteger(e, target, 41);
+        AssignInteger(e, target, VersionPart(item));
         return;
     case GET_DATE:
-        SetStringEquateText(e, target, LocalTimeText("%x"));
-        return;
     case GET_TIME:
-        SetStringEquateText(e, target, LocalTimeText("%X"));
+        SetStringEquateText(e, target, LocalTimeText(item == GET_DATE ? "%x" : "%X"));
         return;
     default:
         return;
     }
+}
+
+} // namespace
+
+void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
+    const std::int64_t start = e.Pool.ValuePoolCount();
+    SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
+    if (StatementFailed(e.Errors)) return;
+    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+}
+
+void HandleGet(Engine& e) {
+    const std::string word = ReadDirectiveItem(e, ".GET");
+    if (StatementFailed(e.Errors)) return;
+    const int item = FindWord(GetItems(), word);
+    if (item < 0) {
+        ReportInvalidItem(e, word, ".GET");
+        return;
+    }
+    const std::string target = LineGetName(e);
+    if (StatementFailed(e.Errors)) return;
+    if (target.empty()) {
+        ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
+                                                : "Target Equate expected [.GET]!");
+        return;
+    }
+    GetItem(e, item, target);
 }
 
 // --- .GEN ----------------------------------------------------------------------------------
@@ -337,7 +360,7 @@ const WordMap& GenItems() {
 
 // RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
 void GenAddress(Engine& e, int item) {
-    const std::int32_t type = ReadType(e, ".GEN");
+    const std::int32_t type = ReadDirectiveType(e, ".GEN");
     if (StatementFailed(e.Errors)) return;
     const std::string name = LineGetName(e);
     if (StatementFailed(e.Errors)) return;
@@ -386,68 +409,87 @@ void GenRegister(Engine& e, int item) {
         return;
     }
     std::string target;
-    if (!ReadTarget(e, target, ".GEN")) return;
+    if (!ReadDirectiveTarget(e, target, ".GEN")) return;
     AssignInteger(e, target, item == GEN_GETREGCODE ? RegisterCode(e, reg) : RegisterValue(e, reg));
+}
+
+// VALUE: a type and a value of that size.
+void GenValue(Engine& e) {
+    const std::int32_t type = ReadDirectiveType(e, ".GEN");
+    if (StatementFailed(e.Errors)) return;
+    const std::int64_t v = EvalSized(e, type);
+    if (!StatementFailed(e.Errors)) EmitValueItem(e, type, v);
+}
+
+// TEXT: a string, one byte a character.
+void GenText(Engine& e) {
+    const std::string text = EvalString(e);
+    if (StatementFailed(e.Errors)) return;
+    for (char c : text)
+        if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
+}
+
+// GETRELOCITEM: index, target.
+void GenRelocItem(Engine& e) {
+    const std::int64_t index = EvalSized(e, SIZE_DWORD);
+    if (StatementFailed(e.Errors)) return;
+    const auto& list = e.Hdr.RelocationList;
+    if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
+        ReportAsmError(e, "Item Index out of range [.GEN]!");
+        return;
+    }
+    std::string target;
+    if (ReadDirectiveTarget(e, target, ".GEN"))
+        AssignInteger(e, target, list[static_cast<std::size_t>(index)]);
+}
+
+// GETPROCESSORVALUE: target.
+void GenProcessorValue(Engine& e) {
+    std::string target;
+    if (!ReadDirectiveTarget(e, target, ".GEN")) return;
+    std::int64_t value = 0;
+    if (!CurrentProcessorValue(e, value)) {
+        ReportAsmError(e, "No Processor selected [.GEN]!");
+        return;
+    }
+    AssignInteger(e, target, value);
 }
 
 } // namespace
 
 void HandleGen(Engine& e) {
-    const std::string word = ReadItem(e, ".GEN");
+    const std::string word = ReadDirectiveItem(e, ".GEN");
     if (StatementFailed(e.Errors)) return;
     const int item = FindWord(GenItems(), word);
     if (item < 0) {
-        InvalidItem(e, word, ".GEN");
+        ReportInvalidItem(e, word, ".GEN");
         return;
     }
-    std::string target;
     switch (item) {
-    case GEN_VALUE: {
-        const std::int32_t type = ReadType(e, ".GEN");
-        if (StatementFailed(e.Errors)) return;
-        const std::int64_t v = EvalSized(e, type);
-        if (!StatementFailed(e.Errors)) EmitValueItem(e, type, v);
+    case GEN_VALUE:
+        GenValue(e);
         return;
-    }
-    case GEN_TEXT: {
-        const std::string text = EvalString(e);
-        if (StatementFailed(e.Errors)) return;
-        for (char c : text)
-            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
+    case GEN_TEXT:
+        GenText(e);
         return;
-    }
     case GEN_RELADDRESS:
     case GEN_MEMADDRESS:
     case GEN_SEGOFFSET:
     case GEN_SEGSIZE:
         GenAddress(e, item);
         return;
-    case GEN_GETRELOCITEM: {
-        const std::int64_t index = EvalSized(e, SIZE_DWORD);
-        if (StatementFailed(e.Errors)) return;
-        const auto& list = e.Hdr.RelocationList;
-        if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
-            ReportAsmError(e, "Item Index out of range [.GEN]!");
-            return;
-        }
-        if (ReadTarget(e, target, ".GEN"))
-            AssignInteger(e, target, list[static_cast<std::size_t>(index)]);
+    case GEN_GETRELOCITEM:
+        GenRelocItem(e);
         return;
-    }
-    case GEN_GETRELOCLEN:
-        if (ReadTarget(e, target, ".GEN"))
+    case GEN_GETRELOCLEN: {
+        std::string target;
+        if (ReadDirectiveTarget(e, target, ".GEN"))
             AssignInteger(e, target, static_cast<std::int64_t>(e.Hdr.RelocationList.size()));
         return;
-    case GEN_GETPROCESSORVALUE: {
-        if (!ReadTarget(e, target, ".GEN")) return;
-        std::int64_t value = 0;
-        if (!CurrentProcessorValue(e, value)) {
-            ReportAsmError(e, "No Processor selected [.GEN]!");
-            return;
-        }
-        AssignInteger(e, target, value);
-        return;
     }
+    case GEN_GETPROCESSORVALUE:
+        GenProcessorValue(e);
+        return;
     default:
         GenRegister(e, item);
         return;
@@ -663,7 +705,7 @@ void DynGetItem(Engine& e, std::int64_t idx) {
     const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
     if (index < 0) return;
     std::string target;
-    if (!ReadTarget(e, target, ".DYNARRAY")) return;
+    if (!ReadDirectiveTarget(e, target, ".DYNARRAY")) return;
     const TDynArray& a = DynArray(e, idx);
     const TDynArrayItem& item = a.ItemAt(index);
     switch (a.type) {
@@ -698,11 +740,11 @@ void DynGetName(Engine& e, std::int64_t idx) {
 } // namespace
 
 void HandleDynArray(Engine& e) {
-    const std::string word = ReadItem(e, ".DYNARRAY");
+    const std::string word = ReadDirectiveItem(e, ".DYNARRAY");
     if (StatementFailed(e.Errors)) return;
     const int item = FindWord(DynItems(), word);
     if (item < 0) {
-        InvalidItem(e, word, ".DYNARRAY");
+        ReportInvalidItem(e, word, ".DYNARRAY");
         return;
     }
     const std::string name = LineGetName(e);
@@ -725,10 +767,12 @@ void HandleDynArray(Engine& e) {
     std::string target;
     switch (item) {
     case DYNI_GETLENGTH:
-        if (ReadTarget(e, target, ".DYNARRAY")) AssignInteger(e, target, DynArray(e, idx).length);
+        if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
+            AssignInteger(e, target, DynArray(e, idx).length);
         return;
     case DYNI_GETTYPE:
-        if (ReadTarget(e, target, ".DYNARRAY")) AssignInteger(e, target, DynArray(e, idx).type);
+        if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
+            AssignInteger(e, target, DynArray(e, idx).type);
         return;
     case DYNI_SETITEM:
         DynSetItem(e, idx);

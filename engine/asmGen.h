@@ -117,6 +117,18 @@ std::int64_t ParserEvalSized(Engine& e, std::int32_t sizeCode);
 std::string ParserEvalString(Engine& e);
 std::string ParserGetQuoted(Engine& e);
 
+// The words of .GET, .GEN and .PARSER; directive names the statement in messages.
+// The item word; empty after the message.
+std::string ReadDirectiveItem(Engine& e, std::string_view directive);
+void ReportInvalidItem(Engine& e, const std::string& word, std::string_view directive);
+// The target equate's name; false after the message when there is none.
+bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive);
+// A type word BYTE .. TENBYTE; 0 after the message.
+std::int32_t ReadDirectiveType(Engine& e, std::string_view directive);
+// The argument of the current expansion that the statement's index picks, as text; false
+// after the message.
+bool ReadParameter(Engine& e, std::string& text);
+
 // Directives.
 void HandleGet(Engine& e);
 void HandleGen(Engine& e);

@@ -246,16 +246,6 @@ const std::unordered_map<std::string_view, int>& ParserItems() {
     return m;
 }
 
-bool ReadTarget(Engine& e, std::string& name) {
-    LineGetNameInto(e, name);
-    if (StatementFailed(e.Errors)) return false;
-    if (name.empty()) {
-        ReportAsmError(e, "Target Equate expected [.PARSER]!");
-        return false;
-    }
-    return true;
-}
-
 void SetFromEquate(Engine& e) {
     const std::string name = LineGetName(e);
     if (StatementFailed(e.Errors)) return;
@@ -303,35 +293,15 @@ void SetFromArrayItem(Engine& e) {
 }
 
 void SetFromParameter(Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    if (src.kind != SOURCE_EXPANSION) {
-        ReportAsmError(e, "Can only get Parameter from [MACRO/OBJECT]!");
-        return;
-    }
-    const std::int64_t count = src.argCount;
-    const std::int64_t index = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return;
-    if (index < 0 || index >= count) {
-        ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
-        return;
-    }
-    ParserLoadText(e, ExpansionArg(e, index));
+    std::string text;
+    if (ReadParameter(e, text)) ParserLoadText(e, text);
 }
 
 void GetNumber(Engine& e) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (word.empty()) {
-        ReportAsmError(e, "Type expected [.PARSER]!");
-        return;
-    }
-    const std::int32_t type = TypeWordCode(word);
-    if (type == 0) {
-        ReportAsmError(e, "Invalid Type [" + word + "] [.PARSER]!");
-        return;
-    }
+    const std::int32_t type = ReadDirectiveType(e, ".PARSER");
+    if (type == 0) return;
     std::string target;
-    if (!ReadTarget(e, target)) return;
+    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
     const std::int64_t v = ParserEvalSized(e, type);
     if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, v);
 }
@@ -366,23 +336,41 @@ bool IntegerResult(Engine& e, int item, std::int64_t& value) {
     }
 }
 
-} // namespace
-
-void HandleParser(Engine& e) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (word.empty()) {
-        ReportAsmError(e, "Item expected [.PARSER]!");
-        return;
-    }
-    const auto& items = ParserItems();
-    const auto it = items.find(word);
-    if (it == items.end()) {
-        ReportAsmError(e, "Invalid Item [" + word + "] [.PARSER]!");
-        return;
-    }
-    const int item = it->second;
+// GETSTRING (a string expression) or GETBASICSTRING (a quoted string) into the target.
+void GetString(Engine& e, int item) {
     std::string target;
+    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
+    const std::string text = item == PI_GETSTRING ? ParserEvalString(e) : ParserGetQuoted(e);
+    if (!StatementFailed(e.Errors)) SetStringEquateText(e, target, text);
+}
+
+// NAMETOEQU: the name read last into the target.
+void NameToEquate(Engine& e) {
+    std::string target;
+    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
+    const std::string name = e.Gen.ParseBuffer.lastName;
+    SetStringEquateText(e, target, name);
+}
+
+// GETCHARAT: the character at a position into the target.
+void GetCharAt(Engine& e) {
+    std::string target;
+    const std::int64_t p = EvalExpr(e);
+    if (StatementFailed(e.Errors) || !ReadDirectiveTarget(e, target, ".PARSER")) return;
+    SetIntegerEquate(e, target, static_cast<unsigned char>(ParserCharAt(e, p)));
+}
+
+// An item whose only argument is the target of its number.
+void GetInteger(Engine& e, int item) {
+    std::string target;
+    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
+    std::int64_t value = 0;
+    if (IntegerResult(e, item, value) && !StatementFailed(e.Errors))
+        SetIntegerEquate(e, target, value);
+}
+
+// Runs the item on the buffer.
+void ParserItem(Engine& e, int item) {
     switch (item) {
     case PI_SET:
         SetFromEquate(e);
@@ -416,32 +404,33 @@ void HandleParser(Engine& e) {
         GetNumber(e);
         return;
     case PI_GETSTRING:
-    case PI_GETBASICSTRING: {
-        if (!ReadTarget(e, target)) return;
-        const std::string text = item == PI_GETSTRING ? ParserEvalString(e) : ParserGetQuoted(e);
-        if (!StatementFailed(e.Errors)) SetStringEquateText(e, target, text);
+    case PI_GETBASICSTRING:
+        GetString(e, item);
         return;
-    }
     case PI_NAMETOEQU:
-        if (ReadTarget(e, target)) {
-            const std::string name = e.Gen.ParseBuffer.lastName;
-            SetStringEquateText(e, target, name);
-        }
+        NameToEquate(e);
         return;
-    case PI_GETCHARAT: {
-        const std::int64_t p = EvalExpr(e);
-        if (StatementFailed(e.Errors) || !ReadTarget(e, target)) return;
-        SetIntegerEquate(e, target, static_cast<unsigned char>(ParserCharAt(e, p)));
+    case PI_GETCHARAT:
+        GetCharAt(e);
+        return;
+    default:
+        GetInteger(e, item);
         return;
     }
-    default: {
-        if (!ReadTarget(e, target)) return;
-        std::int64_t value = 0;
-        if (IntegerResult(e, item, value) && !StatementFailed(e.Errors))
-            SetIntegerEquate(e, target, value);
+}
+
+} // namespace
+
+void HandleParser(Engine& e) {
+    const std::string word = ReadDirectiveItem(e, ".PARSER");
+    if (StatementFailed(e.Errors) || word.empty()) return;
+    const auto& items = ParserItems();
+    const auto it = items.find(word);
+    if (it == items.end()) {
+        ReportInvalidItem(e, word, ".PARSER");
         return;
     }
-    }
+    ParserItem(e, it->second);
 }
 
 } // namespace engine

@@ -398,6 +398,27 @@ std::string_view ExpansionArg(const Engine& e, std::int64_t i) {
     return ArgAt(e.Macros, i, src.argCount, src.savedArgLevel);
 }
 
+namespace {
+
+// The text between the brace at i and the next one, unsubstituted; i moves to the closing
+// brace. Without one the rest of the line is taken as it is, after the message.
+bool AppendBraced(Engine& e, std::string_view text, std::size_t& i, std::string& out) {
+    const std::size_t n = text.size();
+    std::size_t j = i + 1;
+    while (j < n && text[j] != '}' && text[j] != '{') ++j;
+    if (j >= n || text[j] == '{') {
+        ReportAsmError(e, j >= n ? "[ { ] without [ } ]!"
+                                 : "[ } ] expected, but another [ { ] found!");
+        out.append(text.substr(i + 1));
+        return false;
+    }
+    out.append(text.substr(i + 1, j - i - 1));
+    i = j;
+    return true;
+}
+
+} // namespace
+
 void SubstituteLineInto(Engine& e, std::string_view text, std::string& out) {
     out.clear();
     const TSource& src = CurrentSource(e.Src);
@@ -425,20 +446,7 @@ void SubstituteLineInto(Engine& e, std::string_view text, std::string& out) {
             flush();
         } else if (c == '{') {
             flush();
-            std::size_t j = i + 1;
-            while (j < n && text[j] != '}' && text[j] != '{') ++j;
-            if (j >= n) {
-                ReportAsmError(e, "[ { ] without [ } ]!");
-                out.append(text.substr(i + 1));
-                return;
-            }
-            if (text[j] == '{') {
-                ReportAsmError(e, "[ } ] expected, but another [ { ] found!");
-                out.append(text.substr(i + 1));
-                return;
-            }
-            out.append(text.substr(i + 1, j - i - 1));
-            i = j;
+            if (!AppendBraced(e, text, i, out)) return;
         } else if (c == '"' || c == '\'') {
             flush();
             quote = c;

@@ -115,73 +115,70 @@ bool ReadIdent(Engine& e, std::int64_t& index) {
     return true;
 }
 
+// The tests of .IF and .WHILE comparisons.
+using Comparison = bool (*)(std::int64_t, std::int64_t);
+constexpr Comparison Equal = [](std::int64_t a, std::int64_t b) { return a == b; };
+constexpr Comparison NotEqual = [](std::int64_t a, std::int64_t b) { return a != b; };
+constexpr Comparison Less = [](std::int64_t a, std::int64_t b) { return a < b; };
+constexpr Comparison Greater = [](std::int64_t a, std::int64_t b) { return a > b; };
+constexpr Comparison LessOrEqual = [](std::int64_t a, std::int64_t b) { return a <= b; };
+constexpr Comparison GreaterOrEqual = [](std::int64_t a, std::int64_t b) { return a >= b; };
+
+struct ComparisonWord {
+    std::string_view word;
+    Comparison test;
+};
+constexpr ComparisonWord ComparisonWords[] = {{"EQ", Equal},       {"NE", NotEqual},
+                                              {"LT", Less},        {"GT", Greater},
+                                              {"LE", LessOrEqual}, {"GE", GreaterOrEqual}};
+
+// A comparison word: EQ, NE, LT, GT, LE or GE; nullptr after the message.
+Comparison ReadComparisonWord(Engine& e) {
+    const std::string word = LineGetName(e);
+    if (StatementFailed(e.Errors)) return nullptr;
+    for (const ComparisonWord& w : ComparisonWords)
+        if (word == w.word) return w.test;
+    ReportAsmError(e, "Invalid operator [" + word + "]!");
+    return nullptr;
+}
+
+// The operator between the operands of a comparison, a word or one of == != < > <= >=;
+// nullptr after the message.
+Comparison ReadComparisonOperator(Engine& e) {
+    LineSkipBlanks(e);
+    const char c = LineChar(e);
+    if (IsNameStart(c)) return ReadComparisonWord(e);
+    if (c == '=' || c == '!') {
+        LineNextChar(e);
+        if (LineChar(e) != '=') {
+            ReportAsmError(e, c == '=' ? "Another [ = ] expected!" : "[ = ] expected!");
+            return nullptr;
+        }
+        LineNextChar(e);
+        return c == '=' ? Equal : NotEqual;
+    }
+    if (c == '<' || c == '>') {
+        LineNextChar(e);
+        const bool orEqual = LineChar(e) == '=';
+        if (orEqual) LineNextChar(e);
+        if (c == '<') return orEqual ? LessOrEqual : Less;
+        return orEqual ? GreaterOrEqual : Greater;
+    }
+    // The end of the line shows as nothing rather than a line-break character.
+    const std::string shown = AtEndOfLine(e) ? std::string() : std::string(1, c);
+    ReportAsmError(e, "Invalid operator [ " + shown + " ]!");
+    return nullptr;
+}
+
 // a op b of .IF and .WHILE.
 bool ReadComparison(Engine& e, bool& result) {
     const std::int64_t a = EvalSized(e, SIZE_NONE);
     if (StatementFailed(e.Errors)) return false;
-    enum { EQ, NE, LT, GT, LE, GE } op;
-    LineSkipBlanks(e);
-    const char c = LineChar(e);
-    if (IsNameStart(c)) {
-        const std::string word = LineGetName(e);
-        if (StatementFailed(e.Errors)) return false;
-        if (word == "EQ")
-            op = EQ;
-        else if (word == "NE")
-            op = NE;
-        else if (word == "LT")
-            op = LT;
-        else if (word == "GT")
-            op = GT;
-        else if (word == "LE")
-            op = LE;
-        else if (word == "GE")
-            op = GE;
-        else {
-            ReportAsmError(e, "Invalid operator [" + word + "]!");
-            return false;
-        }
-    } else if (c == '=' || c == '!') {
-        LineNextChar(e);
-        if (LineChar(e) != '=') {
-            ReportAsmError(e, c == '=' ? "Another [ = ] expected!" : "[ = ] expected!");
-            return false;
-        }
-        LineNextChar(e);
-        op = c == '=' ? EQ : NE;
-    } else if (c == '<' || c == '>') {
-        LineNextChar(e);
-        const bool orEqual = LineChar(e) == '=';
-        if (orEqual) LineNextChar(e);
-        op = c == '<' ? (orEqual ? LE : LT) : (orEqual ? GE : GT);
-    } else {
-        // The end of the line shows as nothing rather than a line-break character.
-        const std::string shown = AtEndOfLine(e) ? std::string() : std::string(1, c);
-        ReportAsmError(e, "Invalid operator [ " + shown + " ]!");
-        return false;
-    }
+    const Comparison test = ReadComparisonOperator(e);
+    if (test == nullptr) return false;
     const std::int64_t b = EvalSized(e, SIZE_NONE);
     if (StatementFailed(e.Errors)) return false;
-    switch (op) {
-    case EQ:
-        result = a == b;
-        break;
-    case NE:
-        result = a != b;
-        break;
-    case LT:
-        result = a < b;
-        break;
-    case GT:
-        result = a > b;
-        break;
-    case LE:
-        result = a <= b;
-        break;
-    case GE:
-        result = a >= b;
-        break;
-    }
+    result = test(a, b);
     return true;
 }
 
@@ -440,58 +437,72 @@ void JumpTo(TSource& src, std::int64_t line) {
     src.currentLine = line - 1;
 }
 
+// "name = start" of .FOR.
+bool ReadForStart(Engine& e, std::string& variable, std::int64_t& start) {
+    variable = LineGetName(e);
+    if (StatementFailed(e.Errors)) return false;
+    if (variable.empty()) {
+        ReportAsmError(e, "Equate expected!");
+        return false;
+    }
+    LineSkipBlanks(e);
+    if (LineChar(e) != '=') {
+        ReportAsmError(e, "[ = ] expected!");
+        return false;
+    }
+    LineNextChar(e);
+    start = EvalSized(e, SIZE_NONE);
+    return !StatementFailed(e.Errors);
+}
+
+// "TO end [STEP step]" of .FOR; the step is 1 when left out.
+bool ReadForEnd(Engine& e, std::int64_t& end, std::int64_t& step) {
+    std::string word = LineGetName(e);
+    if (StatementFailed(e.Errors)) return false;
+    if (word != "TO") {
+        ReportAsmError(e, word.empty() ? std::string("[TO] expected!")
+                                       : "[TO] expected, but [" + word + "] found!");
+        return false;
+    }
+    end = EvalSized(e, SIZE_NONE);
+    if (StatementFailed(e.Errors)) return false;
+    step = 1;
+    LineGetNameInto(e, word);
+    if (StatementFailed(e.Errors)) return false;
+    if (word.empty()) return true;
+    if (word != "STEP") {
+        ReportAsmError(e, "[STEP] expected, but [" + word + "] found!");
+        return false;
+    }
+    step = EvalSized(e, SIZE_NONE);
+    return !StatementFailed(e.Errors);
+}
+
+// The loop variable starts at start: defined when unknown, else an INTEGER equate set.
+void StartForVariable(Engine& e, const std::string& variable, std::int64_t start) {
+    const std::int64_t idx = LookupIdent(e, variable);
+    if (idx < 0) {
+        DefineIntegerEquate(e, variable, start);
+        return;
+    }
+    TIdent& id = Ident(e, idx);
+    if (id.type != IdentType::EQUATE)
+        ReportAsmError(e, "Identifier is not an Equate [" + variable + "]!");
+    else if (id.equateType != EquateType::INTEGER)
+        ReportAsmError(e, "Identifier is not a valid Equate [" + variable + "]!");
+    else
+        id.value = start;
+}
+
 void For(Engine& e) {
     if (!Innermost(Src(e)).active) {
         CountSkipped(e, BLOCK_FOR);
         return;
     }
-    const std::string variable = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (variable.empty()) {
-        ReportAsmError(e, "Equate expected!");
-        return;
-    }
-    LineSkipBlanks(e);
-    if (LineChar(e) != '=') {
-        ReportAsmError(e, "[ = ] expected!");
-        return;
-    }
-    LineNextChar(e);
-    const std::int64_t start = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return;
-    std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (word != "TO") {
-        ReportAsmError(e, word.empty() ? std::string("[TO] expected!")
-                                       : "[TO] expected, but [" + word + "] found!");
-        return;
-    }
-    const std::int64_t end = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return;
-    std::int64_t step = 1;
-    LineGetNameInto(e, word);
-    if (StatementFailed(e.Errors)) return;
-    if (!word.empty()) {
-        if (word != "STEP") {
-            ReportAsmError(e, "[STEP] expected, but [" + word + "] found!");
-            return;
-        }
-        step = EvalSized(e, SIZE_NONE);
-        if (StatementFailed(e.Errors)) return;
-    }
-    const std::int64_t idx = LookupIdent(e, variable);
-    if (idx < 0) {
-        DefineIntegerEquate(e, variable, start);
-    } else {
-        TIdent& id = Ident(e, idx);
-        if (id.type != IdentType::EQUATE) {
-            ReportAsmError(e, "Identifier is not an Equate [" + variable + "]!");
-        } else if (id.equateType != EquateType::INTEGER) {
-            ReportAsmError(e, "Identifier is not a valid Equate [" + variable + "]!");
-        } else {
-            id.value = start;
-        }
-    }
+    std::string variable;
+    std::int64_t start = 0, end = 0, step = 1;
+    if (!ReadForStart(e, variable, start) || !ReadForEnd(e, end, step)) return;
+    StartForVariable(e, variable, start);
     if (StatementFailed(e.Errors)) return;
     TSource& src = Src(e);
     const bool active = (step > 0 && start <= end) || (step < 0 && start >= end);
