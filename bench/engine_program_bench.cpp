@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BenchHost.h"
-#include "asmSeg.h"
+#include "Engine.h"
 
 namespace {
 
