@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "Engine.h"
@@ -76,13 +77,24 @@ namespace {
 constexpr std::uint8_t RecordTag = 0xFF;
 constexpr std::uint8_t SizeFollows = 7;
 
-void PutLE(std::uint8_t* p, std::uint64_t v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+// Little-endian words. A constant's value is written and read as a whole word: an entry starts
+// only where a record fits, and blocks start zeroed, so the bytes past a short value are in
+// the block and defined.
+template <typename T> void Put(std::uint8_t* p, T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
 
-std::uint64_t GetLE(const std::uint8_t* p, std::size_t n) {
-    std::uint64_t v = 0;
-    for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
+template <typename T> T Get(const std::uint8_t* p) {
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::size_t i = sizeof v; i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
+    }
     return v;
 }
 
@@ -91,7 +103,7 @@ std::uint64_t GetLE(const std::uint8_t* p, std::size_t n) {
 CodeStore::Position CodeStore::push_back(const CodeItem& item) {
     const Position at = Aligned(end_);
     if (at / BlockSize >= blocks_.size())
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(BlockSize));
+        blocks_.push_back(std::make_unique<std::uint8_t[]>(BlockSize));
     if (count_ % MarkEvery == 0) marks_.push_back(at);
     auto* p = blocks_.back().get() + at % BlockSize;
     std::size_t n = 0;
@@ -105,15 +117,15 @@ CodeStore::Position CodeStore::push_back(const CodeItem& item) {
                                          ((sizeInTag ? item.size : SizeFollows) << 5));
         n = 1;
         if (!sizeInTag) p[n++] = item.size;
-        PutLE(p + n, u, stored);
+        Put<std::uint64_t>(p + n, u);
         n += stored;
     } else {
         p[0] = RecordTag;
         p[1] = item.kind;
         p[2] = item.size;
         p[3] = item.op;
-        PutLE(p + 4, static_cast<std::uint64_t>(item.value), 8);
-        PutLE(p + 12, static_cast<std::uint32_t>(item.ref), 4);
+        Put<std::uint64_t>(p + 4, static_cast<std::uint64_t>(item.value));
+        Put<std::uint32_t>(p + 12, static_cast<std::uint32_t>(item.ref));
         n = RecordBytes;
     }
     end_ = at + n;
@@ -128,8 +140,8 @@ CodeItem CodeStore::Read(Position at, Position& next) const {
         item.kind = p[1];
         item.size = p[2];
         item.op = p[3];
-        item.value = static_cast<std::int64_t>(GetLE(p + 4, 8));
-        item.ref = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLE(p + 12, 4)));
+        item.value = static_cast<std::int64_t>(Get<std::uint64_t>(p + 4));
+        item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 12));
         next = Aligned(at + RecordBytes);
         return item;
     }
@@ -138,8 +150,11 @@ CodeItem CodeStore::Read(Position at, Position& next) const {
     std::size_t n = 1;
     item.size = static_cast<std::uint8_t>(p[0] >> 5);
     if (item.size == SizeFollows) item.size = p[n++];
-    std::uint64_t v = GetLE(p + n, stored);
-    if (ones && stored < 8) v |= ~std::uint64_t{0} << (8 * stored);
+    std::uint64_t v = Get<std::uint64_t>(p + n);
+    if (stored < 8) {
+        const std::uint64_t above = ~std::uint64_t{0} << (8 * stored);
+        v = ones ? v | above : v & ~above;
+    }
     item.value = static_cast<std::int64_t>(v);
     next = Aligned(at + n + stored);
     return item;
@@ -160,7 +175,7 @@ void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
     auto* p = blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
     if (p[0] != RecordTag) return;
     p[1] = kind;
-    PutLE(p + 4, static_cast<std::uint64_t>(value), 8);
+    Put<std::uint64_t>(p + 4, static_cast<std::uint64_t>(value));
 }
 
 std::int32_t CodeListModule::AddRef(const CodeRef& ref, std::string_view name) {

@@ -136,6 +136,35 @@ void AddModRMTable(Engine& e, std::string_view name, std::int64_t columns) {
     m.ModRMTableList.push_back(TModRMTable{std::string(name), columns, 0});
 }
 
+namespace {
+
+// A row's "register[+register[+register]]", each a known register or MEMORY; false after
+// the message.
+bool ReadRowRegisters(Engine& e, TModRMData& row) {
+    row.register1 = FormRegister(e);
+    if (StatementFailed(e.Errors)) return false;
+    LineSkipBlanks(e);
+    if (LineChar(e) == '+') {
+        LineNextChar(e);
+        row.register2 = FormRegister(e);
+        if (StatementFailed(e.Errors)) return false;
+        LineSkipBlanks(e);
+        if (LineChar(e) == '+') {
+            LineNextChar(e);
+            row.register3 = FormRegister(e);
+            if (StatementFailed(e.Errors)) return false;
+        }
+    }
+    for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
+        if (r->empty() || *r == "MEMORY" || FindRegister(e, *r) >= 0) continue;
+        ReportAsmError(e, "Register not found [" + *r + "]!");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void AddModRMData(Engine& e, std::string_view tableName) {
     const std::int64_t table = FindModRMTable(e, tableName);
     if (table < 0) {
@@ -146,25 +175,7 @@ void AddModRMData(Engine& e, std::string_view tableName) {
     TModRMData row;
     row.table = table;
     row.poolStart = e.Pool.ValuePoolCount();
-    row.register1 = FormRegister(e);
-    if (StatementFailed(e.Errors)) return;
-    LineSkipBlanks(e);
-    if (LineChar(e) == '+') {
-        LineNextChar(e);
-        row.register2 = FormRegister(e);
-        if (StatementFailed(e.Errors)) return;
-        LineSkipBlanks(e);
-        if (LineChar(e) == '+') {
-            LineNextChar(e);
-            row.register3 = FormRegister(e);
-            if (StatementFailed(e.Errors)) return;
-        }
-    }
-    for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
-        if (r->empty() || *r == "MEMORY" || FindRegister(e, *r) >= 0) continue;
-        ReportAsmError(e, "Register not found [" + *r + "]!");
-        return;
-    }
+    if (!ReadRowRegisters(e, row)) return;
     row.bits = EvalSized(e, SIZE_NONE);
     if (StatementFailed(e.Errors)) return;
     const std::int64_t bracket = EvalSized(e, SIZE_BYTE);
