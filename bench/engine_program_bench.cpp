@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchHost.h"
+#include "Engine.h"
 #include "asmSeg.h"
 
 namespace {
