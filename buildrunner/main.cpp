@@ -189,15 +189,20 @@ int RunHeadless(int argc, char* argv[]) {
     std::_Exit(succeeded ? 0 : 1);
 }
 
-// The build window's program: next to this one in a build tree, in the installation's
-// folder of programs that only Zelto starts otherwise.
+// The build window's program: next to this one in a build tree; in an installation in the
+// folder of programs that only Zelto starts, found from this program, then where it was
+// configured to be installed.
 std::string WindowProgram() {
     namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
     std::error_code ec;
     const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) return {};
-    for (const fs::path& program :
-         {folder / "zelto_window", folder / ZELTO_WINDOW_DIR / "zelto_window"}) {
+    if (!ec) {
+        candidates.push_back(folder / "zelto_window");
+        candidates.push_back(folder / ZELTO_WINDOW_DIR / "zelto_window");
+    }
+    candidates.push_back(fs::path(ZELTO_WINDOW_INSTALL_DIR) / "zelto_window");
+    for (const fs::path& program : candidates) {
         if (::access(program.c_str(), X_OK) == 0) return program.lexically_normal().string();
     }
     return {};
