@@ -2,17 +2,16 @@
 
 #include "TRunASM.h"
 #include "WindowText.h"
-#include "zelto/engine.h"
 
 #include <utility>
 
 namespace ide {
 
-BuildJob::BuildJob(QObject* parent) : QObject(parent), engine_(engine::MakeEngine(*this)) {}
+BuildJob::BuildJob(QObject* parent) : QObject(parent) {}
 
 BuildJob::~BuildJob() {
     if (thread_) {
-        stop_ = true;
+        Stop();
         thread_->wait();
     }
 }
@@ -22,12 +21,9 @@ template <class F> void BuildJob::Post(F&& f) {
 }
 
 bool BuildJob::Start(const BuildInputs& inputs) {
-    if (running_) return false;
-    running_ = true;
-    stop_ = false;
-    run_ = inputs;
-    thread_ = std::make_unique<TRunASM>(*engine_, [this] { Post([this] { RunEnded(); }); });
-    thread_->start(TRunASM::QtPriority(run_.priority));
+    if (!Begin(inputs)) return false;
+    thread_ = std::make_unique<TRunASM>(*this, [this] { Post([this] { RunEnded(); }); });
+    thread_->start(TRunASM::QtPriority(Inputs().priority));
     return true;
 }
 
@@ -35,14 +31,7 @@ void BuildJob::RunEnded() {
     if (!thread_) return;
     thread_->wait();
     thread_.reset();
-    const bool succeeded =
-        !engine::SetupFailed(*engine_) && !stop_.load() && engine::ErrorCount(*engine_) == 0;
-    running_ = false;
-    emit finished(succeeded);
-}
-
-std::string BuildJob::PathCaption(engine::PathLabel label) {
-    return engine::BracketPath(run_.Path(label));
+    emit finished(End());
 }
 
 void BuildJob::SetOutputFileLabel(std::string_view caption, std::string_view hint) {
@@ -75,7 +64,7 @@ void BuildJob::RepaintInfoLabels() {
 }
 
 void BuildJob::SetProjectOutputName(std::string_view name) {
-    run_.projectOutput = std::string(name);
+    BuildRun::SetProjectOutputName(name);
     Post([this, n = std::string(name)] { emit projectOutputChanged(n); });
 }
 

@@ -1,15 +1,13 @@
-// One engine and its runs: a run takes a BuildInputs value, works on a worker thread at the
+// A build run for a window: a run takes a BuildInputs value, works on a worker thread at the
 // value's priority, and every change it makes reaches the job's thread as a signal, in the
-// order made. The build window shows them; headless Zelto prints the message lines.
+// order made. The build window shows them.
 #pragma once
 
-#include "BuildInputs.h"
-#include "zelto/engine.h"
+#include "BuildRun.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -17,26 +15,18 @@ namespace ide {
 
 class TRunASM;
 
-class BuildJob : public QObject, public engine::EngineHost {
+class BuildJob : public QObject, public BuildRun {
     Q_OBJECT
   public:
     explicit BuildJob(QObject* parent = nullptr);
     // A run still under way is stopped and waited for.
     ~BuildJob() override;
 
-    engine::Engine& Engine() { return *engine_; }
-    const engine::Engine& Engine() const { return *engine_; }
-
     // Starts a run on a copy of inputs; false when one is under way (the engine's tables
     // serve one run at a time).
     bool Start(const BuildInputs& inputs);
-    // The Stop button: the run ends at its next source line and writes nothing.
-    void Stop() { stop_ = true; }
-    bool Running() const { return running_; }
-    bool StopRequested() const { return stop_.load(); }
 
     // Engine host: called from the worker thread.
-    std::string PathCaption(engine::PathLabel label) override;
     void SetOutputFileLabel(std::string_view caption, std::string_view hint) override;
     void ClearMessageList() override;
     void AppendMessageLine(std::string_view line) override;
@@ -44,10 +34,6 @@ class BuildJob : public QObject, public engine::EngineHost {
     void SetInfoLabel(engine::InfoLabel label, std::string_view caption,
                       std::string_view hint) override;
     void RepaintInfoLabels() override;
-    std::atomic<bool>& BuildStopFlag() override { return stop_; }
-    bool DisplayLine() override { return run_.displayLine; }
-    bool ProjectMode() override { return run_.projectMode; }
-    std::string ProjectOutputName() override { return run_.projectOutput; }
     void SetProjectOutputName(std::string_view name) override;
     void RefreshFileList() override;
 
@@ -68,12 +54,7 @@ class BuildJob : public QObject, public engine::EngineHost {
     template <class F> void Post(F&& f);
     void RunEnded();
 
-    engine::EnginePtr engine_;
     std::unique_ptr<TRunASM> thread_;
-    std::atomic<bool> stop_{false};
-    bool running_ = false;
-    // Written before the worker starts; during the run only the worker touches it.
-    BuildInputs run_;
 };
 
 } // namespace ide

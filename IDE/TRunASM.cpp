@@ -1,13 +1,13 @@
 #include "TRunASM.h"
 
-#include "zelto/engine.h"
+#include "BuildRun.h"
 
 #include <utility>
 
 namespace ide {
 
-TRunASM::TRunASM(engine::Engine& engine, std::function<void()> done, QObject* parent)
-    : QThread(parent), engine_(engine), done_(std::move(done)) {}
+TRunASM::TRunASM(BuildRun& run, std::function<void()> done, QObject* parent)
+    : QThread(parent), run_(run), done_(std::move(done)) {}
 
 QThread::Priority TRunASM::QtPriority(TThreadPriority level) {
     switch (level) {
@@ -28,7 +28,7 @@ QThread::Priority TRunASM::QtPriority(TThreadPriority level) {
 }
 
 void TRunASM::run() {
-    engine::AssembleAndBuild(engine_);
+    run_.Run();
     if (done_) done_();
 }
 

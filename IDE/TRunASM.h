@@ -1,4 +1,4 @@
-// The build thread: one engine run in a worker, started at a configured priority.
+// The build thread: one build run in a worker, started at a configured priority.
 #pragma once
 
 #include "asmCommon.h"
@@ -7,17 +7,15 @@
 
 #include <functional>
 
-namespace engine {
-struct Engine;
-}
-
 namespace ide {
+
+class BuildRun;
 
 class TRunASM : public QThread {
     Q_OBJECT
   public:
     // done is called in the worker when the run has ended.
-    TRunASM(engine::Engine& engine, std::function<void()> done, QObject* parent = nullptr);
+    TRunASM(BuildRun& run, std::function<void()> done, QObject* parent = nullptr);
 
     // The Qt priority of a configured level.
     static QThread::Priority QtPriority(TThreadPriority level);
@@ -26,7 +24,7 @@ class TRunASM : public QThread {
     void run() override;
 
   private:
-    engine::Engine& engine_;
+    BuildRun& run_;
     std::function<void()> done_;
 };
 

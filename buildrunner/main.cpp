@@ -1,32 +1,35 @@
-// Zelto: the build window as the main window, over a build job and services of its own. The
-// build script is read at the first activation. On the offscreen platform nobody can press a
-// button, so no window is made at all: the job runs the script's build, the message list goes
-// to standard output, SIGINT and SIGTERM press Stop, and the program ends after the build.
-// Exit status 0 only when the last build wrote its output without errors.
-#include "BuildJob.h"
+// Zelto, the build runner. With a display its main window is the IDE's build window, which
+// lives in a program of its own (see WindowProgram) that this one becomes, so that a run on
+// the offscreen platform loads no Qt library at all. There nobody can press a button: the
+// script's build runs on a worker thread, the message list goes to standard output, SIGINT
+// and SIGTERM press Stop, and the program ends after the build. Exit status 0 only when the
+// last build wrote its output without errors.
+#include "BuildRun.h"
 #include "BuildScript.h"
 #include "FileSys.h"
-#include "RunnerServices.h"
-#include "TfrmBuild.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
-void WriteLine(std::FILE* stream, const std::string& line) {
+void WriteLine(std::FILE* stream, std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stream);
     std::fputc('\n', stream);
 }
@@ -65,9 +68,28 @@ ide::BuildInputs InputsOf(const buildrunner::TBuildScript& script) {
     return in;
 }
 
-// SIGINT and SIGTERM, taken from ordinary delivery and read from a descriptor instead, so the
-// event loop can answer them like any other event. Blocked before any thread starts, so every
-// thread inherits the mask.
+class OwnedFd {
+  public:
+    explicit OwnedFd(int fd = -1) : fd_(fd) {}
+    ~OwnedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+
+    int Get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// SIGINT and SIGTERM, taken from ordinary delivery and read from a descriptor instead, so
+// the waiting thread can answer them like the end of the run. Blocked before any thread
+// starts, so every thread inherits the mask.
 class StopSignals {
   public:
     StopSignals() {
@@ -76,29 +98,71 @@ class StopSignals {
         sigaddset(&mask, SIGINT);
         sigaddset(&mask, SIGTERM);
         if (pthread_sigmask(SIG_BLOCK, &mask, nullptr) == 0)
-            fd_ = signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+            fd_.Reset(signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK));
     }
-    ~StopSignals() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
 
-    int Descriptor() const { return fd_; }
+    int Descriptor() const { return fd_.Get(); }
     void Drain() const {
         signalfd_siginfo info;
-        while (::read(fd_, &info, sizeof info) == ssize_t(sizeof info)) {
+        while (::read(fd_.Get(), &info, sizeof info) == ssize_t(sizeof info)) {
         }
     }
 
   private:
-    int fd_ = -1;
+    OwnedFd fd_;
 };
+
+// Without a window the message list is standard output, flushed a line at a time so that a
+// script watching it sees the run progress; what a window would show besides is dropped.
+class PrintingRun final : public ide::BuildRun {
+  public:
+    void SetOutputFileLabel(std::string_view, std::string_view) override {}
+    void ClearMessageList() override {}
+    void AppendMessageLine(std::string_view line) override {
+        WriteLine(stdout, line);
+        std::fflush(stdout);
+    }
+    void SetCounterLabel(std::string_view) override {}
+    void SetInfoLabel(engine::InfoLabel, std::string_view, std::string_view) override {}
+    void RepaintInfoLabels() override {}
+    void RefreshFileList() override {}
+};
+
+// The run on a worker thread, while this one waits for its end and presses Stop on a signal;
+// whether the run wrote its output.
+bool RunToEnd(ide::BuildRun& run, const StopSignals& stopSignals) {
+    const OwnedFd done(::eventfd(0, EFD_CLOEXEC));
+    std::thread worker([&run, &done] {
+        run.Run();
+        if (done.Get() >= 0) {
+            // A fresh eventfd always takes one count.
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(done.Get(), &one, sizeof one);
+        }
+    });
+    if (done.Get() >= 0) {
+        pollfd waits[2] = {{done.Get(), POLLIN, 0}, {stopSignals.Descriptor(), POLLIN, 0}};
+        const nfds_t count = stopSignals.Descriptor() >= 0 ? 2 : 1;
+        for (;;) {
+            if (::poll(waits, count, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (waits[0].revents != 0) break;
+            if (waits[1].revents != 0) {
+                stopSignals.Drain();
+                run.Stop();
+            }
+        }
+    }
+    worker.join();
+    return run.End();
+}
 
 int RunHeadless(int argc, char* argv[]) {
     StopSignals stopSignals;
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ZELTO"));
+    // The user's locale, as Qt sets it for the window: .GET DATE and TIME use its formats.
+    std::setlocale(LC_ALL, "");
     const auto args = ProgramArguments(argc, argv);
     const std::string scriptPath = buildrunner::BuildScriptPath(int(args.size()), args.data());
 
@@ -114,26 +178,9 @@ int RunHeadless(int argc, char* argv[]) {
         return 1;
     }
 
-    ide::BuildJob job;
-    bool succeeded = false;
-    QObject::connect(&job, &ide::BuildJob::messageAdded, &app, [](const std::string& line) {
-        WriteLine(stdout, line);
-        std::fflush(stdout);
-    });
-    QObject::connect(&job, &ide::BuildJob::finished, &app, [&succeeded](bool ok) {
-        succeeded = ok;
-        QCoreApplication::quit();
-    });
-    std::optional<QSocketNotifier> stopper;
-    if (stopSignals.Descriptor() >= 0) {
-        stopper.emplace(stopSignals.Descriptor(), QSocketNotifier::Read);
-        QObject::connect(&*stopper, &QSocketNotifier::activated, &app, [&] {
-            stopSignals.Drain();
-            job.Stop();
-        });
-    }
-    job.Start(InputsOf(*script));
-    QCoreApplication::exec();
+    PrintingRun run;
+    run.Begin(InputsOf(*script));
+    const bool succeeded = RunToEnd(run, stopSignals);
     // The run has ended (its thread is joined) and its output is written: all that is left is
     // freeing the engine's tables, hundreds of thousands of blocks after a long source, which
     // the system does at once.
@@ -142,40 +189,41 @@ int RunHeadless(int argc, char* argv[]) {
     std::_Exit(succeeded ? 0 : 1);
 }
 
-int RunWindow(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZELTO"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Qt has taken its own options out of argv by now.
-    const std::string scriptPath = buildrunner::BuildScriptPath(argc, argv);
+// The build window's program: next to this one in a build tree; in an installation in the
+// folder of programs that only Zelto starts, found from this program, then where it was
+// configured to be installed.
+std::string WindowProgram() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        candidates.push_back(folder / "zelto_window");
+        candidates.push_back(folder / ZELTO_WINDOW_DIR / "zelto_window");
+    }
+    candidates.push_back(fs::path(ZELTO_WINDOW_INSTALL_DIR) / "zelto_window");
+    for (const fs::path& program : candidates) {
+        if (::access(program.c_str(), X_OK) == 0) return program.lexically_normal().string();
+    }
+    return {};
+}
 
-    ide::RunnerServices services;
-    ide::BuildJob job;
-    ide::TfrmBuild build(services, job);
-    services.SetOwner(&build);
-    build.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint);
-    QObject::connect(&build, &ide::TfrmBuild::closed, &app, [] { QApplication::quit(); });
-
-    build.SetScriptReader([&] {
-        const auto script = buildrunner::ReadBuildScript(scriptPath);
-        if (!script) return;
-        build.SetPathCaption(engine::PathLabel::MainSource, script->MainSource);
-        build.SetPathCaption(engine::PathLabel::InitSource, script->InitSource);
-        build.SetPathCaption(engine::PathLabel::EndSource, script->EndSource);
-        build.SetPathCaption(engine::PathLabel::OutputFile, script->OutputFile);
-        services.Cfg().BuildCfg.displine = script->ScriptShowInfo;
-        if (script->AutoCloseNamed) build.SetBuildAutoClose(script->ScriptAutoClose);
-        if (script->ScriptAutoStart) build.ToolButton2Click();
-    });
-
-    build.show();
-    QApplication::exec();
-    return build.LastBuildSucceeded() ? 0 : 1;
+// This process becomes the window program, with the same arguments (the first included, so
+// the window's class stays "zelto"), environment and process id.
+int RunWindow(char* argv[]) {
+    const std::string program = WindowProgram();
+    if (program.empty()) {
+        WriteLine(stderr, "Build window program not found [zelto_window]!");
+        return 1;
+    }
+    ::execv(program.c_str(), argv);
+    WriteLine(stderr, "Build window program could not be started [" + program +
+                          "]: " + std::strerror(errno));
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return OffscreenRequested(argc, argv) ? RunHeadless(argc, argv) : RunWindow(argc, argv);
+    return OffscreenRequested(argc, argv) ? RunHeadless(argc, argv) : RunWindow(argv);
 }

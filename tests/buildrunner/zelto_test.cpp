@@ -1,5 +1,6 @@
 // Zelto as a process on the offscreen platform: a script builds sources written here into the
-// expected bytes; every outcome but a written output exits 1.
+// expected bytes; every outcome but a written output exits 1. On any other platform it becomes
+// the build window's program.
 #include <gtest/gtest.h>
 
 #ifdef ZELTO_PATH
@@ -48,10 +49,10 @@ class ZeltoRun : public ::testing::Test {
         return s.str();
     }
 
-    // Runs zelto in the folder with the given argument (none when empty); its exit status.
-    int Run(const std::string& arg = {}) {
-        std::string command = "cd '" + dir.string() +
-                              "' && QT_QPA_PLATFORM=offscreen timeout 120 '" +
+    // Runs zelto in the folder with the given argument (none when empty) and environment
+    // settings; its exit status.
+    int Run(const std::string& arg = {}, const std::string& env = "QT_QPA_PLATFORM=offscreen") {
+        std::string command = "cd '" + dir.string() + "' && " + env + " timeout 120 '" +
                               std::string(ZELTO_PATH) + "'";
         if (!arg.empty()) command += " '" + arg + "'";
         command += " >stdout.txt 2>stderr.txt";
@@ -166,6 +167,31 @@ TEST_F(ZeltoRun, NoScriptOrNoAutomaticStartEndsAtOnce) {
         << err;
     EXPECT_EQ(Read("prog.bin"), "<missing>");
     EXPECT_EQ(out, "");
+}
+
+// Without a display nothing but the engine's own work is loaded: no Qt library at all.
+TEST_F(ZeltoRun, HeadlessRunLoadsNoQtLibrary) {
+    Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\n");
+    Write("build.ini", kScript);
+    EXPECT_EQ(Run("build.ini", "QT_QPA_PLATFORM=offscreen LD_DEBUG=libs"), 0) << out << err;
+    EXPECT_NE(err.find("calling init: "), std::string::npos) << err;
+    EXPECT_EQ(err.find("libQt"), std::string::npos) << err;
+    EXPECT_EQ(Read("prog.bin"), std::string("\x01\xEE"));
+}
+
+// Any other platform gets the build window, here on one that shows nothing: it reads the
+// script at its first activation, builds, and closes after the clean build as told.
+TEST_F(ZeltoRun, OtherPlatformsGetTheBuildWindow) {
+    Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\n");
+    Write("build.ini", kScript + "AUTOCLOSE=TRUE\n");
+    for (const std::string env : {"QT_QPA_PLATFORM=minimal", "QT_QPA_PLATFORM=offscreen"}) {
+        SCOPED_TRACE(env);
+        std::filesystem::remove(dir / "prog.bin");
+        // The command line counts before the environment.
+        EXPECT_EQ(Run("-platform' 'minimal' 'build.ini", env), 0) << out << err;
+        EXPECT_EQ(Read("prog.bin"), std::string("\x01\xEE"));
+        EXPECT_EQ(out, "");
+    }
 }
 
 // Headless zelto has no Stop button: SIGINT and SIGTERM press it, so a source that loops for

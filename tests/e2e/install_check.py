@@ -2,7 +2,8 @@
 """Installs the build into a scratch prefix and uses the installed programs from another
 folder, as a user would: zeltocon and zelto (headless, with a build script) each assemble an
 example, and zeltoide, started by a new user, seeds the user's data folder with the installed
-data sources, which then build an example too.
+data sources, which then build an example too. Headless zelto loads no Qt library; on another
+platform it finds its installed build window program, which builds the example as well.
 
 usage: install_check.py CMAKE BUILD_DIR WORKDIR
 """
@@ -37,6 +38,8 @@ def main():
     bindir, data = os.path.join(prefix, "bin"), os.path.join(prefix, "share", "zelto")
     for name in ("zeltoide", "zelto", "zeltocon"):
         expect(os.access(os.path.join(bindir, name), os.X_OK), "bin/%s installed" % name)
+    expect(os.access(os.path.join(prefix, "libexec", "zelto", "zelto_window"), os.X_OK),
+           "libexec/zelto/zelto_window installed")
     for name in ("init.zds", "init32.zds", "end.zds", "80x86.zif",
                  "examples/engine/hello_com.asm", "examples/zeltocon/hello.asm"):
         expect(os.path.isfile(os.path.join(data, name)), "share/zelto/%s installed" % name)
@@ -83,9 +86,21 @@ def main():
     with open(os.path.join(use, "asmcfg.ini"), "w") as fh:
         fh.write("MAINSOURCE=hello_com.asm\nINITSOURCE=%s\nENDSOURCE=%s\nOUTPUTFILE=hello\n"
                  % (seeded[0], seeded[2]))
-    code, out = run([os.path.join(bindir, "zelto")], cwd=use, env=env)
+    code, out = run([os.path.join(bindir, "zelto")], cwd=use, env=dict(env, LD_DEBUG="libs"))
     expect(code == 0 and os.path.isfile(os.path.join(use, "hello.COM")),
            "zelto builds hello_com.asm:\n" + out)
+    expect("calling init:" in out and "libQt" not in out, "headless zelto loads no Qt:\n" + out)
+
+    # The same script in the build window, on a platform that shows nothing; the window
+    # closes itself after a clean build.
+    if os.path.isfile(os.path.join(use, "hello.COM")):
+        os.remove(os.path.join(use, "hello.COM"))
+    with open(os.path.join(use, "asmcfg.ini"), "a") as fh:
+        fh.write("AUTOCLOSE=TRUE\n")
+    code, out = run([os.path.join(bindir, "zelto")], cwd=use,
+                    env=dict(env, QT_QPA_PLATFORM="minimal"))
+    expect(code == 0 and os.path.isfile(os.path.join(use, "hello.COM")),
+           "zelto's build window builds hello_com.asm:\n" + out)
 
     if failures:
         print("\n".join("FAILED: " + f for f in failures))
