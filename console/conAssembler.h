@@ -684,6 +684,8 @@ class Assembler {
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
+    void ReserveInstrEntries(std::uint32_t count);
+    std::uint32_t ParseInstrType();
     void ClearInstrs();
     void AssembleInstr(const std::string& mnemonic);
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);

@@ -243,15 +243,38 @@ void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std
     instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
 }
 
+// A type is nearly always a short decimal number followed by a blank: read at once; any
+// other form goes through the value reader.
+std::uint32_t Assembler::ParseInstrType() {
+    SkipBlanks();
+    TSourceFrame& f = Frame();
+    const char* text = f.text.data();
+    std::uint32_t pos = f.position;
+    std::uint32_t value = 0;
+    while (pos <= f.length && pos - f.position < 9 && IsDigit(text[pos - 1])) {
+        value = value * 10 + static_cast<std::uint32_t>(text[pos - 1] - '0');
+        ++pos;
+    }
+    if (pos == f.position || pos > f.length || (text[pos - 1] != ' ' && text[pos - 1] != '\t')) {
+        return ParsePrimary();
+    }
+    f.position = pos;
+    return value;
+}
+
+void Assembler::ReserveInstrEntries(std::uint32_t count) {
+    instrEntries_.reserve(instrEntries_.size() + count);
+}
+
 bool Assembler::DefineInstr() {
     const std::string mnemonic = GetToken();
     if (mnemonic.empty()) {
         ReportError("Name expected!");
         return false;
     }
-    const std::uint32_t type1 = ParsePrimary();
+    const std::uint32_t type1 = ParseInstrType();
     if (lineError_) return false;
-    const std::uint32_t type2 = ParsePrimary();
+    const std::uint32_t type2 = ParseInstrType();
     if (lineError_) return false;
     std::string data = GetWord();
     if (data.empty()) {

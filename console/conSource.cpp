@@ -207,10 +207,13 @@ std::string Assembler::GetWord() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     if (f.position == 0 || f.position > f.length) return {};
-    std::uint32_t pos = f.position;
-    while (pos <= f.length && !IsSeparatorFast(f.text[pos - 1])) ++pos;
-    std::string word(f.text.substr(f.position - 1, pos - f.position));
-    for (char& c : word) c = UpperChar(c);
+    const char* text = f.text.data();
+    const std::uint32_t length = f.length;
+    const std::uint32_t start = f.position;
+    std::uint32_t pos = start;
+    while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
+    std::string word(pos - start, '\0');
+    for (std::uint32_t i = 0; i < pos - start; ++i) word[i] = UpperChar(text[start - 1 + i]);
     f.position = pos;
     return word;
 }
