@@ -264,6 +264,7 @@ std::uint32_t Assembler::ParseInstrType() {
 
 void Assembler::ReserveInstrEntries(std::uint32_t count) {
     instrEntries_.reserve(instrEntries_.size() + count);
+    instrLists_.reserve(instrLists_.size() + count);
 }
 
 bool Assembler::DefineInstr() {
@@ -276,7 +277,8 @@ bool Assembler::DefineInstr() {
     if (lineError_) return false;
     const std::uint32_t type2 = ParseInstrType();
     if (lineError_) return false;
-    std::string data = GetWord();
+    // Valid until the next token: it is copied first.
+    const std::string_view data = ScanWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
         return false;
@@ -289,7 +291,8 @@ bool Assembler::DefineInstr() {
     entry.mnemonic = mnemonic;
     entry.type1 = type1;
     entry.type2 = type2;
-    entry.data = std::move(data);
+    entry.data.resize(kInstrDataLength);
+    for (std::size_t i = 0; i < kInstrDataLength; ++i) entry.data[i] = UpperChar(data[i]);
     DecodeEntry(entry);
 
     IndexInstr(mnemonic, type1, type2);

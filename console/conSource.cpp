@@ -203,7 +203,7 @@ std::string Assembler::GetToken() {
     return std::string(ScanToken());
 }
 
-std::string Assembler::GetWord() {
+std::string_view Assembler::ScanWord() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     if (f.position == 0 || f.position > f.length) return {};
@@ -212,9 +212,13 @@ std::string Assembler::GetWord() {
     const std::uint32_t start = f.position;
     std::uint32_t pos = start;
     while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
-    std::string word(pos - start, '\0');
-    for (std::uint32_t i = 0; i < pos - start; ++i) word[i] = UpperChar(text[start - 1 + i]);
     f.position = pos;
+    return std::string_view(text + start - 1, pos - start);
+}
+
+std::string Assembler::GetWord() {
+    std::string word(ScanWord());
+    for (char& c : word) c = UpperChar(c);
     return word;
 }
 
