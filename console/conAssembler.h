@@ -686,7 +686,6 @@ class Assembler {
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
-    void ReserveInstrEntries(std::uint32_t count);
     std::uint32_t ParseInstrType();
     void ClearInstrs();
     void AssembleInstr(const std::string& mnemonic);

@@ -307,8 +307,6 @@ void Assembler::OpenSources() {
         !CountSourceLines(Settings.DatabasePath, databaseLines)) {
         throw IoFailure{Settings.DatabasePath};
     }
-    // Its lines are mostly INSTR entries: the table grows once.
-    ReserveInstrEntries(databaseLines);
     ClearLineState();
     BeginLineView("");
     PushFileFrame(Settings.DatabasePath);

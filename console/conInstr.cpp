@@ -262,11 +262,6 @@ std::uint32_t Assembler::ParseInstrType() {
     return value;
 }
 
-void Assembler::ReserveInstrEntries(std::uint32_t count) {
-    instrEntries_.reserve(instrEntries_.size() + count);
-    instrLists_.reserve(instrLists_.size() + count);
-}
-
 bool Assembler::DefineInstr() {
     const std::string mnemonic = GetToken();
     if (mnemonic.empty()) {
