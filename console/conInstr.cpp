@@ -248,6 +248,7 @@ void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std
 std::uint32_t Assembler::ParseInstrType() {
     SkipBlanks();
     TSourceFrame& f = Frame();
+    if (f.position == 0) return ParsePrimary();
     const char* text = f.text.data();
     std::uint32_t pos = f.position;
     std::uint32_t value = 0;
