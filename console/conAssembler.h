@@ -384,6 +384,8 @@ class Assembler {
     std::string_view ScanToken();
     std::string_view CopyToken(std::uint32_t start, bool& cut);
     std::string GetWord();
+    // The next word as it stands in the line, up to a separator.
+    std::string_view ScanWord();
     void AddAlias(const std::string& name, const std::string& replacement);
     void AddAliasChar(char alias, char replacement);
 
@@ -684,6 +686,7 @@ class Assembler {
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
+    std::uint32_t ParseInstrType();
     void ClearInstrs();
     void AssembleInstr(const std::string& mnemonic);
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);

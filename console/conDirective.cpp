@@ -20,6 +20,10 @@ std::size_t ShapeKey(std::string_view word) {
     return static_cast<unsigned char>(word[0]) * 32u + (word.size() < 31 ? word.size() : 31u);
 }
 
+std::uint32_t LastCharBit(std::string_view word) {
+    return 1u << (static_cast<unsigned char>(word.back()) & 31u);
+}
+
 using DirTable = std::unordered_map<std::string_view, DirWord, NameHash, NameEqual>;
 
 struct FormatRow {
@@ -483,13 +487,16 @@ bool Assembler::EmitOutputItem(std::uint32_t kind, std::uint32_t value) {
 
 bool Assembler::ProcessDirective() {
     static const DirTable kDirs = Directives::Table();
-    // Directive words by first character and length: most other words need no lookup.
-    static const std::array<bool, 256 * 32> kShapes = [] {
-        std::array<bool, 256 * 32> shapes{};
-        for (const auto& entry : kDirs) shapes[ShapeKey(entry.first)] = true;
+    // Directive words by first character, length and last character: most other words
+    // (mnemonics, INSTR) need no lookup.
+    static const std::array<std::uint32_t, 256 * 32> kShapes = [] {
+        std::array<std::uint32_t, 256 * 32> shapes{};
+        for (const auto& entry : kDirs) shapes[ShapeKey(entry.first)] |= LastCharBit(entry.first);
         return shapes;
     }();
-    if (lineWord1_.empty() || !kShapes[ShapeKey(lineWord1_)]) return false;
+    if (lineWord1_.empty() || (kShapes[ShapeKey(lineWord1_)] & LastCharBit(lineWord1_)) == 0) {
+        return false;
+    }
     const auto it = kDirs.find(lineWord1_);
     if (it == kDirs.end()) return false;
     return it->second.handler(*this, it->second.arg) && !lineError_;

@@ -243,17 +243,38 @@ void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std
     instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
 }
 
+// A type is nearly always a short decimal number followed by a blank: read at once; any
+// other form goes through the value reader.
+std::uint32_t Assembler::ParseInstrType() {
+    SkipBlanks();
+    TSourceFrame& f = Frame();
+    if (f.position == 0) return ParsePrimary();
+    const char* text = f.text.data();
+    std::uint32_t pos = f.position;
+    std::uint32_t value = 0;
+    while (pos <= f.length && pos - f.position < 9 && IsDigit(text[pos - 1])) {
+        value = value * 10 + static_cast<std::uint32_t>(text[pos - 1] - '0');
+        ++pos;
+    }
+    if (pos == f.position || pos > f.length || (text[pos - 1] != ' ' && text[pos - 1] != '\t')) {
+        return ParsePrimary();
+    }
+    f.position = pos;
+    return value;
+}
+
 bool Assembler::DefineInstr() {
     const std::string mnemonic = GetToken();
     if (mnemonic.empty()) {
         ReportError("Name expected!");
         return false;
     }
-    const std::uint32_t type1 = ParsePrimary();
+    const std::uint32_t type1 = ParseInstrType();
     if (lineError_) return false;
-    const std::uint32_t type2 = ParsePrimary();
+    const std::uint32_t type2 = ParseInstrType();
     if (lineError_) return false;
-    std::string data = GetWord();
+    // Valid until the next token: it is copied first.
+    const std::string_view data = ScanWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
         return false;
@@ -266,7 +287,8 @@ bool Assembler::DefineInstr() {
     entry.mnemonic = mnemonic;
     entry.type1 = type1;
     entry.type2 = type2;
-    entry.data = std::move(data);
+    entry.data.resize(kInstrDataLength);
+    for (std::size_t i = 0; i < kInstrDataLength; ++i) entry.data[i] = UpperChar(data[i]);
     DecodeEntry(entry);
 
     IndexInstr(mnemonic, type1, type2);

@@ -203,15 +203,22 @@ std::string Assembler::GetToken() {
     return std::string(ScanToken());
 }
 
-std::string Assembler::GetWord() {
+std::string_view Assembler::ScanWord() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     if (f.position == 0 || f.position > f.length) return {};
-    std::uint32_t pos = f.position;
-    while (pos <= f.length && !IsSeparatorFast(f.text[pos - 1])) ++pos;
-    std::string word(f.text.substr(f.position - 1, pos - f.position));
-    for (char& c : word) c = UpperChar(c);
+    const char* text = f.text.data();
+    const std::uint32_t length = f.length;
+    const std::uint32_t start = f.position;
+    std::uint32_t pos = start;
+    while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
     f.position = pos;
+    return std::string_view(text + start - 1, pos - start);
+}
+
+std::string Assembler::GetWord() {
+    std::string word(ScanWord());
+    for (char& c : word) c = UpperChar(c);
     return word;
 }
 
