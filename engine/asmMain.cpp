@@ -188,7 +188,7 @@ const DirectiveMap& DirectiveTable() {
     return table;
 }
 
-// Step 8 of the fallback: no form matched.
+// No form took the line: blame a known name used wrongly, else the unknown word or words.
 void ReportUnmatched(Engine& e) {
     const std::string& first = e.Main.FirstWord;
     const std::string& second = e.Main.SecondWord;
@@ -291,7 +291,8 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     ReportUnmatched(e);
 }
 
-// Stage 2: ENDM and ENDO, seen on every line.
+// ENDM and ENDO are looked for on every line, inside a definition or not, so a stray one is
+// reported where it stands.
 bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
     MainState& m = e.Main;
     const int kind = OpenDefinitionKind(e);
