@@ -71,31 +71,14 @@ void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
 
 namespace {
 
-// Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them (clear
-// zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a byte.
-// Tag 0xFF: a record of kind, size, op, value (8 bytes) and ref (4 bytes).
-constexpr std::uint8_t RecordTag = 0xFF;
-constexpr std::uint8_t SizeFollows = 7;
-
-// Little-endian words. A constant's value is written and read as a whole word: an entry starts
-// only where a record fits, and blocks start zeroed, so the bytes past a short value are in
-// the block and defined.
+// Little-endian words. A constant's value is written as a whole word: an entry starts only
+// where a record fits, so the bytes past a short value are in the block.
 template <typename T> void Put(std::uint8_t* p, T v) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, &v, sizeof v);
     } else {
         for (std::size_t i = 0; i < sizeof v; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
     }
-}
-
-template <typename T> T Get(const std::uint8_t* p) {
-    T v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, sizeof v);
-    } else {
-        for (std::size_t i = sizeof v; i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
-    }
-    return v;
 }
 
 } // namespace
@@ -134,29 +117,8 @@ CodeStore::Position CodeStore::push_back(const CodeItem& item) {
 }
 
 CodeItem CodeStore::Read(Position at, Position& next) const {
-    const std::uint8_t* p = At(at);
     CodeItem item;
-    if (p[0] == RecordTag) {
-        item.kind = p[1];
-        item.size = p[2];
-        item.op = p[3];
-        item.value = static_cast<std::int64_t>(Get<std::uint64_t>(p + 4));
-        item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 12));
-        next = Aligned(at + RecordBytes);
-        return item;
-    }
-    const std::size_t stored = p[0] & 0x0Fu;
-    const bool ones = (p[0] & 0x10u) != 0;
-    std::size_t n = 1;
-    item.size = static_cast<std::uint8_t>(p[0] >> 5);
-    if (item.size == SizeFollows) item.size = p[n++];
-    std::uint64_t v = Get<std::uint64_t>(p + n);
-    if (stored < 8) {
-        const std::uint64_t above = ~std::uint64_t{0} << (8 * stored);
-        v = ones ? v | above : v & ~above;
-    }
-    item.value = static_cast<std::int64_t>(v);
-    next = Aligned(at + n + stored);
+    next = Aligned(at + Decode(At(at), item));
     return item;
 }
 
@@ -271,6 +233,15 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
     }
     const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
     if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
+    if (kind == CODE_VALUE && op == OP_NONE) {
+        // Most entries: a plain constant, with no ref.
+        const CodeStore::Position at =
+            c.CodeList.PushConstant(constant, static_cast<std::uint8_t>(sizeCode));
+        if (newRun) c.Runs.back().firstAt = at;
+        c.EntryBytes += bytes;
+        AdvanceLocationBy(e, bytes);
+        return true;
+    }
     CodeItem item;
     item.value = constant;
     item.kind = static_cast<std::uint8_t>(kind);
@@ -561,10 +532,10 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
         const auto ru = static_cast<std::size_t>(r);
         const std::int64_t end =
             ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
-        CodeStore::Position at = c.Runs[ru].firstAt;
+        CodeStore::Cursor cursor(c.CodeList, c.Runs[ru].firstAt);
         for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
             const StatementScope entry(e.Errors);
-            if (!writer.Entry(c.CodeList.Read(at, at), offsets)) return;
+            if (!writer.Entry(cursor.Next(), offsets)) return;
         }
     }
 }

@@ -1,7 +1,9 @@
 // The code list: every placed item, resolved late and turned into segment data at build.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -45,12 +47,68 @@ struct CodeItem {
 // other entry a fixed record that binding rewrites in place. Blocks never move and are never
 // grown by copying; an entry never spans two blocks.
 class CodeStore {
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+    // Tag byte 0xFF: a record, 16 bytes with the tag; an entry of any form fits in it.
+    static constexpr std::size_t RecordBytes = 16;
+    static constexpr std::size_t MarkEvery = 64;
+    // Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them
+    // (clear zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a
+    // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes).
+    static constexpr std::uint8_t RecordTag = 0xFF;
+    static constexpr std::uint8_t SizeFollows = 7;
+    static constexpr bool Little = std::endian::native == std::endian::little;
+
   public:
     // Where an entry's bytes are; stable for the list's life.
     using Position = std::uint64_t;
 
+    // Reads entries in list order from a position, a block at a time. Pushing entries makes
+    // it invalid.
+    class Cursor {
+      public:
+        Cursor(const CodeStore& store, Position at)
+            : block_(store.blocks_.data() + at / BlockSize),
+              offset_(static_cast<std::size_t>(at % BlockSize)) {}
+        CodeItem Next() {
+            CodeItem item;
+            offset_ += Decode(block_->get() + offset_, item);
+            if (offset_ > BlockSize - RecordBytes) {
+                ++block_;
+                offset_ = 0;
+            }
+            return item;
+        }
+
+      private:
+        const std::unique_ptr<std::uint8_t[]>* block_;
+        std::size_t offset_;
+    };
+
     // Appends an entry; where it is stored.
     Position push_back(const CodeItem& item);
+    // Appends a constant with no operator; the common entry, so its usual case is inline.
+    Position PushConstant(std::int64_t value, std::uint8_t size) {
+        const auto offset = static_cast<std::size_t>(end_ % BlockSize);
+        // Past the start of a block with room for a record and not due a mark: no block or
+        // mark to add, and the entry starts where the last one ended.
+        if (!Little || offset == 0 || offset > BlockSize - RecordBytes || size >= SizeFollows ||
+            count_ % MarkEvery == 0) {
+            CodeItem item;
+            item.value = value;
+            item.size = size;
+            return push_back(item);
+        }
+        std::uint8_t* p = blocks_.back().get() + offset;
+        const auto u = static_cast<std::uint64_t>(value);
+        const bool ones = value < 0;
+        const auto stored = static_cast<unsigned>((std::bit_width(ones ? ~u : u) + 7) / 8);
+        p[0] = static_cast<std::uint8_t>(stored | (ones ? 0x10u : 0u) | (unsigned{size} << 5));
+        std::memcpy(p + 1, &u, sizeof u);
+        const Position at = end_;
+        end_ += 1 + stored;
+        ++count_;
+        return at;
+    }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Entry index: from the nearest mark, a short walk.
@@ -64,11 +122,40 @@ class CodeStore {
     std::uint64_t StoredBytes() const { return end_; }
 
   private:
-    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
-    // Tag byte 0xFx: a record, 16 bytes with the tag; an entry of any form fits in it.
-    static constexpr std::size_t RecordBytes = 16;
-    static constexpr std::size_t MarkEvery = 64;
-
+    template <typename T> static T Get(const std::uint8_t* p) {
+        T v = 0;
+        if constexpr (Little) {
+            std::memcpy(&v, p, sizeof v);
+        } else {
+            for (std::size_t i = sizeof v; i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
+        }
+        return v;
+    }
+    // The entry at p; the bytes it takes. A constant's value is read as a whole word: an entry
+    // starts only where a record fits, and blocks start zeroed, so the bytes past a short
+    // value are in the block and defined.
+    static std::size_t Decode(const std::uint8_t* p, CodeItem& item) {
+        if (p[0] == RecordTag) {
+            item.kind = p[1];
+            item.size = p[2];
+            item.op = p[3];
+            item.value = static_cast<std::int64_t>(Get<std::uint64_t>(p + 4));
+            item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 12));
+            return RecordBytes;
+        }
+        const std::size_t stored = p[0] & 0x0Fu;
+        const bool ones = (p[0] & 0x10u) != 0;
+        std::size_t n = 1;
+        item.size = static_cast<std::uint8_t>(p[0] >> 5);
+        if (item.size == SizeFollows) item.size = p[n++];
+        std::uint64_t v = Get<std::uint64_t>(p + n);
+        if (stored < 8) {
+            const std::uint64_t above = ~std::uint64_t{0} << (8 * stored);
+            v = ones ? v | above : v & ~above;
+        }
+        item.value = static_cast<std::int64_t>(v);
+        return n + stored;
+    }
     const std::uint8_t* At(Position at) const {
         return blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
     }
