@@ -153,11 +153,6 @@ std::string_view CodeListModule::RefName(std::size_t ref) const {
     return std::string_view(RefNames).substr(begin, end - begin);
 }
 
-std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
-    static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
-    return sizeCode >= 1 && sizeCode <= 6 ? bytes[sizeCode] : 0;
-}
-
 std::int32_t TypeWordCode(std::string_view word) {
     if (word == "BYTE") return SIZE_BYTE;
     if (word == "WORD") return SIZE_WORD;
@@ -216,32 +211,20 @@ TCodeList CodeEntry(const Engine& e, std::int64_t index) {
     return out;
 }
 
-bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
-                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
-    const std::int64_t a = ActiveSegment(e);
-    SegmentModule& segs = e.Segs;
-    if (a < 0 || a >= segs.SegmentCount()) {
-        ReportAsmError(e, "Undefined segment [Can not write data]!");
-        return false;
-    }
+namespace {
+
+// Out of line: building the message would make every entry's path set up a frame for it.
+[[gnu::noinline]] void ReportSizeLimit(Engine& e, const TSegment& seg) {
+    ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
+}
+
+// An entry with a ref or an operator, after the checks of AddCodeItem; apart so that a plain
+// constant's path sets up no more than it needs.
+[[gnu::noinline]] void AddRecordItem(Engine& e, std::string_view name, std::int32_t sizeCode,
+                                     std::int32_t op, std::int64_t constant,
+                                     std::int64_t identIndex, std::int32_t kind, bool newRun,
+                                     std::int64_t bytes) {
     CodeListModule& c = e.Code;
-    const std::int64_t bytes = SizeCodeBytes(sizeCode);
-    const TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(a)];
-    if (seg.size > SizeLimit - bytes || c.CodeListCount() >= MaxEntries) {
-        ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
-        return false;
-    }
-    const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
-    if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
-    if (kind == CODE_VALUE && op == OP_NONE) {
-        // Most entries: a plain constant, with no ref.
-        const CodeStore::Position at =
-            c.CodeList.PushConstant(constant, static_cast<std::uint8_t>(sizeCode));
-        if (newRun) c.Runs.back().firstAt = at;
-        c.EntryBytes += bytes;
-        AdvanceLocationBy(e, bytes);
-        return true;
-    }
     CodeItem item;
     item.value = constant;
     item.kind = static_cast<std::uint8_t>(kind);
@@ -263,12 +246,40 @@ bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::i
     if (newRun) c.Runs.back().firstAt = at;
     c.EntryBytes += bytes;
     AdvanceLocationBy(e, bytes);
+}
+
+} // namespace
+
+bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
+                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
+    const std::int64_t a = ActiveSegment(e);
+    SegmentModule& segs = e.Segs;
+    if (a < 0 || a >= segs.SegmentCount()) {
+        ReportAsmError(e, "Undefined segment [Can not write data]!");
+        return false;
+    }
+    CodeListModule& c = e.Code;
+    const std::int64_t bytes = SizeCodeBytes(sizeCode);
+    const TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(a)];
+    if (seg.size > SizeLimit - bytes || c.CodeListCount() >= MaxEntries) {
+        ReportSizeLimit(e, seg);
+        return false;
+    }
+    const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
+    if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
+    if (kind != CODE_VALUE || op != OP_NONE) {
+        AddRecordItem(e, name, sizeCode, op, constant, identIndex, kind, newRun, bytes);
+        return true;
+    }
+    // Most entries: a plain constant, with no ref.
+    const CodeStore::Position at =
+        c.CodeList.PushConstant(constant, static_cast<std::uint8_t>(sizeCode));
+    if (newRun) c.Runs.back().firstAt = at;
+    c.EntryBytes += bytes;
+    AdvanceLocationBy(e, bytes);
     return true;
 }
 
-bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
-    return AddCodeItem(e, {}, sizeCode, OP_NONE, value, -1, CODE_VALUE);
-}
 bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
                       std::int64_t constant) {
     return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_RELATIVE);
@@ -333,6 +344,13 @@ struct SegmentWriter {
     std::vector<std::uint8_t>& out;
 
     void Write(std::int64_t value, std::int64_t n) {
+        if (n <= 8) {
+            // The low bytes of the value, little-endian; only ten bytes need the sign fill.
+            const auto u = static_cast<std::uint64_t>(value);
+            for (std::int64_t i = 0; i < n; ++i)
+                out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+            return;
+        }
         const ConvBuffer b = SplitInt64(value);
         out.insert(out.end(), b.begin(), b.begin() + n);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "asmIdent.h"
+#include "asmParse.h"
 
 namespace engine {
 
@@ -220,7 +221,10 @@ struct TCodeList {
 };
 
 // Bytes of an item of size code 1-6; 0 for any other code.
-std::int64_t SizeCodeBytes(std::int32_t sizeCode);
+inline std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
+    static constexpr std::int64_t bytes[] = {0, 1, 2, 4, 8, 6, 10};
+    return sizeCode >= 1 && sizeCode <= 6 ? bytes[sizeCode] : 0;
+}
 // Size code of a type word (BYTE .. TENBYTE), 0 for any other word.
 std::int32_t TypeWordCode(std::string_view word);
 
@@ -233,7 +237,9 @@ std::string_view CodeKindLabel(std::int64_t kind);
 // statement error) when there is no segment or the segment would pass the size limit.
 bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
                  std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
-bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
+inline bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
+    return AddCodeItem(e, {}, sizeCode, OP_NONE, value, -1, CODE_VALUE);
+}
 bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
                       std::int64_t constant);
 bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
