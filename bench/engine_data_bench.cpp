@@ -1,5 +1,6 @@
 // Data workloads: many DB/DW items, forward references and a large INCLUDEBIN, each at two
 // sizes, so that the time per placed byte shows whether the cost stays linear.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -93,10 +94,34 @@ void Report(const char* what, std::int64_t small, std::int64_t large,
                 perByte[1] / perByte[0]);
 }
 
+// The code list alone: constants of one and two bytes pushed, then read back in order with a
+// cursor, as building the segment data reads them.
+void StoreWalk(std::size_t count) {
+    engine::CodeStore store;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < count; ++i)
+        store.PushConstant(static_cast<std::int64_t>(i % 300) - 20, i % 3 ? 1 : 2);
+    const auto t1 = std::chrono::steady_clock::now();
+    engine::CodeStore::Cursor cursor(store, 0);
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += cursor.Next().value;
+    const auto t2 = std::chrono::steady_clock::now();
+    const auto ns = [count](auto d) {
+        return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(count);
+    };
+    std::printf(
+        "code store     %9zu: push %.2f ns, walk %.2f ns per entry (%.2f B each, sum %lld)\n",
+        count, ns(t1 - t0), ns(t2 - t1),
+        static_cast<double>(store.StoredBytes()) / static_cast<double>(count),
+        static_cast<long long>(sum));
+}
+
 } // namespace
 
 int main() {
     std::printf("reference record: %zu bytes plus its name\n", sizeof(engine::CodeRef));
+    StoreWalk(1000000);
+    StoreWalk(4000000);
     Report("DB/DW items", 250000, 1000000, DataItems);
     Report("forward refs", 50000, 200000, ForwardRefs);
     Report("INCLUDEBIN", 4194304, engine::SizeLimit, IncludeBin);
