@@ -293,7 +293,8 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
 
 // ENDM and ENDO are looked for on every line, inside a definition or not, so a stray one is
 // reported where it stands.
-bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
+// secondMayEnd: what LineNextNameMayBe(e, "ENDM", "ENDO") told after the first word.
+bool DefinitionEnd(Engine& e, std::int64_t afterFirst, bool secondMayEnd) {
     MainState& m = e.Main;
     const int kind = OpenDefinitionKind(e);
     auto endMacro = [&](bool named) {
@@ -320,7 +321,7 @@ bool DefinitionEnd(Engine& e, std::int64_t afterFirst) {
         endMacro(false);
         return true;
     }
-    if (!LineNextNameMayBe(e, "ENDM", "ENDO")) {
+    if (!secondMayEnd) {
         // The second word is neither: only the first can end a definition.
         if (!WordIs(m.FirstWord, "ENDO")) return false;
         endObject(false);
@@ -426,11 +427,11 @@ WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
 
 void DispatchLine(Engine& e) {
     MainState& m = e.Main;
-    LineGetNameInto(e, m.FirstWord);
+    const bool secondMayEnd = LineGetNameThenMayBe(e, m.FirstWord, "ENDM", "ENDO");
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
-    bool handled = DefinitionEnd(e, afterFirst);
+    bool handled = DefinitionEnd(e, afterFirst, secondMayEnd);
     if (!handled && OpenDefinitionKind(e) != DEF_NONE) {
         AddDefinitionLine(e);
         TSource& src = CurrentSource(e.Src);

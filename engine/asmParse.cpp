@@ -91,7 +91,8 @@ void LineGetNameInto(Engine& e, std::string& out) {
         const std::size_t start = i;
         while (i < end && IsPlainNameCharacter(text[i])) ++i;
         if (i >= end || !IsNameCharacter(text[i])) {
-            for (std::size_t k = start; k < i; ++k) out.push_back(UpperChar(text[k]));
+            out.resize(i - start);
+            for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
             src.position = static_cast<std::int64_t>(i) + 1;
             if (!e.Aliases.AliasTable.empty() || out[0] == '@') AfterName(e, out);
             return;
@@ -133,13 +134,12 @@ std::string LineGetName(Engine& e) {
     return name;
 }
 
-bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
-    const TSource& src = CurrentSource(e.Src);
-    if (src.position < 1 || !e.Aliases.CharAliasTable.empty() || !e.Aliases.AliasTable.empty())
-        return true;
-    const char* const text = src.LineText().data();
-    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
-    std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+namespace {
+
+// LineNextNameMayBe over the bytes as they stand (no aliases), from index i.
+bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
+                    std::string_view b) {
+    i = SkipBlanksIn(text, i, end);
     if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
     if (text[i] == '@') return true;
     const std::size_t start = i;
@@ -152,6 +152,43 @@ bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) 
         return true;
     };
     return is(a) || is(b);
+}
+
+} // namespace
+
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || !e.Aliases.CharAliasTable.empty() || !e.Aliases.AliasTable.empty())
+        return true;
+    const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+    return PlainNameMayBe(src.LineText().data(), static_cast<std::size_t>(src.position - 1), end, a,
+                          b);
+}
+
+bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b) {
+    TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && e.Aliases.CharAliasTable.empty() && e.Aliases.AliasTable.empty()) {
+        const char* const text = src.LineText().data();
+        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
+        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
+        if (i >= end || !IsNameStart(text[i])) {
+            out.clear();
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return false; // no name, and so none after it
+        }
+        if (text[i] != '@') {
+            const std::size_t start = i;
+            while (i < end && IsPlainNameCharacter(text[i])) ++i;
+            if (i >= end || !IsNameCharacter(text[i])) {
+                out.resize(i - start);
+                for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
+                src.position = static_cast<std::int64_t>(i) + 1;
+                return PlainNameMayBe(text, i, end, a, b);
+            }
+        }
+    }
+    LineGetNameInto(e, out);
+    return LineNextNameMayBe(e, a, b);
 }
 
 std::string LineGetQuoted(Engine& e) {

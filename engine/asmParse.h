@@ -54,6 +54,8 @@ std::string_view LineGetNameView(Engine& e);
 // plain names), told in place without moving; true when it may be one of them or only a full
 // reading can tell (aliases, a tilde, a name beginning with @).
 bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b);
+// LineGetNameInto into out, then what LineNextNameMayBe(e, a, b) tells there, in one scan.
+bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b);
 std::string LineGetQuoted(Engine& e);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).

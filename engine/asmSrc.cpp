@@ -17,6 +17,7 @@ void ResetSources(Engine& e) {
     s.FileBuffers.clear();
     s.BufferStarts.clear();
     s.LoadedBytes = 0;
+    s.Cursor = {};
     s.SourceTree.clear();
     s.SourceStack.clear();
     s.SourceStack.resize(1);
@@ -102,19 +103,41 @@ void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts
 }
 
 std::string_view SourceModule::SourceLine(std::int64_t index) const {
-    const std::uint64_t at = LineStarts[static_cast<std::size_t>(index)];
-    // Lines are mostly read in order, from the file of the line before.
-    std::size_t file = LastFile;
-    if (file >= FileBuffers.size() || at < BufferStarts[file] ||
-        at - BufferStarts[file] >= FileBuffers[file].size()) {
-        // The last file that begins at or before the line (an empty file holds no line).
-        file = static_cast<std::size_t>(
-            std::upper_bound(BufferStarts.begin(), BufferStarts.end(), at) - BufferStarts.begin() -
-            1);
-        LastFile = file;
+    const auto line = static_cast<std::size_t>(index);
+    // Lines are mostly read in order: the line after the one read last starts where the
+    // cursor says, in the same file.
+    std::uint64_t at = 0;
+    if (line == Cursor.line && Cursor.line != Cursor.None) {
+        at = Cursor.start;
+    } else {
+        at = LineStarts[line];
+        std::size_t file = LastFile;
+        if (file >= FileBuffers.size() || at < BufferStarts[file] ||
+            at - BufferStarts[file] >= FileBuffers[file].size()) {
+            // The last file that begins at or before the line (an empty file holds no line).
+            file = static_cast<std::size_t>(
+                std::upper_bound(BufferStarts.begin(), BufferStarts.end(), at) -
+                BufferStarts.begin() - 1);
+            LastFile = file;
+        }
+        Cursor.bytes = FileBuffers[file];
+        Cursor.fileStart = BufferStarts[file];
     }
-    const std::string_view bytes = FileBuffers[file];
-    const auto first = static_cast<std::size_t>(at - BufferStarts[file]);
+    const std::string_view bytes = Cursor.bytes;
+    const auto first = static_cast<std::size_t>(at - Cursor.fileStart);
+    Cursor.line = Cursor.None;
+    // A line followed by one of its file ends where the next begins, less the CR, LF or CR LF
+    // that split them: no search.
+    if (line + 1 < LineStarts.size()) {
+        const std::uint64_t next = LineStarts[line + 1];
+        if (next - Cursor.fileStart < bytes.size()) {
+            Cursor.line = line + 1;
+            Cursor.start = next;
+            auto last = static_cast<std::size_t>(next - Cursor.fileStart) - 1;
+            if (bytes[last] == '\n' && last > first && bytes[last - 1] == '\r') --last;
+            return bytes.substr(first, last - first);
+        }
+    }
     const std::string_view rest = bytes.substr(first);
     const void* lf = std::memchr(rest.data(), '\n', rest.size());
     std::size_t length = lf == nullptr

@@ -95,6 +95,16 @@ struct SourceModule {
     std::vector<std::uint64_t> BufferStarts;
     std::uint64_t LoadedBytes = 0;
     mutable std::size_t LastFile = 0; // the file of the line read last (a search hint)
+    // The line after the one read last, when its file holds it: where it begins, and that
+    // file's bytes and start.
+    struct LineCursor {
+        static constexpr std::size_t None = static_cast<std::size_t>(-1);
+        std::size_t line = None;
+        std::uint64_t start = 0;
+        std::string_view bytes;
+        std::uint64_t fileStart = 0;
+    };
+    mutable LineCursor Cursor;
     std::vector<TSource> SourceStack = std::vector<TSource>(1);
     std::int64_t CurrentSourceIndex = 0;
     std::int64_t OuterSourceIndex = 0;
