@@ -856,7 +856,9 @@ void ParseOperand(Engine& e, int slot) {
 }
 
 std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32) {
-    const unsigned r = RegisterCode(name);
+    // One look-up serves both the register's number and whether it is a segment register.
+    const X86Register* reg = FindX86Register(name);
+    const unsigned r = reg == nullptr ? 8 : reg->number;
     const unsigned a = address32 ? 5 : 6;
     if (n == 8) {
         if (r == 8) {
@@ -866,7 +868,7 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
         return static_cast<std::uint8_t>(8 * r + a);
     }
     if (r == 8) return static_cast<std::uint8_t>(8u * n + a);
-    if (SegmentRegisterIndex(name) >= 0) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    if (reg->regClass == REG_SEGMENT) return static_cast<std::uint8_t>(192 + 8 * r + n);
     return static_cast<std::uint8_t>(192u + 8u * n + r);
 }
 
