@@ -310,9 +310,9 @@ class OperandReader {
 
     // A 16-bit register, alone or as the start of an unbracketed base/index form.
     void Compound(const X86Register& reg) {
-        const std::string_view n = reg.name;
-        const bool index = WordIs(n, "SI") || WordIs(n, "DI");
-        const bool base = WordIs(n, "BP") || WordIs(n, "BX");
+        // By number: most 16-bit operands are none of BX (3), BP (5), SI (6), DI (7).
+        const bool index = reg.number == 6 || reg.number == 7;
+        const bool base = reg.number == 3 || reg.number == 5;
         if (!index && !base) return;
         if (!PlusFollows()) return;
         const InstrOperand plain = s_;
@@ -320,10 +320,10 @@ class OperandReader {
         LineGetNameInto(e_, y);
         bool ok = !StatementFailed(e_.Errors);
         if (ok && index) {
-            const bool si = WordIs(n, "SI");
+            const bool si = reg.number == 6;
             ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
         } else if (ok) {
-            const bool bp = WordIs(n, "BP");
+            const bool bp = reg.number == 5;
             if (WordIs(y, "SI") || WordIs(y, "DI")) {
                 const int d = WordIs(y, "DI") ? 1 : 0;
                 s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
