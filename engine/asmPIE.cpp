@@ -909,14 +909,17 @@ std::int32_t FirstFitting(InstrModule& m, std::uint32_t number, const InstrOpera
 bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     InstrModule& m = e.Instrs;
     m.InstrEncoded = false;
-    m.Operands[0] = InstrOperand{};
+    // Operand 1 is reset by its reader; operand 2 may not be read at all.
     m.Operands[1] = InstrOperand{};
     std::uint32_t number = 0;
     if (known >= 0) {
         number = static_cast<std::uint32_t>(known);
     } else {
         const auto it = m.Mnemonics.find(mnemonic);
-        if (it == m.Mnemonics.end()) return false;
+        if (it == m.Mnemonics.end()) {
+            m.Operands[0] = InstrOperand{};
+            return false;
+        }
         number = it->second;
     }
     // Whether the source wrote each operand, whatever its type code (a far address fills
