@@ -310,9 +310,9 @@ class OperandReader {
 
     // A 16-bit register, alone or as the start of an unbracketed base/index form.
     void Compound(const X86Register& reg) {
-        const std::string_view n = reg.name;
-        const bool index = WordIs(n, "SI") || WordIs(n, "DI");
-        const bool base = WordIs(n, "BP") || WordIs(n, "BX");
+        // By number: most 16-bit operands are none of BX (3), BP (5), SI (6), DI (7).
+        const bool index = reg.number == 6 || reg.number == 7;
+        const bool base = reg.number == 3 || reg.number == 5;
         if (!index && !base) return;
         if (!PlusFollows()) return;
         const InstrOperand plain = s_;
@@ -320,10 +320,10 @@ class OperandReader {
         LineGetNameInto(e_, y);
         bool ok = !StatementFailed(e_.Errors);
         if (ok && index) {
-            const bool si = WordIs(n, "SI");
+            const bool si = reg.number == 6;
             ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
         } else if (ok) {
-            const bool bp = WordIs(n, "BP");
+            const bool bp = reg.number == 5;
             if (WordIs(y, "SI") || WordIs(y, "DI")) {
                 const int d = WordIs(y, "DI") ? 1 : 0;
                 s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
@@ -807,6 +807,7 @@ void ResetInstrs(Engine& e) {
     m.NextInChain.clear();
     m.Mnemonics.clear();
     m.Chains.Clear();
+    ++m.MatchGeneration;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
     m.InstrEncoded = false;
@@ -840,6 +841,7 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
     entry.data = std::string_view(upper.data(), upper.size());
     // (Entries put into the table by other means are in no chain.)
     m.NextInChain.resize(m.InstrTable.size(), -1);
+    ++m.MatchGeneration;
     InstrChain& chain = m.Chains.Get(ChainKey(number, type1, type2));
     if (chain.last < 0)
         chain.first = index;
@@ -854,7 +856,9 @@ void ParseOperand(Engine& e, int slot) {
 }
 
 std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32) {
-    const unsigned r = RegisterCode(name);
+    // One look-up serves both the register's number and whether it is a segment register.
+    const X86Register* reg = FindX86Register(name);
+    const unsigned r = reg == nullptr ? 8 : reg->number;
     const unsigned a = address32 ? 5 : 6;
     if (n == 8) {
         if (r == 8) {
@@ -864,23 +868,58 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
         return static_cast<std::uint8_t>(8 * r + a);
     }
     if (r == 8) return static_cast<std::uint8_t>(8u * n + a);
-    if (SegmentRegisterIndex(name) >= 0) return static_cast<std::uint8_t>(192 + 8 * r + n);
+    if (reg->regClass == REG_SEGMENT) return static_cast<std::uint8_t>(192 + 8 * r + n);
     return static_cast<std::uint8_t>(192u + 8u * n + r);
 }
 
 namespace {
 
+// The first entry, in table order, of the chains of the fitting type pairs; -1 when none.
+std::int32_t FirstInChains(const InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+                           const InstrOperand& o2) {
+    std::int32_t first = -1;
+    const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
+    const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
+    for (int a = 0; a < 2; ++a) {
+        if (a == 1 && firsts[1] == firsts[0]) break;
+        for (int b = 0; b < 2; ++b) {
+            if (b == 1 && seconds[1] == seconds[0]) break;
+            const InstrChain* c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b]));
+            if (c != nullptr && c->first >= 0 && (first < 0 || c->first < first)) first = c->first;
+        }
+    }
+    return first;
+}
+
+std::int32_t FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+                          const InstrOperand& o2) {
+    constexpr std::size_t slots = 256;
+    if (m.Matches.empty()) m.Matches.resize(slots);
+    const std::uint64_t codes = static_cast<std::uint64_t>(o1.typeCode) << 48 |
+                                static_cast<std::uint64_t>(o1.regCode) << 32 |
+                                static_cast<std::uint64_t>(o2.typeCode) << 16 | o2.regCode;
+    const std::uint64_t hash =
+        (codes ^ (static_cast<std::uint64_t>(number) << 8)) * 0x9E3779B97F4A7C15ull;
+    InstrMatch& slot = m.Matches[static_cast<std::size_t>(hash >> 56) & (slots - 1)];
+    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number)
+        slot = InstrMatch{m.MatchGeneration, codes, number, FirstInChains(m, number, o1, o2)};
+    return slot.entry;
+}
+
 bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     InstrModule& m = e.Instrs;
     m.InstrEncoded = false;
-    m.Operands[0] = InstrOperand{};
+    // Operand 1 is reset by its reader; operand 2 may not be read at all.
     m.Operands[1] = InstrOperand{};
     std::uint32_t number = 0;
     if (known >= 0) {
         number = static_cast<std::uint32_t>(known);
     } else {
         const auto it = m.Mnemonics.find(mnemonic);
-        if (it == m.Mnemonics.end()) return false;
+        if (it == m.Mnemonics.end()) {
+            m.Operands[0] = InstrOperand{};
+            return false;
+        }
         number = it->second;
     }
     // Whether the source wrote each operand, whatever its type code (a far address fills
@@ -902,52 +941,31 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             if (StatementFailed(e.Errors)) return true;
         }
     }
-    const InstrOperand& o1 = m.Operands[0];
-    const InstrOperand& o2 = m.Operands[1];
-    // The chains of the fitting type pairs, walked together in table order.
-    std::int32_t at[4];
-    int chainCount = 0;
-    const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
-    const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
-    for (int a = 0; a < 2; ++a) {
-        if (a == 1 && firsts[1] == firsts[0]) break;
-        for (int b = 0; b < 2; ++b) {
-            if (b == 1 && seconds[1] == seconds[0]) break;
-            if (const InstrChain* c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b])))
-                at[chainCount++] = c->first;
-        }
-    }
-    for (;;) {
-        int next = -1;
-        for (int k = 0; k < chainCount; ++k)
-            if (at[k] >= 0 && (next < 0 || at[k] < at[next])) next = k;
-        if (next < 0) break;
-        const std::int32_t i = at[next];
-        at[next] = m.NextInChain[static_cast<std::size_t>(i)];
-        const TInstr& entry = m.InstrTable[static_cast<std::size_t>(i)];
-        // A type-0 entry fits an operand of register code 0 too; encoding it would drop what
-        // the source wrote, so the statement is refused rather than built without it.
-        if ((written[0] && entry.type1 == OPT_NONE) || (written[1] && entry.type2 == OPT_NONE))
-            break;
-        const InstrCode& code = entry.data.Code();
-        const int level = code.level;
-        if (level < 0) {
-            ReportAsmError(e, "Invalid processor code!");
-            return true;
-        }
-        std::int64_t current = 0;
-        if (!CurrentProcessorValue(e, current)) {
-            ReportAsmError(e, "No Processor selected!");
-            return true;
-        }
-        if (current < level) {
-            WriteLevelMessage(e, level);
-            return true;
-        }
-        if (EncodeEntry(e, code)) m.InstrEncoded = true;
+    const std::int32_t i = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
+    // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
+    // source wrote, so the statement is refused rather than built without it.
+    const TInstr* entry = i < 0 ? nullptr : &m.InstrTable[static_cast<std::size_t>(i)];
+    if (entry == nullptr || (written[0] && entry->type1 == OPT_NONE) ||
+        (written[1] && entry->type2 == OPT_NONE)) {
+        ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
         return true;
     }
-    ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
+    const InstrCode& code = entry->data.Code();
+    const int level = code.level;
+    if (level < 0) {
+        ReportAsmError(e, "Invalid processor code!");
+        return true;
+    }
+    std::int64_t current = 0;
+    if (!CurrentProcessorValue(e, current)) {
+        ReportAsmError(e, "No Processor selected!");
+        return true;
+    }
+    if (current < level) {
+        WriteLevelMessage(e, level);
+        return true;
+    }
+    if (EncodeEntry(e, code)) m.InstrEncoded = true;
     return true;
 }
 

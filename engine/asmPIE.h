@@ -154,6 +154,16 @@ class InstrChainIndex {
     std::size_t used_ = 0;
 };
 
+// The entry that a mnemonic's number and its operands' type and register codes led to last
+// time (-1: none fits): a program repeats few operand shapes, each of which would otherwise
+// look up to four chains again. Valid only for the generation it was found in.
+struct InstrMatch {
+    std::uint64_t generation = 0; // 0: never filled
+    std::uint64_t codes = 0;
+    std::uint32_t mnemonic = 0;
+    std::int32_t entry = -1;
+};
+
 struct InstrModule {
     std::vector<TInstr> InstrTable;
     // Each entry's successor in its chain, -1 for the last.
@@ -161,6 +171,10 @@ struct InstrModule {
     // Each mnemonic's number, the high half of its chains' keys.
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> Mnemonics;
     InstrChainIndex Chains;
+    // Found entries by mnemonic and operand codes; the generation moves on whenever a chain
+    // may change, which forgets them all at once.
+    std::vector<InstrMatch> Matches;
+    std::uint64_t MatchGeneration = 1;
     std::uint32_t LastMnemonic = 0; // the number of the last entry's mnemonic
     std::string DataWord;           // INSTR's data word as read
     InstrOperand Operands[2];
