@@ -74,6 +74,17 @@ namespace {
     src.position = pos;
 }
 
+// A name of plain characters that the word ends with, upper-cased into out; false when the
+// word holds more (a tilde), which only the full reader handles. i ends after the name.
+bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && IsNameCharacter(text[i])) return false;
+    out.resize(i - start);
+    for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
+    return true;
+}
+
 } // namespace
 
 void LineGetNameInto(Engine& e, std::string& out) {
@@ -88,11 +99,7 @@ void LineGetNameInto(Engine& e, std::string& out) {
             src.position = static_cast<std::int64_t>(i) + 1;
             return;
         }
-        const std::size_t start = i;
-        while (i < end && IsPlainNameCharacter(text[i])) ++i;
-        if (i >= end || !IsNameCharacter(text[i])) {
-            out.resize(i - start);
-            for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
+        if (TakePlainName(text, i, end, out)) {
             src.position = static_cast<std::int64_t>(i) + 1;
             if (!e.Aliases.AliasTable.empty() || out[0] == '@') AfterName(e, out);
             return;
@@ -176,15 +183,9 @@ bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::
             src.position = static_cast<std::int64_t>(i) + 1;
             return false; // no name, and so none after it
         }
-        if (text[i] != '@') {
-            const std::size_t start = i;
-            while (i < end && IsPlainNameCharacter(text[i])) ++i;
-            if (i >= end || !IsNameCharacter(text[i])) {
-                out.resize(i - start);
-                for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
-                src.position = static_cast<std::int64_t>(i) + 1;
-                return PlainNameMayBe(text, i, end, a, b);
-            }
+        if (text[i] != '@' && TakePlainName(text, i, end, out)) {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return PlainNameMayBe(text, i, end, a, b);
         }
     }
     LineGetNameInto(e, out);
