@@ -5,38 +5,8 @@
 #include <string>
 
 #include "BenchHost.h"
-#include "Engine.h"
-#include "asmCode.h"
-#include "asmPIE.h"
-#include "asmSeg.h"
 
 namespace {
-
-struct Run {
-    double seconds = 0;
-    std::int64_t bytes = 0;
-    std::int64_t errors = 0;
-};
-
-Run AssembleOnce(const std::string& main) {
-    bench::QuietHost host;
-    host.main = main;
-    engine::Engine e(host);
-    const auto t0 = std::chrono::steady_clock::now();
-    engine::AssembleAndBuild(e);
-    const auto t1 = std::chrono::steady_clock::now();
-    return Run{std::chrono::duration<double>(t1 - t0).count(),
-               static_cast<std::int64_t>(e.Segs.SegmentBytes.size()), e.Errors.ErrorCount};
-}
-
-Run Best(const std::string& main) {
-    Run best;
-    for (int k = 0; k < 3; ++k) {
-        const Run r = AssembleOnce(main);
-        if (k == 0 || r.seconds < best.seconds) best = r;
-    }
-    return best;
-}
 
 const char* const Table = "INSTR MOV 1 65 --0000000--B0--0----000000100100\n"
                           "INSTR MOV 2 65 --0010000--B8--0----000000100100\n"
@@ -60,8 +30,7 @@ constexpr std::int64_t TableEntries = 17;
 
 // A flat output, a processor, the table, fillers up to the table size, one segment.
 std::string Prologue(std::int64_t tableSize) {
-    std::string s = ".HEADER \"none\" NONE\n.OUTPUT \"flat\" FLAT \"\" NONE 0 0 0 0\n"
-                    ".PROCESSOR P86 0\n";
+    std::string s = std::string(bench::FlatOutput) + ".PROCESSOR P86 0\n";
     s += Table;
     for (std::int64_t i = TableEntries; i < tableSize; ++i)
         s += "INSTR F" + std::to_string(i) + " 0 0 --0000000--90--0----000000000000\n";
@@ -93,12 +62,12 @@ void Report(const char* what, std::int64_t small, std::int64_t large, std::int64
     double tableSeconds = 0;
     {
         bench::ScratchDir dir;
-        tableSeconds = Best(Program(dir, 0, tableSize, prefixed)).seconds;
+        tableSeconds = bench::Best(Program(dir, 0, tableSize, prefixed)).seconds;
         std::printf("%-22s reading the table alone: %.3f s\n", what, tableSeconds);
     }
     for (int k = 0; k < 2; ++k) {
         bench::ScratchDir dir;
-        const Run r = Best(Program(dir, sizes[k], tableSize, prefixed));
+        const bench::Result r = bench::Best(Program(dir, sizes[k], tableSize, prefixed));
         perLine[k] = (r.seconds - tableSeconds) / static_cast<double>(sizes[k]);
         std::printf("%-22s %8lld lines: %8lld bytes, %.3f s, %.1f ns/line, %lld errors\n", what,
                     static_cast<long long>(sizes[k]), static_cast<long long>(r.bytes), r.seconds,

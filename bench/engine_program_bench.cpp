@@ -6,18 +6,11 @@
 #include <string>
 
 #include "BenchHost.h"
-#include "Engine.h"
 
 namespace {
 
-class TablesHost : public bench::QuietHost {
-  public:
-    std::string PathCaption(engine::PathLabel label) override {
-        if (label == engine::PathLabel::InitSource) return "[" ZELTO_DATA_DIR "/init.zds]";
-        if (label == engine::PathLabel::EndSource) return "[" ZELTO_DATA_DIR "/end.zds]";
-        return QuietHost::PathCaption(label);
-    }
-};
+const std::string InitTables = ZELTO_DATA_DIR "/init.zds";
+const std::string EndTables = ZELTO_DATA_DIR "/end.zds";
 
 std::string Hex(unsigned v) {
     char buf[16];
@@ -50,39 +43,20 @@ std::string Program(std::int64_t lines) {
     return s;
 }
 
-struct Run {
-    double seconds = 0;
-    std::int64_t bytes = 0;
-    std::int64_t errors = 0;
-};
-
-Run Best(const std::string& main) {
-    Run best;
-    for (int k = 0; k < 3; ++k) {
-        TablesHost host;
-        host.main = main;
-        engine::Engine e(host);
-        const auto t0 = std::chrono::steady_clock::now();
-        engine::AssembleAndBuild(e);
-        const Run r{bench::Seconds(t0), static_cast<std::int64_t>(e.Segs.SegmentBytes.size()),
-                    e.Errors.ErrorCount};
-        if (k == 0 || r.seconds < best.seconds) best = r;
-    }
-    return best;
-}
-
 } // namespace
 
 int main() {
     // The tables alone, timed apart and left out of the time per line.
     bench::ScratchDir empty;
-    const double tables = Best(empty.Write("empty.asm", "BIN\n")).seconds;
+    const double tables =
+        bench::Best(empty.Write("empty.asm", "BIN\n"), InitTables, EndTables).seconds;
     std::printf("reading the tables alone: %.3f s\n", tables);
     const std::int64_t sizes[] = {50000, 200000};
     double perLine[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         bench::ScratchDir dir;
-        const Run r = Best(dir.Write("prog.asm", Program(sizes[k])));
+        const bench::Result r =
+            bench::Best(dir.Write("prog.asm", Program(sizes[k])), InitTables, EndTables);
         perLine[k] = (r.seconds - tables) / static_cast<double>(sizes[k]);
         std::printf("%8lld lines: %8lld bytes, %.3f s, %.1f ns/line, %lld errors\n",
                     static_cast<long long>(sizes[k]), static_cast<long long>(r.bytes), r.seconds,

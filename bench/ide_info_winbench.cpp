@@ -1,9 +1,8 @@
 // The engine table viewer's window on large tables (offscreen): the identifiers of a
-// 200,000-line program and a 16 MB output, from choosing the table to a drawn grid, then a
-// jump to the end and a scroll through the first thousand screens.
+// 200,000-line program and its 16 MB output (one build), from choosing the table to a drawn grid,
+// then a jump to the end and a scroll through the first thousand screens.
 #include "BenchHost.h"
 #include "BuildJob.h"
-#include "Engine.h"
 #include "InfoTables.h"
 #include "TfrmInfo.h"
 
@@ -54,10 +53,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::ScratchDir dir;
-    const std::string main = bench::IdentifierProgram(100000);
     ide::BuildJob job;
     ide::BuildInputs inputs;
-    inputs.mainSource = dir.Write("idents.asm", main);
+    inputs.mainSource = bench::TablesProgram(dir, 100000, std::int64_t{16} << 20);
     inputs.outputFile = dir.path + "/out.bin";
     QEventLoop loop;
     QObject::connect(&job, &ide::BuildJob::finished, &loop, &QEventLoop::quit);
@@ -70,9 +68,6 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     Measure(info, ide::INFO_IDENTIFIERS);
     Measure(info, ide::INFO_SOURCE_LINES);
-    job.Engine().Out.OutputImage.assign(std::size_t(16) << 20, 0);
-    for (std::size_t i = 0; i < job.Engine().Out.OutputImage.size(); ++i)
-        job.Engine().Out.OutputImage[i] = static_cast<std::uint8_t>(i * 7);
     Measure(info, ide::INFO_OUTPUT_HEX);
     return 0;
 }

@@ -1,12 +1,11 @@
 // The engine table viewer's renderer on large tables: the identifiers of a 200,000-line
-// program and the hex rows of a 16 MB output. Opening a table costs its row count and the
-// rows on screen; a full scroll renders every row once.
+// program and the hex rows of its 16 MB output, from one engine run. Opening a table costs its row
+// count and the rows on screen; a full scroll renders every row once.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "BenchHost.h"
-#include "Engine.h"
 #include "InfoTables.h"
 
 namespace {
@@ -36,17 +35,12 @@ void Measure(const engine::Engine& e, int table) {
 
 int main() {
     bench::ScratchDir dir;
-    const std::string main = bench::IdentifierProgram(100000);
     bench::QuietHost host;
-    host.main = dir.Write("idents.asm", main);
-    engine::Engine e(host);
-    engine::AssembleAndBuild(e);
-    Measure(e, ide::INFO_IDENTIFIERS);
-    Measure(e, ide::INFO_SOURCE_LINES);
-
-    e.Out.OutputImage.assign(16u << 20, 0);
-    for (std::size_t i = 0; i < e.Out.OutputImage.size(); ++i)
-        e.Out.OutputImage[i] = static_cast<std::uint8_t>(i * 7);
-    Measure(e, ide::INFO_OUTPUT_HEX);
+    host.main = bench::TablesProgram(dir, 100000, std::int64_t{16} << 20);
+    const engine::EnginePtr e = engine::MakeEngine(host);
+    engine::AssembleAndBuild(*e);
+    Measure(*e, ide::INFO_IDENTIFIERS);
+    Measure(*e, ide::INFO_SOURCE_LINES);
+    Measure(*e, ide::INFO_OUTPUT_HEX);
     return 0;
 }

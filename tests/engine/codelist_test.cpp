@@ -44,6 +44,11 @@ struct Direct {
     }
 };
 
+bool SameItem(const CodeItem& a, const CodeItem& b) {
+    return a.value == b.value && a.ref == b.ref && a.kind == b.kind && a.size == b.size &&
+           a.op == b.op;
+}
+
 } // namespace
 
 TEST(CodeList, EntriesAreSmall) {
@@ -84,16 +89,12 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
     for (const CodeItem& item : items) at.push_back(store.push_back(item));
     ASSERT_EQ(store.size(), items.size());
     ASSERT_GT(store.StoredBytes(), std::uint64_t{1} << 17);
-    const auto same = [](const CodeItem& a, const CodeItem& b) {
-        return a.value == b.value && a.ref == b.ref && a.kind == b.kind && a.size == b.size &&
-               a.op == b.op;
-    };
     CodeStore::Position next = at[0];
     for (std::size_t i = 0; i < items.size(); ++i) {
         ASSERT_EQ(next, at[i]) << i;
-        ASSERT_TRUE(same(store.Read(next, next), items[i])) << i;
+        ASSERT_TRUE(SameItem(store.Read(next, next), items[i])) << i;
         if (i % 997 == 0) {
-            ASSERT_TRUE(same(store[i], items[i])) << i;
+            ASSERT_TRUE(SameItem(store[i], items[i])) << i;
         }
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -103,7 +104,38 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
             want.value = ~want.value;
         }
         store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
-        ASSERT_TRUE(same(store[i], want)) << i;
+        ASSERT_TRUE(SameItem(store[i], want)) << i;
+    }
+}
+
+// Constants pushed on the inline path, with records and long sizes between them, read back in
+// order by a cursor across blocks, as building the segment data reads them; also from the
+// middle of the list.
+TEST(CodeList, CursorReadsPushedConstantsInOrder) {
+    CodeStore store;
+    std::vector<CodeItem> items;
+    std::vector<CodeStore::Position> at;
+    for (std::int64_t i = 0; i < 200000; ++i) {
+        CodeItem item;
+        if (i % 1009 == 1008) {
+            item = {.value = -i, .ref = 3, .kind = CODE_RELATIVE, .size = SIZE_WORD};
+            at.push_back(store.push_back(item));
+        } else {
+            item.value =
+                i % 7 == 0
+                    ? static_cast<std::int64_t>(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15u)
+                : i % 5 == 0 ? -(i % 70000)
+                             : i % 300 - 20;
+            item.size = static_cast<std::uint8_t>(i % 97 == 0 ? 7 + i % 3 : 1 + i % 6);
+            at.push_back(store.PushConstant(item.value, item.size));
+        }
+        items.push_back(item);
+    }
+    ASSERT_EQ(store.size(), items.size());
+    for (const std::size_t from : {std::size_t{0}, items.size() / 2 + 1}) {
+        CodeStore::Cursor cursor(store, at[from]);
+        for (std::size_t i = from; i < items.size(); ++i)
+            ASSERT_TRUE(SameItem(cursor.Next(), items[i])) << i;
     }
 }
 

@@ -2,7 +2,6 @@
 // sizes, the row selection rule, closing and reopening after another run, and no reading
 // while a run is under way.
 #include "BuildJob.h"
-#include "Engine.h"
 #include "InfoTableModel.h"
 #include "RecordingPrompts.h"
 #include "TfrmBuild.h"
@@ -66,10 +65,10 @@ class InfoWindowTest : public QObject {
     }
 
     // Builds a main source with the build window, which closes afterwards.
-    void Build(const std::string& mainText) {
+    void Build(const std::string& mainText, const std::string& initText = kInitSource) {
         TfrmBuild& b = M().BuildWindow();
         b.SetPath(PathLabel::MainSource, Write("main.asm", mainText));
-        b.SetPath(PathLabel::InitSource, Write("init.zds", kInitSource));
+        b.SetPath(PathLabel::InitSource, Write("init.zds", initText));
         b.SetPath(PathLabel::EndSource, "");
         b.SetPath(PathLabel::OutputFile, Write("out.bin", ""));
         b.SetBuildScriptRead(true);
@@ -259,10 +258,9 @@ class InfoWindowTest : public QObject {
 
     void hexRowsAndLargeOutputs() {
         // 17 bytes: a second row with one byte; the pool shows the low 8 bits of its values.
-        engine::Engine& e = M().Engine();
-        e.Out.OutputImage.assign(17, 0x7F);
-        e.Out.OutputImage[16] = 'Z';
-        e.Pool.ValuePool = {0x141, 0x10A};
+        std::string bytes = "DB ";
+        for (int i = 0; i < 16; ++i) bytes += "7Fh, ";
+        Build(".MODRMTBL POOL 2\n.MODRMDATA POOL MEMORY 16 0 141h 10Ah\n" + bytes + "\"Z\"\n");
         OpenInfo();
         Choose(1);
         QCOMPARE(Model().rowCount(), 2);
@@ -271,14 +269,21 @@ class InfoWindowTest : public QObject {
         QCOMPARE(Cell(1, 1), QStringLiteral("5A"));
         QCOMPARE(Cell(1, 2), QString());
         QCOMPARE(Cell(1, 17), QStringLiteral("Z"));
-        Choose(17);
-        QCOMPARE(Cell(0, 1), QStringLiteral("41"));
-        QCOMPARE(Cell(0, 2), QStringLiteral("0A"));
-        QCOMPARE(Cell(0, 17), QStringLiteral("A."));
+        Choose(17); // after the register table's AL and the model's first segment, both 0
+        QCOMPARE(Model().rowCount(), 1);
+        QCOMPARE(Cell(0, 3), QStringLiteral("41"));
+        QCOMPARE(Cell(0, 4), QStringLiteral("0A"));
+        QCOMPARE(Cell(0, 5), QString());
+        QCOMPARE(Cell(0, 17), QStringLiteral("..A."));
+        QTest::mouseClick(I().CloseButton(), Qt::LeftButton);
 
-        // A 16 MB output: a million rows, its last one read when it is shown.
-        e.Out.OutputImage.assign(std::size_t(16) << 20, 0x30);
-        e.Out.OutputImage.back() = 0x31;
+        // A 16 MB output (a segment of no model, which has no size limit): a million rows,
+        // its last one read when it is shown.
+        std::string large(std::size_t(16) << 20, '\x30');
+        large.back() = '\x31';
+        Build("SEGMENT \"data\" DATA\nINCLUDEBIN \"" + Write("large.bin", large) + "\"\n",
+              ".HEADER \"no header\" NOHDR\n.OUTPUT \"flat binary\" BIN \"BIN\" NOHDR 512 0 0 0\n");
+        OpenInfo();
         Choose(1);
         QCOMPARE(Model().rowCount(), 1 << 20);
         I().Grid()->scrollToBottom();
