@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "conAssembler.h"
+#include "conFormats.h"
 
 namespace con {
 
@@ -25,20 +26,6 @@ std::uint32_t LastCharBit(std::string_view word) {
 }
 
 using DirTable = std::unordered_map<std::string_view, DirWord, NameHash, NameEqual>;
-
-struct FormatRow {
-    std::uint8_t outputKind;
-    std::uint8_t headerKind;
-    std::uint32_t limit;
-    std::uint32_t fill;
-    std::string_view name;
-    std::string_view extension;
-};
-constexpr FormatRow kFormats[] = {
-    {0, 0, 0, 0, "BINARY", "bin"},          {1, 0, 0, 0, "COM", "com"},
-    {2, 0, 512, 512, "BOOT SECTOR", "bin"}, {3, 1, 0, 0, "DOS EXE", "exe"},
-    {7, 5, 0, 0, "ZXF 0.01", "zxf"},
-};
 
 struct ModelRow {
     std::string_view name;
@@ -344,15 +331,11 @@ struct Assembler::Directives {
     static bool OutLimit(Assembler& a, std::uint32_t) {
         return SetNumber(a, a.Settings.OutputSizeLimit);
     }
-    // arg: row of kFormats
+    // arg: row of kOutputFormats
     static bool Format(Assembler& a, std::uint32_t row) {
-        const FormatRow& f = kFormats[row];
+        const OutputFormat& f = kOutputFormats[row];
         RunSettings& s = a.Settings;
-        s.OutputKind = f.outputKind;
-        s.HeaderKind = f.headerKind;
-        s.OutputSizeLimit = f.limit;
-        s.OutputFillSize = f.fill;
-        s.OutputKindName = std::string(f.name);
+        ApplyOutputFormat(s, f);
         if (s.OutputExtension.empty()) s.OutputExtension = std::string(f.extension);
         return true;
     }

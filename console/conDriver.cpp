@@ -1,6 +1,7 @@
 // The program: banner, command line, file checks, the run set-up and the source loop.
 #include "FileSys.h"
 #include "conAssembler.h"
+#include "conFormats.h"
 
 namespace con {
 
@@ -21,18 +22,6 @@ constexpr const char* kUsage[] = {
     "  -key      Wait for keypress before closing window (DOS-prompt)",
 };
 
-struct FormatOption {
-    std::string_view word;
-    std::uint8_t headerKind;
-    std::uint8_t outputKind;
-    std::uint32_t size; // limit and fill
-    std::string_view name;
-};
-constexpr FormatOption kFormats[] = {
-    {"O:BIN", 0, 0, 0, "BINARY"},   {"O:COM", 0, 1, 0, "COM"},
-    {"O:EXE", 1, 3, 0, "DOS EXE"},  {"O:BOOT", 0, 2, 512, "BOOT SECTOR"},
-    {"O:ZXF", 5, 7, 0, "ZXF 0.01"},
-};
 constexpr std::string_view kProcessors[] = {"P:086", "P:186", "P:286", "P:386",
                                             "P:486", "P:586", "P:586+"};
 
@@ -161,13 +150,9 @@ bool Assembler::ApplyOption(const std::string& arg) {
         matched = true;
     }
     if (rest == "E") matched = errorLogOn_ = true;
-    for (const FormatOption& f : kFormats) {
-        if (rest != f.word) continue;
-        Settings.HeaderKind = f.headerKind;
-        Settings.OutputKind = f.outputKind;
-        Settings.OutputSizeLimit = f.size;
-        Settings.OutputFillSize = f.size;
-        Settings.OutputKindName = std::string(f.name);
+    for (const OutputFormat& f : kOutputFormats) {
+        if (!rest.starts_with("O:") || std::string_view(rest).substr(2) != f.word) continue;
+        ApplyOutputFormat(Settings, f);
         matched = true;
     }
     for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
