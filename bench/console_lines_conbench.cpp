@@ -3,30 +3,15 @@
 // that the time per line shows whether the pass stays linear.
 //
 //   console_lines_conbench [lines...]      (default: 100000 1000000)
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include "conAssembler.h"
+#include "ConBench.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Console text is not what is measured.
-class NullTerminal : public con::Terminal {
-  public:
-    void SetTextColour(std::uint8_t) override {}
-    void Write(std::string_view) override {}
-    void WriteRule(std::uint32_t) override {}
-    void MoveToColumn(std::uint32_t) override {}
-    void ClearScreen() override {}
-    void WaitKey() override {}
-};
 
 void Generate(const fs::path& file, long lines) {
     std::ofstream out(file, std::ios::binary);
@@ -63,28 +48,7 @@ void Generate(const fs::path& file, long lines) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
-    if (sizes.empty()) sizes = {100000, 1000000};
-
-    const fs::path dir = fs::temp_directory_path() / "zeltocon-bench";
-    fs::create_directories(dir);
-    std::ofstream(dir / "db.zif") << "; empty database\n";
-    for (long lines : sizes) {
-        const fs::path source = dir / ("lines" + std::to_string(lines) + ".asm");
-        Generate(source, lines);
-        NullTerminal terminal;
-        con::Assembler assembler(terminal);
-        const auto start = std::chrono::steady_clock::now();
-        const int status = assembler.ConsoleMain(
-            {source.string(), (dir / "out.bin").string(), "-i:" + (dir / "db.zif").string()});
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%8ld lines: %.3f s, %.0f ns/line, %zu code items, status %d, errors %u\n",
-                    lines, seconds, seconds * 1e9 / static_cast<double>(lines),
-                    assembler.CodeStore().size(), status, assembler.ErrorCount());
-        fs::remove(source);
-    }
-    fs::remove_all(dir);
-    return 0;
+    return bench::RunConsoleSizes(
+        argc, argv, "zeltocon-bench", "lines",
+        [](const fs::path& file) { std::ofstream(file) << "; empty database\n"; }, Generate);
 }
