@@ -146,6 +146,16 @@ std::vector<std::string> EngineRun::BodyWithMainAsM() const {
     return out;
 }
 
+std::vector<std::string> MainMessages(EngineRun& r, std::string_view main) {
+    r.Assemble(main);
+    return r.BodyWithMainAsM();
+}
+
+std::vector<std::string> MainMessages(std::string_view main) {
+    EngineRun r;
+    return MainMessages(r, main);
+}
+
 std::string MainError(const std::string& text, int line, const std::string& source) {
     return "ERROR: " + source + ": " + text + " Line: [" + std::to_string(line) + "]";
 }

@@ -85,6 +85,10 @@ struct EngineRun {
     std::vector<std::string> BodyWithMainAsM() const;
 };
 
+// Assembles main with r, or with a run of its own, and returns BodyWithMainAsM().
+std::vector<std::string> MainMessages(EngineRun& r, std::string_view main);
+std::vector<std::string> MainMessages(std::string_view main);
+
 // An error line as the engine shows it, for a source named "M" by BodyWithMainAsM.
 std::string MainError(const std::string& text, int line, const std::string& source = "M");
 

@@ -12,6 +12,12 @@ std::string Fatal(const std::string& text) {
     return "FATAL ERROR: " + text;
 }
 
+const engine::TIdent* MainIdent(const EngineRun& r, const std::string& name) {
+    const std::int64_t i =
+        engine::FindIdentInScope(r.engine, r.engine.Src.SourceStack[0].scope, name);
+    return i < 0 ? nullptr : &engine::Ident(r.engine, i);
+}
+
 std::vector<std::string> Problems(const EngineRun& r) {
     std::vector<std::string> out;
     for (const std::string& m : r.host.messages)

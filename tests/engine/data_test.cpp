@@ -15,41 +15,32 @@ using enginetest::Bytes;
 using enginetest::EngineRun;
 using enginetest::ErrorAt;
 using enginetest::HexBytes;
+using enginetest::MainIdent;
 using enginetest::Problems;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-const engine::TIdent* Find(const EngineRun& r, const std::string& name) {
-    const std::int64_t i =
-        engine::FindIdentInScope(r.engine, r.engine.Src.SourceStack[0].scope, name);
-    return i < 0 ? nullptr : &engine::Ident(r.engine, i);
-}
-
-} // namespace
 
 TEST(Data, NamedDefinitionsDefineMemoryIdentifiers) {
     EngineRun r;
     AssembleInSegment(r, ".ORG 10h\nDB 0\nx DW 1, 2, 3\nbuf ARRAY BYTE 0FFh, 16\ns DD \"AB\"\n"
                          "t DT 5\ny DB 1, 256\nz ARRAY WORD 1, 0\n");
-    const engine::TIdent* x = Find(r, "X");
+    const engine::TIdent* x = MainIdent(r, "X");
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->type, engine::IdentType::MEMORY);
     EXPECT_EQ(x->memoryType, 2);
     EXPECT_EQ(x->size, 2);
     EXPECT_EQ(x->offset, 0x11);
-    const engine::TIdent* buf = Find(r, "BUF");
+    const engine::TIdent* buf = MainIdent(r, "BUF");
     ASSERT_NE(buf, nullptr);
     EXPECT_EQ(buf->memoryType, 1);
     EXPECT_EQ(buf->size, 16);
     EXPECT_EQ(buf->offset, 0x17);
-    EXPECT_EQ(Find(r, "S")->size, 4);
-    EXPECT_EQ(Find(r, "S")->memoryType, 3);
-    EXPECT_EQ(Find(r, "T")->size, 10);
-    EXPECT_EQ(Find(r, "T")->offset, 0x2B);
+    EXPECT_EQ(MainIdent(r, "S")->size, 4);
+    EXPECT_EQ(MainIdent(r, "S")->memoryType, 3);
+    EXPECT_EQ(MainIdent(r, "T")->size, 10);
+    EXPECT_EQ(MainIdent(r, "T")->offset, 0x2B);
     // A statement with an error defines nothing but keeps the entries it placed.
-    EXPECT_EQ(Find(r, "Y"), nullptr);
-    EXPECT_EQ(Find(r, "Z"), nullptr);
+    EXPECT_EQ(MainIdent(r, "Y"), nullptr);
+    EXPECT_EQ(MainIdent(r, "Z"), nullptr);
     EXPECT_EQ(r.engine.Segs.SegmentTable[0].size, 1 + 6 + 16 + 4 + 10 + 1);
 }
 

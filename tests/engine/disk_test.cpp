@@ -8,39 +8,30 @@
 #include "asmMain.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using Lines = std::vector<std::string>;
 
-namespace {
-
-Lines Messages(EngineRun& r, const std::string& source) {
-    r.Assemble(source);
-    return r.BodyWithMainAsM();
-}
-
-std::string Err(const std::string& text, int line) {
-    return enginetest::MainError(text, line);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(Disk, FileExistsTellsFilesFromEverythingElse) {
     EngineRun r;
     r.dir.Write("Here.TXT", "x");
     std::filesystem::create_directory(r.dir.path() + "/sub");
     const std::string d = r.dir.path();
-    const Lines out =
-        Messages(r, ".DISK FILEEXISTS A \"" + r.MainPath() + "\"\n" + ".DISK FILEEXISTS B \"" + d +
-                        "/nothing.txt\"\n" + ".DISK FILEEXISTS C \"" + d + "\\here.txt\"\n" +
-                        ".DISK FILEEXISTS D \"" + d + "/sub\"\n" + ".DISK FILEEXISTS E \"\"\n" +
-                        "ECHO A + \" \" + B + \" \" + C + \" \" + D + \" \" + E\n");
+    const Lines out = MainMessages(
+        r, ".DISK FILEEXISTS A \"" + r.MainPath() + "\"\n" + ".DISK FILEEXISTS B \"" + d +
+               "/nothing.txt\"\n" + ".DISK FILEEXISTS C \"" + d + "\\here.txt\"\n" +
+               ".DISK FILEEXISTS D \"" + d + "/sub\"\n" + ".DISK FILEEXISTS E \"\"\n" +
+               "ECHO A + \" \" + B + \" \" + C + \" \" + D + \" \" + E\n");
     EXPECT_EQ(out, (Lines{"1 0 1 0 0"}));
 }
 
 TEST(Disk, EveryDriveHasTheRunsWorkingFolder) {
     EngineRun r;
     const std::string cwd = std::filesystem::current_path().string();
-    const Lines out = Messages(r, ".DISK GETDIR A\n.DISK GETDISKDIR B 0\n.DISK GETDISKDIR C 3\n"
-                                  ".DISK GETDISKDIR D 26\nECHO A\nECHO B\nECHO C\nECHO D\n");
+    const Lines out = MainMessages(r, ".DISK GETDIR A\n.DISK GETDISKDIR B 0\n.DISK GETDISKDIR C 3\n"
+                                      ".DISK GETDISKDIR D 26\nECHO A\nECHO B\nECHO C\nECHO D\n");
     EXPECT_EQ(out, (Lines{cwd, cwd, cwd, cwd}));
 }
 
@@ -70,41 +61,43 @@ TEST(Disk, Messages) {
         EngineRun r;
         const std::string line = c.line;
         const int n = 1 + static_cast<int>(std::count(line.begin(), line.end(), '\n'));
-        EXPECT_EQ(Messages(r, line + "\n"), (Lines{Err(c.message, n)})) << c.line;
+        EXPECT_EQ(MainMessages(r, line + "\n"), (Lines{MainError(c.message, n)})) << c.line;
     }
 }
 
 TEST(Disk, AFailedItemKeepsTheTarget) {
     EngineRun r;
-    const Lines out = Messages(r, "X EQU 7\n.DISK GETDISKDIR X 99\nECHO X\n");
-    EXPECT_EQ(out, (Lines{Err("Invalid Drive ID [.DISK]!", 2), "7"}));
+    const Lines out = MainMessages(r, "X EQU 7\n.DISK GETDISKDIR X 99\nECHO X\n");
+    EXPECT_EQ(out, (Lines{MainError("Invalid Drive ID [.DISK]!", 2), "7"}));
 }
 
 TEST(String, CaseChangesOnlyLettersInPlace) {
     EngineRun r;
-    const Lines out = Messages(r, ".STRING SET S \"Abc-1 \" + 'zZ' + #255\n"
-                                  "T EQUS S\n"
-                                  ".STRING TOUPPER S\nECHO S\n"
-                                  ".STRING TOLOWER S\nECHO S\n"
-                                  // T took its own copy of the characters.
-                                  "ECHO T\n"
-                                  ".STRING SET S \"\"\n.STRING TOUPPER S\nECHO \"<\" + S + \">\"\n"
-                                  // A name not yet defined becomes the equate.
-                                  ".STRING SET NEW 'q'\nECHO NEW\n");
+    const Lines out =
+        MainMessages(r, ".STRING SET S \"Abc-1 \" + 'zZ' + #255\n"
+                        "T EQUS S\n"
+                        ".STRING TOUPPER S\nECHO S\n"
+                        ".STRING TOLOWER S\nECHO S\n"
+                        // T took its own copy of the characters.
+                        "ECHO T\n"
+                        ".STRING SET S \"\"\n.STRING TOUPPER S\nECHO \"<\" + S + \">\"\n"
+                        // A name not yet defined becomes the equate.
+                        ".STRING SET NEW 'q'\nECHO NEW\n");
     EXPECT_EQ(out, (Lines{"ABC-1 ZZ\xFF", "abc-1 zz\xFF", "Abc-1 zZ\xFF", "<>", "q"}));
 }
 
 TEST(String, SetTakesANewRunSoSharersKeepTheirText) {
     EngineRun r;
-    const Lines out = Messages(r, ".STRING SET A \"one\"\nB EQUS A\n.STRING SET A \"two\"\n"
-                                  ".STRING TOUPPER A\nECHO A + B\n");
+    const Lines out = MainMessages(r, ".STRING SET A \"one\"\nB EQUS A\n.STRING SET A \"two\"\n"
+                                      ".STRING TOUPPER A\nECHO A + B\n");
     EXPECT_EQ(out, (Lines{"TWOone"}));
 }
 
 TEST(String, CaseChangeReachesTheDynamicArrayItemItShares) {
     EngineRun r;
-    const Lines out = Messages(r, ".DYNARRAY NEW A STRING 2\n.DYNARRAY SETITEM A 1 \"mixed Case\"\n"
-                                  ".DYNARRAY GETITEM A 1 S\n.STRING TOUPPER S\n"
-                                  ".DYNARRAY GETITEM A 1 T\nECHO T\n");
+    const Lines out =
+        MainMessages(r, ".DYNARRAY NEW A STRING 2\n.DYNARRAY SETITEM A 1 \"mixed Case\"\n"
+                        ".DYNARRAY GETITEM A 1 S\n.STRING TOUPPER S\n"
+                        ".DYNARRAY GETITEM A 1 T\nECHO T\n");
     EXPECT_EQ(out, (Lines{"MIXED CASE"}));
 }

@@ -5,20 +5,12 @@
 #include "asmGen.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using enginetest::RecordingHost;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines Out(const std::string& source) {
-    EngineRun r;
-    r.Assemble(source);
-    return r.BodyWithMainAsM();
-}
-
-std::string Err(const std::string& text, int line) {
-    return enginetest::MainError(text, line);
-}
 
 struct Case {
     const char* what;
@@ -71,53 +63,58 @@ TEST(DynArray, ItemsByType) {
          ".DYNARRAY SETITEM V 16777216 1\n.DYNARRAY GETITEM V 16777216 X\nECHO X\n",
          {"16777216", "1"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(MainMessages(c.source), c.out) << c.what;
 }
 
 TEST(DynArray, Messages) {
     const Case cases[] = {
         {"items and names",
          ".DYNARRAY\n.DYNARRAY SORT A\n.DYNARRAY NEW\n",
-         {Err("Item expected [.DYNARRAY]!", 1), Err("Invalid Item [SORT] [.DYNARRAY]!", 2),
-          Err("Dynamic Array Name expected [.DYNARRAY]!", 3)}},
+         {MainError("Item expected [.DYNARRAY]!", 1),
+          MainError("Invalid Item [SORT] [.DYNARRAY]!", 2),
+          MainError("Dynamic Array Name expected [.DYNARRAY]!", 3)}},
         {"types",
          ".DYNARRAY NEW A\n.DYNARRAY NEW A REAL 1\n.DYNARRAY NEW A VALUE 1\n"
          ".DYNARRAY NEW A STRING 1\n",
-         {Err("Dynamic Array Type expected [.DYNARRAY]!", 1),
-          Err("Invalid Dynamic Array Type [REAL]!", 2),
-          Err("Dynamic Array already exists [A]!", 4)}},
+         {MainError("Dynamic Array Type expected [.DYNARRAY]!", 1),
+          MainError("Invalid Dynamic Array Type [REAL]!", 2),
+          MainError("Dynamic Array already exists [A]!", 4)}},
         {"unknown arrays",
          ".DYNARRAY GETLENGTH Q X\n.DYNARRAY SETLENGTH Q 1\n.DYNARRAY GETITEM Q 0 X\n",
-         {Err("Dynamic Array not found [Q]!", 1), Err("Dynamic Array not found [Q]!", 2),
-          Err("Dynamic Array not found [Q]!", 3)}},
+         {MainError("Dynamic Array not found [Q]!", 1),
+          MainError("Dynamic Array not found [Q]!", 2),
+          MainError("Dynamic Array not found [Q]!", 3)}},
         {"lengths out of bounds change nothing",
          ".DYNARRAY NEW A VALUE 16777217\n.DYNARRAY NEW B VALUE 2\n.DYNARRAY SETLENGTH B -1\n"
          ".DYNARRAY SETLENGTH B 16777217\n.DYNARRAY GETLENGTH B L\nECHO L\n"
          ".DYNARRAY GETLENGTH A L\n.DYNARRAY NEW C VALUE -1\n",
-         {Err("Invalid Dynamic Array length [A]!", 1), Err("Invalid Dynamic Array length [B]!", 3),
-          Err("Invalid Dynamic Array length [B]!", 4), "2", Err("Dynamic Array not found [A]!", 7),
-          Err("Invalid Dynamic Array length [C]!", 8)}},
+         {MainError("Invalid Dynamic Array length [A]!", 1),
+          MainError("Invalid Dynamic Array length [B]!", 3),
+          MainError("Invalid Dynamic Array length [B]!", 4), "2",
+          MainError("Dynamic Array not found [A]!", 7),
+          MainError("Invalid Dynamic Array length [C]!", 8)}},
         {"indexes",
          ".DYNARRAY NEW A VALUE 3\n.DYNARRAY GETITEM A 4 X\n.DYNARRAY SETITEM A -1 0\n"
          ".DYNARRAY GETNAME A 9\n.DYNARRAY GETITEM A 100000000h X\n",
-         {Err("Dynamic Array Index out of limit [A]!", 2),
-          Err("Dynamic Array Index out of limit [A]!", 3),
-          Err("Dynamic Array Index out of limit [A]!", 4),
-          Err("DWORD out of range (-2147483648 to +4294967295)!", 5)}},
+         {MainError("Dynamic Array Index out of limit [A]!", 2),
+          MainError("Dynamic Array Index out of limit [A]!", 3),
+          MainError("Dynamic Array Index out of limit [A]!", 4),
+          MainError("DWORD out of range (-2147483648 to +4294967295)!", 5)}},
         {"items by the wrong type",
          ".DYNARRAY NEW N NAME 1\n.DYNARRAY NEW V VALUE 1\n.DYNARRAY GETITEM N 0 X\n"
          ".DYNARRAY GETNAME V 0\n.DYNARRAY SETITEM N 0\n",
-         {Err("[GETITEM] is not allowed in Name-Array, use [GETNAME] instead [.DYNARRAY]!", 3),
-          Err("[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] instead "
-              "[.DYNARRAY]!",
-              4),
-          Err("Name expected [.DYNARRAY]", 5)}},
+         {MainError("[GETITEM] is not allowed in Name-Array, use [GETNAME] instead [.DYNARRAY]!",
+                    3),
+          MainError("[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] instead "
+                    "[.DYNARRAY]!",
+                    4),
+          MainError("Name expected [.DYNARRAY]", 5)}},
         {"targets",
          "L:\n.DYNARRAY NEW V VALUE 1\n.DYNARRAY GETLENGTH V\n.DYNARRAY GETTYPE V L\n",
-         {Err("Target Equate expected [.DYNARRAY]!", 3),
-          Err("Identifier is not an Equate [L]!", 4)}},
+         {MainError("Target Equate expected [.DYNARRAY]!", 3),
+          MainError("Identifier is not an Equate [L]!", 4)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(MainMessages(c.source), c.out) << c.what;
 }
 
 TEST(DynArray, OperationsAndTheItemNameText) {

@@ -13,6 +13,7 @@
 #include "asmMain.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -28,10 +29,6 @@ Lines Messages(EngineRun& r, const std::string& source, std::string_view init = 
         out.push_back(m);
     }
     return out;
-}
-
-std::string Err(const std::string& text, int line) {
-    return enginetest::MainError(text, line);
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -213,7 +210,7 @@ TEST(FileObject, EachItemReportsItsMessages) {
         std::string message = c.message;
         for (std::size_t at; (at = message.find("@D")) != std::string::npos;)
             message.replace(at, 2, "D");
-        EXPECT_EQ(out, (Lines{Err(message, line)})) << c.line;
+        EXPECT_EQ(out, (Lines{MainError(message, line)})) << c.line;
     }
 }
 
@@ -229,7 +226,8 @@ TEST(FileObject, AFailedOpenLeavesTheObjectClosed) {
                                            ".FILE OPEN F \"@D\" READ\n"
                                            ".FILE OPEN F \"@D/pipe\" READ\n"
                                            ".FILE GETERROR F R\n"));
-    EXPECT_EQ(out, (Lines{Err("File is not opened [F]!", 3), Err("File is not opened [F]!", 8)}));
+    EXPECT_EQ(out, (Lines{MainError("File is not opened [F]!", 3),
+                          MainError("File is not opened [F]!", 8)}));
     const engine::TFile& f = r.engine.Files.FileTable.at(0);
     EXPECT_EQ(f.mode, engine::FILE_CLOSED);
     EXPECT_NE(f.lastError, 0);
@@ -318,7 +316,7 @@ TEST(FileObject, BlockRangeAndArrayKindAreChecked) {
                                     ".FILE NEW F \"\"\n.FILE OPEN F \"@D/out.bin\" WRITE\n"
                                     ".FILE NEW G \"\"\n.FILE OPEN G \"@D/in.bin\" READ\n") +
                             c.line + "\n.FILE GETLEN F L\n.FILE GETPOS G P\nECHO L + P\n"));
-        EXPECT_EQ(out, (Lines{Err(c.message, 8), "00"})) << c.line;
+        EXPECT_EQ(out, (Lines{MainError(c.message, 8), "00"})) << c.line;
     }
 }
 
@@ -338,8 +336,8 @@ TEST(FileObject, WritersRefuseEveryFileTheRunReads) {
                          target + "\" WRITE\n.DUMPINSTR \"@D/" + target + "\"\n");
         const Lines out = Messages(r, main, "; init\n", "; end\n");
         const std::string shown = target == "main.asm" ? "M" : "D/" + target;
-        EXPECT_EQ(out, (Lines{Err("File is an input file [" + shown + "]!", 5),
-                              Err("File is an input file [" + shown + "]!", 6)}))
+        EXPECT_EQ(out, (Lines{MainError("File is an input file [" + shown + "]!", 5),
+                              MainError("File is an input file [" + shown + "]!", 6)}))
             << target;
         EXPECT_EQ(ReadBytes(r.MainPath()), main) << target;
         EXPECT_EQ(ReadBytes(r.dir.path() + "/init.zds"), "; init\n") << target;

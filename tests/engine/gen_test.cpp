@@ -8,6 +8,7 @@
 using enginetest::Bytes;
 using enginetest::EngineRun;
 using enginetest::HexBytes;
+using enginetest::MainError;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -28,10 +29,6 @@ Lines Out(const std::string& source) {
         out.push_back(m);
     }
     return out;
-}
-
-std::string Err(const std::string& text, int line, const std::string& source = "M") {
-    return "ERROR: " + source + ": " + text + " Line: [" + std::to_string(line) + "]";
 }
 
 // Segment bytes of a run in the segment C.
@@ -66,15 +63,15 @@ TEST(Get, ItemsGiveTheirFacts) {
         {"parameters of a macro call",
          "M1 MACRO X, Y\n.GET PARAMCOUNT N\n.GET PARAMETER S 1\nECHO N\nECHO S\n"
          ".GET PARAMETER S 2\nENDM\nM1 AX, 5\n",
-         {"2", "5", Err("Invalid Parameter Index [2]!", 5, "M1")}},
+         {"2", "5", MainError("Invalid Parameter Index [2]!", 5, "M1")}},
         {"parameters of an object call",
          "OB OBJECT I (P)\n.GET PARAMCOUNT N\n.GET PARAMETER S 0\nECHO N\nECHO S\nENDO\n"
          "OB first (second)\n",
          {"2", "FIRST"}},
         {"parameters outside a call",
          ".GET PARAMETER S 0\n.GET PARAMCOUNT N\n",
-         {Err("Can only get Parameter from [MACRO/OBJECT]!", 1),
-          Err("Can only get Parameter Count from [MACRO/OBJECT]!", 2)}},
+         {MainError("Can only get Parameter from [MACRO/OBJECT]!", 1),
+          MainError("Can only get Parameter Count from [MACRO/OBJECT]!", 2)}},
         {"path parts",
          "P EQUS \"C:\\src\\prog.asm\"\n.GET EXTRACTFILEEXT A P\n.GET EXTRACTFILENAME B P\n"
          ".GET EXTRACTFILEPATH C P\n.GET EXTRACTFILEDIR D P\nECHO A\nECHO B\nECHO C\nECHO D\n",
@@ -99,14 +96,15 @@ TEST(Get, ItemsGiveTheirFacts) {
         {"array count messages",
          "L:\nE EQU 1\n.GET ARRAYCOUNT X\n.GET ARRAYCOUNT X NONE\n.GET ARRAYCOUNT X L\n"
          ".GET ARRAYCOUNT X E\n",
-         {Err("Array Name expected [.GET]!", 3), Err("Identifier not found [NONE]!", 4),
-          Err("Identifier is not an Array [L]!", 5), Err("Identifier is not an Array [E]!", 6)}},
+         {MainError("Array Name expected [.GET]!", 3), MainError("Identifier not found [NONE]!", 4),
+          MainError("Identifier is not an Array [L]!", 5),
+          MainError("Identifier is not an Array [E]!", 6)}},
         {"targets and items",
          "L:\n.GET\n.GET NOTHING X\n.GET BUILD\n.GET PARAMETER\n.GET MAJORVERSION L\n",
-         {Err("Item expected [.GET]!", 2), Err("Invalid Item [NOTHING] [.GET]!", 3),
-          Err("Target Equate expected [.GET]!", 4),
-          Err("Source String Equate expected [.GET PARAMETER]!", 5),
-          Err("Identifier is not an Equate [L]!", 6)}},
+         {MainError("Item expected [.GET]!", 2), MainError("Invalid Item [NOTHING] [.GET]!", 3),
+          MainError("Target Equate expected [.GET]!", 4),
+          MainError("Source String Equate expected [.GET PARAMETER]!", 5),
+          MainError("Identifier is not an Equate [L]!", 6)}},
         {"date and time are texts",
          ".GET DATE A\n.GET TIME B\n.IFEQUSTR A\nECHO \"d\"\n.ENDIF\n"
          ".IFEQUSTR B\nECHO \"t\"\n.ENDIF\n",
@@ -157,30 +155,35 @@ TEST(Gen, QueriesAndMessages) {
          {"2", "9"}},
         {"relocation index range",
          ".GEN GETRELOCITEM 0 X\n.ADDRELOC 1\n.GEN GETRELOCITEM -1 X\n",
-         {Err("Item Index out of range [.GEN]!", 1), Err("Item Index out of range [.GEN]!", 3)}},
+         {MainError("Item Index out of range [.GEN]!", 1),
+          MainError("Item Index out of range [.GEN]!", 3)}},
         {"registers and the processor",
          ".REG AX 0\n.SEGREG DS 3 62\n.PROCESSOR P86 1\n.PROCESSOR P386 3\nP386\n"
          ".GEN GETREGCODE DS C\n.GEN GETREGVALUE DS V\n.GEN GETREGVALUE AX W\n"
          ".GEN GETPROCESSORVALUE P\nECHO C\nECHO V\nECHO W\nECHO P\n",
          {"3", "62", "0", "3"}},
-        {"no processor", ".GEN GETPROCESSORVALUE X\n", {Err("No Processor selected [.GEN]!", 1)}},
+        {"no processor",
+         ".GEN GETPROCESSORVALUE X\n",
+         {MainError("No Processor selected [.GEN]!", 1)}},
         {"register messages",
          ".GEN GETREGCODE\n.GEN GETREGVALUE QX X\n",
-         {Err("Register Name expected [.GEN]!", 1), Err("Register not found [QX] [.GEN]!", 2)}},
+         {MainError("Register Name expected [.GEN]!", 1),
+          MainError("Register not found [QX] [.GEN]!", 2)}},
         {"items and types",
          seg + ".GEN\n.GEN NOTHING\n.GEN VALUE\n.GEN VALUE HUGE 1\n.GEN VALUE BYTE 300\n"
                ".GEN VALUE WORD 65536\n.GEN GETRELOCLEN\n",
-         {Err("Item expected [.GEN]!", 2), Err("Invalid Item [NOTHING] [.GEN]!", 3),
-          Err("Type expected [.GEN]!", 4), Err("Invalid Type [HUGE] [.GEN]!", 5),
-          Err("BYTE out of range (-128 to +255)!", 6),
-          Err("WORD out of range (-32768 to +65535)!", 7),
-          Err("Target Equate expected [.GEN]!", 8)}},
+         {MainError("Item expected [.GEN]!", 2), MainError("Invalid Item [NOTHING] [.GEN]!", 3),
+          MainError("Type expected [.GEN]!", 4), MainError("Invalid Type [HUGE] [.GEN]!", 5),
+          MainError("BYTE out of range (-128 to +255)!", 6),
+          MainError("WORD out of range (-32768 to +65535)!", 7),
+          MainError("Target Equate expected [.GEN]!", 8)}},
         {"address names",
          seg + ".GEN RELADDRESS BYTE\n.GEN SEGSIZE WORD NOSEG\n",
-         {Err("Name expected [.GEN]!", 2), Err("Segment not found [NOSEG] [.GEN]!", 3)}},
+         {MainError("Name expected [.GEN]!", 2),
+          MainError("Segment not found [NOSEG] [.GEN]!", 3)}},
         {"nothing placed without a segment",
          ".GEN VALUE BYTE 1\n",
-         {Err("Undefined segment [Can not write data]!", 1)}},
+         {MainError("Undefined segment [Can not write data]!", 1)}},
     };
     for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FileSys.h"
-#include "RecordingHost_support.h"
+#include "SegData_support.h"
 #include "asmEqu.h"
 #include "asmIdent.h"
 #include "asmMem.h"
@@ -10,6 +10,7 @@
 #include "asmSrc.h"
 
 using enginetest::EngineRun;
+using enginetest::ErrorAt;
 using enginetest::SetLine;
 using Lines = std::vector<std::string>;
 
@@ -22,10 +23,6 @@ struct Idents : ::testing::Test {
     std::vector<std::string> Messages() const { return e.Messages.MessageList; }
     void NextStatement() { e.Errors.StatementErrorFlag = false; }
 };
-
-std::string Err(const EngineRun& r, const std::string& m, int line) {
-    return "ERROR: " + r.MainPath() + ": " + m + " Line: [" + std::to_string(line) + "]";
-}
 
 } // namespace
 
@@ -123,15 +120,15 @@ TEST(IdentRuns, NamesAreNotSharedBetweenFilesUnlessGlobal) {
     r.Assemble("TOP EQU 9\nINCLUDE \"" + inc + "\"\nECHO PUB\nECHO PRIV\nECHO OWN\n");
     const std::string in = zfs::UpperAscii(inc);
     EXPECT_EQ(r.Body(), (Lines{"3", "ERROR: " + in + ": Identifier not found [TOP]! Line: [5]", "2",
-                               Err(r, "Identifier not found [PRIV]!", 4),
-                               Err(r, "Identifier not found [OWN]!", 5)}));
+                               ErrorAt(r, "Identifier not found [PRIV]!", 4),
+                               ErrorAt(r, "Identifier not found [OWN]!", 5)}));
 }
 
 TEST(IdentRuns, DeleteWithTildeRemovesTheOuterScopesName) {
     // Inside an expansion "~" names the scope of the file that holds the call.
     EngineRun r;
     r.Assemble("X EQU 1\nMACRO M\nDELETE ~X\nENDM\nM\nECHO X\n");
-    EXPECT_EQ(r.Body(), (Lines{Err(r, "Identifier not found [X]!", 6)}));
+    EXPECT_EQ(r.Body(), (Lines{ErrorAt(r, "Identifier not found [X]!", 6)}));
 }
 
 TEST(IdentRuns, DeleteHidesAndAllowsRedefinition) {
@@ -139,11 +136,11 @@ TEST(IdentRuns, DeleteHidesAndAllowsRedefinition) {
     r.Assemble("X EQU 1\nDELETE X\nECHO X\nX EQU 2\nECHO X\n"
                "OBJ.A EQU 1\nOBJ.B EQU 2\nOBJX EQU 3\nDELETE OBJ.\nECHO OBJX\nECHO OBJ.A\n"
                "~~G EQU 1\nDELETE G\n.DELETE ~~G\nECHO G\nDELETE\n");
-    EXPECT_EQ(
-        r.Body(),
-        (Lines{Err(r, "Identifier not found [X]!", 3), "2", "3",
-               Err(r, "Identifier not found [OBJ.A]!", 11), Err(r, "Identifier not found [G]!", 13),
-               Err(r, "Identifier not found [G]!", 15), Err(r, "Identifier not found []!", 16)}));
+    EXPECT_EQ(r.Body(), (Lines{ErrorAt(r, "Identifier not found [X]!", 3), "2", "3",
+                               ErrorAt(r, "Identifier not found [OBJ.A]!", 11),
+                               ErrorAt(r, "Identifier not found [G]!", 13),
+                               ErrorAt(r, "Identifier not found [G]!", 15),
+                               ErrorAt(r, "Identifier not found []!", 16)}));
     EXPECT_EQ(r.engine.Idents.IdentCount(), 6); // deleted entries stay in the table
 }
 
@@ -152,10 +149,10 @@ TEST(IdentRuns, EquStatement) {
     r.Assemble("A EQU 2 + 3 * 4\nECHO A\nA EQU 1\nL:\nB EQU OFFSET L + 4\nECHO B\n"
                "C EQU SIZE\nD EQU (1\nE EQU OFFSET\nECHO E\n");
     EXPECT_EQ(r.Body(),
-              (Lines{"14", Err(r, "Identifier already exists [A]!", 3), "4",
-                     Err(r, "Name expected after [SIZE]!", 7), Err(r, "[ ) ] expected!", 8),
-                     Err(r, "Name expected after [OFFSET]!", 9),
-                     Err(r, "Identifier not found [E]!", 10)}));
+              (Lines{"14", ErrorAt(r, "Identifier already exists [A]!", 3), "4",
+                     ErrorAt(r, "Name expected after [SIZE]!", 7), ErrorAt(r, "[ ) ] expected!", 8),
+                     ErrorAt(r, "Name expected after [OFFSET]!", 9),
+                     ErrorAt(r, "Identifier not found [E]!", 10)}));
     // B was an INTEGER equate at once.
     const std::int64_t b = engine::LookupIdent(r.engine, "B");
     EXPECT_EQ(engine::Ident(r.engine, b).equateType, engine::EquateType::INTEGER);
@@ -166,10 +163,10 @@ TEST(IdentRuns, ForwardOffsetAndSizeEquatesResolveAfterTheirName) {
     r.Assemble("F EQU OFFSET L + 4\nECHO F\nS EQU SIZE T\nL:\nECHO F\nT EQUS \"abc\"\n"
                "ECHO S\nN EQU OFFSET M - 4 + 2\nM:\nECHO N\nP EQU OFFSET Q * 2 + 1\n"
                "R EQU OFFSET Q SHL 3\nQ:\nECHO R\nW EQU OFFSET Q2 DIV 0\nQ2:\nECHO W\n");
-    EXPECT_EQ(r.Body(), (Lines{Err(r, "Incompatible equate type [F]!", 2), "4", "3", "-2",
-                               Err(r, "Incompatible equate type [P]!", 11), "0",
+    EXPECT_EQ(r.Body(), (Lines{ErrorAt(r, "Incompatible equate type [F]!", 2), "4", "3", "-2",
+                               ErrorAt(r, "Incompatible equate type [P]!", 11), "0",
                                // resolving divides by 0 before the line after Q2, which then fails
-                               Err(r, "Divide by 0!", 17)}));
+                               ErrorAt(r, "Divide by 0!", 17)}));
 }
 
 TEST(IdentRuns, PendingEquateResolvesInTheScopesThatMadeIt) {
@@ -177,7 +174,7 @@ TEST(IdentRuns, PendingEquateResolvesInTheScopesThatMadeIt) {
     const std::string inc = r.dir.Write("inc.asm", "~~F EQU OFFSET L\n");
     // L of the main source is not visible from the included file, so F stays pending.
     r.Assemble("INCLUDE \"" + inc + "\"\nL:\nECHO F\n");
-    EXPECT_EQ(r.Body(), (Lines{Err(r, "Incompatible equate type [F]!", 3)}));
+    EXPECT_EQ(r.Body(), (Lines{ErrorAt(r, "Incompatible equate type [F]!", 3)}));
 
     EngineRun g;
     const std::string inc2 = g.dir.Write("inc.asm", "~~F EQU OFFSET L\n");
@@ -190,12 +187,12 @@ TEST(IdentRuns, EqusBuildsStringsFromItems) {
     r.Assemble("N EQU 12\nS EQUS \"A\", #66 + N\nECHO S\nT EQUS S, S, OFFSET LBL, '!'\nLBL:\n"
                "NEG EQU -1\nU EQUS 7 + $ + 'x'\nECHO U\nV EQUS #NEG\nW EQUS NOPE\nX EQUS LBL\n"
                "Y EQUS SIZE\nZ EQUS \"a\" 5\n");
-    EXPECT_EQ(r.Body(), (Lines{"AB12", Err(r, "Identifier not found [LBL]!", 4), "70x",
-                               Err(r, "ASCII out of range (0-255)!", 9),
-                               Err(r, "Identifier not found [NOPE]!", 10),
-                               Err(r, "Identifier is not an equate [LBL]!", 11),
-                               Err(r, "Name expected after [SIZE]!", 12),
-                               Err(r, "Syntax Error! [Expected end of line]!", 13)}));
+    EXPECT_EQ(r.Body(), (Lines{"AB12", ErrorAt(r, "Identifier not found [LBL]!", 4), "70x",
+                               ErrorAt(r, "ASCII out of range (0-255)!", 9),
+                               ErrorAt(r, "Identifier not found [NOPE]!", 10),
+                               ErrorAt(r, "Identifier is not an equate [LBL]!", 11),
+                               ErrorAt(r, "Name expected after [SIZE]!", 12),
+                               ErrorAt(r, "Syntax Error! [Expected end of line]!", 13)}));
     const std::int64_t s = engine::LookupIdent(r.engine, "S");
     EXPECT_EQ(engine::Ident(r.engine, s).length, 4);
     EXPECT_EQ(engine::Ident(r.engine, s).size, 4);

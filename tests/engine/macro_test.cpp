@@ -10,22 +10,14 @@
 #include "asmSrc.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using Lines = std::vector<std::string>;
 
 namespace {
 
 Lines Shown(const EngineRun& r) {
     return r.BodyWithMainAsM();
-}
-
-Lines Out(const std::string& source) {
-    EngineRun r;
-    r.Assemble(source);
-    return Shown(r);
-}
-
-std::string Err(const std::string& text, int line, const std::string& source = "M") {
-    return enginetest::MainError(text, line, source);
 }
 
 // An engine whose current source is an expansion of parameters A, B, C called with the
@@ -76,7 +68,7 @@ TEST(MacroSubstitution, Rules) {
             EXPECT_EQ(out, c.out) << c.line;
             EXPECT_TRUE(x.host.messages.empty()) << c.line;
         } else {
-            EXPECT_EQ(x.host.messages, (Lines{Err(c.error, 1, "MAC")})) << c.line;
+            EXPECT_EQ(x.host.messages, (Lines{MainError(c.error, 1, "MAC")})) << c.line;
         }
     }
 }
@@ -124,7 +116,8 @@ TEST(MacroArguments, Splitting) {
         enginetest::SetLine(e, line);
         engine::ParseMacroArgs(e);
         const char mark = std::string(line).find('"') != std::string::npos ? '"' : '\'';
-        EXPECT_EQ(host.messages, (Lines{Err(std::string("[ ") + mark + " ] expected!", 1, "T")}));
+        EXPECT_EQ(host.messages,
+                  (Lines{MainError(std::string("[ ") + mark + " ] expected!", 1, "T")}));
     }
 }
 
@@ -190,9 +183,9 @@ TEST(MacroDefinitions, OpenDefinitionEndsWithItsSource) {
     inc.Assemble("INCLUDE \"" + path + "\"\nECHO \"back\"\nENDO\n");
     EXPECT_EQ(Shown(inc),
               (Lines{"FATAL ERROR: [OBJECT] [O] without [ENDO] [" + zfs::UpperAscii(path) + "]!",
-                     "back", Err("[ENDO] without [OBJECT]!", 3)}));
+                     "back", MainError("[ENDO] without [OBJECT]!", 3)}));
 
     // Opened inside an expansion: reported when the expansion ends.
-    EXPECT_EQ(Out("MACRO OUTER\nMACRO INNER\nENDM\nOUTER\nECHO \"after\"\n"),
+    EXPECT_EQ(MainMessages("MACRO OUTER\nMACRO INNER\nENDM\nOUTER\nECHO \"after\"\n"),
               (Lines{"FATAL ERROR: [MACRO] [INNER] without [ENDM] [OUTER]!", "after"}));
 }

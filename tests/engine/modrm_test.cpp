@@ -11,18 +11,11 @@
 using enginetest::Bytes;
 using enginetest::EngineRun;
 using enginetest::HexBytes;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines Messages(EngineRun& r, const std::string& source) {
-    r.Assemble(source);
-    return r.BodyWithMainAsM();
-}
-
-std::string Err(const std::string& text, int line) {
-    return enginetest::MainError(text, line);
-}
 
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -64,12 +57,12 @@ TEST(ModRM, DigitLookupFindsTheRowOfTheForm) {
     };
     for (const Case& c : cases) {
         EngineRun r;
-        const Lines out = Messages(r, std::string(kDirect) +
-                                          ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n"
-                                          ".MODRM SETBRACKETCODE 0\n" +
-                                          c.query +
-                                          "\n.MODRM GENDIGIT\n"
-                                          ".MODRM GETRETURNVALUE R\nECHO R\n");
+        const Lines out = MainMessages(r, std::string(kDirect) +
+                                              ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n"
+                                              ".MODRM SETBRACKETCODE 0\n" +
+                                              c.query +
+                                              "\n.MODRM GENDIGIT\n"
+                                              ".MODRM GETRETURNVALUE R\nECHO R\n");
         EXPECT_EQ(out, c.results) << c.query;
     }
 }
@@ -77,22 +70,23 @@ TEST(ModRM, DigitLookupFindsTheRowOfTheForm) {
 TEST(ModRM, TablesAndRowsAreAppendedOnlyWhenWhole) {
     EngineRun r;
     const Lines out =
-        Messages(r, std::string(kDirect) +
-                        // The first row of a form wins.
-                        ".MODRMDATA D16 MEMORY 16 0 1 2 3 4 5 6 7 8\n"
-                        ".MODRMDATA D16 MEMORY 16 0 1 2 3\n"
-                        ".MODRMDATA D16 MEMORY 16 7 1 2 3 4 5 6 7 8\n"
-                        ".MODRMTBL D16 4\n"
-                        ".MODRMTBL W 2\n"
-                        ".MODRMDATA W MEMORY+MEMORY+MEMORY 32 6 (-1) 0x7FFFFFFFFFFFFFFF\n"
-                        ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n.MODRM SETDIGIT 5\n"
-                        ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE R\nECHO R\n"
-                        ".MODRM SETTABLE W\n.MODRM SETBITS 32\n"
-                        ".MODRM SETBRACKETCODE 6\n.MODRM SETDIGIT 1\n"
-                        ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE R\nECHO R\n");
-    EXPECT_EQ(out,
-              (Lines{Err("Value expected!", 4), Err("Invalid bracket code [0 to 6]!", 5),
-                     Err("ModR/M Table already exists [D16]!", 6), "46", "9223372036854775807"}));
+        MainMessages(r, std::string(kDirect) +
+                            // The first row of a form wins.
+                            ".MODRMDATA D16 MEMORY 16 0 1 2 3 4 5 6 7 8\n"
+                            ".MODRMDATA D16 MEMORY 16 0 1 2 3\n"
+                            ".MODRMDATA D16 MEMORY 16 7 1 2 3 4 5 6 7 8\n"
+                            ".MODRMTBL D16 4\n"
+                            ".MODRMTBL W 2\n"
+                            ".MODRMDATA W MEMORY+MEMORY+MEMORY 32 6 (-1) 0x7FFFFFFFFFFFFFFF\n"
+                            ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n.MODRM SETDIGIT 5\n"
+                            ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE R\nECHO R\n"
+                            ".MODRM SETTABLE W\n.MODRM SETBITS 32\n"
+                            ".MODRM SETBRACKETCODE 6\n.MODRM SETDIGIT 1\n"
+                            ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE R\nECHO R\n");
+    EXPECT_EQ(
+        out,
+        (Lines{MainError("Value expected!", 4), MainError("Invalid bracket code [0 to 6]!", 5),
+               MainError("ModR/M Table already exists [D16]!", 6), "46", "9223372036854775807"}));
     const engine::ModRMModule& m = r.engine.ModRM;
     ASSERT_EQ(m.ModRMTableCount(), 2);
     EXPECT_EQ(m.ModRMTableList[0].columns, 8);
@@ -146,19 +140,21 @@ TEST(ModRM, Messages) {
     for (const Case& c : cases) {
         EngineRun r;
         const std::string lines = c.lines;
-        EXPECT_EQ(Messages(r, lines + "\n"), (Lines{Err(c.message, LineCount(lines) + 1)}))
+        EXPECT_EQ(MainMessages(r, lines + "\n"),
+                  (Lines{MainError(c.message, LineCount(lines) + 1)}))
             << c.lines;
     }
 }
 
 TEST(ModRM, AFailedGeneratorLeavesZero) {
     EngineRun r;
-    const Lines out = Messages(r, std::string(kDirect) +
-                                      ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n.MODRM SETDIGIT 2\n"
-                                      ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE A\n"
-                                      ".MODRM SETDIGIT 9\n.MODRM GENDIGIT\n"
-                                      ".MODRM GETRETURNVALUE B\nECHO A + \" \" + B\n");
-    EXPECT_EQ(out, (Lines{Err("Invalid ModR/M table column (digit too high) [9]!", 9), "22 0"}));
+    const Lines out = MainMessages(
+        r, std::string(kDirect) + ".MODRM SETTABLE D16\n.MODRM SETBITS 16\n.MODRM SETDIGIT 2\n"
+                                  ".MODRM GENDIGIT\n.MODRM GETRETURNVALUE A\n"
+                                  ".MODRM SETDIGIT 9\n.MODRM GENDIGIT\n"
+                                  ".MODRM GETRETURNVALUE B\nECHO A + \" \" + B\n");
+    EXPECT_EQ(out,
+              (Lines{MainError("Invalid ModR/M table column (digit too high) [9]!", 9), "22 0"}));
 }
 
 // A macro that encodes "op word [address]" for the group opcodes FFh and F7h from the digit
@@ -184,7 +180,7 @@ TEST(ModRM, AMacroBuildsInstructionsFromTheTable) {
 TEST(ModRM, RegisterFormsAndTheRegisterGenerators) {
     if (!DeclaresRegisters()) GTEST_SKIP() << "registers are not declared by this engine yet";
     EngineRun r;
-    const Lines out = Messages(
+    const Lines out = MainMessages(
         r, ".REG BX 3\n.REG SI 6\n.REG DX 2\n.REG BIG 9\n"
            ".MODRMTBL T 8\n"
            ".MODRMDATA T BX + SI 16 6 0 8 16 24 32 40 48 56\n"
@@ -201,7 +197,8 @@ TEST(ModRM, RegisterFormsAndTheRegisterGenerators) {
            ".MODRM SETREG BIG\n.MODRM GENSPECIAL\n.MODRM GETRETURNVALUE F\n"
            ".MODRM GENSTANDARD\n"
            "ECHO A + \" \" + B + \" \" + C + \" \" + D + \" \" + E + \" \" + F\n");
-    EXPECT_EQ(out, (Lines{Err("Invalid ModR/M table column (register code too high) [BIG]!", 32),
-                          Err("Invalid ModR/M table column (digit too high) [9]!", 34),
-                          "24 0 16 3 216 0"}));
+    EXPECT_EQ(out,
+              (Lines{MainError("Invalid ModR/M table column (register code too high) [BIG]!", 32),
+                     MainError("Invalid ModR/M table column (digit too high) [9]!", 34),
+                     "24 0 16 3 216 0"}));
 }

@@ -7,20 +7,12 @@
 #include "asmGen.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using enginetest::RecordingHost;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-Lines Out(const std::string& source) {
-    EngineRun r;
-    r.Assemble(source);
-    return r.BodyWithMainAsM();
-}
-
-std::string Err(const std::string& text, int line, const std::string& source = "M") {
-    return enginetest::MainError(text, line, source);
-}
 
 struct Case {
     const char* what;
@@ -79,7 +71,7 @@ TEST(Parser, ReadsTheBufferPieceByPiece) {
         {"macro arguments",
          "M1 MACRO A, B\n.PARSER GETPARAM 1\n.PARSER NEXTCHAR\n.PARSER GETNAME\n"
          ".PARSER NAMETOEQU N\nECHO N\n.PARSER GETPARAM 2\nENDM\nM1 x, [si+2]\n",
-         {"SI", Err("Invalid Parameter Index [2]!", 6, "M1")}},
+         {"SI", MainError("Invalid Parameter Index [2]!", 6, "M1")}},
         {"string array items and @ITEMNAME@",
          ".DYNARRAY NEW T STRING 2\n.DYNARRAY SETITEM T 1 \"dx, @itemname@\"\n"
          ".DYNARRAY NEW N NAME 1\n.DYNARRAY SETITEM N 0 cx\n.PARSER GETITEM T 1\n"
@@ -92,55 +84,58 @@ TEST(Parser, ReadsTheBufferPieceByPiece) {
          ".IFPARSENAMESTR \"\"\nECHO \"cleared\"\n.ENDIF\n",
          {"3", "0", "0", "cleared"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(MainMessages(c.source), c.out) << c.what;
 }
 
 TEST(Parser, Messages) {
     const Case cases[] = {
         {"items",
          ".PARSER\n.PARSER FOO\n",
-         {Err("Item expected [.PARSER]!", 1), Err("Invalid Item [FOO] [.PARSER]!", 2)}},
+         {MainError("Item expected [.PARSER]!", 1), MainError("Invalid Item [FOO] [.PARSER]!", 2)}},
         {"loading an equate",
          "L:\nI EQU 1\n.PARSER SET\n.PARSER SET NONE\n.PARSER SET L\n.PARSER SET I\n",
-         {Err("Equate expected!", 3), Err("[NONE] not found!", 4),
-          Err("Identifier is not an Equate [L]!", 5), Err("[I] is not a String Equate!", 6)}},
+         {MainError("Equate expected!", 3), MainError("[NONE] not found!", 4),
+          MainError("Identifier is not an Equate [L]!", 5),
+          MainError("[I] is not a String Equate!", 6)}},
         {"loading an array item",
          ".DYNARRAY NEW V VALUE 1\n.DYNARRAY NEW S STRING 1\n.PARSER GETITEM\n"
          ".PARSER GETITEM NONE 0\n.PARSER GETITEM V 0\n.PARSER GETITEM S 2\n"
          ".PARSER GETITEM S -1\n",
-         {Err("Dynamic Array Name expected [.PARSER]!", 3),
-          Err("Dynamic Array not found [NONE]!", 4), Err("String Array expected [.PARSER]!", 5),
-          Err("Index of out limit [S]!", 6), Err("Index of out limit [S]!", 7)}},
+         {MainError("Dynamic Array Name expected [.PARSER]!", 3),
+          MainError("Dynamic Array not found [NONE]!", 4),
+          MainError("String Array expected [.PARSER]!", 5), MainError("Index of out limit [S]!", 6),
+          MainError("Index of out limit [S]!", 7)}},
         {"parameters outside a call",
          ".PARSER GETPARAM 0\n",
-         {Err("Can only get Parameter from [MACRO/OBJECT]!", 1)}},
+         {MainError("Can only get Parameter from [MACRO/OBJECT]!", 1)}},
         {"targets and types",
          "L:\nS EQUS \"1\"\n.PARSER SET S\n.PARSER GETPOS\n.PARSER GETNUMBER\n"
          ".PARSER GETNUMBER REAL X\n.PARSER GETNUMBER WORD\n.PARSER GETLEN L\n",
-         {Err("Target Equate expected [.PARSER]!", 4), Err("Type expected [.PARSER]!", 5),
-          Err("Invalid Type [REAL] [.PARSER]!", 6), Err("Target Equate expected [.PARSER]!", 7),
-          Err("Identifier is not an Equate [L]!", 8)}},
+         {MainError("Target Equate expected [.PARSER]!", 4),
+          MainError("Type expected [.PARSER]!", 5), MainError("Invalid Type [REAL] [.PARSER]!", 6),
+          MainError("Target Equate expected [.PARSER]!", 7),
+          MainError("Identifier is not an Equate [L]!", 8)}},
         {"evaluator messages from the buffer",
          "S EQUS \"300 nope\"\n.PARSER SET S\n.PARSER GETNUMBER BYTE X\n.PARSER SETPOS 4\n"
          ".PARSER GETNUM X\n.PARSER SETPOS 4\n"
          ".PARSER GETSTRING X\nT EQUS \"#65\"\n.PARSER SET T\n.PARSER GETSTRING X\n"
          "U EQUS \"'open\"\n.PARSER SET U\n.PARSER GETBASICSTRING X\n",
-         {Err("BYTE out of range (-128 to +255)!", 3), Err("Identifier not found [NOPE]", 5),
-          Err("Identifier not found [NOPE]!", 7), Err("Expected String!", 10),
-          Err("Expected [ ' ]!", 13)}},
+         {MainError("BYTE out of range (-128 to +255)!", 3),
+          MainError("Identifier not found [NOPE]", 5), MainError("Identifier not found [NOPE]!", 7),
+          MainError("Expected String!", 10), MainError("Expected [ ' ]!", 13)}},
         {"range of the arguments",
          "S EQUS \"1\"\n.PARSER SET S\n.PARSER IGNORECHAR 256\n.PARSER SETPOS 100000000h\n",
-         {Err("BYTE out of range (-128 to +255)!", 3),
-          Err("DWORD out of range (-2147483648 to +4294967295)!", 4)}},
+         {MainError("BYTE out of range (-128 to +255)!", 3),
+          MainError("DWORD out of range (-2147483648 to +4294967295)!", 4)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Out(c.source), c.out) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(MainMessages(c.source), c.out) << c.what;
 }
 
 TEST(Parser, CharacterAliasesApplyButNotPastTheEnd) {
     const std::string source = "ALIASCHAR #9 \" \"\nALIASCHAR #13 \" \"\nS EQUS #9\n"
                                ".PARSER SET S\n.PARSER GETCHAR C\n.PARSER SKIPBLANK\n"
                                ".PARSER GETCHAR D\n.PARSER GETPOS P\nECHO C\nECHO D\nECHO P\n";
-    EXPECT_EQ(Out(source), (Lines{"32", "13", "1"}));
+    EXPECT_EQ(MainMessages(source), (Lines{"32", "13", "1"}));
 }
 
 TEST(Parser, ScannerRoutinesStayInsideTheBuffer) {
@@ -170,7 +165,7 @@ TEST(Parser, LongBuffersAreReadInLinearTime) {
         source += "E = 0\n.WHILE E EQ 0\n.PARSER GETNAME\n.PARSER IGNORECHAR 44\n"
                   ".PARSER ISENDLINE E\n.WEND\n.PARSER GETPOS P\nECHO P\n";
         const auto t0 = std::chrono::steady_clock::now();
-        const Lines out = Out(source);
+        const Lines out = MainMessages(source);
         const auto t = std::chrono::steady_clock::now() - t0;
         EXPECT_EQ(out, Lines{std::to_string(items.size())});
         return std::chrono::duration<double>(t).count();

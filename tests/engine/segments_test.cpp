@@ -12,19 +12,14 @@ using enginetest::EngineRun;
 using enginetest::ErrorAt;
 using enginetest::Fatal;
 using enginetest::HexBytes;
+using enginetest::MainIdent;
 using enginetest::Problems;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-const engine::TIdent* Find(const EngineRun& r, const std::string& name) {
-    const std::int64_t i =
-        engine::FindIdentInScope(r.engine, r.engine.Src.SourceStack[0].scope, name);
-    return i < 0 ? nullptr : &engine::Ident(r.engine, i);
-}
-
 std::int64_t Equate(const EngineRun& r, const std::string& name) {
-    const engine::TIdent* id = Find(r, name);
+    const engine::TIdent* id = MainIdent(r, name);
     return id == nullptr ? -999 : id->value;
 }
 
@@ -85,9 +80,9 @@ TEST(Segments, FillPatternCyclesAndKeepsItsPosition) {
 TEST(Segments, DataNamesCarryTheOriginLabelsDoNot) {
     EngineRun r;
     AssembleInSegment(r, ".ORG 100h\nDB 1,2,3,4,5\nlbl:\nd DB 0\nX = $\nSTACK 400h\n");
-    ASSERT_NE(Find(r, "LBL"), nullptr);
-    EXPECT_EQ(Find(r, "LBL")->offset, 5);
-    EXPECT_EQ(Find(r, "D")->offset, 0x105);
+    ASSERT_NE(MainIdent(r, "LBL"), nullptr);
+    EXPECT_EQ(MainIdent(r, "LBL")->offset, 5);
+    EXPECT_EQ(MainIdent(r, "D")->offset, 0x105);
     EXPECT_EQ(Equate(r, "X"), 6);
     EXPECT_EQ(r.engine.Segs.StackValue, 0x400);
 }
@@ -97,19 +92,19 @@ TEST(Segments, SectionsAddressFromTheirOwnStart) {
     AssembleInSegment(r, ".ORG 192\nARRAY BYTE 0, 8\nS SECTION\nARRAY BYTE 0, 8\nin:\n"
                          "X = $$\nY = $\nd DB 1\nENDS\nZ = $$\nP PROC\nDB 2\nENDP\nafter:\n");
     EXPECT_TRUE(Problems(r).empty());
-    EXPECT_EQ(Find(r, "IN")->offset, 8);
-    EXPECT_EQ(Find(r, "D")->offset, 8); // absolute form is the section offset too
+    EXPECT_EQ(MainIdent(r, "IN")->offset, 8);
+    EXPECT_EQ(MainIdent(r, "D")->offset, 8); // absolute form is the section offset too
     EXPECT_EQ(Equate(r, "X"), 8);
     EXPECT_EQ(Equate(r, "Y"), 16);
     EXPECT_EQ(Equate(r, "Z"), 0);
-    const engine::TIdent* s = Find(r, "S");
+    const engine::TIdent* s = MainIdent(r, "S");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, engine::IdentType::SECTION);
     EXPECT_EQ(s->offset, 200);
     EXPECT_EQ(s->size, 9);
-    EXPECT_EQ(Find(r, "P")->type, engine::IdentType::LABEL);
-    EXPECT_EQ(Find(r, "P")->offset, 17);
-    EXPECT_EQ(Find(r, "AFTER")->offset, 18);
+    EXPECT_EQ(MainIdent(r, "P")->type, engine::IdentType::LABEL);
+    EXPECT_EQ(MainIdent(r, "P")->offset, 17);
+    EXPECT_EQ(MainIdent(r, "AFTER")->offset, 18);
 }
 
 TEST(Segments, SelectingBySegmentNameMovesTheSectionOrTheCurrentSegment) {
@@ -122,9 +117,9 @@ TEST(Segments, SelectingBySegmentNameMovesTheSectionOrTheCurrentSegment) {
     EXPECT_EQ(segs.CurrentSegmentIndex, 1);
     EXPECT_EQ(segs.SegmentTable[0].size, 6);
     EXPECT_EQ(segs.SegmentTable[1].size, 2);
-    EXPECT_EQ(Find(r, "S")->offset, 2);
-    EXPECT_EQ(Find(r, "T")->offset, 2); // opened at the current segment's location
-    EXPECT_EQ(Find(r, "T")->size, 4);
+    EXPECT_EQ(MainIdent(r, "S")->offset, 2);
+    EXPECT_EQ(MainIdent(r, "T")->offset, 2); // opened at the current segment's location
+    EXPECT_EQ(MainIdent(r, "T")->size, 4);
     EXPECT_EQ(segs.SegmentBytes, HexBytes("1 1 0 0 0 0 1 0"));
 }
 
@@ -132,8 +127,8 @@ TEST(Segments, ProcedureNamesExistAfterEndp) {
     EngineRun r;
     AssembleInSegment(r, "DB 0\nPROC first\nDW first\nENDP\nsecond PROC\nDB 1\nsecond ENDP\n");
     EXPECT_TRUE(Problems(r).empty());
-    EXPECT_EQ(Find(r, "FIRST")->offset, 1);
-    EXPECT_EQ(Find(r, "SECOND")->offset, 3);
+    EXPECT_EQ(MainIdent(r, "FIRST")->offset, 1);
+    EXPECT_EQ(MainIdent(r, "SECOND")->offset, 3);
     EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("0 1 0 1"));
 }
 
@@ -144,7 +139,7 @@ TEST(Segments, FailedDirectivesChangeNothing) {
     EXPECT_EQ(s.limit, 7);
     EXPECT_EQ(s.fillSize, 0);
     EXPECT_EQ(s.base, 0);
-    EXPECT_NE(Find(r, "P"), nullptr); // the procedure stayed open until its ENDP
+    EXPECT_NE(MainIdent(r, "P"), nullptr); // the procedure stayed open until its ENDP
 }
 
 TEST(Segments, OpenBlocksAtTheEndOfASourceAreFatalAndDropped) {
@@ -153,8 +148,8 @@ TEST(Segments, OpenBlocksAtTheEndOfASourceAreFatalAndDropped) {
     const std::string src = r.MainPath();
     EXPECT_EQ(Problems(r), (Lines{Fatal("[PROC] [P] without [ENDP] [" + src + "]!"),
                                   Fatal("[SECTION] [S] without [ENDS] [" + src + "]!")}));
-    EXPECT_EQ(Find(r, "P"), nullptr);
-    EXPECT_EQ(Find(r, "S"), nullptr);
+    EXPECT_EQ(MainIdent(r, "P"), nullptr);
+    EXPECT_EQ(MainIdent(r, "S"), nullptr);
     EXPECT_TRUE(r.engine.Proc.name.empty());
     EXPECT_TRUE(r.engine.Section.name.empty());
     EXPECT_FALSE(r.Built());

@@ -12,22 +12,11 @@
 #include "asmMain.h"
 
 using enginetest::EngineRun;
+using enginetest::MainError;
+using enginetest::MainMessages;
 using Lines = std::vector<std::string>;
 
-namespace {
-
-// The run's message lines with the main source's path shown as "M".
-Lines Out(const std::string& source) {
-    EngineRun r;
-    r.Assemble(source);
-    return r.BodyWithMainAsM();
-}
-
-std::string Err(const std::string& text, int line) {
-    return enginetest::MainError(text, line);
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(BlockIf, MissingNamesAndBadOperators) {
     const char* named[] = {".IFPARSENAME",  ".IFPARSENAMES", ".IFNAMES",    ".IFDEF",
@@ -35,9 +24,9 @@ TEST(BlockIf, MissingNamesAndBadOperators) {
                            ".IFNAMEEQUSTR", ".IFOUTPUT",     ".IFREG",      ".IFREGTABLE",
                            ".IFSEGMENT",    ".IFHEADER",     ".IFMODEL",    ".IFPROCESSOR"};
     for (const char* word : named)
-        EXPECT_EQ(Out(std::string(word) + " ; nothing\n.ENDIF\n"),
-                  (Lines{Err("Name expected [" + std::string(word) + "]!", 1),
-                         Err(".ENDIF without .IF!", 2)}))
+        EXPECT_EQ(MainMessages(std::string(word) + " ; nothing\n.ENDIF\n"),
+                  (Lines{MainError("Name expected [" + std::string(word) + "]!", 1),
+                         MainError(".ENDIF without .IF!", 2)}))
             << word;
 
     struct Case {
@@ -60,13 +49,13 @@ TEST(BlockIf, MissingNamesAndBadOperators) {
     };
     // A failed condition in an active region opens no block, so the .ENDIF finds none.
     for (const Case& c : cases)
-        EXPECT_EQ(Out(std::string(c.line) + "\n.ENDIF\n"),
-                  (Lines{Err(c.message, 1), Err(".ENDIF without .IF!", 2)}))
+        EXPECT_EQ(MainMessages(std::string(c.line) + "\n.ENDIF\n"),
+                  (Lines{MainError(c.message, 1), MainError(".ENDIF without .IF!", 2)}))
             << c.line;
 
     // The range forms open their block even after an error in the expression.
-    EXPECT_EQ(Out(".IFBYTE Y\nECHO \"in\"\n.ENDIF\n"),
-              (Lines{Err("Identifier not found [Y]", 1), "in"}));
+    EXPECT_EQ(MainMessages(".IFBYTE Y\nECHO \"in\"\n.ENDIF\n"),
+              (Lines{MainError("Identifier not found [Y]", 1), "in"}));
 }
 
 TEST(BlockIf, OpenBlocksAreReportedWhenTheirSourceEnds) {
@@ -113,7 +102,8 @@ TEST(BlockLoops, CountsAndTheVariableAfterwards) {
     for (const Case& c : cases) {
         Lines expected = c.body;
         expected.push_back(c.after);
-        EXPECT_EQ(Out(std::string(c.head) + "\nECHO I\n.NEXT\nECHO I\n"), expected) << c.head;
+        EXPECT_EQ(MainMessages(std::string(c.head) + "\nECHO I\n.NEXT\nECHO I\n"), expected)
+            << c.head;
     }
 }
 
@@ -134,7 +124,8 @@ TEST(BlockLoops, ForVariableMessages) {
     for (const Case& c : cases) {
         const std::string src = std::string(c.source) + "\n.NEXT\n";
         const int line = std::string(c.source).find('\n') == std::string::npos ? 1 : 2;
-        EXPECT_EQ(Out(src), (Lines{Err(c.message, line), Err(".NEXT without .FOR!", line + 1)}))
+        EXPECT_EQ(MainMessages(src),
+                  (Lines{MainError(c.message, line), MainError(".NEXT without .FOR!", line + 1)}))
             << c.source;
     }
 }
