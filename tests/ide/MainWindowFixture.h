@@ -2,6 +2,7 @@
 // folder, questions and dialogs answered from a script, the about window closed.
 #pragma once
 
+#include "MainWindowStart.h"
 #include "ScriptedPrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
@@ -48,13 +49,7 @@ class MainWindowFixture {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         script_ = {};
-        ide::TfrmMainOptions options;
-        options.configPath = Dir() + "/config";
-        options.prompts = std::make_unique<ScriptedPrompts>(script_);
-        main_ = std::make_unique<ide::TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Dir() + "/config", std::make_unique<ScriptedPrompts>(script_));
     }
     void StopMain() {
         main_->close();

@@ -3,6 +3,7 @@
 // Cancel) and record everything asked and every error box.
 #pragma once
 
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 #include "UserPrompts.h"
@@ -71,13 +72,7 @@ class FileWindowsSession {
         oldCwd_ = std::filesystem::current_path();
         dir_ = std::make_unique<QTemporaryDir>();
         script_ = {};
-        ide::TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptedFilePrompts>(script_);
-        main_ = std::make_unique<ide::TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Path("config"), std::make_unique<ScriptedFilePrompts>(script_));
     }
     void Stop() {
         main_->close();

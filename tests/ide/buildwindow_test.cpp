@@ -1,5 +1,6 @@
 // The build window on the offscreen platform: runs through the worker, Stop, Close, automatic
 // closing, the path labels and "&Run", and the main window's Build command.
+#include "AnsweringPrompts.h"
 #include "FileSys.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
@@ -30,39 +31,6 @@ using engine::PathLabel;
 
 namespace {
 
-class ScriptedPrompts : public UserPrompts {
-  public:
-    struct State {
-        std::vector<std::string> errors;
-        std::vector<QWidget*> errorOwners;
-        std::deque<std::optional<std::string>> files;
-        std::vector<FileDialogSpec> dialogs;
-    };
-    explicit ScriptedPrompts(State& s) : s_(s) {}
-    void Error(QWidget* owner, const QString& text) override {
-        s_.errorOwners.push_back(owner);
-        s_.errors.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& dialog) override {
-        return Next(dialog);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& dialog) override {
-        return Next(dialog);
-    }
-
-  private:
-    std::optional<std::string> Next(const FileDialogSpec& dialog) {
-        s_.dialogs.push_back(dialog);
-        if (s_.files.empty()) return std::nullopt;
-        auto f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    State& s_;
-};
-
 // A source window whose file always loads.
 class LoadingDoc : public TDocWindow {
   public:
@@ -86,7 +54,7 @@ class BuildWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    ScriptedPrompts::State prompts_;
+    AnswerScript prompts_;
     std::unique_ptr<TfrmMain> main_;
 
     TfrmMain& M() { return *main_; }
@@ -137,7 +105,7 @@ class BuildWindowTest : public QObject {
         prompts_ = {};
         TfrmMainOptions options;
         options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        options.prompts = std::make_unique<AnsweringPrompts>(prompts_);
         main_ = std::make_unique<TfrmMain>(std::move(options));
     }
     void cleanup() {

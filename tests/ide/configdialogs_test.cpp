@@ -3,6 +3,7 @@
 // views it refreshes, the file-type editor and the file-filter dialog.
 #include "FilesTab.h"
 #include "LibTab.h"
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmConfig.h"
 #include "TfrmFileExt.h"
@@ -76,13 +77,7 @@ class ConfigDialogsTest : public QObject {
         return w;
     }
     void Start() {
-        TfrmMainOptions options;
-        options.configPath = Dir() + "/config";
-        options.prompts = std::make_unique<ScriptedPrompts>(log_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Dir() + "/config", std::make_unique<ScriptedPrompts>(log_));
         changes_.clear();
         main_->AddConfigListener([this](unsigned parts) { changes_.push_back(parts); });
     }

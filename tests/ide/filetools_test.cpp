@@ -2,6 +2,7 @@
 // restored through the dialog and its worker, stop and the close refusal while it runs; a DPF
 // picture opened, saved as bitmap and JPEG and opened again, with the refusals in between.
 #include "BuildJob.h"
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmEncrypt.h"
 #include "TfrmMain.h"
@@ -139,13 +140,7 @@ class FileToolsTest : public QObject {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         script_ = {};
-        TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptedPrompts>(script_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Path("config"), std::make_unique<ScriptedPrompts>(script_));
     }
     void cleanup() {
         E().close();

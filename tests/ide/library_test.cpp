@@ -1,8 +1,10 @@
 // Libraries in the IDE: the "Lib" tab with its dialog, the library window's commands, the
 // library build feeding the build window, and installing and opening a package.
+#include "AnsweringPrompts.h"
 #include "DocCommands.h"
 #include "FileSys.h"
 #include "LibTab.h"
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmLib.h"
@@ -29,59 +31,6 @@ using namespace ide;
 
 namespace {
 
-// Answers from scripts; records errors, questions and dialogs.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    struct State {
-        std::vector<std::string> errors;
-        std::vector<std::string> questions;
-        std::deque<Answer> answers;
-        std::deque<std::optional<std::string>> files;
-        std::vector<FileDialogSpec> dialogs;
-        std::deque<std::optional<std::string>> inputs;
-        std::vector<std::string> inputDefaults;
-    };
-    explicit ScriptedPrompts(State& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override {
-        s_.errors.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        if (s_.answers.empty()) return Answer::Cancel;
-        const Answer a = s_.answers.front();
-        s_.answers.pop_front();
-        return a;
-    }
-    bool AskYesNo(QWidget* w, const QString& text) override {
-        return AskYesNoCancel(w, text) == Answer::Yes;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-    std::optional<std::string> InputBox(QWidget*, const QString& caption, const QString& prompt,
-                                        const std::string& value) override {
-        s_.questions.push_back((caption + " " + prompt).toStdString());
-        s_.inputDefaults.push_back(value);
-        if (s_.inputs.empty()) return std::nullopt;
-        auto a = s_.inputs.front();
-        s_.inputs.pop_front();
-        return a;
-    }
-
-  private:
-    std::optional<std::string> Next(const FileDialogSpec& d) {
-        s_.dialogs.push_back(d);
-        if (s_.files.empty()) return std::nullopt;
-        auto f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    State& s_;
-};
-
 std::string ReadBytes(const std::string& path) {
     std::string out;
     if (!zfs::ReadWholeFile(path, out)) return "<missing>";
@@ -105,7 +54,7 @@ class LibraryTest : public QObject {
     std::unique_ptr<QTemporaryDir> holder_;
     QString home_ = QDir::currentPath();
     QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompts::State prompts_;
+    AnswerScript prompts_;
     std::unique_ptr<TfrmMain> main_;
 
     TfrmMain& M() { return *main_; }
@@ -134,13 +83,7 @@ class LibraryTest : public QObject {
     }
     void Start() {
         prompts_ = {};
-        TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Path("config"), std::make_unique<AnsweringPrompts>(prompts_));
         M().Cfg().DirCfg.curdir = holder_->path().toStdString();
     }
     void cleanup() {

@@ -1,5 +1,7 @@
 // The main window on the offscreen platform: start-up, closing, projects and file dispatch.
+#include "AnsweringPrompts.h"
 #include "FileSys.h"
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmBuild.h"
 #include "TfrmMain.h"
@@ -28,52 +30,6 @@
 using namespace ide;
 
 namespace {
-
-// Answers the window's questions from a script and records what it was told.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    struct State {
-        std::vector<std::string> errors;
-        std::vector<std::string> questions;
-        std::deque<Answer> answers;
-        // One entry per file dialog; an empty optional cancels it.
-        std::deque<std::optional<std::string>> files;
-        std::vector<QString> dialogCaptions;
-        // Runs while a question is open, as a user acting on other windows meanwhile.
-        std::function<void()> whileAsking;
-    };
-    explicit ScriptedPrompts(State& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override {
-        s_.errors.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        if (s_.whileAsking) s_.whileAsking();
-        if (s_.answers.empty()) return Answer::Cancel;
-        Answer a = s_.answers.front();
-        s_.answers.pop_front();
-        return a;
-    }
-    bool AskYesNo(QWidget* w, const QString& text) override {
-        return AskYesNoCancel(w, text) == Answer::Yes;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& dialog) override {
-        return Next(dialog);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& dialog) override {
-        return Next(dialog);
-    }
-
-  private:
-    std::optional<std::string> Next(const FileDialogSpec& dialog) {
-        s_.dialogCaptions.push_back(dialog.caption);
-        if (s_.files.empty()) return std::nullopt;
-        auto f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    State& s_;
-};
 
 // A document window that loads nothing and may refuse to close.
 class FakeDoc : public TDocWindow {
@@ -114,19 +70,14 @@ class MainWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> holder_;
     QString home_ = QDir::currentPath();
     QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompts::State prompts_;
+    AnswerScript prompts_;
     std::unique_ptr<TfrmMain> main_;
 
     // A started main window whose splash was closed, as after the first activation.
     void Start() {
         prompts_ = {};
-        TfrmMainOptions options;
-        options.configPath = Dir().path().toStdString() + "/config";
-        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Dir().path().toStdString() + "/config",
+                        std::make_unique<AnsweringPrompts>(prompts_));
         // Documents open in the tests' own folder, whatever the folder of the run.
         main_->Cfg().DirCfg.projdir = Dir().path().toStdString();
     }
@@ -169,7 +120,7 @@ class MainWindowTest : public QObject {
         prompts_ = {};
         TfrmMainOptions options;
         options.configPath = Dir().path().toStdString() + "/config";
-        options.prompts = std::make_unique<ScriptedPrompts>(prompts_);
+        options.prompts = std::make_unique<AnsweringPrompts>(prompts_);
         main_ = std::make_unique<TfrmMain>(std::move(options));
         QCOMPARE(main_->windowTitle(), QStringLiteral("ZELTO IDE"));
         main_->show();
@@ -219,7 +170,7 @@ class MainWindowTest : public QObject {
         prompts_.answers = {Answer::Yes};
         prompts_.files = {std::nullopt};
         QVERIFY(!M().close());
-        QCOMPARE(prompts_.dialogCaptions.back(), QStringLiteral("Save Project As..."));
+        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Project As..."));
         QVERIFY(!M().Project().saved);
 
         // Yes with a path saves and closes; the configuration is written on the way out.

@@ -1,5 +1,7 @@
 // The main window's shell: its menu tree, tool bars, list menus and the project box's and
 // about window's controls.
+#include "MainWindowStart.h"
+#include "RecordingPrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 #include "asmLibFile.h"
@@ -21,24 +23,6 @@
 using namespace ide;
 
 namespace {
-
-// Records error boxes; every question is cancelled.
-class QuietPrompts : public UserPrompts {
-  public:
-    explicit QuietPrompts(std::vector<std::string>& errors) : errors_(errors) {}
-    void Error(QWidget*, const QString& text) override { errors_.push_back(text.toStdString()); }
-    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-
-  private:
-    std::vector<std::string>& errors_;
-};
 
 // One line per visible item: indentation by depth, the caption, the shortcut after a tab,
 // "[x]" or "[ ]" for a check item, "(off)" when disabled; "-" for a separator.
@@ -118,13 +102,7 @@ class MenusTest : public QObject {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         errors_.clear();
-        TfrmMainOptions options;
-        options.configPath = Dir() + "/config";
-        options.prompts = std::make_unique<QuietPrompts>(errors_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Dir() + "/config", std::make_unique<RecordingPrompts>(errors_));
     }
     void cleanup() {
         main_->close();

@@ -2,8 +2,10 @@
 // and save, the close queries, Save As refusals, failed saves, find and replace, the command
 // states, the status loop and the lexer's colours.
 #include "../idecore/FileSizeLimit_support.h"
+#include "AnsweringPrompts.h"
 #include "DocCommands.h"
 #include "InstrMakerTab.h"
+#include "MainWindowStart.h"
 #include "TfrmAbout.h"
 #include "TfrmEdit.h"
 #include "TfrmMain.h"
@@ -31,47 +33,6 @@
 using namespace ide;
 
 namespace {
-
-// Answers questions and file dialogs from a script; records what the user was shown.
-class ScriptPrompts : public UserPrompts {
-  public:
-    struct State {
-        std::vector<std::string> errors, infos, questions;
-        std::deque<Answer> answers;
-        std::deque<std::optional<std::string>> files;
-        std::vector<FileDialogSpec> dialogs;
-    };
-    explicit ScriptPrompts(State& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override { s_.errors.push_back(Bytes(text)); }
-    void Info(QWidget*, const QString& text) override { s_.infos.push_back(Bytes(text)); }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        s_.questions.push_back(Bytes(text));
-        if (s_.answers.empty()) return Answer::Cancel;
-        const Answer a = s_.answers.front();
-        s_.answers.pop_front();
-        return a;
-    }
-    bool AskYesNo(QWidget* w, const QString& text) override {
-        return AskYesNoCancel(w, text) == Answer::Yes;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-
-  private:
-    static std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
-    std::optional<std::string> Next(const FileDialogSpec& d) {
-        s_.dialogs.push_back(d);
-        if (s_.files.empty()) return std::nullopt;
-        auto f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    State& s_;
-};
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,7 +62,7 @@ class TextWindowsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptPrompts::State prompts_;
+    AnswerScript prompts_;
     std::unique_ptr<TfrmMain> main_;
 
     TfrmMain& M() { return *main_; }
@@ -151,13 +112,7 @@ class TextWindowsTest : public QObject {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         prompts_ = {};
-        TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<ScriptPrompts>(prompts_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Path("config"), std::make_unique<AnsweringPrompts>(prompts_));
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
     }
     void cleanup() {

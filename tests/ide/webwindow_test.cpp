@@ -1,6 +1,7 @@
 // Web windows with the real browser engine on the offscreen platform: a help page written here
 // opens from the Help menu, navigation back and forward, the status panels, the URL history
 // and the address box, offline mode, "Go Home" and "Add To Favorites".
+#include "MainWindowStart.h"
 #include "RecordingPrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
@@ -62,13 +63,7 @@ class WebWindowTest : public QObject {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         errors_.clear();
-        TfrmMainOptions options;
-        options.configPath = Dir() + "/config";
-        options.prompts = std::make_unique<RecordingPrompts>(errors_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+        StartMainWindow(main_, Dir() + "/config", std::make_unique<RecordingPrompts>(errors_));
         M().Cfg().DirCfg.helpdir = Dir() + "/Help";
     }
     void cleanup() {
