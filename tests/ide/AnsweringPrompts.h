@@ -18,7 +18,7 @@ struct AnswerScript {
     std::vector<std::string> errors;
     std::vector<QWidget*> errorOwners;
     std::vector<std::string> infos;
-    // Questions, and input boxes as "caption prompt".
+    // Questions, and input boxes as "caption / prompt".
     std::vector<std::string> questions;
     std::vector<ide::FileDialogSpec> dialogs;
     // The text each input box offered.
@@ -55,7 +55,7 @@ class AnsweringPrompts : public ide::UserPrompts {
     }
     std::optional<std::string> InputBox(QWidget*, const QString& caption, const QString& prompt,
                                         const std::string& value) override {
-        s_.questions.push_back((caption + " " + prompt).toStdString());
+        s_.questions.push_back((caption + " / " + prompt).toLatin1().toStdString());
         s_.inputDefaults.push_back(value);
         return Take(s_.inputs, std::optional<std::string>());
     }

@@ -1,8 +1,8 @@
 // The "Files" tab on the offscreen platform, in a scratch folder: folders and files made,
 // renamed, filtered, pasted and deleted through its commands, and a wipe-delete running in its
 // worker while the window goes on working.
+#include "FileWindowsSession.h"
 #include "FilesTab.h"
-#include "ScriptedFilePrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 
@@ -71,7 +71,7 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         QVERIFY(fs::is_directory(Path("work/Sub")));
         // A taken name (by folding case), and a cancelled box, which makes nothing.
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not Make Folder!"});
-        QCOMPARE(script_.asked.front(), std::string("Make Folder / Enter Folder Name:"));
+        QCOMPARE(script_.questions.front(), std::string("Make Folder / Enter Folder Name:"));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Make Folder..."));
         QCOMPARE(FoldersListed().back(), std::string("Sub"));
         // The way down from the root, then the folder's own folders.
@@ -84,9 +84,9 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         QCOMPARE(F().Folder(), Path("work/Sub"));
         Command("ToolButton5")->trigger(); // answered No
         QVERIFY(fs::is_directory(Path("work/Sub")));
-        script_.yes = {true};
+        script_.answers = {Answer::Yes};
         Command("DeleteselectedFolder1")->trigger();
-        QCOMPARE(script_.asked.back(), "Do you want to delete [" + Path("work/Sub") + "]?");
+        QCOMPARE(script_.questions.back(), "Do you want to delete [" + Path("work/Sub") + "]?");
         QVERIFY(!fs::exists(Path("work/Sub")));
         QCOMPARE(F().Folder(), Path("work"));
         QCOMPARE(fs::current_path().string(), Path("work"));
@@ -94,7 +94,7 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         // A folder that is not empty stays, and so does the root.
         fs::create_directories(Path("work/Full/inner"));
         F().SetFolder(Path("work/Full"));
-        script_.yes = {true, true};
+        script_.answers = {Answer::Yes, Answer::Yes};
         Command("ToolButton5")->trigger();
         QCOMPARE(script_.errors.back(),
                  "ERROR: Could not Delete Folder [" + Path("work/Full") + "]!");
@@ -164,7 +164,7 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         script_.inputs = {std::string("B.txt"), std::nullopt, std::string("c.txt")};
         Command("ToolButton12")->trigger();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not rename file [a.txt]!"});
-        QCOMPARE(script_.asked.back(), std::string("Rename File / Enter new name:"));
+        QCOMPARE(script_.questions.back(), std::string("Rename File / Enter new name:"));
         Command("ToolButton12")->trigger(); // cancelled: the name itself comes back
         QCOMPARE(script_.errors.size(), std::size_t(1));
         Command("ToolButton12")->trigger();
@@ -194,9 +194,10 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         // Delete: No keeps the file; Yes deletes it in the worker.
         F().SelectFile("main.asm");
         Command("ToolButton13")->trigger();
-        QCOMPARE(script_.asked.back(), "Do you want to Delete [" + Path("work/to/main.asm") + "]?");
+        QCOMPARE(script_.questions.back(),
+                 "Do you want to Delete [" + Path("work/to/main.asm") + "]?");
         QVERIFY(fs::exists(Path("work/to/main.asm")));
-        script_.yes = {true};
+        script_.answers = {Answer::Yes};
         RunAndWait("DeleteselectedFile1");
         QVERIFY(!fs::exists(Path("work/to/main.asm")));
         QVERIFY(Listed().empty());
@@ -248,13 +249,13 @@ class FileBrowserTest : public QObject, FileWindowsSession {
         });
         probe.start();
 
-        script_.yes = {true};
+        script_.answers = {Answer::Yes};
         QSignalSpy done(&F(), &FilesTab::workerDone);
         QElapsedTimer clock;
         clock.start();
         Command("ToolButton14")->trigger();
         const qint64 returned = clock.elapsed();
-        QCOMPARE(script_.asked.back(),
+        QCOMPARE(script_.questions.back(),
                  "Do you want to \"Real\"-Delete [" + Path("work/secret.bin") + "]?");
         QVERIFY(F().Busy());
         QVERIFY(!M().close()); // the main window waits for the wipe
@@ -379,8 +380,8 @@ class FileBrowserTest : public QObject, FileWindowsSession {
             QCOMPARE(M().StatusText(1, 2), QString::fromLatin1(c.message));
         }
         // Only the folder questions were asked.
-        QCOMPARE(script_.asked, (Texts_{"Make Folder / Enter Folder Name:",
-                                        "Do you want to delete [" + Path("work") + "]?"}));
+        QCOMPARE(script_.questions, (Texts_{"Make Folder / Enter Folder Name:",
+                                            "Do you want to delete [" + Path("work") + "]?"}));
         QVERIFY(script_.errors.empty());
         QCOMPARE(M().Cfg().EditorCfg.clipmode, 0);
         QCOMPARE(Listed(), Texts_{"keep.txt"});

@@ -1,8 +1,8 @@
 // The hex viewer on the offscreen platform: opened by the menu, the tool button and RunFile,
 // its grid, the text dump it saves, and the files it refuses.
+#include "FileWindowsSession.h"
 #include "FilesTab.h"
 #include "HexView.h"
-#include "ScriptedFilePrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmHex.h"
 #include "TfrmMain.h"
