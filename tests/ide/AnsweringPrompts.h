@@ -1,6 +1,7 @@
 // Prompts for window tests that answer from queues: each question takes the next answer
-// (Cancel when none is left), each file dialog and input box the next path or text (Cancel
-// when none). Every box, question, dialog and input box shown is recorded.
+// (when none is left, Cancel or the answer the prompts were made with), each file dialog and
+// input box the next path or text (Cancel when none). Every box, question, dialog and input
+// box shown is recorded.
 #pragma once
 
 #include "UserPrompts.h"
@@ -29,7 +30,8 @@ struct AnswerScript {
 
 class AnsweringPrompts : public ide::UserPrompts {
   public:
-    explicit AnsweringPrompts(AnswerScript& script) : s_(script) {}
+    explicit AnsweringPrompts(AnswerScript& script, ide::Answer whenEmpty = ide::Answer::Cancel)
+        : s_(script), whenEmpty_(whenEmpty) {}
     void Error(QWidget* owner, const QString& text) override {
         s_.errorOwners.push_back(owner);
         s_.errors.push_back(text.toLatin1().toStdString());
@@ -40,7 +42,7 @@ class AnsweringPrompts : public ide::UserPrompts {
     ide::Answer AskYesNoCancel(QWidget*, const QString& text) override {
         s_.questions.push_back(text.toLatin1().toStdString());
         if (s_.whileAsking) s_.whileAsking();
-        return Take(s_.answers, ide::Answer::Cancel);
+        return Take(s_.answers, whenEmpty_);
     }
     bool AskYesNo(QWidget* owner, const QString& text) override {
         return AskYesNoCancel(owner, text) == ide::Answer::Yes;
@@ -68,4 +70,5 @@ class AnsweringPrompts : public ide::UserPrompts {
         return v;
     }
     AnswerScript& s_;
+    ide::Answer whenEmpty_;
 };

@@ -2,8 +2,8 @@
 // folder, questions and dialogs answered from a script, the about window closed.
 #pragma once
 
+#include "AnsweringPrompts.h"
 #include "MainWindowStart.h"
-#include "ScriptedPrompts.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 
@@ -21,7 +21,8 @@ class MainWindowFixture {
   protected:
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    PromptScript script_;
+    // Questions left unanswered are answered No.
+    AnswerScript script_;
     std::unique_ptr<ide::TfrmMain> main_;
 
     ide::TfrmMain& M() { return *main_; }
@@ -49,7 +50,8 @@ class MainWindowFixture {
         dir_ = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
         script_ = {};
-        StartMainWindow(main_, Dir() + "/config", std::make_unique<ScriptedPrompts>(script_));
+        StartMainWindow(main_, Dir() + "/config",
+                        std::make_unique<AnsweringPrompts>(script_, ide::Answer::No));
     }
     void StopMain() {
         main_->close();

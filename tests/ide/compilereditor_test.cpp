@@ -220,7 +220,7 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         std::filesystem::create_directories(Dir() + "/IDS");
         std::filesystem::create_directories(Dir() + "/EDS");
         script_.files = {file};
-        script_.answers = {false};
+        script_.answers = {Answer::No};
         Click("InstallButton");
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Install Compiler..."));
         QCOMPARE(script_.questions,
@@ -240,7 +240,7 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         // Yes replaces the row of that name; the data sources ask before they are replaced.
         script_ = {};
         script_.files = {file};
-        script_.answers = {true, true, true};
+        script_.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
         Click("InstallButton");
         QCOMPARE(script_.questions.size(), std::size_t(3));
         QCOMPARE(E().SelectedRow(), 1); // "other" is row 2 now, before "Other" in row 5

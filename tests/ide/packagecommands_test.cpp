@@ -126,7 +126,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         QVERIFY(script_.questions.empty());
 
         Put("browse/Proj/main.asm", "mine");
-        script_.answers = {false}; // keep main.asm; every later question: No as well
+        script_.answers = {Answer::No}; // keep main.asm; every later question: No as well
         M().RunFile(package);
         QCOMPARE(script_.questions.front(), "Overwrite [" + b + "/main.asm]?");
         QCOMPARE(script_.questions.back(), "Overwrite [" + b + "/Proj.zpj]?");
