@@ -34,11 +34,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
         bench::ScratchDir dir;
         const std::string main = Generate(dir, sizes[k]);
-        bench::Result best;
-        for (int run = 0; run < 3; ++run) {
-            bench::Result r = bench::Assemble(main);
-            if (run == 0 || r.seconds < best.seconds) best = r;
-        }
+        const bench::Result best = bench::Best(main);
         perIdent[k] = best.seconds / static_cast<double>(best.idents);
         std::printf(
             "%7lld names: %lld identifiers, %lld lines, %.3f s, %.0f lines/s, %lld errors\n",

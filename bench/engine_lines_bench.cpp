@@ -48,11 +48,7 @@ int main() {
     for (int k = 0; k < 2; ++k) {
         bench::ScratchDir dir;
         const std::string main = Generate(dir, sizes[k]);
-        bench::Result best;
-        for (int run = 0; run < 3; ++run) {
-            bench::Result r = bench::Assemble(main);
-            if (run == 0 || r.seconds < best.seconds) best = r;
-        }
+        const bench::Result best = bench::Best(main);
         rate[k] = best.lines / best.seconds;
         std::printf("%8lld lines: %.3f s, %.0f lines/s, %lld errors\n",
                     static_cast<long long>(best.lines), best.seconds, rate[k],

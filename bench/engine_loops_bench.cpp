@@ -41,11 +41,7 @@ int main() {
         for (int k = 0; k < 2; ++k) {
             bench::ScratchDir dir;
             const std::string main = dir.Write("main.asm", w.source(sizes[k]));
-            bench::Result best;
-            for (int run = 0; run < 3; ++run) {
-                bench::Result r = bench::Assemble(main);
-                if (run == 0 || r.seconds < best.seconds) best = r;
-            }
+            const bench::Result best = bench::Best(main);
             const double lines = static_cast<double>(sizes[k] * w.linesPerPass);
             rate[k] = lines / best.seconds;
             std::printf("%-22s %8lld passes: %.3f s, %.0f lines/s, %lld errors\n", w.name,

@@ -54,11 +54,7 @@ int main() {
             // No build step: the sources declare no output.
             const std::string main =
                 dir.Write("main.asm", w.source(sizes[k]) + "TERMINATE NOBUILD\n");
-            bench::Result best;
-            for (int run = 0; run < 3; ++run) {
-                bench::Result r = bench::Assemble(main);
-                if (run == 0 || r.seconds < best.seconds) best = r;
-            }
+            const bench::Result best = bench::Best(main);
             rate[k] = static_cast<double>(sizes[k]) / best.seconds;
             std::printf("%-20s %8lld items: %.3f s, %.0f items/s, %lld errors\n", w.name,
                         static_cast<long long>(sizes[k]), best.seconds, rate[k],

@@ -4,12 +4,12 @@
 // Usage: ide_files_winbench [megabytes of the hex file, default 512]
 #include "BenchHost.h"
 #include "FilesTab.h"
+#include "GridBench.h"
 #include "RunnerServices.h"
 #include "TfrmHex.h"
 
 #include <QApplication>
 #include <QListView>
-#include <QScrollBar>
 #include <QTableView>
 
 #include <sys/resource.h>
@@ -56,32 +56,19 @@ void HexViewer(const bench::ScratchDir& dir, std::size_t megabytes) {
     QCoreApplication::processEvents();
     QTableView* grid = hex.Grid();
 
-    auto t0 = std::chrono::steady_clock::now();
-    if (!hex.LoadFile(path)) std::exit(1);
-    grid->viewport()->grab();
-    const double open = Seconds(t0);
-    t0 = std::chrono::steady_clock::now();
-    grid->scrollToBottom();
-    grid->viewport()->grab();
-    const double end = Seconds(t0);
-    grid->scrollToTop();
-    QScrollBar* bar = grid->verticalScrollBar();
-    constexpr int screens = 1000;
-    t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < screens; ++i) {
-        bar->setValue(bar->value() + bar->pageStep());
-        grid->viewport()->grab();
-    }
-    const double scroll = Seconds(t0);
-    t0 = std::chrono::steady_clock::now();
+    const bench::GridTimes t = bench::TimeGrid(grid, [&] {
+        if (!hex.LoadFile(path)) std::exit(1);
+    });
+    const auto t0 = std::chrono::steady_clock::now();
     hex.ToolButton5Click();
     const double dump = Seconds(t0);
     const double mb = static_cast<double>(megabytes);
     std::printf("hex viewer %zu MB, %d rows: open and draw %.3f s, jump to end %.4f s, "
                 "%d screens %.3f s (%.2f ms each), text dump %.3f s (%.0f MB/s of file, %.0f "
                 "MB/s of text); max RSS %ld MiB\n",
-                megabytes, grid->model()->rowCount(), open, end, screens, scroll,
-                scroll * 1000 / screens, dump, mb / dump, mb * 77 / 16 / dump, MaxRssKiB() / 1024);
+                megabytes, grid->model()->rowCount(), t.open, t.end, t.Screens, t.scroll,
+                t.scroll * 1000 / t.Screens, dump, mb / dump, mb * 77 / 16 / dump,
+                MaxRssKiB() / 1024);
 }
 
 void FileList(const bench::ScratchDir& dir) {

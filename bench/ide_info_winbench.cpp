@@ -3,48 +3,30 @@
 // then a jump to the end and a scroll through the first thousand screens.
 #include "BenchHost.h"
 #include "BuildJob.h"
+#include "GridBench.h"
 #include "InfoTables.h"
 #include "TfrmInfo.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QScrollBar>
 #include <QTableView>
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace {
 
 using bench::MaxRssKiB;
-using bench::Seconds;
 
 void Measure(ide::TfrmInfo& info, int table) {
     QTableView* grid = info.Grid();
-    auto t0 = std::chrono::steady_clock::now();
-    info.GenGrid(table);
-    grid->viewport()->grab();
-    const double open = Seconds(t0);
-    t0 = std::chrono::steady_clock::now();
-    grid->scrollToBottom();
-    grid->viewport()->grab();
-    const double end = Seconds(t0);
-    grid->scrollToTop();
-    QScrollBar* bar = grid->verticalScrollBar();
-    t0 = std::chrono::steady_clock::now();
-    constexpr int screens = 1000;
-    for (int i = 0; i < screens; ++i) {
-        bar->setValue(bar->value() + bar->pageStep());
-        grid->viewport()->grab();
-    }
-    const double scroll = Seconds(t0);
+    const bench::GridTimes t = bench::TimeGrid(grid, [&] { info.GenGrid(table); });
     std::printf("%-18s %8d rows: open and draw %.4f s, jump to end %.4f s, %d screens %.3f s "
                 "(%.2f ms each); max RSS %ld MiB\n",
-                std::string(ide::InfoTableName(table)).c_str(), grid->model()->rowCount(), open,
-                end, screens, scroll, scroll * 1000 / screens, MaxRssKiB() / 1024);
+                std::string(ide::InfoTableName(table)).c_str(), grid->model()->rowCount(), t.open,
+                t.end, t.Screens, t.scroll, t.scroll * 1000 / t.Screens, MaxRssKiB() / 1024);
 }
 
 } // namespace
