@@ -9,47 +9,35 @@
 namespace ide {
 
 InfoTableModel::InfoTableModel(EngineSource source, QObject* parent)
-    : QAbstractTableModel(parent), source_(std::move(source)) {}
+    : RowTableModel(parent), source_(std::move(source)) {}
 
 void InfoTableModel::SetTable(int table) {
     beginResetModel();
-    cache_.Clear();
     table_ = InfoTableName(table).empty() ? -1 : table;
-    columns_ = table_ < 0 ? 0 : static_cast<int>(InfoTableColumns(table_).size());
-    rows_ = 0;
+    int rows = 0;
     if (table_ >= 0) {
         const engine::Engine* e = source_ ? source_() : nullptr;
         // A view counts rows in int; no engine table comes near that.
         const std::int64_t n = e ? InfoTableRowCount(*e, table_) : 1;
-        rows_ = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
+        rows = static_cast<int>(std::min<std::int64_t>(n, INT_MAX));
     }
+    SetSize(rows, table_ < 0 ? 0 : static_cast<int>(InfoTableColumns(table_).size()));
     endResetModel();
 }
 
-const std::vector<std::string>& InfoTableModel::Row(int row) const {
-    if (const auto* kept = cache_.Find(row)) return *kept;
+bool InfoTableModel::MakeRow(int row, std::vector<std::string>& cells) const {
     const engine::Engine* e = source_ ? source_() : nullptr;
     // Nothing is read while a run may be changing the tables.
-    if (!e) {
-        static const std::vector<std::string> none;
-        return none;
-    }
-    return cache_.Put(row, InfoTableRow(*e, table_, row));
+    if (!e) return false;
+    cells = InfoTableRow(*e, table_, row);
+    return true;
 }
 
 std::string InfoTableModel::CellText(int row, int column) const {
-    if (table_ < 0 || row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
+    if (table_ < 0 || row < 0 || row >= Rows() || column < 0 || column >= Columns()) return {};
     const auto& cells = Row(row);
     return static_cast<std::size_t>(column) < cells.size() ? cells[std::size_t(column)]
                                                            : std::string();
-}
-
-int InfoTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
-}
-
-int InfoTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columns_;
 }
 
 QVariant InfoTableModel::data(const QModelIndex& index, int role) const {
@@ -63,10 +51,6 @@ QVariant InfoTableModel::headerData(int section, Qt::Orientation orientation, in
     const auto columns = InfoTableColumns(table_);
     if (section < 0 || static_cast<std::size_t>(section) >= columns.size()) return {};
     return Latin1Text(columns[std::size_t(section)].title);
-}
-
-Qt::ItemFlags InfoTableModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 } // namespace ide

@@ -3,9 +3,7 @@
 // few rows last drawn.
 #pragma once
 
-#include "RowCache.h"
-
-#include <QAbstractTableModel>
+#include "RowTableModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +16,7 @@ struct Engine;
 
 namespace ide {
 
-class InfoTableModel : public QAbstractTableModel {
+class InfoTableModel : public RowTableModel {
     Q_OBJECT
   public:
     // The engine to read, or null while it may not be read (a run is under way).
@@ -32,22 +30,16 @@ class InfoTableModel : public QAbstractTableModel {
     // The cell as the engine table gives it (bytes), before display.
     std::string CellText(int row, int column) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Horizontal: the column titles; vertical: column 0 of the row, the fixed column.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    const std::vector<std::string>& Row(int row) const;
+    bool MakeRow(int row, std::vector<std::string>& cells) const override;
 
     EngineSource source_;
     int table_ = -1;
-    int rows_ = 0;
-    int columns_ = 0;
-    mutable RowCache cache_;
 };
 
 } // namespace ide

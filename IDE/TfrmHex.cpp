@@ -29,33 +29,24 @@ const int kColumnWidths[3] = {80, 32, 140};
 } // namespace
 
 HexTableModel::HexTableModel(const THexDoc& doc, QObject* parent)
-    : QAbstractTableModel(parent), doc_(doc) {
+    : RowTableModel(parent), doc_(doc) {
     Reload();
 }
 
 void HexTableModel::Reload() {
     beginResetModel();
-    cache_.Clear();
     // 1 GiB at most: far below the rows a view can count.
-    rows_ = static_cast<int>(std::min<std::int64_t>(doc_.RowCount(), INT_MAX));
+    SetSize(static_cast<int>(std::min<std::int64_t>(doc_.RowCount(), INT_MAX)), kColumns);
     endResetModel();
 }
 
-const std::vector<std::string>& HexTableModel::Row(int row) const {
-    if (const auto* kept = cache_.Find(row)) return *kept;
-    return cache_.Put(row, doc_.Row(row));
-}
-
-int HexTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
-}
-
-int HexTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
+bool HexTableModel::MakeRow(int row, std::vector<std::string>& cells) const {
+    cells = doc_.Row(row);
+    return true;
 }
 
 QVariant HexTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ ||
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Rows() ||
         index.column() >= kColumns)
         return {};
     const auto& cells = Row(index.row());
@@ -70,10 +61,6 @@ QVariant HexTableModel::headerData(int section, Qt::Orientation orientation, int
     if (section > 0 && section < kColumns - 1)
         return QStringLiteral("+%1").arg(section - 1, 2, 16, QLatin1Char('0')).toUpper();
     return {};
-}
-
-Qt::ItemFlags HexTableModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)

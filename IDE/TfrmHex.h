@@ -4,10 +4,8 @@
 #pragma once
 
 #include "HexView.h"
-#include "RowCache.h"
+#include "RowTableModel.h"
 #include "TDocWindow.h"
-
-#include <QAbstractTableModel>
 
 #include <functional>
 #include <string>
@@ -20,7 +18,7 @@ namespace ide {
 
 class WindowServices;
 
-class HexTableModel : public QAbstractTableModel {
+class HexTableModel : public RowTableModel {
     Q_OBJECT
   public:
     explicit HexTableModel(const THexDoc& doc, QObject* parent = nullptr);
@@ -28,19 +26,14 @@ class HexTableModel : public QAbstractTableModel {
     // The document changed: rows are counted and made again.
     void Reload();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    const std::vector<std::string>& Row(int row) const;
+    bool MakeRow(int row, std::vector<std::string>& cells) const override;
 
     const THexDoc& doc_;
-    int rows_ = 0;
-    mutable RowCache cache_;
 };
 
 class TfrmHex : public TDocWindow {
