@@ -85,6 +85,13 @@ struct EngineRun {
     std::vector<std::string> BodyWithMainAsM() const;
 };
 
+// A table row of message tests: a main source and the messages of its run (MainMessages).
+struct MessageCase {
+    const char* what;
+    std::string source;
+    std::vector<std::string> out;
+};
+
 // Assembles main with r, or with a run of its own, and returns BodyWithMainAsM().
 std::vector<std::string> MainMessages(EngineRun& r, std::string_view main);
 std::vector<std::string> MainMessages(std::string_view main);

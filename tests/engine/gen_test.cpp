@@ -49,11 +49,7 @@ Bytes SegmentBytes(const std::string& body, Lines* problems = nullptr) {
 } // namespace
 
 TEST(Get, ItemsGiveTheirFacts) {
-    struct Case {
-        const char* what;
-        std::string source;
-        Lines out;
-    };
+    using Case = enginetest::MessageCase;
     const Case cases[] = {
         {"versions",
          ".GET MAJORVERSION A\n.GET MINORVERSION B\n.GET RELEASE C\n.GET BUILD D\n"
@@ -142,11 +138,7 @@ TEST(Gen, PlacesValuesTextsAndAddresses) {
 }
 
 TEST(Gen, QueriesAndMessages) {
-    struct Case {
-        const char* what;
-        std::string source;
-        Lines out;
-    };
+    using Case = enginetest::MessageCase;
     const std::string seg = "SEGMENT \"code\" C\n";
     const Case cases[] = {
         {"relocation list",

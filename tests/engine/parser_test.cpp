@@ -9,18 +9,9 @@
 using enginetest::EngineRun;
 using enginetest::MainError;
 using enginetest::MainMessages;
+using Case = enginetest::MessageCase;
 using enginetest::RecordingHost;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-struct Case {
-    const char* what;
-    std::string source;
-    Lines out;
-};
-
-} // namespace
 
 TEST(Parser, ReadsTheBufferPieceByPiece) {
     const Case cases[] = {
