@@ -1,7 +1,6 @@
 // The main window's shell: its menu tree, tool bars, list menus and the project box's and
 // about window's controls.
-#include "MainWindowStart.h"
-#include "RecordingPrompts.h"
+#include "MainWindowFixture.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 #include "asmLibFile.h"
@@ -77,39 +76,17 @@ QString ToolBarLine(const QToolBar* bar) {
 
 } // namespace
 
-class MenusTest : public QObject {
+class MenusTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    std::vector<std::string> errors_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Dir() const { return dir_->path().toStdString(); }
-    QAction* Action(const char* name) {
-        auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
-        if (!a) qWarning("no action %s", name);
-        return a;
-    }
     void Refresh() {
         M().RequestRefresh();
         M().UpdateControls();
     }
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        errors_.clear();
-        StartMainWindow(main_, Dir() + "/config", std::make_unique<RecordingPrompts>(errors_));
-    }
-    void cleanup() {
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
-    }
+    void init() { StartMain(); }
+    void cleanup() { StopMain(); }
 
     void menuTreeAndToolBars() {
         Refresh();
@@ -309,15 +286,15 @@ Favorites
         QCOMPARE(Action("Win1")->text(), QStringLiteral("1. https://example.net/"));
         QVERIFY(Action("Win1")->isChecked());
         QVERIFY(!Action("Win2")->isVisible());
-        QVERIFY(errors_.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     void helpCommands() {
         M().Cfg().DirCfg.helpdir = Dir() + "/Help";
         Action("HelpPDF1")->trigger();
-        QCOMPARE(errors_.back(), "ERROR: File not found [" + Dir() + "/Help/help.pdf]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + Dir() + "/Help/help.pdf]!");
         Action("CreateInstructionsPDF1")->trigger();
-        QCOMPARE(errors_.back(), "ERROR: File not found [" + Dir() + "/Help/instr.pdf]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + Dir() + "/Help/instr.pdf]!");
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Processor Instructions (PDF)..."));
 
         std::string loaded;
@@ -385,7 +362,7 @@ Favorites
         Refresh();
         QVERIFY(Action("Close1")->isEnabled());
         QVERIFY(Action("CloseAll1")->isEnabled());
-        QVERIFY(errors_.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     void projectBoxHideButton() {

@@ -1,8 +1,7 @@
 // Web windows with the real browser engine on the offscreen platform: a help page written here
 // opens from the Help menu, navigation back and forward, the status panels, the URL history
 // and the address box, offline mode, "Go Home" and "Add To Favorites".
-#include "MainWindowStart.h"
-#include "RecordingPrompts.h"
+#include "MainWindowFixture.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 #include "TfrmWeb.h"
@@ -27,19 +26,9 @@ constexpr int kLoadTimeout = 30000;
 
 } // namespace
 
-class WebWindowTest : public QObject {
+class WebWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    std::vector<std::string> errors_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Dir() const { return dir_->path().toStdString(); }
-    QAction* Action(const char* name) {
-        return main_->findChild<QAction*>(QString::fromLatin1(name));
-    }
     TfrmWeb* Web() { return qobject_cast<TfrmWeb*>(M().MdiArea()->activeSubWindow()); }
     QComboBox* Address() { return main_->findChild<QComboBox*>(QStringLiteral("ComboBoxEx1")); }
     std::string Page(const std::string& name, const std::string& title, const std::string& body) {
@@ -60,18 +49,10 @@ class WebWindowTest : public QObject {
         if (!problem.empty()) QSKIP(("the web engine cannot run here: " + problem).c_str());
     }
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        errors_.clear();
-        StartMainWindow(main_, Dir() + "/config", std::make_unique<RecordingPrompts>(errors_));
+        StartMain();
         M().Cfg().DirCfg.helpdir = Dir() + "/Help";
     }
-    void cleanup() {
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
-    }
+    void cleanup() { StopMain(); }
 
     void helpPageNavigatesBackAndForward() {
         const std::string index = Page("index.html", "Help Index", "<a href='two.html'>two</a>");
@@ -159,7 +140,7 @@ class WebWindowTest : public QObject {
         QCOMPARE(M().Cfg().Favorites[0].title, std::string("\xC3\x9C Favourite Page"));
         QCOMPARE(M().Cfg().Favorites[0].url, page);
         Action("AddToFavorites1")->trigger();
-        QCOMPARE(errors_.back(), "ERROR: URL is already added [" + page + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
         M().Timer1Timer();
         QCOMPARE(Action("Fav1")->text(), QString::fromUtf8("\xC3\x9C Favourite Page"));
     }
