@@ -1,4 +1,5 @@
-// A silent host and a scratch folder for the engine benchmarks.
+// A silent host, a scratch folder, timed runs and generated sources for the engine benchmarks,
+// which see the engine as its users do, through zelto/engine.h alone.
 #pragma once
 
 #include <chrono>
