@@ -1,6 +1,7 @@
 // The configuration dialogs on the offscreen platform: a value changed in the dialog lives in
 // the configuration file after a restart, the commands that act at once, "&Default" and the
 // views it refreshes, the file-type editor and the file-filter dialog.
+#include "AnsweringPrompts.h"
 #include "FilesTab.h"
 #include "LibTab.h"
 #include "MainWindowStart.h"
@@ -24,48 +25,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <deque>
-
 using namespace ide;
-
-namespace {
-
-// Records the boxes; questions take the queued answers, then "No".
-struct ScriptedPrompts : UserPrompts {
-    struct Log {
-        std::vector<std::string> errors, infos, questions;
-        std::deque<bool> answers;
-    };
-    explicit ScriptedPrompts(Log& log) : log_(log) {}
-    void Error(QWidget*, const QString& text) override {
-        log_.errors.push_back(text.toStdString());
-    }
-    void Info(QWidget*, const QString& text) override { log_.infos.push_back(text.toStdString()); }
-    Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
-    bool AskYesNo(QWidget*, const QString& text) override {
-        log_.questions.push_back(text.toStdString());
-        if (log_.answers.empty()) return false;
-        const bool answer = log_.answers.front();
-        log_.answers.pop_front();
-        return answer;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    Log& log_;
-};
-
-} // namespace
 
 class ConfigDialogsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompts::Log log_;
+    AnswerScript log_;
     std::unique_ptr<TfrmMain> main_;
     std::vector<unsigned> changes_;
 
@@ -77,7 +44,7 @@ class ConfigDialogsTest : public QObject {
         return w;
     }
     void Start() {
-        StartMainWindow(main_, Dir() + "/config", std::make_unique<ScriptedPrompts>(log_));
+        StartMainWindow(main_, Dir() + "/config", std::make_unique<AnsweringPrompts>(log_));
         changes_.clear();
         main_->AddConfigListener([this](unsigned parts) { changes_.push_back(parts); });
     }
@@ -231,7 +198,7 @@ class ConfigDialogsTest : public QObject {
         dialog->SetConfig();
         Click(dialog, "ToolButton7");
         QCOMPARE(Find<QSpinBox>(dialog, "SpinEdit12")->value(), 1);
-        log_.answers = {true};
+        log_.answers = {Answer::Yes};
         Find<QLineEdit>(dialog, "Edit7")->setText(QStringLiteral("typed"));
         Click(dialog, "ToolButton7");
         QCOMPARE(log_.questions.back(), std::string("Set Default Printer Margins?"));
@@ -240,7 +207,7 @@ class ConfigDialogsTest : public QObject {
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QStringLiteral("typed"));
 
         // " Restore" brings back the configuration's values.
-        log_.answers = {true};
+        log_.answers = {Answer::Yes};
         Click(dialog, "ToolButton4");
         QCOMPARE(log_.questions.back(), std::string("Restore changes?"));
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QString());
@@ -271,7 +238,7 @@ class ConfigDialogsTest : public QObject {
         QCOMPARE(cfg.FileTypes.size(), std::size_t(2));
         QVERIFY(changes_.empty());
 
-        log_.answers = {true};
+        log_.answers = {Answer::Yes};
         Click(dialog, "ToolButton6");
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
         QVERIFY(cfg.Libs.empty());
@@ -356,7 +323,7 @@ class ConfigDialogsTest : public QObject {
         // "Default" at once, and the grid shows it.
         dialog = OpenFileTypes();
         QVERIFY(dialog);
-        log_.answers = {true};
+        log_.answers = {Answer::Yes};
         Click(dialog, "ToolButton7");
         QCOMPARE(log_.questions.back(), std::string("Set Default Extensions?"));
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
