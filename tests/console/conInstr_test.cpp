@@ -167,8 +167,8 @@ TEST(ConInstr, InstrLines) {
         if (c.message.empty()) {
             EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
             ASSERT_EQ(a.InstrCount(), 1u) << c.line;
-            EXPECT_EQ(a.InstrTable()[0].mnemonic, "NOP");
-            EXPECT_EQ(a.InstrTable()[0].data, ok);
+            EXPECT_EQ(a.InstrMnemonic(a.InstrTable()[0]), "NOP");
+            EXPECT_EQ(a.InstrTable()[0].Data(), ok);
             EXPECT_EQ(a.InstrTable().size(), 2u); // one spare entry
         } else {
             EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.line << f.Text();
