@@ -518,9 +518,22 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         std::vector<std::string> table;
         std::string line;
         std::string bytes;
+        std::uint32_t errors = 0; // a line shows its first error only
     };
     const Case cases[] = {
         {{"INSTR X 2 65 " + D("12=90"), "INSTR X 9 65 " + D("12=91")}, "X AX, 5", "90"},
+        // Past an entry with an invalid processor code the next one in table order follows,
+        // whichever list it is in.
+        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("12=91"),
+          "INSTR X 2 65 " + D("12=92")},
+         "X AX, 5",
+         "91",
+         1},
+        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("3=Z 12=91"),
+          "INSTR X 2 65 " + D("12=92"), "INSTR X 9 65 " + D("12=93")},
+         "X AX, 5",
+         "92",
+         1},
         {{"INSTR X 9 65 " + D("12=91"), "INSTR X 2 65 " + D("12=90")}, "X AX, 5", "91"},
         // A value 1 fits 69 by its register code, and an operand with register code 0 fits 0.
         {{"INSTR X 2 69 " + D("12=92"), "INSTR X 2 65 " + D("12=93")}, "X AX, 1", "92"},
@@ -545,7 +558,7 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         const std::size_t from = a.CodeStore().size();
         f.Line(c.line);
         a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
+        EXPECT_EQ(a.ErrorCount(), c.errors) << c.line << f.Text();
         EXPECT_EQ(Render(a, from), c.bytes) << c.line;
     }
 }
