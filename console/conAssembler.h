@@ -338,6 +338,9 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 class Assembler {
   public:
     explicit Assembler(Terminal& terminal) : term_(terminal) { ResetAssembler(); }
+    // It points into itself (the current frame).
+    Assembler(const Assembler&) = delete;
+    Assembler& operator=(const Assembler&) = delete;
 
     // ---- driver
     // The program: returns the exit status (0 only when the output was written without
@@ -372,8 +375,8 @@ class Assembler {
                         const std::array<std::string, 16>& parameters);
     void PopFrame();
     bool IsAlreadyIncluded(std::string_view name) const;
-    TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
-    const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
+    TSourceFrame& Frame() { return *frame_; }
+    const TSourceFrame& Frame() const { return *frame_; }
     // Position 0 (no line) wraps round to past the end.
     bool AtLineEnd() const {
         const TSourceFrame& f = Frame();
@@ -549,6 +552,13 @@ class Assembler {
     std::string lineWord2_;
 
     // Sources (conSource.cpp).
+    // SourceFrames[FrameLevel], which the scanner reads at every character: one load
+    // instead of an index into the frames.
+    TSourceFrame* frame_ = &SourceFrames[0];
+    void SetFrameLevel(std::uint32_t level) {
+        FrameLevel = level;
+        frame_ = &SourceFrames[level];
+    }
     std::vector<std::string> macroLines_;
     std::uint32_t macroLineCount_ = 0;
     std::vector<TAlias> aliases_;
@@ -714,6 +724,8 @@ class Assembler {
         endOfSource_ = false;
     }
     void OpenSources();
+    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
+    void OpenFileFrame(const std::string& name, bool required);
     void LeaveFrame();
     void CloseSources();
     struct Directives;

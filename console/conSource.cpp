@@ -29,7 +29,7 @@ void ClearFrame(TSourceFrame& f) {
 } // namespace
 
 void Assembler::ResetSourceFrames() {
-    FrameLevel = 0;
+    SetFrameLevel(0);
     FileFrameLevel = 0;
     for (TSourceFrame& f : SourceFrames) ClearFrame(f);
     macroLines_.assign(1, std::string());
@@ -64,6 +64,10 @@ bool Assembler::IsIncludedFile(const std::string& name) const {
 }
 
 void Assembler::PushFileFrame(const std::string& name) {
+    OpenFileFrame(name, false);
+}
+
+void Assembler::OpenFileFrame(const std::string& name, bool required) {
     if (!FileExists(name)) {
         ReportError("File not found " + Quoted(name) + "!");
         return;
@@ -79,13 +83,14 @@ void Assembler::PushFileFrame(const std::string& name) {
     TSourceFrame& f = SourceFrames[FrameLevel + 1];
     ClearFrame(f);
     std::uint32_t count = 0;
-    if (!CountSourceLines(name, count) || !f.file.Open(name)) {
+    if (!f.file.Open(name, count)) {
         // It passed the existence test but cannot be read now.
         ClearFrame(f);
+        if (required) throw IoFailure{name};
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
-    ++FrameLevel;
+    SetFrameLevel(FrameLevel + 1);
     f.name = name;
     CutShort(f.name);
     f.lineCount = count;
@@ -95,7 +100,7 @@ void Assembler::PushFileFrame(const std::string& name) {
 
 void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
                                const std::array<std::string, 16>& parameters) {
-    ++FrameLevel;
+    SetFrameLevel(FrameLevel + 1);
     TSourceFrame& f = SourceFrames[FrameLevel];
     ClearFrame(f);
     f.name = name;
@@ -107,7 +112,7 @@ void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std
 
 void Assembler::PopFrame() {
     ClearFrame(SourceFrames[FrameLevel]);
-    if (FrameLevel > 0) --FrameLevel;
+    if (FrameLevel > 0) SetFrameLevel(FrameLevel - 1);
     FileFrameLevel = 0;
     for (std::uint32_t level = FrameLevel + 1; level > 0; --level) {
         if (!SourceFrames[level - 1].isMacro) {
