@@ -284,7 +284,6 @@ void Assembler::OpenSources() {
     main.isMacro = false;
     main.lineNumber = 0;
     if (!main.file.Open(Settings.InputFile, main.lineCount)) throw IoFailure{Settings.InputFile};
-    if (!FileExists(Settings.DatabasePath)) throw IoFailure{Settings.DatabasePath};
     ClearLineState();
     BeginLineView("");
     OpenFileFrame(Settings.DatabasePath, true);

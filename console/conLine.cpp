@@ -65,6 +65,17 @@ void Assembler::ProcessLine() {
         ReportError("Syntax error!");
         return;
     }
+    // A database is mostly INSTR lines: no statement word is INSTR, so only a macro of that
+    // name comes before them.
+    if (WordIs(lineWord1_, "INSTR")) {
+        if (const TIdentData* d = FindIdentData(lineWord1_);
+            d != nullptr && d->kind == kMacroName) {
+            ProcessMacroCall(lineWord1_, *d);
+        } else if (DefineInstr()) {
+            ExpectEndOfLine();
+        }
+        return;
+    }
     if (ProcessOneWordStatement() || lineError_) return;
     if (ParseHeaderDirective() || ProcessDirective()) {
         ExpectEndOfLine();
@@ -80,11 +91,6 @@ void Assembler::ProcessLine() {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
-    if (WordIs(lineWord1_, "INSTR") && DefineInstr()) {
-        ExpectEndOfLine();
-        return;
-    }
-    if (lineError_) return;
     AssembleInstr(lineWord1_);
     if (lineError_) return;
     if (instructionDone_) {

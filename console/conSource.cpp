@@ -1,5 +1,7 @@
 // Source frames, the line cursor, the token readers and the two alias tables.
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "FileSys.h"
 #include "conAssembler.h"
@@ -68,7 +70,10 @@ void Assembler::PushFileFrame(const std::string& name) {
 }
 
 void Assembler::OpenFileFrame(const std::string& name, bool required) {
-    if (!FileExists(name)) {
+    // Resolved once: a name written in another case costs a folder scan at each use.
+    const std::string file = zfs::ResolvePath(name);
+    if (!FileExists(file)) {
+        if (required) throw IoFailure{name};
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
@@ -83,7 +88,7 @@ void Assembler::OpenFileFrame(const std::string& name, bool required) {
     TSourceFrame& f = SourceFrames[FrameLevel + 1];
     ClearFrame(f);
     std::uint32_t count = 0;
-    if (!f.file.Open(name, count)) {
+    if (!f.file.Open(file, count)) {
         // It passed the existence test but cannot be read now.
         ClearFrame(f);
         if (required) throw IoFailure{name};
@@ -216,6 +221,21 @@ std::string_view Assembler::ScanWord() {
     const std::uint32_t length = f.length;
     const std::uint32_t start = f.position;
     std::uint32_t pos = start;
+    // Eight characters at a time (instruction data is 31 long): a byte that equals a
+    // separator has its high bit set in the mask, the lowest one is the first separator.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (std::uint64_t w; pos + 7 <= length; pos += 8) {
+        std::memcpy(&w, text + pos - 1, 8);
+        const std::uint64_t mask = zeroBytes(w ^ (kOnes * ' ')) | zeroBytes(w ^ (kOnes * '\t')) |
+                                   zeroBytes(w ^ (kOnes * '[')) | zeroBytes(w ^ (kOnes * ']'));
+        if (mask != 0) {
+            pos += static_cast<std::uint32_t>(std::countr_zero(mask) / 8);
+            f.position = pos;
+            return std::string_view(text + start - 1, pos - start);
+        }
+    }
     while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
     f.position = pos;
     return std::string_view(text + start - 1, pos - start);
