@@ -689,6 +689,7 @@ class Assembler {
     // ---- directives and the header language
     bool ParseHeaderDirective();
     bool ProcessDirective();
+    static bool IsDirectiveWord(std::string_view word);
     void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
                        const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
     void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
@@ -708,7 +709,14 @@ class Assembler {
     bool DefineInstr();
     std::uint32_t ParseInstrType();
     void ClearInstrs();
-    void AssembleInstr(const std::string& mnemonic);
+    // An instruction line of the mnemonic's group (kNoEntry: none, nothing is done).
+    void AssembleInstr(const std::string& mnemonic, std::uint32_t group);
+    // The group of a mnemonic, or kNoEntry.
+    std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
+        if (instrEntryCount_ == 0) return kNoEntry;
+        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+        return name.group == 0 ? kNoEntry : name.group - 1;
+    }
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
     // The same for register number r (8 = none) of a segment register or another one.
     std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
@@ -886,6 +894,10 @@ class Assembler {
     };
     std::vector<InstrNameSlot> instrNames_; // sizes are powers of two
     std::vector<std::string> instrGroupNames_;
+    // By group: the mnemonic is no statement word (of a conditional, directive, header
+    // word, data definition or INSTR), so a line it begins needs no statement lookups.
+    std::vector<bool> instrGroupPlain_;
+    static bool IsStatementWord(std::string_view word);
     std::vector<InstrPairSlot> instrPairs_;
     std::size_t instrPairsUsed_ = 0;
     // The group of the last entry: a database lists the entries of a mnemonic together.

@@ -162,6 +162,7 @@ void Assembler::ClearInstrs() {
     instrEntryCount_ = 0;
     instrNames_.assign(512, InstrNameSlot{});
     instrGroupNames_.clear();
+    instrGroupPlain_.clear();
     instrPairs_.assign(2048, InstrPairSlot{});
     instrPairsUsed_ = 0;
     lastInstrGroup_ = 0;
@@ -221,6 +222,7 @@ std::uint32_t Assembler::InstrGroup(std::string_view mnemonic) {
     std::size_t at = InstrNameSlotOf(mnemonic, hash);
     if (instrNames_[at].group == 0) {
         instrGroupNames_.emplace_back(mnemonic);
+        instrGroupPlain_.push_back(!IsStatementWord(mnemonic));
         if (instrGroupNames_.size() * 2 > instrNames_.size()) {
             GrowTable(
                 instrNames_, [](const InstrNameSlot& n) { return n.group == 0; },
@@ -934,11 +936,22 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
     return fitted;
 }
 
-void Assembler::AssembleInstr(const std::string& mnemonic) {
-    if (instrEntryCount_ == 0) return;
-    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
-    if (name.group == 0) return;
-    const std::uint32_t group = name.group - 1;
+bool Assembler::IsStatementWord(std::string_view word) {
+    static constexpr std::string_view kWords[] = {
+        "ENDM", "ENDS", "ENDP", "END", "TERMINATE", "CLEARINSTRS", "INCLUDE", "DELETE", "DESTROY",
+        "DB",   "DW",   "DD",   "DQ",  "DF",        "DP",          "DT",      "INSTR",
+    };
+    for (const std::string_view w : kWords) {
+        if (word == w) return true;
+    }
+    // Conditionals, .INCLUDE, the counter statements and the header words by their
+    // beginnings.
+    return word.starts_with('.') || word.starts_with("COUNTER.") || word.starts_with("HDR_") ||
+           IsDirectiveWord(word);
+}
+
+void Assembler::AssembleInstr(const std::string& mnemonic, std::uint32_t group) {
+    if (group == kNoEntry) return;
     OperandSpans spans;
     ReadInstrOperands(spans);
     if (lineError_) return;

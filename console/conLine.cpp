@@ -76,22 +76,28 @@ void Assembler::ProcessLine() {
         }
         return;
     }
-    if (ProcessOneWordStatement() || lineError_) return;
-    if (ParseHeaderDirective() || ProcessDirective()) {
-        ExpectEndOfLine();
-        return;
-    }
-    if (lineError_) return;
-    if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
-        ParseDataList(static_cast<std::uint8_t>(sizeClass));
-        ExpectEndOfLine();
-        return;
+    // Most lines begin with a mnemonic that is no statement word.
+    std::uint32_t group = FindInstrGroup(lineWord1_);
+    if (group == kNoEntry || !instrGroupPlain_[group]) {
+        if (ProcessOneWordStatement() || lineError_) return;
+        if (ParseHeaderDirective() || ProcessDirective()) {
+            ExpectEndOfLine();
+            return;
+        }
+        if (lineError_) return;
+        if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
+            ParseDataList(static_cast<std::uint8_t>(sizeClass));
+            ExpectEndOfLine();
+            return;
+        }
+        // A statement may have changed the table.
+        group = FindInstrGroup(lineWord1_);
     }
     if (const TIdentData* d = FindIdentData(lineWord1_); d != nullptr && d->kind == kMacroName) {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
-    AssembleInstr(lineWord1_);
+    AssembleInstr(lineWord1_, group);
     if (lineError_) return;
     if (instructionDone_) {
         ExpectEndOfLine();

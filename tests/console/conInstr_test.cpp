@@ -564,3 +564,29 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
 }
 
 } // namespace
+
+namespace {
+
+// A database entry named like a statement word never takes the statement's lines.
+TEST(ConInstr, StatementWordsComeBeforeEntriesOfTheirName) {
+    struct Case {
+        std::string word;
+        std::string source;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"DB", "DB 5\n", "\x05"},
+        {"OUTPUTBYTE", "OUTPUTBYTE 6\n", "\x06"},
+        {"END", "DB 1\nEND\nDB 2\n", "\x01"},
+        {"NOP", "NOP\nNOP 5\n", "\x90\x91"}, // an entry of a plain name, for comparison
+    };
+    for (const Case& c : cases) {
+        const auto r =
+            contest::Assemble(c.source, "INSTR " + c.word + " 65 0 " + D("12=91") + "\nINSTR " +
+                                            c.word + " 0 0 " + D("12=90") + "\n");
+        ASSERT_EQ(r.status, 0) << c.word << r.text;
+        EXPECT_EQ(r.output, c.output) << c.word;
+    }
+}
+
+} // namespace
