@@ -673,7 +673,9 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     if (!CheckGrowth(segment, size)) return false;
     const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
     if (field == 2) {
-        EmitCode(kCurrentSegment, kCodeByte + width, {}, slot.value, 0, 0);
+        if (!AppendToRun(segment, kCodeByte + width, slot.value, 1)) {
+            EmitCode(segment, kCodeByte + width, {}, slot.value, 0, 0);
+        }
     } else {
         const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
         const std::int32_t index = FindIdent(slot.name);
