@@ -191,18 +191,24 @@ bool IsDebugRegName(std::string_view name);
 bool IsStdRegName(std::string_view name);
 bool IsAnyRegName(std::string_view name);
 
+inline constexpr std::size_t kInstrDataLength = 31;
+
+// An entry of the instruction table: plain data, so that a large database costs no
+// allocation per entry.
 struct TInstr {
-    std::string mnemonic;
+    std::uint32_t group = 0; // the mnemonic, an index of the group names
     std::uint32_t type1 = 0;
     std::uint32_t type2 = 0;
-    std::string data; // always 31 characters
+    // The next entry of the same group and low type bytes in table order; 0 = none (entry 0
+    // is never a next one).
+    std::uint32_t next = 0;
+    std::array<char, kInstrDataLength> data{}; // in upper case
     // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
     // read once when the encoder can never find them invalid; otherwise it reads data.
     bool decoded = false;
     std::array<std::int16_t, 6> pairs{};
+    std::string_view Data() const { return {data.data(), data.size()}; }
 };
-
-inline constexpr std::size_t kInstrDataLength = 31;
 
 struct OperandSlot {
     std::string name;
@@ -332,6 +338,9 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 class Assembler {
   public:
     explicit Assembler(Terminal& terminal) : term_(terminal) { ResetAssembler(); }
+    // It points into itself (the current frame).
+    Assembler(const Assembler&) = delete;
+    Assembler& operator=(const Assembler&) = delete;
 
     // ---- driver
     // The program: returns the exit status (0 only when the output was written without
@@ -366,8 +375,8 @@ class Assembler {
                         const std::array<std::string, 16>& parameters);
     void PopFrame();
     bool IsAlreadyIncluded(std::string_view name) const;
-    TSourceFrame& Frame() { return SourceFrames[FrameLevel]; }
-    const TSourceFrame& Frame() const { return SourceFrames[FrameLevel]; }
+    TSourceFrame& Frame() { return *frame_; }
+    const TSourceFrame& Frame() const { return *frame_; }
     // Position 0 (no line) wraps round to past the end.
     bool AtLineEnd() const {
         const TSourceFrame& f = Frame();
@@ -502,6 +511,9 @@ class Assembler {
 
     // Instruction table (one spare entry beyond the count) and the operand slots 1 and 2.
     const std::vector<TInstr>& InstrTable() const { return instrEntries_; }
+    std::string_view InstrMnemonic(const TInstr& entry) const {
+        return instrGroupNames_[entry.group];
+    }
     std::uint32_t InstrCount() const { return instrEntryCount_; }
     const OperandSlot& Operand(int k) const { return slots_[static_cast<std::size_t>(k)]; }
 
@@ -540,6 +552,13 @@ class Assembler {
     std::string lineWord2_;
 
     // Sources (conSource.cpp).
+    // SourceFrames[FrameLevel], which the scanner reads at every character: one load
+    // instead of an index into the frames.
+    TSourceFrame* frame_ = &SourceFrames[0];
+    void SetFrameLevel(std::uint32_t level) {
+        FrameLevel = level;
+        frame_ = &SourceFrames[level];
+    }
     std::vector<std::string> macroLines_;
     std::uint32_t macroLineCount_ = 0;
     std::vector<TAlias> aliases_;
@@ -586,6 +605,7 @@ class Assembler {
     // Instruction table and operand slots (conInstr.cpp).
     std::vector<TInstr> instrEntries_;
     std::uint32_t instrEntryCount_ = 0;
+    std::string instrName_; // the mnemonic of the INSTR line being read
     std::array<OperandSlot, 3> slots_;
 
     // ================================================================ module operations
@@ -669,6 +689,7 @@ class Assembler {
     // ---- directives and the header language
     bool ParseHeaderDirective();
     bool ProcessDirective();
+    static bool IsDirectiveWord(std::string_view word);
     void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
                        const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
     void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
@@ -688,7 +709,14 @@ class Assembler {
     bool DefineInstr();
     std::uint32_t ParseInstrType();
     void ClearInstrs();
-    void AssembleInstr(const std::string& mnemonic);
+    // An instruction line of the mnemonic's group (kNoEntry: none, nothing is done).
+    void AssembleInstr(const std::string& mnemonic, std::uint32_t group);
+    // The group of a mnemonic, or kNoEntry.
+    std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
+        if (instrEntryCount_ == 0) return kNoEntry;
+        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+        return name.group == 0 ? kNoEntry : name.group - 1;
+    }
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
     // The same for register number r (8 = none) of a segment register or another one.
     std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
@@ -704,6 +732,8 @@ class Assembler {
         endOfSource_ = false;
     }
     void OpenSources();
+    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
+    void OpenFileFrame(const std::string& name, bool required);
     void LeaveFrame();
     void CloseSources();
     struct Directives;
@@ -856,19 +886,27 @@ class Assembler {
         std::uint64_t hash = 0;
         std::uint32_t group = 0; // group + 1; 0 = empty slot
     };
+    // A list is chained through the entries' next fields.
     struct InstrPairSlot {
-        std::uint32_t key = 0;  // group << 16 | type pair
-        std::uint32_t list = 0; // list + 1; 0 = empty slot
+        std::uint32_t key = 0;   // group << 16 | type pair
+        std::uint32_t first = 0; // first entry + 1; 0 = empty slot
+        std::uint32_t last = 0;
     };
     std::vector<InstrNameSlot> instrNames_; // sizes are powers of two
     std::vector<std::string> instrGroupNames_;
+    // By group: the mnemonic is no statement word (of a conditional, directive, header
+    // word, data definition or INSTR), so a line it begins needs no statement lookups.
+    std::vector<bool> instrGroupPlain_;
+    static bool IsStatementWord(std::string_view word);
     std::vector<InstrPairSlot> instrPairs_;
-    std::vector<std::vector<std::uint32_t>> instrLists_;
+    std::size_t instrPairsUsed_ = 0;
+    // The group of the last entry: a database lists the entries of a mnemonic together.
+    std::uint32_t lastInstrGroup_ = 0;
     // The slot of the mnemonic, or the empty slot where it would go.
     std::size_t InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
     std::size_t InstrPairSlotOf(std::uint32_t key) const;
-    // The entries of a group and type pair in table order, or null.
-    const std::vector<std::uint32_t>* InstrList(std::uint32_t group, std::uint16_t types) const;
+    // The first entry of a group and type pair in table order, or kNoEntry.
+    std::uint32_t InstrListHead(std::uint32_t group, std::uint16_t types) const;
     // The first entry that fits each kind of operand pair met so far (key: group and the
     // slots' type and register codes).
     struct FitMemoSlot {
@@ -879,7 +917,8 @@ class Assembler {
     std::size_t fitMemoUsed_ = 0;
     void ClearFitMemo();
     static constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
-    using InstrLists = std::array<const std::vector<std::uint32_t>*, 4>;
+    // The first entries of lists.
+    using InstrLists = std::array<std::uint32_t, 4>;
     std::size_t FittingLists(std::uint32_t group, InstrLists& lists) const;
     std::uint32_t FirstFittingEntry(std::uint32_t group);
     // Where the operands' text lies (brackets included) and whether the source wrote each.
@@ -893,7 +932,9 @@ class Assembler {
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);
-    void IndexInstr(const std::string& mnemonic, std::uint32_t type1, std::uint32_t type2);
+    // The group of a mnemonic, made when it has none.
+    std::uint32_t InstrGroup(std::string_view mnemonic);
+    void IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
     std::vector<std::string> databaseFolders_;
     bool databaseOption_ = false; // -i: was given
 };

@@ -1,5 +1,7 @@
 // The code store: code items tagged with their segment, the six fixed segments with their
 // location counters, the custom segment and the relocation table.
+#include <algorithm>
+
 #include "conAssembler.h"
 
 namespace con {
@@ -159,10 +161,18 @@ bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint3
 void Assembler::FoldConstantItems() {
     if (foldStart_ > codeItems_.size()) foldStart_ = codeItems_.size();
     if (foldStart_ == codeItems_.size()) return;
+    // Items that are no constants would all go back where they are (a reference of a line
+    // with no constant after it, the usual case).
+    const auto from = codeItems_.begin() + static_cast<std::ptrdiff_t>(foldStart_);
+    if (std::none_of(from, codeItems_.end(),
+                     [](const TCode& item) { return ConstantSize(item.Kind) != 0; })) {
+        foldStart_ = codeItems_.size();
+        return;
+    }
     // The items after foldStart_ are taken out and appended again: constants join the last
     // run or start one, other items keep their order.
     std::vector<TCode>& tail = foldTail_;
-    tail.assign(codeItems_.begin() + static_cast<std::ptrdiff_t>(foldStart_), codeItems_.end());
+    tail.assign(from, codeItems_.end());
     codeItems_.resize(foldStart_);
     std::uint32_t index = static_cast<std::uint32_t>(foldStart_);
     for (const TCode& item : tail) {

@@ -359,6 +359,10 @@ struct Assembler::Directives {
     }
 
     static DirTable Table();
+    static const DirTable& All() {
+        static const DirTable kDirs = Table();
+        return kDirs;
+    }
 };
 
 DirTable Assembler::Directives::Table() {
@@ -468,20 +472,26 @@ bool Assembler::EmitOutputItem(std::uint32_t kind, std::uint32_t value) {
     return true;
 }
 
+bool Assembler::IsDirectiveWord(std::string_view word) {
+    return Directives::All().contains(word);
+}
+
 bool Assembler::ProcessDirective() {
-    static const DirTable kDirs = Directives::Table();
+    const DirTable& dirs = Directives::All();
     // Directive words by first character, length and last character: most other words
     // (mnemonics, INSTR) need no lookup.
     static const std::array<std::uint32_t, 256 * 32> kShapes = [] {
         std::array<std::uint32_t, 256 * 32> shapes{};
-        for (const auto& entry : kDirs) shapes[ShapeKey(entry.first)] |= LastCharBit(entry.first);
+        for (const auto& entry : Directives::All()) {
+            shapes[ShapeKey(entry.first)] |= LastCharBit(entry.first);
+        }
         return shapes;
     }();
     if (lineWord1_.empty() || (kShapes[ShapeKey(lineWord1_)] & LastCharBit(lineWord1_)) == 0) {
         return false;
     }
-    const auto it = kDirs.find(lineWord1_);
-    if (it == kDirs.end()) return false;
+    const auto it = dirs.find(lineWord1_);
+    if (it == dirs.end()) return false;
     return it->second.handler(*this, it->second.arg) && !lineError_;
 }
 

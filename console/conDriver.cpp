@@ -283,18 +283,10 @@ void Assembler::OpenSources() {
     main.name = FoldNameCase(Settings.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!CountSourceLines(Settings.InputFile, main.lineCount) ||
-        !main.file.Open(Settings.InputFile)) {
-        throw IoFailure{Settings.InputFile};
-    }
-    std::uint32_t databaseLines = 0;
-    if (!FileExists(Settings.DatabasePath) ||
-        !CountSourceLines(Settings.DatabasePath, databaseLines)) {
-        throw IoFailure{Settings.DatabasePath};
-    }
+    if (!main.file.Open(Settings.InputFile, main.lineCount)) throw IoFailure{Settings.InputFile};
     ClearLineState();
     BeginLineView("");
-    PushFileFrame(Settings.DatabasePath);
+    OpenFileFrame(Settings.DatabasePath, true);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was

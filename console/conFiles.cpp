@@ -57,7 +57,60 @@ bool LineReader::Open(std::string_view name) {
         Close();
         return false;
     }
+    fileSize_ = static_cast<std::size_t>(st.st_size);
     buffer_.resize(65536);
+    return true;
+}
+
+namespace {
+
+// The lines of text as LineReader splits them.
+std::uint32_t CountLines(std::string_view text, bool crSeen) {
+    std::uint32_t count = 0;
+    const char* p = text.data();
+    const char* stop = p + text.size();
+    if (!crSeen) {
+        while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            ++count;
+            p = static_cast<const char*>(lf) + 1;
+        }
+        return count + (p != stop ? 1 : 0);
+    }
+    while (p != stop) {
+        const char c = *p++;
+        if (c == '\r') {
+            if (p != stop && *p == '\n') ++p;
+            ++count;
+        } else if (c == '\n') {
+            ++count;
+        } else if (p == stop) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool LineReader::Open(std::string_view name, std::uint32_t& count) {
+    if (!Open(name)) return false;
+    if (fileSize_ > kWholeFile) return CountSourceLines(name, count);
+    // One byte more than the file, so that the read that finds its end needs no more room.
+    buffer_.resize(fileSize_ + 1);
+    for (;;) {
+        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoFailure{path_};
+        }
+        if (n == 0) break;
+        end_ += static_cast<std::size_t>(n);
+    }
+    atEnd_ = true;
+    const std::string_view text(buffer_.data(), end_);
+    crSeen_ = text.find('\r') != std::string_view::npos;
+    count = CountLines(text, crSeen_);
     return true;
 }
 
@@ -67,6 +120,7 @@ void LineReader::Close() {
     buffer_.clear();
     buffer_.shrink_to_fit();
     begin_ = end_ = 0;
+    fileSize_ = 0;
     atEnd_ = false;
     afterCr_ = false;
     crSeen_ = false;

@@ -42,6 +42,10 @@ class LineReader {
     LineReader& operator=(const LineReader&) = delete;
     // False when the name is no readable regular file.
     bool Open(std::string_view name);
+    // The same, and counts the file's lines: a file of at most kWholeFile bytes is read
+    // whole at once, so that its lines are read only once.
+    bool Open(std::string_view name, std::uint32_t& count);
+    static constexpr std::size_t kWholeFile = std::size_t{1} << 20;
     void Close();
     // The next line without its end, valid until the next call; false at the end.
     bool Next(std::string_view& line);
@@ -57,8 +61,9 @@ class LineReader {
     std::size_t begin_ = 0; // unread bytes are buffer_[begin_, end_)
     std::size_t end_ = 0;
     bool atEnd_ = false;
-    bool afterCr_ = false; // the last line ended in CR at the buffer's end: skip one LF
-    bool crSeen_ = false;  // the buffer holds a CR: lines look for one before their LF
+    std::size_t fileSize_ = 0; // when it was opened
+    bool afterCr_ = false;     // the last line ended in CR at the buffer's end: skip one LF
+    bool crSeen_ = false;      // the buffer holds a CR: lines look for one before their LF
 };
 
 // The lines of a file as LineReader reads them; false when it cannot be opened.

@@ -162,8 +162,10 @@ void Assembler::ClearInstrs() {
     instrEntryCount_ = 0;
     instrNames_.assign(512, InstrNameSlot{});
     instrGroupNames_.clear();
+    instrGroupPlain_.clear();
     instrPairs_.assign(2048, InstrPairSlot{});
-    instrLists_.clear();
+    instrPairsUsed_ = 0;
+    lastInstrGroup_ = 0;
     ClearFitMemo();
 }
 
@@ -203,22 +205,24 @@ std::size_t Assembler::InstrPairSlotOf(std::uint32_t key) const {
     const std::size_t mask = instrPairs_.size() - 1;
     for (std::size_t i = PairHash(key) & mask;; i = (i + 1) & mask) {
         const InstrPairSlot& slot = instrPairs_[i];
-        if (slot.list == 0 || slot.key == key) return i;
+        if (slot.first == 0 || slot.key == key) return i;
     }
 }
 
-const std::vector<std::uint32_t>* Assembler::InstrList(std::uint32_t group,
-                                                       std::uint16_t types) const {
+std::uint32_t Assembler::InstrListHead(std::uint32_t group, std::uint16_t types) const {
     const InstrPairSlot& slot = instrPairs_[InstrPairSlotOf(group << 16 | types)];
-    return slot.list == 0 ? nullptr : &instrLists_[slot.list - 1];
+    return slot.first == 0 ? kNoEntry : slot.first - 1;
 }
 
-// Adds the entry at the count to the lists of its mnemonic and type pair.
-void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std::uint32_t type2) {
+std::uint32_t Assembler::InstrGroup(std::string_view mnemonic) {
+    if (!instrGroupNames_.empty() && WordIs(instrGroupNames_[lastInstrGroup_], mnemonic)) {
+        return lastInstrGroup_;
+    }
     const std::uint64_t hash = IndexHash(mnemonic);
     std::size_t at = InstrNameSlotOf(mnemonic, hash);
     if (instrNames_[at].group == 0) {
-        instrGroupNames_.push_back(mnemonic);
+        instrGroupNames_.emplace_back(mnemonic);
+        instrGroupPlain_.push_back(!IsStatementWord(mnemonic));
         if (instrGroupNames_.size() * 2 > instrNames_.size()) {
             GrowTable(
                 instrNames_, [](const InstrNameSlot& n) { return n.group == 0; },
@@ -227,20 +231,27 @@ void Assembler::IndexInstr(const std::string& mnemonic, std::uint32_t type1, std
         }
         instrNames_[at] = InstrNameSlot{hash, static_cast<std::uint32_t>(instrGroupNames_.size())};
     }
-    const std::uint32_t group = instrNames_[at].group - 1;
+    lastInstrGroup_ = instrNames_[at].group - 1;
+    return lastInstrGroup_;
+}
+
+// Adds the entry at the count to the list of its group and type pair.
+void Assembler::IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2) {
     const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
     std::size_t pair = InstrPairSlotOf(key);
-    if (instrPairs_[pair].list == 0) {
-        instrLists_.emplace_back();
-        if (instrLists_.size() * 2 > instrPairs_.size()) {
+    const std::uint32_t entry = instrEntryCount_;
+    if (instrPairs_[pair].first == 0) {
+        if (++instrPairsUsed_ * 2 > instrPairs_.size()) {
             GrowTable(
-                instrPairs_, [](const InstrPairSlot& p) { return p.list == 0; },
+                instrPairs_, [](const InstrPairSlot& p) { return p.first == 0; },
                 [](const InstrPairSlot& p) { return PairHash(p.key); });
             pair = InstrPairSlotOf(key);
         }
-        instrPairs_[pair] = InstrPairSlot{key, static_cast<std::uint32_t>(instrLists_.size())};
+        instrPairs_[pair] = InstrPairSlot{key, entry + 1, entry};
+        return;
     }
-    instrLists_[instrPairs_[pair].list - 1].push_back(instrEntryCount_);
+    instrEntries_[instrPairs_[pair].last].next = entry;
+    instrPairs_[pair].last = entry;
 }
 
 // A type is nearly always a short decimal number followed by a blank: read at once; any
@@ -264,8 +275,8 @@ std::uint32_t Assembler::ParseInstrType() {
 }
 
 bool Assembler::DefineInstr() {
-    const std::string mnemonic = GetToken();
-    if (mnemonic.empty()) {
+    SetShort(instrName_, ScanToken());
+    if (instrName_.empty()) {
         ReportError("Name expected!");
         return false;
     }
@@ -273,7 +284,6 @@ bool Assembler::DefineInstr() {
     if (lineError_) return false;
     const std::uint32_t type2 = ParseInstrType();
     if (lineError_) return false;
-    // Valid until the next token: it is copied first.
     const std::string_view data = ScanWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
@@ -284,14 +294,13 @@ bool Assembler::DefineInstr() {
         return false;
     }
     TInstr& entry = instrEntries_[instrEntryCount_];
-    entry.mnemonic = mnemonic;
+    entry.group = InstrGroup(instrName_);
     entry.type1 = type1;
     entry.type2 = type2;
-    entry.data.resize(kInstrDataLength);
     for (std::size_t i = 0; i < kInstrDataLength; ++i) entry.data[i] = UpperChar(data[i]);
     DecodeEntry(entry);
 
-    IndexInstr(mnemonic, type1, type2);
+    IndexInstr(entry.group, type1, type2);
     ++instrEntryCount_;
     if (fitMemoUsed_ != 0) ClearFitMemo();
     instrEntries_.emplace_back();
@@ -566,8 +575,8 @@ constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
 } // namespace
 
 void Assembler::DecodeEntry(TInstr& entry) {
-    const std::string& d = entry.data;
-    entry.decoded = d.size() == kInstrDataLength;
+    const std::string_view d = entry.Data();
+    entry.decoded = true;
     for (std::size_t i = 0; i < 6 && entry.decoded; ++i) {
         const int value = DecodeHexPair(d[kPairPositions[i] - 1], d[kPairPositions[i]]);
         entry.pairs[i] = static_cast<std::int16_t>(value);
@@ -664,7 +673,9 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     if (!CheckGrowth(segment, size)) return false;
     const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
     if (field == 2) {
-        EmitCode(kCurrentSegment, kCodeByte + width, {}, slot.value, 0, 0);
+        if (!AppendToRun(segment, kCodeByte + width, slot.value, 1)) {
+            EmitCode(segment, kCodeByte + width, {}, slot.value, 0, 0);
+        }
     } else {
         const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
         const std::int32_t index = FindIdent(slot.name);
@@ -718,7 +729,7 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
 }
 
 bool Assembler::EncodeInstr(const TInstr& entry) {
-    const std::string& d = entry.data;
+    const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
     auto flag = [&](std::size_t position) { return at(position) == '1'; };
     const std::uint8_t segment = CurrentSegment();
@@ -820,9 +831,9 @@ std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) cons
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const auto* list =
-                InstrList(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
-            if (list != nullptr) lists[count++] = list;
+            const std::uint32_t head =
+                InstrListHead(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+            if (head != kNoEntry) lists[count++] = head;
         }
     }
     return count;
@@ -845,9 +856,7 @@ std::uint32_t Assembler::FirstFittingEntry(std::uint32_t group) {
     InstrLists lists{};
     const std::size_t count = FittingLists(group, lists);
     std::uint32_t first = kNoEntry;
-    for (std::size_t l = 0; l < count; ++l) {
-        if (!lists[l]->empty() && (*lists[l])[0] < first) first = (*lists[l])[0];
-    }
+    for (std::size_t l = 0; l < count; ++l) first = std::min(first, lists[l]);
     // Only so many kinds of operand pairs come up; past that the memo starts again.
     if (++fitMemoUsed_ * 2 > fitMemo_.size()) {
         ClearFitMemo();
@@ -905,20 +914,18 @@ bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& span
 // Goes through the fitting entries in table order, reporting and passing over those with an
 // invalid processor code; false when none fitted.
 bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans) {
-    InstrLists lists{};
-    const std::size_t count = FittingLists(group, lists);
-    std::array<std::size_t, 4> next{};
+    // Each list's cursor walks its chain; kNoEntry past its end.
+    InstrLists next{};
+    const std::size_t count = FittingLists(group, next);
     bool fitted = false;
     while (true) {
         std::size_t best = count;
         for (std::size_t l = 0; l < count; ++l) {
-            if (next[l] < lists[l]->size() &&
-                (best == count || (*lists[l])[next[l]] < (*lists[best])[next[best]])) {
-                best = l;
-            }
+            if (next[l] != kNoEntry && (best == count || next[l] < next[best])) best = l;
         }
         if (best == count) break;
-        const TInstr& entry = instrEntries_[(*lists[best])[next[best]++]];
+        const TInstr& entry = instrEntries_[next[best]];
+        next[best] = entry.next == 0 ? kNoEntry : entry.next;
         if (DropsOperand(entry, spans)) break;
         fitted = true;
         if (!IsHexDigit(entry.data[2])) {
@@ -931,11 +938,22 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
     return fitted;
 }
 
-void Assembler::AssembleInstr(const std::string& mnemonic) {
-    if (instrEntryCount_ == 0) return;
-    const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
-    if (name.group == 0) return;
-    const std::uint32_t group = name.group - 1;
+bool Assembler::IsStatementWord(std::string_view word) {
+    static constexpr std::string_view kWords[] = {
+        "ENDM", "ENDS", "ENDP", "END", "TERMINATE", "CLEARINSTRS", "INCLUDE", "DELETE", "DESTROY",
+        "DB",   "DW",   "DD",   "DQ",  "DF",        "DP",          "DT",      "INSTR",
+    };
+    for (const std::string_view w : kWords) {
+        if (word == w) return true;
+    }
+    // Conditionals, .INCLUDE, the counter statements and the header words by their
+    // beginnings.
+    return word.starts_with('.') || word.starts_with("COUNTER.") || word.starts_with("HDR_") ||
+           IsDirectiveWord(word);
+}
+
+void Assembler::AssembleInstr(const std::string& mnemonic, std::uint32_t group) {
+    if (group == kNoEntry) return;
     OperandSpans spans;
     ReadInstrOperands(spans);
     if (lineError_) return;

@@ -65,27 +65,39 @@ void Assembler::ProcessLine() {
         ReportError("Syntax error!");
         return;
     }
-    if (ProcessOneWordStatement() || lineError_) return;
-    if (ParseHeaderDirective() || ProcessDirective()) {
-        ExpectEndOfLine();
+    // A database is mostly INSTR lines: no statement word is INSTR, so only a macro of that
+    // name comes before them.
+    if (WordIs(lineWord1_, "INSTR")) {
+        if (const TIdentData* d = FindIdentData(lineWord1_);
+            d != nullptr && d->kind == kMacroName) {
+            ProcessMacroCall(lineWord1_, *d);
+        } else if (DefineInstr()) {
+            ExpectEndOfLine();
+        }
         return;
     }
-    if (lineError_) return;
-    if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
-        ParseDataList(static_cast<std::uint8_t>(sizeClass));
-        ExpectEndOfLine();
-        return;
+    // Most lines begin with a mnemonic that is no statement word.
+    std::uint32_t group = FindInstrGroup(lineWord1_);
+    if (group == kNoEntry || !instrGroupPlain_[group]) {
+        if (ProcessOneWordStatement() || lineError_) return;
+        if (ParseHeaderDirective() || ProcessDirective()) {
+            ExpectEndOfLine();
+            return;
+        }
+        if (lineError_) return;
+        if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
+            ParseDataList(static_cast<std::uint8_t>(sizeClass));
+            ExpectEndOfLine();
+            return;
+        }
+        // A statement may have changed the table.
+        group = FindInstrGroup(lineWord1_);
     }
     if (const TIdentData* d = FindIdentData(lineWord1_); d != nullptr && d->kind == kMacroName) {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
-    if (WordIs(lineWord1_, "INSTR") && DefineInstr()) {
-        ExpectEndOfLine();
-        return;
-    }
-    if (lineError_) return;
-    AssembleInstr(lineWord1_);
+    AssembleInstr(lineWord1_, group);
     if (lineError_) return;
     if (instructionDone_) {
         ExpectEndOfLine();

@@ -1,5 +1,7 @@
 // Source frames, the line cursor, the token readers and the two alias tables.
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "FileSys.h"
 #include "conAssembler.h"
@@ -29,7 +31,7 @@ void ClearFrame(TSourceFrame& f) {
 } // namespace
 
 void Assembler::ResetSourceFrames() {
-    FrameLevel = 0;
+    SetFrameLevel(0);
     FileFrameLevel = 0;
     for (TSourceFrame& f : SourceFrames) ClearFrame(f);
     macroLines_.assign(1, std::string());
@@ -64,7 +66,14 @@ bool Assembler::IsIncludedFile(const std::string& name) const {
 }
 
 void Assembler::PushFileFrame(const std::string& name) {
-    if (!FileExists(name)) {
+    OpenFileFrame(name, false);
+}
+
+void Assembler::OpenFileFrame(const std::string& name, bool required) {
+    // Resolved once: a name written in another case costs a folder scan at each use.
+    const std::string file = zfs::ResolvePath(name);
+    if (!FileExists(file)) {
+        if (required) throw IoFailure{name};
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
@@ -79,13 +88,14 @@ void Assembler::PushFileFrame(const std::string& name) {
     TSourceFrame& f = SourceFrames[FrameLevel + 1];
     ClearFrame(f);
     std::uint32_t count = 0;
-    if (!CountSourceLines(name, count) || !f.file.Open(name)) {
+    if (!f.file.Open(file, count)) {
         // It passed the existence test but cannot be read now.
         ClearFrame(f);
+        if (required) throw IoFailure{name};
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
-    ++FrameLevel;
+    SetFrameLevel(FrameLevel + 1);
     f.name = name;
     CutShort(f.name);
     f.lineCount = count;
@@ -95,7 +105,7 @@ void Assembler::PushFileFrame(const std::string& name) {
 
 void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
                                const std::array<std::string, 16>& parameters) {
-    ++FrameLevel;
+    SetFrameLevel(FrameLevel + 1);
     TSourceFrame& f = SourceFrames[FrameLevel];
     ClearFrame(f);
     f.name = name;
@@ -107,7 +117,7 @@ void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std
 
 void Assembler::PopFrame() {
     ClearFrame(SourceFrames[FrameLevel]);
-    if (FrameLevel > 0) --FrameLevel;
+    if (FrameLevel > 0) SetFrameLevel(FrameLevel - 1);
     FileFrameLevel = 0;
     for (std::uint32_t level = FrameLevel + 1; level > 0; --level) {
         if (!SourceFrames[level - 1].isMacro) {
@@ -211,6 +221,21 @@ std::string_view Assembler::ScanWord() {
     const std::uint32_t length = f.length;
     const std::uint32_t start = f.position;
     std::uint32_t pos = start;
+    // Eight characters at a time (instruction data is 31 long): a byte that equals a
+    // separator has its high bit set in the mask, the lowest one is the first separator.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    for (std::uint64_t w; pos + 7 <= length; pos += 8) {
+        std::memcpy(&w, text + pos - 1, 8);
+        const std::uint64_t mask = zeroBytes(w ^ (kOnes * ' ')) | zeroBytes(w ^ (kOnes * '\t')) |
+                                   zeroBytes(w ^ (kOnes * '[')) | zeroBytes(w ^ (kOnes * ']'));
+        if (mask != 0) {
+            pos += static_cast<std::uint32_t>(std::countr_zero(mask) / 8);
+            f.position = pos;
+            return std::string_view(text + start - 1, pos - start);
+        }
+    }
     while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
     f.position = pos;
     return std::string_view(text + start - 1, pos - start);

@@ -167,8 +167,8 @@ TEST(ConInstr, InstrLines) {
         if (c.message.empty()) {
             EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
             ASSERT_EQ(a.InstrCount(), 1u) << c.line;
-            EXPECT_EQ(a.InstrTable()[0].mnemonic, "NOP");
-            EXPECT_EQ(a.InstrTable()[0].data, ok);
+            EXPECT_EQ(a.InstrMnemonic(a.InstrTable()[0]), "NOP");
+            EXPECT_EQ(a.InstrTable()[0].Data(), ok);
             EXPECT_EQ(a.InstrTable().size(), 2u); // one spare entry
         } else {
             EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.line << f.Text();
@@ -518,9 +518,22 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         std::vector<std::string> table;
         std::string line;
         std::string bytes;
+        std::uint32_t errors = 0; // a line shows its first error only
     };
     const Case cases[] = {
         {{"INSTR X 2 65 " + D("12=90"), "INSTR X 9 65 " + D("12=91")}, "X AX, 5", "90"},
+        // Past an entry with an invalid processor code the next one in table order follows,
+        // whichever list it is in.
+        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("12=91"),
+          "INSTR X 2 65 " + D("12=92")},
+         "X AX, 5",
+         "91",
+         1},
+        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("3=Z 12=91"),
+          "INSTR X 2 65 " + D("12=92"), "INSTR X 9 65 " + D("12=93")},
+         "X AX, 5",
+         "92",
+         1},
         {{"INSTR X 9 65 " + D("12=91"), "INSTR X 2 65 " + D("12=90")}, "X AX, 5", "91"},
         // A value 1 fits 69 by its register code, and an operand with register code 0 fits 0.
         {{"INSTR X 2 69 " + D("12=92"), "INSTR X 2 65 " + D("12=93")}, "X AX, 1", "92"},
@@ -545,8 +558,34 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         const std::size_t from = a.CodeStore().size();
         f.Line(c.line);
         a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
+        EXPECT_EQ(a.ErrorCount(), c.errors) << c.line << f.Text();
         EXPECT_EQ(Render(a, from), c.bytes) << c.line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A database entry named like a statement word never takes the statement's lines.
+TEST(ConInstr, StatementWordsComeBeforeEntriesOfTheirName) {
+    struct Case {
+        std::string word;
+        std::string source;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"DB", "DB 5\n", "\x05"},
+        {"OUTPUTBYTE", "OUTPUTBYTE 6\n", "\x06"},
+        {"END", "DB 1\nEND\nDB 2\n", "\x01"},
+        {"NOP", "NOP\nNOP 5\n", "\x90\x91"}, // an entry of a plain name, for comparison
+    };
+    for (const Case& c : cases) {
+        const auto r =
+            contest::Assemble(c.source, "INSTR " + c.word + " 65 0 " + D("12=91") + "\nINSTR " +
+                                            c.word + " 0 0 " + D("12=90") + "\n");
+        ASSERT_EQ(r.status, 0) << c.word << r.text;
+        EXPECT_EQ(r.output, c.output) << c.word;
     }
 }
 

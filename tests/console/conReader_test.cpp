@@ -36,10 +36,35 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
         std::uint32_t count = 0;
         ASSERT_TRUE(con::CountSourceLines(dir / "in.asm", count));
         EXPECT_EQ(count, expected.size());
+        // Read whole when it opens with a count.
+        count = 0;
+        ASSERT_TRUE(reader.Open(dir / "in.asm", count));
+        EXPECT_EQ(count, expected.size());
+        got.clear();
+        while (reader.Next(line)) got.emplace_back(line);
+        EXPECT_EQ(got, expected) << text.size();
     }
+    // A file larger than what is read whole: counted by a pass of its own, then read by the
+    // buffer.
+    std::string large;
+    for (int i = 0; large.size() <= con::LineReader::kWholeFile; ++i) {
+        large += std::to_string(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+    }
+    large += "end";
+    dir.Write("large.asm", large);
+    std::uint32_t count = 0;
     con::LineReader reader;
+    ASSERT_TRUE(reader.Open(dir / "large.asm", count));
+    std::uint32_t lines = 0;
+    std::string_view line;
+    for (; reader.Next(line); ++lines) {
+        if (line != std::to_string(lines)) break;
+    }
+    EXPECT_EQ(line, "end");
+    EXPECT_EQ(lines + 1, count);
     EXPECT_FALSE(reader.Open(dir / "missing.asm"));
     EXPECT_FALSE(reader.Open(dir.path().string()));
+    EXPECT_FALSE(reader.Open(dir / "missing.asm", count));
 }
 
 } // namespace

@@ -26,6 +26,22 @@ TEST(ConScanner, TokensAreUpperCasedNamesAndBracketsSeparate) {
     EXPECT_EQ(a.CurChar(), '\r'); // never indexed beyond the line
 }
 
+// A word ends at the first separator after it wherever it lies, also past the first eight
+// characters and with characters of the high half.
+TEST(ConScanner, WordsEndAtTheFirstSeparator) {
+    const std::string word = std::string("0123456789-\xC0\x80") + "abcdefABCDEF,.;:!0123456789";
+    for (const char separator : {' ', '\t', '[', ']'}) {
+        for (std::size_t at = 1; at <= word.size(); ++at) {
+            std::string line = word;
+            line.insert(at, 1, separator);
+            LineFixture f;
+            auto& a = f.Line(line);
+            EXPECT_EQ(a.ScanWord(), word.substr(0, at)) << at;
+            EXPECT_EQ(a.Frame().position, at + 1) << at;
+        }
+    }
+}
+
 TEST(ConScanner, CountersInNames) {
     LineFixture f;
     f.assembler.SetCounter(3, 12);
