@@ -5,6 +5,19 @@
 #include "zelto/engine.h"
 
 namespace engine {
+namespace {
+
+ReportTarget AtCurrentLine(Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    return ReportTarget{e.Host, e.Messages, src.name, src.currentLine};
+}
+
+// For the reports that name no line (and may come when no source is open).
+ReportTarget OnNoLine(Engine& e) {
+    return ReportTarget{e.Host, e.Messages, {}, 0};
+}
+
+} // namespace
 
 void EngineDeleter::operator()(Engine* e) const noexcept {
     delete e;
@@ -34,6 +47,76 @@ std::string InstrLineText(std::string_view mnemonic, std::uint16_t type1, std::u
     entry.type2 = type2;
     entry.data = data;
     return InstrLine(entry);
+}
+
+void ReportAsmError(Engine& e, std::string_view text) {
+    if (!e.Errors.StatementErrorFlag) ReportAsmError(e.Errors, AtCurrentLine(e), text);
+}
+
+void ReportAsmWarning(Engine& e, std::string_view text) {
+    ReportAsmWarning(e.Errors, AtCurrentLine(e), text);
+}
+
+void ReportAsmFatal(Engine& e, std::string_view text) {
+    ReportAsmFatal(e.Errors, OnNoLine(e), text);
+}
+
+void ReportSetupError(Engine& e, std::string_view text) {
+    ReportSetupError(e.Errors, OnNoLine(e), text);
+}
+
+bool StatementFailed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+void DisplayMessage(Engine& e, std::string_view text) {
+    DisplayMessage(e.Host, e.Messages, text);
+}
+
+// The directives, each on the state of the module that keeps it.
+
+void HandleAlias(Engine& e) {
+    HandleAlias(e, e.Aliases);
+}
+
+void HandleAliasChar(Engine& e) {
+    HandleAliasChar(e, e.Aliases);
+}
+
+void HandleProcessor(Engine& e) {
+    HandleProcessor(e, e.CPU);
+}
+
+void HandleProc(Engine& e) {
+    HandleProc(e, e.Proc);
+}
+
+void HandleNamedProc(Engine& e) {
+    HandleNamedProc(e, e.Proc, e.Main.FirstWord);
+}
+
+void HandleEndp(Engine& e) {
+    HandleEndp(e, e.Proc);
+}
+
+void HandleNamedEndp(Engine& e) {
+    HandleNamedEndp(e, e.Proc, e.Main.FirstWord);
+}
+
+void HandleSection(Engine& e) {
+    HandleSection(e, e.Section, OpenProcName(e.Proc));
+}
+
+void HandleNamedSection(Engine& e) {
+    HandleNamedSection(e, e.Section, OpenProcName(e.Proc), e.Main.FirstWord);
+}
+
+void HandleEnds(Engine& e) {
+    HandleEnds(e, e.Section, OpenProcName(e.Proc));
+}
+
+void HandleNamedEnds(Engine& e) {
+    HandleNamedEnds(e, e.Section, OpenProcName(e.Proc), e.Main.FirstWord);
 }
 
 bool IsNameStartChar(char c) {

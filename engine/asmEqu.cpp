@@ -64,7 +64,7 @@ bool ReadForwardTail(Engine& e, std::uint8_t& op, std::int64_t& constant) {
 }
 
 void AppendText(Engine& e, std::string_view text, std::int64_t& length) {
-    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+    for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
     length += static_cast<std::int64_t>(text.size());
 }
 
@@ -122,7 +122,7 @@ bool AppendEquateText(Engine& e, const std::string& name, std::int64_t& length) 
         for (std::int64_t i = 0; i < n; ++i) {
             const std::int64_t at = from + i;
             if (at < 0 || at >= e.Pool.ValuePoolCount()) break;
-            PutPoolValue(e, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
+            PutPoolValue(e.Pool, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
             ++length;
         }
         return true;
@@ -144,7 +144,7 @@ bool AppendCharCode(Engine& e, std::int64_t& length) {
         ReportAsmError(e, "ASCII out of range (0-255)!");
         return false;
     }
-    PutPoolValue(e, code);
+    PutPoolValue(e.Pool, code);
     ++length;
     return true;
 }

@@ -302,7 +302,7 @@ void SetStringEquateText(Engine& e, std::string_view name, std::string_view text
     const std::int64_t start = e.Pool.ValuePoolCount();
     SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
     if (StatementFailed(e.Errors)) return;
-    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+    for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
 }
 
 void HandleGet(Engine& e) {
@@ -448,7 +448,7 @@ void GenProcessorValue(Engine& e) {
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
     std::int64_t value = 0;
-    if (!CurrentProcessorValue(e, value)) {
+    if (!CurrentProcessorValue(e.CPU, value)) {
         ReportAsmError(e, "No Processor selected [.GEN]!");
         return;
     }
@@ -686,7 +686,7 @@ void DynSetItem(Engine& e, std::int64_t idx) {
         e.Pool.PoolWritePos = -1;
         item.textStart = e.Pool.ValuePoolCount();
         item.textLength = static_cast<std::int64_t>(text.size());
-        for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+        for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
         break;
     }
     default:

@@ -106,7 +106,7 @@ void ParserGetNameInto(Engine& e, std::string& out) {
         }
     }
     if (!out.empty()) {
-        if (const std::string* target = FindAlias(e, out)) out = *target;
+        if (const std::string* target = FindAlias(e.Aliases, out)) out = *target;
     }
     if (out == "~" || out == "~~") ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out == "@ITEMNAME@") out = e.Gen.ItemName;

@@ -243,7 +243,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     if (idx < 0) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
-            (f.processor && SelectProcessorByName(e, m.FirstWord)) ||
+            (f.processor && SelectProcessorByName(e.CPU, m.FirstWord)) ||
             (f.output && SelectOutputByName(e, m.FirstWord)))
             return;
         if (f.mnemonic) {
@@ -485,25 +485,25 @@ bool IsRunInput(const Engine& e, std::string_view path) {
 
 void ResetEngine(Engine& e) {
     e.Main.CaseSensitiveNames = false;
-    ResetValuePool(e);
-    ResetErrorState(e);
-    ResetAliases(e);
+    ResetValuePool(e.Pool);
+    ResetErrorState(e.Errors, e.Host);
+    ResetAliases(e.Aliases);
     ResetIdents(e);
     ResetCodeList(e);
     ResetSources(e);
-    ResetProc(e);
+    ResetProc(e.Proc);
     ResetMacros(e);
-    ResetSection(e);
+    ResetSection(e.Section);
     ResetSegments(e);
     ResetRegisters(e);
-    ResetProcessors(e);
+    ResetProcessors(e.CPU);
     ResetModels(e);
     ResetHeaders(e);
     ResetOutputs(e);
     ResetModRM(e);
     ResetFileObjects(e);
     ResetGenState(e);
-    ResetMessages(e);
+    ResetMessages(e.Messages);
     ResetInstrs(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();

@@ -1,15 +1,12 @@
 #include "asmMem.h"
 
-#include "Engine.h"
-
 namespace engine {
 
-void ResetValuePool(Engine& e) {
-    e.Pool = ValuePoolModule{};
+void ResetValuePool(ValuePoolModule& p) {
+    p = ValuePoolModule{};
 }
 
-void PutPoolValue(Engine& e, std::int64_t value) {
-    ValuePoolModule& p = e.Pool;
+void PutPoolValue(ValuePoolModule& p, std::int64_t value) {
     if (p.PoolWritePos >= 0 && p.PoolWritePos < p.ValuePoolCount()) {
         p.ValuePool[static_cast<std::size_t>(p.PoolWritePos)] = value;
         ++p.PoolWritePos;

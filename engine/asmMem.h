@@ -7,8 +7,6 @@
 
 namespace engine {
 
-struct Engine;
-
 struct ValuePoolModule {
     std::vector<std::int64_t> ValuePool;
     std::int64_t PoolWritePos = -1; // -1 = append
@@ -17,7 +15,7 @@ struct ValuePoolModule {
     std::int64_t ValuePoolCount() const { return static_cast<std::int64_t>(ValuePool.size()); }
 };
 
-void ResetValuePool(Engine& e);
-void PutPoolValue(Engine& e, std::int64_t value);
+void ResetValuePool(ValuePoolModule& p);
+void PutPoolValue(ValuePoolModule& p, std::int64_t value);
 
 } // namespace engine

@@ -188,7 +188,7 @@ void AddModRMData(Engine& e, std::string_view tableName) {
     e.Pool.PoolWritePos = -1;
     for (std::int64_t c = 0; c < columns && !StatementFailed(e.Errors); ++c) {
         const std::int64_t v = EvalSized(e, SIZE_NONE);
-        if (!StatementFailed(e.Errors)) PutPoolValue(e, v);
+        if (!StatementFailed(e.Errors)) PutPoolValue(e.Pool, v);
     }
     if (StatementFailed(e.Errors)) return;
     ModRMModule& m = e.ModRM;

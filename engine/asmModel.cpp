@@ -42,7 +42,7 @@ bool ReadGroup(Engine& e) {
         return false;
     }
     e.Pool.PoolWritePos = -1;
-    PutPoolValue(e, seg);
+    PutPoolValue(e.Pool, seg);
     e.Models.ModelItemTable.push_back(item);
     return true;
 }

@@ -957,7 +957,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
         return true;
     }
     std::int64_t current = 0;
-    if (!CurrentProcessorValue(e, current)) {
+    if (!CurrentProcessorValue(e.CPU, current)) {
         ReportAsmError(e, "No Processor selected!");
         return true;
     }

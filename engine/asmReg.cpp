@@ -80,7 +80,7 @@ void DefineRegTable(Engine& e, std::string_view name) {
             break;
         }
         e.Pool.PoolWritePos = -1;
-        PutPoolValue(e, reg);
+        PutPoolValue(e.Pool, reg);
         ++count;
         LineSkipBlanks(e);
         if (LineChar(e) != ',') break;

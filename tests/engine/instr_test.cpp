@@ -665,7 +665,7 @@ TEST(Processors, FirstIsCurrentAndNamesSelect) {
     // P2 names the segment, so the line selected the segment; P3 was selected.
     EXPECT_EQ(r.engine.CPU.CurrentProcessor, 2);
     std::int64_t value = 0;
-    EXPECT_TRUE(engine::CurrentProcessorValue(r.engine, value));
+    EXPECT_TRUE(engine::CurrentProcessorValue(r.engine.CPU, value));
     EXPECT_EQ(value, 3);
 }
 
