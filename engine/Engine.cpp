@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "asmDisk.h"
 #include "asmPIE.h"
 #include "asmScan.h"
 #include "zelto/engine.h"
@@ -73,6 +74,23 @@ void DisplayMessage(Engine& e, std::string_view text) {
     DisplayMessage(e.Host, e.Messages, text);
 }
 
+char LineNextNonBlank(Engine& e) {
+    LineSkipBlanks(e);
+    return LineChar(e);
+}
+
+void LineTakeChar(Engine& e) {
+    LineNextChar(e);
+}
+
+std::int64_t LineMark(const Engine& e) {
+    return LinePosition(e);
+}
+
+void LineRewind(Engine& e, std::int64_t mark) {
+    LineSetPosition(e, mark);
+}
+
 // The directives, each on the state of the module that keeps it.
 
 void HandleAlias(Engine& e) {
@@ -85,6 +103,34 @@ void HandleAliasChar(Engine& e) {
 
 void HandleProcessor(Engine& e) {
     HandleProcessor(e, e.CPU);
+}
+
+void HandleReg(Engine& e) {
+    HandleReg(e, e.Regs);
+}
+
+void HandleSegReg(Engine& e) {
+    HandleSegReg(e, e.Regs);
+}
+
+void HandleRegTable(Engine& e) {
+    HandleRegTable(e, e.Regs, e.Pool);
+}
+
+void HandleDisk(Engine& e) {
+    HandleDisk(e, e.Main.WorkDir);
+}
+
+void HandleString(Engine& e) {
+    HandleString(e, e.Pool);
+}
+
+void HandleAddModel(Engine& e) {
+    HandleAddModel(e, e.Models, e.Pool);
+}
+
+void HandleModel(Engine& e) {
+    HandleModel(e, e.Models, e.Pool, e.Segs);
 }
 
 void HandleProc(Engine& e) {

@@ -403,14 +403,15 @@ void GenRegister(Engine& e, int item) {
         ReportAsmError(e, "Register Name expected [.GEN]!");
         return;
     }
-    const std::int64_t reg = FindRegister(e, name);
+    const std::int64_t reg = FindRegister(e.Regs, name);
     if (reg < 0) {
         ReportAsmError(e, "Register not found [" + name + "] [.GEN]!");
         return;
     }
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
-    AssignInteger(e, target, item == GEN_GETREGCODE ? RegisterCode(e, reg) : RegisterValue(e, reg));
+    AssignInteger(e, target,
+                  item == GEN_GETREGCODE ? RegisterCode(e.Regs, reg) : RegisterValue(e.Regs, reg));
 }
 
 // VALUE: a type and a value of that size.

@@ -495,9 +495,9 @@ void ResetEngine(Engine& e) {
     ResetMacros(e);
     ResetSection(e.Section);
     ResetSegments(e);
-    ResetRegisters(e);
+    ResetRegisters(e.Regs);
     ResetProcessors(e.CPU);
-    ResetModels(e);
+    ResetModels(e.Models);
     ResetHeaders(e);
     ResetOutputs(e);
     ResetModRM(e);

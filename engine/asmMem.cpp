@@ -17,4 +17,20 @@ void PutPoolValue(ValuePoolModule& p, std::int64_t value) {
     p.ValuePool.push_back(value);
 }
 
+void AppendPoolValue(ValuePoolModule& p, std::int64_t value) {
+    p.PoolWritePos = -1;
+    p.ValuePool.push_back(value);
+}
+
+void ChangePoolRunCase(ValuePoolModule& p, std::int64_t start, std::int64_t length, bool upper) {
+    const std::int64_t count = p.ValuePoolCount();
+    if (start < 0 || length <= 0 || start >= count) return;
+    const std::int64_t end = length > count - start ? count : start + length;
+    for (std::int64_t i = start; i < end; ++i) {
+        std::int64_t& v = p.ValuePool[static_cast<std::size_t>(i)];
+        if (upper && v >= 'a' && v <= 'z') v -= 32;
+        if (!upper && v >= 'A' && v <= 'Z') v += 32;
+    }
+}
+
 } // namespace engine

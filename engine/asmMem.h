@@ -16,6 +16,12 @@ struct ValuePoolModule {
 };
 
 void ResetValuePool(ValuePoolModule& p);
+// At the write position (which moves on), else at the end.
 void PutPoolValue(ValuePoolModule& p, std::int64_t value);
+// At the end; the puts after it append too.
+void AppendPoolValue(ValuePoolModule& p, std::int64_t value);
+// The letters of the run of length values at start, to upper or lower case, in place (so
+// every table sharing the run sees it); the part of the run outside the pool is left alone.
+void ChangePoolRunCase(ValuePoolModule& p, std::int64_t start, std::int64_t length, bool upper);
 
 } // namespace engine

@@ -61,6 +61,15 @@ std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).
 void LineGetWordInto(Engine& e, std::string& word);
 
+// The inline steps as calls (made at the top, Engine.cpp), for the units that do not see the engine
+// (they read a character now and then, not every one of every line): the character after the
+// blanks, skipping them (CR at the end of the line); a step past the current character; the
+// position to come back to, and the way back.
+char LineNextNonBlank(Engine& e);
+void LineTakeChar(Engine& e);
+std::int64_t LineMark(const Engine& e);
+void LineRewind(Engine& e, std::int64_t mark);
+
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
 void ExpectEndOfLine(Engine& e);
 

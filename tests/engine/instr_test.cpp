@@ -652,8 +652,8 @@ TEST(Registers, DeclarationsAndTables) {
     const engine::TRegTable& t = regs.RegTableList[0];
     EXPECT_EQ(t.count, 2);
     EXPECT_EQ(r.engine.Pool.ValuePool[static_cast<std::size_t>(t.poolStart + 1)], 2);
-    EXPECT_EQ(engine::FindRegister(r.engine, "DS"), 1);
-    EXPECT_EQ(engine::FindRegTable(r.engine, "BAD"), -1);
+    EXPECT_EQ(engine::FindRegister(r.engine.Regs, "DS"), 1);
+    EXPECT_EQ(engine::FindRegTable(r.engine.Regs, "BAD"), -1);
 }
 
 TEST(Processors, FirstIsCurrentAndNamesSelect) {
