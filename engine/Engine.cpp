@@ -1,6 +1,9 @@
 #include "Engine.h"
 
+#include "DiskCmd.h"
+#include "FileSys.h"
 #include "asmDisk.h"
+#include "asmFunc.h"
 #include "asmPIE.h"
 #include "asmScan.h"
 #include "zelto/engine.h"
@@ -91,6 +94,37 @@ void LineRewind(Engine& e, std::int64_t mark) {
     LineSetPosition(e, mark);
 }
 
+void WriteOutputFile(Engine& e) {
+    DisplayMessage(e, "------ START WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
+    MainState& main = e.Main;
+    const TOutput* o = CurrentOutput(e.Out);
+    std::string name = main.OutputFileName;
+    if (o != nullptr && !o->extension.empty()) name = RemoveFileExt(name) + "." + o->extension;
+    main.OutputFileName = name;
+    EngineHost& host = e.Host;
+    const bool caseSensitive = main.CaseSensitiveNames;
+    // Checked first: a refused name is not shown nor recorded in the project.
+    if (IsRunInput(e, name)) {
+        ReportAsmFatal(e, "Output file is an input file [" + name + "]!");
+    } else {
+        const std::string folded = FoldCase(name, caseSensitive);
+        if (folded != FoldCase(main.OutputLabelName, caseSensitive)) {
+            host.SetOutputFileLabel(BracketPath(name), name);
+            main.OutputLabelName = name;
+        }
+        if (host.ProjectMode() && folded != FoldCase(host.ProjectOutputName(), caseSensitive))
+            host.SetProjectOutputName(name);
+        const std::vector<std::uint8_t>& image = e.Out.OutputImage;
+        const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+        if (!zfs::AtomicWriteFile(RunPath(e, name), bytes))
+            ReportAsmFatal(e, "Could not write [" + name + "]!");
+        else
+            DisplayMessage(e, "Output Size: " + std::to_string(image.size()));
+    }
+    DisplayMessage(e, "------ END WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
+    host.RefreshFileList();
+}
+
 // The directives, each on the state of the module that keeps it.
 
 void HandleAlias(Engine& e) {
@@ -131,6 +165,22 @@ void HandleAddModel(Engine& e) {
 
 void HandleModel(Engine& e) {
     HandleModel(e, e.Models, e.Pool, e.Segs);
+}
+
+void HandleOutput(Engine& e) {
+    HandleOutput(e, e.Out, e.Hdr, e.Main.FirstWord);
+}
+
+void HandleOutputSetting(Engine& e) {
+    HandleOutputSetting(e, e.Out, e.Main.FirstWord);
+}
+
+void HandleOutputExt(Engine& e) {
+    HandleOutputExt(e, e.Out, e.Main.FirstWord);
+}
+
+void BuildOutput(Engine& e) {
+    BuildOutput(e, e.Out, e.Segs, e.Hdr, e.Pool);
 }
 
 void HandleProc(Engine& e) {

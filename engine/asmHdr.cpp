@@ -362,17 +362,20 @@ void ResetHeaders(Engine& e) {
     e.Hdr = HeaderModule{};
 }
 
-std::int64_t FindHeader(const Engine& e, std::string_view name) {
-    const auto& index = e.Hdr.NameIndex;
-    if (index.empty()) return -1;
-    auto it = index.find(std::string(name));
-    return it == index.end() ? -1 : it->second;
+std::int64_t FindHeader(const HeaderModule& m, std::string_view name) {
+    return FindInIndex(m.NameIndex, name);
+}
+
+std::int64_t HeaderSize(const HeaderModule& m, std::int64_t header) {
+    return header >= 0 && header < m.HeaderCount()
+               ? m.HeaderTable[static_cast<std::size_t>(header)].size
+               : 0;
 }
 
 void DefineHeader(Engine& e, std::string_view description, std::string_view name,
                   std::int64_t patternStart, std::int64_t patternLength) {
     HeaderModule& m = e.Hdr;
-    if (FindHeader(e, name) >= 0) {
+    if (FindHeader(e.Hdr, name) >= 0) {
         ReportAsmError(e, "Header already exists [" + std::string(name) + "]!");
         return;
     }
@@ -388,7 +391,7 @@ void DefineHeader(Engine& e, std::string_view description, std::string_view name
 void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,
                     std::int32_t secondCode, std::string_view text, std::int32_t op,
                     std::int64_t value2, std::int64_t value1, std::int64_t itemId) {
-    const std::int64_t header = FindHeader(e, headerName);
+    const std::int64_t header = FindHeader(e.Hdr, headerName);
     if (header < 0) {
         ReportAsmError(e, "Header not found [" + std::string(headerName) + "]!");
         return;
@@ -491,7 +494,7 @@ void BuildHeader(Engine& e, std::int64_t header) {
     const bool known = header >= 0 && header < m.HeaderCount();
     const THeader none;
     const THeader& h = known ? m.HeaderTable[static_cast<std::size_t>(header)] : none;
-    const TOutput* out = CurrentOutput(e);
+    const TOutput* out = CurrentOutput(e.Out);
     const std::int64_t total = TotalFileSize(e, h.size, out);
     o.TotalSize = total;
     o.OutputImage.clear();

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ struct TPreparedItem {
 
 struct HeaderModule {
     std::vector<THeader> HeaderTable;
-    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    NameIndexMap NameIndex; // names are unique
     std::vector<THeaderItem> HeaderItemTable;
     std::vector<TPreparedItem> PreparedItemTable;
     std::vector<std::int64_t> RelocationList;
@@ -78,7 +79,9 @@ struct HeaderModule {
 };
 
 void ResetHeaders(Engine& e);
-std::int64_t FindHeader(const Engine& e, std::string_view name);
+std::int64_t FindHeader(const HeaderModule& m, std::string_view name);
+// The size PrepareHeader gave the header; 0 for no header.
+std::int64_t HeaderSize(const HeaderModule& m, std::int64_t header);
 void DefineHeader(Engine& e, std::string_view description, std::string_view name,
                   std::int64_t patternStart, std::int64_t patternLength);
 void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,

@@ -244,7 +244,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
             (f.processor && SelectProcessorByName(e.CPU, m.FirstWord)) ||
-            (f.output && SelectOutputByName(e, m.FirstWord)))
+            (f.output && SelectOutputByName(e.Out, m.FirstWord)))
             return;
         if (f.mnemonic) {
             if (EncodeInstr(e, f.mnemonicNumber)) return;
@@ -499,7 +499,7 @@ void ResetEngine(Engine& e) {
     ResetProcessors(e.CPU);
     ResetModels(e.Models);
     ResetHeaders(e);
-    ResetOutputs(e);
+    ResetOutputs(e.Out);
     ResetModRM(e);
     ResetFileObjects(e);
     ResetGenState(e);

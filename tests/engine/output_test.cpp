@@ -493,7 +493,7 @@ TEST(Output, UnknownPreparedItemIsFatal) {
     engine::AddHeaderEntry(e, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, 99);
     engine::AddHeaderEntry(e, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, engine::HDR_END);
     engine::AddHeaderValue(e, "H", engine::SIZE_BYTE, 8);
-    engine::DefineOutput(e, "o", "O", "", 0, 512, 0, 0, 0, 0, 0);
+    engine::DefineOutput(e, e.Out, "o", "O", "", 0, 512, 0, 0, 0, 0, 0);
     engine::PrepareHeader(e, 0);
     EXPECT_EQ(e.Hdr.HeaderTable[0].size, 1);
     engine::BuildHeader(e, 0);
