@@ -377,18 +377,6 @@ void ReadFileBlock(Engine& e, std::string_view name, std::int32_t sizeCode, std:
 
 namespace {
 
-std::int32_t FileTypeCode(Engine& e) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, "Type expected [.FILE]!");
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
-    if (code == SIZE_NONE) ReportAsmError(e, "Invalid Type [" + word + "] [.FILE]!");
-    return code;
-}
-
 // type array start count of a BLOCK transfer; false after an error.
 struct BlockArgs {
     std::int32_t sizeCode = SIZE_NONE;
@@ -398,7 +386,7 @@ struct BlockArgs {
 };
 
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
-    b.sizeCode = FileTypeCode(e);
+    b.sizeCode = ReadDirectiveType(e, ".FILE");
     if (StatementFailed(e.Errors)) return false;
     b.array = LineGetName(e);
     if (StatementFailed(e.Errors)) return false;
@@ -431,7 +419,7 @@ void FileWrite(Engine& e, const std::string& object) {
         return;
     }
     if (method == "VALUE") {
-        const std::int32_t code = FileTypeCode(e);
+        const std::int32_t code = ReadDirectiveType(e, ".FILE");
         if (StatementFailed(e.Errors)) return;
         const std::int64_t value = EvalSized(e, code);
         if (!StatementFailed(e.Errors)) WriteFileValue(e, object, code, value);
@@ -455,7 +443,7 @@ void FileRead(Engine& e, const std::string& object) {
     }
     std::string target;
     if (method == "VALUE") {
-        const std::int32_t code = FileTypeCode(e);
+        const std::int32_t code = ReadDirectiveType(e, ".FILE");
         if (StatementFailed(e.Errors) || !ReadTarget(e, target, "Target Equate expected [.FILE]!"))
             return;
         std::int64_t value = 0;

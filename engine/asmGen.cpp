@@ -39,15 +39,21 @@ bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directiv
 }
 
 std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
+    const std::string inDirective = " [" + std::string(directive) + "]!";
+    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective);
+}
+
+std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                          std::string_view invalidTail) {
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return 0;
+    if (StatementFailed(e.Errors)) return SIZE_NONE;
     if (word.empty()) {
-        ReportAsmError(e, "Type expected [" + std::string(directive) + "]!");
-        return 0;
+        ReportAsmError(e, missing);
+        return SIZE_NONE;
     }
     const std::int32_t code = TypeWordCode(word);
-    if (code == 0)
-        ReportAsmError(e, "Invalid Type [" + word + "] [" + std::string(directive) + "]!");
+    if (code == SIZE_NONE)
+        ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
     return code;
 }
 

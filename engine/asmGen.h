@@ -125,6 +125,10 @@ void ReportInvalidItem(Engine& e, const std::string& word, std::string_view dire
 bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive);
 // A type word BYTE .. TENBYTE; 0 after the message.
 std::int32_t ReadDirectiveType(Engine& e, std::string_view directive);
+// The same with the messages given: missing when there is no word, invalidHead, the word and
+// invalidTail when it is no type.
+std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                          std::string_view invalidTail);
 // The argument of the current expansion that the statement's index picks, as text; false
 // after the message.
 bool ReadParameter(Engine& e, std::string& text);

@@ -6,6 +6,7 @@
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmFunc.h"
+#include "asmGen.h"
 #include "asmIdent.h"
 #include "asmOut.h"
 #include "asmParse.h"
@@ -17,19 +18,6 @@ namespace {
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
-// A type word; reports with the given messages; SIZE_NONE after an error.
-std::int32_t ReadType(Engine& e, const char* missing, const char* invalid) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, missing);
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
-    if (code == SIZE_NONE) ReportAsmError(e, invalid + word + "]!");
-    return code;
 }
 
 // A memo letter A-Z (either case) as its slot 0-25; -1 after an error.
@@ -260,7 +248,8 @@ void ReadTextItem(Engine& e, const std::string& header) {
 }
 
 void ReadRelocTableItem(Engine& e, const std::string& header) {
-    const std::int32_t size = ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
+    const std::int32_t size =
+        ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!");
     if (!StatementFailed(e.Errors)) AddHeaderRelocTable(e, header, size);
 }
 
@@ -302,7 +291,8 @@ std::int32_t ReadMemoOperator(Engine& e) {
 }
 
 void ReadWriteMemoItem(Engine& e, const std::string& header) {
-    const std::int32_t size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+    const std::int32_t size =
+        ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
     if (StatementFailed(e.Errors)) return;
     const std::int64_t first = ReadMemoLetter(e);
     if (StatementFailed(e.Errors)) return;
@@ -318,7 +308,7 @@ void ReadWriteMemoItem(Engine& e, const std::string& header) {
 
 // A type word, then a name (missing: the message); false after an error.
 bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
-    size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
+    size = ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
     if (StatementFailed(e.Errors)) return false;
     name = LineGetName(e);
     if (StatementFailed(e.Errors)) return false;
