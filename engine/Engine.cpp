@@ -69,12 +69,18 @@ void ReportSetupError(Engine& e, std::string_view text) {
     ReportSetupError(e.Errors, OnNoLine(e), text);
 }
 
+StatementScope::StatementScope(Engine& e) noexcept : StatementScope(e.Errors) {}
+
 bool StatementFailed(const Engine& e) {
     return e.Errors.StatementErrorFlag;
 }
 
 void DisplayMessage(Engine& e, std::string_view text) {
     DisplayMessage(e.Host, e.Messages, text);
+}
+
+std::int32_t LastOperator(const Engine& e) {
+    return e.Parse.LastOperator;
 }
 
 char LineNextNonBlank(Engine& e) {
@@ -165,6 +171,18 @@ void HandleAddModel(Engine& e) {
 
 void HandleModel(Engine& e) {
     HandleModel(e, e.Models, e.Pool, e.Segs);
+}
+
+void HandleHeader(Engine& e) {
+    HandleHeader(e, e.Hdr);
+}
+
+void HandleHeaderItem(Engine& e) {
+    HandleHeaderItem(e, e.Hdr, e.Main.FirstWord);
+}
+
+void HandleAddReloc(Engine& e) {
+    HandleAddReloc(e, e.Hdr, e.Main.FirstWord);
 }
 
 void HandleOutput(Engine& e) {

@@ -64,6 +64,8 @@ inline bool StatementFailed(const ErrorCounters& c) {
 class StatementScope {
   public:
     explicit StatementScope(ErrorCounters& c) noexcept : c_(c) { c_.StatementErrorFlag = false; }
+    // On e's counters (at the top, Engine.cpp).
+    explicit StatementScope(Engine& e) noexcept;
     ~StatementScope() { c_.StatementErrorFlag = false; }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;

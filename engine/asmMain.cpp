@@ -498,7 +498,7 @@ void ResetEngine(Engine& e) {
     ResetRegisters(e.Regs);
     ResetProcessors(e.CPU);
     ResetModels(e.Models);
-    ResetHeaders(e);
+    ResetHeaders(e.Hdr);
     ResetOutputs(e.Out);
     ResetModRM(e);
     ResetFileObjects(e);

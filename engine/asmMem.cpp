@@ -22,6 +22,21 @@ void AppendPoolValue(ValuePoolModule& p, std::int64_t value) {
     p.ValuePool.push_back(value);
 }
 
+std::uint8_t PoolLowByte(const ValuePoolModule& p, std::uint64_t at) {
+    return at < p.ValuePool.size() ? static_cast<std::uint8_t>(p.ValuePool[at] & 0xFF) : 0;
+}
+
+std::int64_t MemoSlot(const ValuePoolModule& p, std::int64_t slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < p.MemoSlots.size()
+               ? p.MemoSlots[static_cast<std::size_t>(slot)]
+               : 0;
+}
+
+void SetMemoSlot(ValuePoolModule& p, std::int64_t slot, std::int64_t value) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < p.MemoSlots.size())
+        p.MemoSlots[static_cast<std::size_t>(slot)] = value;
+}
+
 void ChangePoolRunCase(ValuePoolModule& p, std::int64_t start, std::int64_t length, bool upper) {
     const std::int64_t count = p.ValuePoolCount();
     if (start < 0 || length <= 0 || start >= count) return;

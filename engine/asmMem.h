@@ -22,6 +22,11 @@ void PutPoolValue(ValuePoolModule& p, std::int64_t value);
 void AppendPoolValue(ValuePoolModule& p, std::int64_t value);
 // The letters of the run of length values at start, to upper or lower case, in place (so
 // every table sharing the run sees it); the part of the run outside the pool is left alone.
+// The low byte of the value at; 0 outside the pool.
+std::uint8_t PoolLowByte(const ValuePoolModule& p, std::uint64_t at);
+// A memo slot's value (0 for a slot that is none), and setting it (none: nothing happens).
+std::int64_t MemoSlot(const ValuePoolModule& p, std::int64_t slot);
+void SetMemoSlot(ValuePoolModule& p, std::int64_t slot, std::int64_t value);
 void ChangePoolRunCase(ValuePoolModule& p, std::int64_t start, std::int64_t length, bool upper);
 
 } // namespace engine

@@ -113,8 +113,7 @@ void SizeOutputImage(OutputModule& m, const ValuePoolModule& pool, std::int64_t 
         if (o != nullptr && o->patternLength > 0) {
             const std::uint64_t at = static_cast<std::uint64_t>(o->patternStart) +
                                      static_cast<std::uint64_t>(k % o->patternLength);
-            b = at < pool.ValuePool.size() ? static_cast<std::uint8_t>(pool.ValuePool[at] & 0xFF)
-                                           : 0;
+            b = PoolLowByte(pool, at);
             ++k;
         }
         m.OutputImage[i] = b;
@@ -134,8 +133,8 @@ void GenerateOutputImage(Engine& e, OutputModule& m, const ValuePoolModule& pool
 
 } // namespace
 
-void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, const HeaderModule& hdr,
-                 const ValuePoolModule& pool) {
+void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderModule& hdr,
+                 ValuePoolModule& pool) {
     const TOutput* o = CurrentOutput(m);
     if (o == nullptr) {
         ReportAsmFatal(e, "No output selected!");
@@ -145,8 +144,8 @@ void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, const He
     const std::int64_t header = o->header;
     auto clean = [&] { return ErrorCount(e) == 0; };
     if (clean()) OutputOffSegmentsLast(e, segs);
-    if (clean()) PrepareHeader(e, header);
-    if (clean()) BuildHeader(e, header);
+    if (clean()) PrepareHeader(e, hdr, pool, header);
+    if (clean()) BuildHeader(e, hdr, pool, segs, o, header, m.TotalSize, m.OutputImage);
     if (clean()) GenerateOutputImage(e, m, pool, HeaderSize(hdr, header), segs.SegmentBytes);
     if (!clean()) return;
     if (o->sizeLimit > 0 && m.OutputImageSize() > o->sizeLimit) {

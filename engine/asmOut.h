@@ -55,8 +55,8 @@ bool SelectOutputByName(OutputModule& m, std::string_view name);
 void SizeOutputImage(OutputModule& m, const ValuePoolModule& pool, std::int64_t total,
                      std::int64_t from);
 // The build step: segment data, header, image, size limit, the file and its name.
-void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, const HeaderModule& hdr,
-                 const ValuePoolModule& pool);
+void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderModule& hdr,
+                 ValuePoolModule& pool);
 // Writes the image to the run's output file, named with the output's extension, and shows
 // and records the name (the run's, at the top: Engine.cpp).
 void WriteOutputFile(Engine& e);

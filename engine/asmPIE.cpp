@@ -580,7 +580,8 @@ bool RelocateHere(Engine& e) {
         ReportAsmError(e, "Undefined segment [Can not write data]!");
         return false;
     }
-    return AddRelocation(e, e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
+    return AddRelocation(e, e.Hdr, e.Main.FirstWord,
+                         e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
 }
 
 bool EmitReference(Engine& e, const InstrOperand& o, std::int32_t size, bool relative) {

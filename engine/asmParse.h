@@ -82,6 +82,8 @@ std::int64_t EvalPrimary(Engine& e);
 std::int64_t EvalFactor(Engine& e);
 std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right);
 std::int64_t EvalOperatorTail(Engine& e);
+// The operator code EvalOperatorTail found last (at the top, Engine.cpp).
+std::int32_t LastOperator(const Engine& e);
 std::int64_t EvalSized(Engine& e, std::int32_t sizeCode);
 std::string EvalString(Engine& e);
 
