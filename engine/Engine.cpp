@@ -173,6 +173,10 @@ void HandleModel(Engine& e) {
     HandleModel(e, e.Models, e.Pool, e.Segs);
 }
 
+void HandleFile(Engine& e) {
+    HandleFile(e, e.Files, e.Gen);
+}
+
 void HandleHeader(Engine& e) {
     HandleHeader(e, e.Hdr);
 }

@@ -550,23 +550,25 @@ std::string DynArrayItemName(const Engine& e) {
     return e.Gen.ItemName;
 }
 
-std::int64_t FindDynArray(const Engine& e, std::string_view name) {
-    const auto& index = e.Gen.DynArrayIndex;
-    const auto it = index.find(std::string(name));
-    return it == index.end() ? -1 : it->second;
+std::int64_t FindDynArray(const GenModule& g, std::string_view name) {
+    return FindInIndex(g.DynArrayIndex, name);
+}
+
+const TDynArray& DynArrayAt(const GenModule& g, std::int64_t index) {
+    return g.DynArrayTable[static_cast<std::size_t>(index)];
+}
+
+TDynArray& DynArrayAt(GenModule& g, std::int64_t index) {
+    return g.DynArrayTable[static_cast<std::size_t>(index)];
 }
 
 namespace {
 
 // The array's index, or -1 after "Dynamic Array not found".
 std::int64_t FindDynArrayOrReport(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindDynArray(e, name);
+    const std::int64_t idx = FindDynArray(e.Gen, name);
     if (idx < 0) ReportAsmError(e, "Dynamic Array not found [" + std::string(name) + "]!");
     return idx;
-}
-
-TDynArray& DynArray(Engine& e, std::int64_t idx) {
-    return e.Gen.DynArrayTable[static_cast<std::size_t>(idx)];
 }
 
 bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
@@ -578,7 +580,7 @@ bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) 
 } // namespace
 
 bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length) {
-    if (FindDynArray(e, name) >= 0) {
+    if (FindDynArray(e.Gen, name) >= 0) {
         ReportAsmError(e, "Dynamic Array already exists [" + std::string(name) + "]!");
         return false;
     }
@@ -596,24 +598,24 @@ bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64
 bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
     if (idx < 0 || !ValidDynArrayLength(e, name, length)) return false;
-    DynArray(e, idx).SetLength(length);
+    DynArrayAt(e.Gen, idx).SetLength(length);
     return true;
 }
 
 std::int64_t GetDynArrayLength(Engine& e, std::string_view name) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArray(e, idx).length;
+    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).length;
 }
 
 std::int64_t GetDynArrayType(Engine& e, std::string_view name) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArray(e, idx).type;
+    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).type;
 }
 
 TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
     if (idx < 0) return {};
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Index of out limit [" + std::string(name) + "]!");
         return {};
@@ -680,10 +682,10 @@ std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
 }
 
 void DynSetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
     TDynArrayItem item;
-    switch (DynArray(e, idx).type) {
+    switch (DynArrayAt(e.Gen, idx).type) {
     case DYN_VALUE:
         item.value = EvalExpr(e);
         break;
@@ -705,15 +707,15 @@ void DynSetItem(Engine& e, std::int64_t idx) {
         }
         break;
     }
-    if (!StatementFailed(e.Errors)) DynArray(e, idx).ItemForWrite(index) = std::move(item);
+    if (!StatementFailed(e.Errors)) DynArrayAt(e.Gen, idx).ItemForWrite(index) = std::move(item);
 }
 
 void DynGetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".DYNARRAY")) return;
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     const TDynArrayItem& item = a.ItemAt(index);
     switch (a.type) {
     case DYN_VALUE:
@@ -733,9 +735,9 @@ void DynGetItem(Engine& e, std::int64_t idx) {
 }
 
 void DynGetName(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     if (a.type != DYN_NAME) {
         ReportAsmError(e, "[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] "
                           "instead [.DYNARRAY]!");
@@ -775,11 +777,11 @@ void HandleDynArray(Engine& e) {
     switch (item) {
     case DYNI_GETLENGTH:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArray(e, idx).length);
+            AssignInteger(e, target, DynArrayAt(e.Gen, idx).length);
         return;
     case DYNI_GETTYPE:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArray(e, idx).type);
+            AssignInteger(e, target, DynArrayAt(e.Gen, idx).type);
         return;
     case DYNI_SETITEM:
         DynSetItem(e, idx);

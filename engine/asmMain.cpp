@@ -501,7 +501,7 @@ void ResetEngine(Engine& e) {
     ResetHeaders(e.Hdr);
     ResetOutputs(e.Out);
     ResetModRM(e);
-    ResetFileObjects(e);
+    ResetFileObjects(e.Files);
     ResetGenState(e);
     ResetMessages(e.Messages);
     ResetInstrs(e);
@@ -671,7 +671,7 @@ void AssembleAndBuild(Engine& e) {
     if (CheckSetup(e)) RunPass(e);
 
     ResolveCodeListNames(e);
-    CloseAllFileObjects(e);
+    CloseAllFileObjects(e.Files);
     if (m.DisplayLine && !m.ShownSourceCaption.empty()) {
         host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption,
                           RemBrackets(m.ShownSourceCaption));
