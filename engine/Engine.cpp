@@ -3,6 +3,7 @@
 #include "DiskCmd.h"
 #include "FileSys.h"
 #include "asmDisk.h"
+#include "asmEqu.h"
 #include "asmFunc.h"
 #include "asmPIE.h"
 #include "asmScan.h"
@@ -171,6 +172,14 @@ void HandleAddModel(Engine& e) {
 
 void HandleModel(Engine& e) {
     HandleModel(e, e.Models, e.Pool, e.Segs);
+}
+
+void DefineEquate(Engine& e) {
+    DefineEquate(e, e.Main.FirstWord);
+}
+
+void DefineStringEquate(Engine& e) {
+    DefineStringEquate(e, e.Pool, e.Main.FirstWord);
 }
 
 void HandleFile(Engine& e) {

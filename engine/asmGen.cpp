@@ -306,7 +306,7 @@ void GetItem(Engine& e, int item, const std::string& target) {
 
 void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
     const std::int64_t start = e.Pool.ValuePoolCount();
-    SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
+    SetStringEquate(e, e.Pool, name, true, static_cast<std::int64_t>(text.size()), start);
     if (StatementFailed(e.Errors)) return;
     for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
 }
@@ -724,7 +724,7 @@ void DynGetItem(Engine& e, std::int64_t idx) {
     case DYN_STRING: {
         // The equate shares the item's run: no copy.
         const std::int64_t start = item.textStart, length = item.textLength;
-        SetStringEquate(e, target, true, length, start);
+        SetStringEquate(e, e.Pool, target, true, length, start);
         break;
     }
     default:

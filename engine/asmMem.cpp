@@ -17,6 +17,11 @@ void PutPoolValue(ValuePoolModule& p, std::int64_t value) {
     p.ValuePool.push_back(value);
 }
 
+std::int64_t StartPoolRun(ValuePoolModule& p) {
+    p.PoolWritePos = -1;
+    return p.ValuePoolCount();
+}
+
 void AppendPoolValue(ValuePoolModule& p, std::int64_t value) {
     p.PoolWritePos = -1;
     p.ValuePool.push_back(value);

@@ -18,6 +18,8 @@ struct ValuePoolModule {
 void ResetValuePool(ValuePoolModule& p);
 // At the write position (which moves on), else at the end.
 void PutPoolValue(ValuePoolModule& p, std::int64_t value);
+// Makes the puts after it append; the index the first of them takes.
+std::int64_t StartPoolRun(ValuePoolModule& p);
 // At the end; the puts after it append too.
 void AppendPoolValue(ValuePoolModule& p, std::int64_t value);
 // The letters of the run of length values at start, to upper or lower case, in place (so

@@ -29,6 +29,15 @@ enum OperatorCode : std::int32_t {
     OP_SHR = 8
 };
 
+// The operator a word names (DIV, MOD, SHL, SHR); OP_NONE for any other word.
+inline std::int32_t WordOperatorCode(const std::string& w) {
+    if (w == "DIV") return OP_DIV;
+    if (w == "MOD") return OP_MOD;
+    if (w == "SHL") return OP_SHL;
+    if (w == "SHR") return OP_SHR;
+    return OP_NONE;
+}
+
 // Size codes shared by data, header items, code-list entries and range checks.
 enum SizeCode : std::int32_t {
     SIZE_NONE = 0,

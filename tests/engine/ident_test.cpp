@@ -205,7 +205,7 @@ TEST_F(Idents, AssignmentsNeverOverwriteASharedRun) {
     for (char c : std::string("hello")) engine::PutPoolValue(e.Pool, c);
     engine::DefineStringEquateIdent(e, "A", 5, start);
     engine::DefineStringEquateIdent(e, "B", 5, start);
-    engine::SetStringEquate(e, "A", false, 2, e.Pool.ValuePoolCount());
+    engine::SetStringEquate(e, e.Pool, "A", false, 2, e.Pool.ValuePoolCount());
     engine::PutPoolValue(e.Pool, 'h');
     engine::PutPoolValue(e.Pool, 'i');
     auto text = [&](const char* name) {
@@ -227,7 +227,7 @@ TEST_F(Idents, SetIntegerAndStringEquates) {
     EXPECT_EQ(Messages(), (Lines{"ERROR: T: Identifier is not an Equate [LBL]! Line: [1]"}));
     NextStatement();
     const std::int64_t start = e.Pool.ValuePoolCount();
-    engine::SetStringEquate(e, "V", true, 2, start);
+    engine::SetStringEquate(e, e.Pool, "V", true, 2, start);
     engine::PutPoolValue(e.Pool, 'o');
     engine::PutPoolValue(e.Pool, 'k');
     const engine::TIdent& v = engine::Ident(e, engine::LookupIdent(e, "V"));
