@@ -1,10 +1,28 @@
 #include "Engine.h"
 
+#include "DiskCmd.h"
+#include "FileSys.h"
+#include "asmDisk.h"
+#include "asmEqu.h"
+#include "asmFunc.h"
 #include "asmPIE.h"
 #include "asmScan.h"
 #include "zelto/engine.h"
 
 namespace engine {
+namespace {
+
+ReportTarget AtCurrentLine(Engine& e) {
+    const TSource& src = CurrentSource(e.Src);
+    return ReportTarget{e.Host, e.Messages, src.name, src.currentLine};
+}
+
+// For the reports that name no line (and may come when no source is open).
+ReportTarget OnNoLine(Engine& e) {
+    return ReportTarget{e.Host, e.Messages, {}, 0};
+}
+
+} // namespace
 
 void EngineDeleter::operator()(Engine* e) const noexcept {
     delete e;
@@ -34,6 +52,198 @@ std::string InstrLineText(std::string_view mnemonic, std::uint16_t type1, std::u
     entry.type2 = type2;
     entry.data = data;
     return InstrLine(entry);
+}
+
+void ReportAsmError(Engine& e, std::string_view text) {
+    if (!e.Errors.StatementErrorFlag) ReportAsmError(e.Errors, AtCurrentLine(e), text);
+}
+
+void ReportAsmWarning(Engine& e, std::string_view text) {
+    ReportAsmWarning(e.Errors, AtCurrentLine(e), text);
+}
+
+void ReportAsmFatal(Engine& e, std::string_view text) {
+    ReportAsmFatal(e.Errors, OnNoLine(e), text);
+}
+
+void ReportSetupError(Engine& e, std::string_view text) {
+    ReportSetupError(e.Errors, OnNoLine(e), text);
+}
+
+StatementScope::StatementScope(Engine& e) noexcept : StatementScope(e.Errors) {}
+
+bool StatementFailed(const Engine& e) {
+    return e.Errors.StatementErrorFlag;
+}
+
+void DisplayMessage(Engine& e, std::string_view text) {
+    DisplayMessage(e.Host, e.Messages, text);
+}
+
+std::int32_t LastOperator(const Engine& e) {
+    return e.Parse.LastOperator;
+}
+
+char LineNextNonBlank(Engine& e) {
+    LineSkipBlanks(e);
+    return LineChar(e);
+}
+
+void LineTakeChar(Engine& e) {
+    LineNextChar(e);
+}
+
+std::int64_t LineMark(const Engine& e) {
+    return LinePosition(e);
+}
+
+void LineRewind(Engine& e, std::int64_t mark) {
+    LineSetPosition(e, mark);
+}
+
+void WriteOutputFile(Engine& e) {
+    DisplayMessage(e, "------ START WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
+    MainState& main = e.Main;
+    const TOutput* o = CurrentOutput(e.Out);
+    std::string name = main.OutputFileName;
+    if (o != nullptr && !o->extension.empty()) name = RemoveFileExt(name) + "." + o->extension;
+    main.OutputFileName = name;
+    EngineHost& host = e.Host;
+    const bool caseSensitive = main.CaseSensitiveNames;
+    // Checked first: a refused name is not shown nor recorded in the project.
+    if (IsRunInput(e, name)) {
+        ReportAsmFatal(e, "Output file is an input file [" + name + "]!");
+    } else {
+        const std::string folded = FoldCase(name, caseSensitive);
+        if (folded != FoldCase(main.OutputLabelName, caseSensitive)) {
+            host.SetOutputFileLabel(BracketPath(name), name);
+            main.OutputLabelName = name;
+        }
+        if (host.ProjectMode() && folded != FoldCase(host.ProjectOutputName(), caseSensitive))
+            host.SetProjectOutputName(name);
+        const std::vector<std::uint8_t>& image = e.Out.OutputImage;
+        const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+        if (!zfs::AtomicWriteFile(RunPath(e, name), bytes))
+            ReportAsmFatal(e, "Could not write [" + name + "]!");
+        else
+            DisplayMessage(e, "Output Size: " + std::to_string(image.size()));
+    }
+    DisplayMessage(e, "------ END WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
+    host.RefreshFileList();
+}
+
+// The directives, each on the state of the module that keeps it.
+
+void HandleAlias(Engine& e) {
+    HandleAlias(e, e.Aliases);
+}
+
+void HandleAliasChar(Engine& e) {
+    HandleAliasChar(e, e.Aliases);
+}
+
+void HandleProcessor(Engine& e) {
+    HandleProcessor(e, e.CPU);
+}
+
+void HandleReg(Engine& e) {
+    HandleReg(e, e.Regs);
+}
+
+void HandleSegReg(Engine& e) {
+    HandleSegReg(e, e.Regs);
+}
+
+void HandleRegTable(Engine& e) {
+    HandleRegTable(e, e.Regs, e.Pool);
+}
+
+void HandleDisk(Engine& e) {
+    HandleDisk(e, e.Main.WorkDir);
+}
+
+void HandleString(Engine& e) {
+    HandleString(e, e.Pool);
+}
+
+void HandleAddModel(Engine& e) {
+    HandleAddModel(e, e.Models, e.Pool);
+}
+
+void HandleModel(Engine& e) {
+    HandleModel(e, e.Models, e.Pool, e.Segs);
+}
+
+void DefineEquate(Engine& e) {
+    DefineEquate(e, e.Main.FirstWord);
+}
+
+void DefineStringEquate(Engine& e) {
+    DefineStringEquate(e, e.Pool, e.Main.FirstWord);
+}
+
+void HandleFile(Engine& e) {
+    HandleFile(e, e.Files, e.Gen);
+}
+
+void HandleHeader(Engine& e) {
+    HandleHeader(e, e.Hdr);
+}
+
+void HandleHeaderItem(Engine& e) {
+    HandleHeaderItem(e, e.Hdr, e.Main.FirstWord);
+}
+
+void HandleAddReloc(Engine& e) {
+    HandleAddReloc(e, e.Hdr, e.Main.FirstWord);
+}
+
+void HandleOutput(Engine& e) {
+    HandleOutput(e, e.Out, e.Hdr, e.Main.FirstWord);
+}
+
+void HandleOutputSetting(Engine& e) {
+    HandleOutputSetting(e, e.Out, e.Main.FirstWord);
+}
+
+void HandleOutputExt(Engine& e) {
+    HandleOutputExt(e, e.Out, e.Main.FirstWord);
+}
+
+void BuildOutput(Engine& e) {
+    BuildOutput(e, e.Out, e.Segs, e.Hdr, e.Pool);
+}
+
+void HandleProc(Engine& e) {
+    HandleProc(e, e.Proc);
+}
+
+void HandleNamedProc(Engine& e) {
+    HandleNamedProc(e, e.Proc, e.Main.FirstWord);
+}
+
+void HandleEndp(Engine& e) {
+    HandleEndp(e, e.Proc);
+}
+
+void HandleNamedEndp(Engine& e) {
+    HandleNamedEndp(e, e.Proc, e.Main.FirstWord);
+}
+
+void HandleSection(Engine& e) {
+    HandleSection(e, e.Section, OpenProcName(e.Proc));
+}
+
+void HandleNamedSection(Engine& e) {
+    HandleNamedSection(e, e.Section, OpenProcName(e.Proc), e.Main.FirstWord);
+}
+
+void HandleEnds(Engine& e) {
+    HandleEnds(e, e.Section, OpenProcName(e.Proc));
+}
+
+void HandleNamedEnds(Engine& e) {
+    HandleNamedEnds(e, e.Section, OpenProcName(e.Proc), e.Main.FirstWord);
 }
 
 bool IsNameStartChar(char c) {

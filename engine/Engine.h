@@ -1,4 +1,19 @@
 // All run state of the assembler engine: one member per module.
+//
+// Only the top sees this whole: the dispatcher with its directive tables (asmMain.cpp) and
+// Engine.cpp, which binds each directive to the state of the module that keeps it and the
+// lower services to theirs. A module's unit keeps its own state, which it is given by
+// reference, and reaches the rest through functions:
+// - every statement needs to report an error against the current line (asmError.h), to read
+//   the line (the scanner over SourceModule and AliasModule, asmParse.h) and to evaluate
+//   expressions over it (asmParse.h). The Engine& a module's function takes is the handle of
+//   those services only: the module passes it on and never looks inside (it does not include
+//   this header).
+// - the state of another module it works with (the value pool for a table's runs, say) is
+//   passed to it as a reference of that module's type, and changed only through that
+//   module's functions.
+// Both are plain references and direct calls: no virtual call or extra hop on a line's way,
+// and the scanner's steps below stay inline for the units that read every line.
 #pragma once
 
 #include "asmAlias.h"

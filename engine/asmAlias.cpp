@@ -1,58 +1,54 @@
 #include "asmAlias.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmParse.h"
 
 namespace engine {
 
-void ResetAliases(Engine& e) {
-    e.Aliases = AliasModule{};
+void ResetAliases(AliasModule& a) {
+    a = AliasModule{};
 }
 
-void DefineAlias(Engine& e, std::string_view alias, std::string_view target) {
-    AliasModule& a = e.Aliases;
+void DefineAlias(AliasModule& a, std::string_view alias, std::string_view target) {
     a.AliasTable.push_back(TAlias{std::string(alias), std::string(target)});
     // Only the first entry of an alias ever takes effect.
     a.AliasIndex.try_emplace(std::string(alias), a.AliasTable.size() - 1);
 }
 
-void DefineCharAlias(Engine& e, std::uint8_t alias, std::uint8_t target) {
-    AliasModule& a = e.Aliases;
+void DefineCharAlias(AliasModule& a, std::uint8_t alias, std::uint8_t target) {
     a.CharAliasTable.push_back(CharAliasPair{alias, target});
     if (a.CharMap[alias] < 0) a.CharMap[alias] = target;
 }
 
-const std::string* FindAlias(const Engine& e, const std::string& name) {
-    const AliasModule& a = e.Aliases;
+const std::string* FindAlias(const AliasModule& a, const std::string& name) {
     if (a.AliasTable.empty()) return nullptr;
     auto it = a.AliasIndex.find(name);
     return it == a.AliasIndex.end() ? nullptr : &a.AliasTable[it->second].target;
 }
 
-void HandleAlias(Engine& e) {
+void HandleAlias(Engine& e, AliasModule& a) {
     std::string alias = LineGetName(e);
     if (alias.empty()) {
         ReportAsmError(e, "Name expected [ALIAS]!");
         return;
     }
     std::string target = LineGetName(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     if (target.empty()) {
         ReportAsmError(e, "Target name expected [ALIAS]!");
         return;
     }
-    DefineAlias(e, alias, target);
+    DefineAlias(a, alias, target);
 }
 
-void HandleAliasChar(Engine& e) {
+void HandleAliasChar(Engine& e, AliasModule& a) {
     std::string from = EvalString(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     std::string to = EvalString(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     if (from.size() == 1) {
         if (to.size() == 1)
-            DefineCharAlias(e, static_cast<std::uint8_t>(from[0]),
+            DefineCharAlias(a, static_cast<std::uint8_t>(from[0]),
                             static_cast<std::uint8_t>(to[0]));
         else if (to.size() > 1)
             ReportAsmError(e,

@@ -39,13 +39,16 @@ struct AliasModule {
     }
 };
 
-void ResetAliases(Engine& e);
-void DefineAlias(Engine& e, std::string_view alias, std::string_view target);
-void DefineCharAlias(Engine& e, std::uint8_t alias, std::uint8_t target);
+void ResetAliases(AliasModule& a);
+void DefineAlias(AliasModule& a, std::string_view alias, std::string_view target);
+void DefineCharAlias(AliasModule& a, std::uint8_t alias, std::uint8_t target);
 // The target of the first alias of name, or nullptr.
-const std::string* FindAlias(const Engine& e, const std::string& name);
+const std::string* FindAlias(const AliasModule& a, const std::string& name);
 
-void HandleAlias(Engine& e);     // ALIAS alias target
-void HandleAliasChar(Engine& e); // ALIASCHAR a t
+void HandleAlias(Engine& e, AliasModule& a);     // ALIAS alias target
+void HandleAliasChar(Engine& e, AliasModule& a); // ALIASCHAR a t
+// The directive table's entries: the above on e's aliases.
+void HandleAlias(Engine& e);
+void HandleAliasChar(Engine& e);
 
 } // namespace engine

@@ -1,24 +1,22 @@
 #include "asmCPU.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmParse.h"
 
 namespace engine {
 
-void ResetProcessors(Engine& e) {
-    e.CPU.ProcessorTable.clear();
-    e.CPU.ProcessorIndex.clear();
-    e.CPU.CurrentProcessor = -1;
+void ResetProcessors(ProcessorModule& p) {
+    p.ProcessorTable.clear();
+    p.ProcessorIndex.clear();
+    p.CurrentProcessor = -1;
 }
 
-std::int64_t FindProcessor(const Engine& e, std::string_view name) {
-    return FindInIndex(e.CPU.ProcessorIndex, name);
+std::int64_t FindProcessor(const ProcessorModule& p, std::string_view name) {
+    return FindInIndex(p.ProcessorIndex, name);
 }
 
-bool DefineProcessor(Engine& e, std::string_view name, std::int64_t value) {
-    ProcessorModule& p = e.CPU;
-    if (FindProcessor(e, name) >= 0) {
+bool DefineProcessor(Engine& e, ProcessorModule& p, std::string_view name, std::int64_t value) {
+    if (FindProcessor(p, name) >= 0) {
         ReportAsmError(e, "Processor already exists [" + std::string(name) + "]!");
         return false;
     }
@@ -28,30 +26,29 @@ bool DefineProcessor(Engine& e, std::string_view name, std::int64_t value) {
     return true;
 }
 
-bool SelectProcessorByName(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindProcessor(e, name);
+bool SelectProcessorByName(ProcessorModule& p, std::string_view name) {
+    const std::int64_t idx = FindProcessor(p, name);
     if (idx < 0) return false;
-    e.CPU.CurrentProcessor = idx;
+    p.CurrentProcessor = idx;
     return true;
 }
 
-bool CurrentProcessorValue(const Engine& e, std::int64_t& value) {
-    const ProcessorModule& p = e.CPU;
+bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value) {
     if (p.CurrentProcessor < 0 || p.CurrentProcessor >= p.ProcessorCount()) return false;
     value = p.ProcessorTable[static_cast<std::size_t>(p.CurrentProcessor)].value;
     return true;
 }
 
-void HandleProcessor(Engine& e) {
+void HandleProcessor(Engine& e, ProcessorModule& p) {
     const std::string name = LineGetName(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Processor name expected!");
         return;
     }
     const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (e.Errors.StatementErrorFlag) return;
-    DefineProcessor(e, name, value);
+    if (StatementFailed(e)) return;
+    DefineProcessor(e, p, name, value);
 }
 
 } // namespace engine

@@ -25,15 +25,17 @@ struct ProcessorModule {
     std::int64_t ProcessorCount() const { return static_cast<std::int64_t>(ProcessorTable.size()); }
 };
 
-void ResetProcessors(Engine& e);
-std::int64_t FindProcessor(const Engine& e, std::string_view name);
-// The first processor declared becomes current.
-bool DefineProcessor(Engine& e, std::string_view name, std::int64_t value);
+void ResetProcessors(ProcessorModule& p);
+std::int64_t FindProcessor(const ProcessorModule& p, std::string_view name);
+// The first processor declared becomes current; e takes the report of a name declared twice.
+bool DefineProcessor(Engine& e, ProcessorModule& p, std::string_view name, std::int64_t value);
 // A line naming a processor selects it; false when the word names none.
-bool SelectProcessorByName(Engine& e, std::string_view name);
+bool SelectProcessorByName(ProcessorModule& p, std::string_view name);
 // The current processor's value; false when none is selected.
-bool CurrentProcessorValue(const Engine& e, std::int64_t& value);
+bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value);
 
-void HandleProcessor(Engine& e); // .PROCESSOR name value
+void HandleProcessor(Engine& e, ProcessorModule& p); // .PROCESSOR name value
+// The directive table's entry: the above on e's processors.
+void HandleProcessor(Engine& e);
 
 } // namespace engine

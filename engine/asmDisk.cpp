@@ -6,7 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "Engine.h"
 #include "FileSys.h"
 #include "asmEqu.h"
 #include "asmError.h"
@@ -28,8 +27,8 @@ bool FileHasAge(const Engine& e, std::string_view name) {
 }
 
 // Drive letters are not mapped, so every drive has the run's working folder.
-std::string CurrentDirectory(const Engine& e) {
-    if (!e.Main.WorkDir.empty()) return e.Main.WorkDir;
+std::string CurrentDirectory(const std::string& workDir) {
+    if (!workDir.empty()) return workDir;
     std::error_code ec;
     return std::filesystem::current_path(ec).string();
 }
@@ -50,17 +49,9 @@ std::int64_t StringEquate(Engine& e, const std::string& name) {
 }
 
 // Changes the letters of the equate's pool run in place, so every sharer sees it.
-void ChangeCase(Engine& e, std::int64_t idx, bool upper) {
+void ChangeCase(Engine& e, ValuePoolModule& pool, std::int64_t idx, bool upper) {
     const TIdent& id = Ident(e, idx);
-    std::vector<std::int64_t>& pool = e.Pool.ValuePool;
-    const std::int64_t count = e.Pool.ValuePoolCount();
-    if (id.poolStart < 0 || id.length <= 0 || id.poolStart >= count) return;
-    const std::int64_t end = id.length > count - id.poolStart ? count : id.poolStart + id.length;
-    for (std::int64_t i = id.poolStart; i < end; ++i) {
-        std::int64_t& v = pool[static_cast<std::size_t>(i)];
-        if (upper && v >= 'a' && v <= 'z') v -= 32;
-        if (!upper && v >= 'A' && v <= 'Z') v += 32;
-    }
+    ChangePoolRunCase(pool, id.poolStart, id.length, upper);
 }
 
 // The item word of the directive, one of items, and the name it acts on; false after the
@@ -69,13 +60,13 @@ bool ReadItemAndName(Engine& e, std::string_view directive,
                      const std::array<std::string_view, 3>& items, const char* missing,
                      std::string& item, std::string& name) {
     item = ReadDirectiveItem(e, directive);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (item != items[0] && item != items[1] && item != items[2]) {
         ReportInvalidItem(e, item, directive);
         return false;
     }
     LineGetNameInto(e, name);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);
         return false;
@@ -85,39 +76,39 @@ bool ReadItemAndName(Engine& e, std::string_view directive,
 
 } // namespace
 
-void HandleDisk(Engine& e) {
+void HandleDisk(Engine& e, const std::string& workDir) {
     std::string item, target;
     if (!ReadItemAndName(e, ".DISK", {"FILEEXISTS", "GETDIR", "GETDISKDIR"},
                          "Equate expected [.DISK]!", item, target))
         return;
     if (item == "FILEEXISTS") {
         const std::string name = EvalString(e);
-        if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
+        if (!StatementFailed(e)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
     } else if (item == "GETDIR") {
-        SetStringEquateText(e, target, CurrentDirectory(e));
+        SetStringEquateText(e, target, CurrentDirectory(workDir));
     } else {
         const std::int64_t drive = EvalSized(e, SIZE_BYTE);
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(e)) return;
         if (drive < 0 || drive > 26) {
             ReportAsmError(e, "Invalid Drive ID [.DISK]!");
             return;
         }
-        SetStringEquateText(e, target, CurrentDirectory(e));
+        SetStringEquateText(e, target, CurrentDirectory(workDir));
     }
 }
 
-void HandleString(Engine& e) {
+void HandleString(Engine& e, ValuePoolModule& pool) {
     std::string item, name;
     if (!ReadItemAndName(e, ".STRING", {"SET", "TOUPPER", "TOLOWER"},
                          "String Equate expected [.STRING]!", item, name))
         return;
     if (item == "SET") {
         const std::string text = EvalString(e);
-        if (!StatementFailed(e.Errors)) SetStringEquateText(e, name, text);
+        if (!StatementFailed(e)) SetStringEquateText(e, name, text);
         return;
     }
     const std::int64_t idx = StringEquate(e, name);
-    if (idx >= 0) ChangeCase(e, idx, item == "TOUPPER");
+    if (idx >= 0) ChangeCase(e, pool, idx, item == "TOUPPER");
 }
 
 } // namespace engine

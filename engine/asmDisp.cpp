@@ -1,20 +1,20 @@
 #include "asmDisp.h"
 
-#include "Engine.h"
+#include "zelto/engine.h"
 
 namespace engine {
 
-void ResetMessages(Engine& e) {
-    e.Messages.MessageList.clear();
+void ResetMessages(MessageModule& m) {
+    m.MessageList.clear();
 }
 
-void AddMessage(Engine& e, std::string_view text) {
-    e.Messages.MessageList.emplace_back(text);
+void AddMessage(MessageModule& m, std::string_view text) {
+    m.MessageList.emplace_back(text);
 }
 
-void DisplayMessage(Engine& e, std::string_view text) {
-    e.Host.AppendMessageLine(text);
-    AddMessage(e, text);
+void DisplayMessage(EngineHost& host, MessageModule& m, std::string_view text) {
+    host.AppendMessageLine(text);
+    AddMessage(m, text);
 }
 
 } // namespace engine

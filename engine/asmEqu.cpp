@@ -1,8 +1,7 @@
 #include "asmEqu.h"
 
-#include "Engine.h"
 #include "asmError.h"
-#include "asmEval.h"
+#include "asmIdent.h"
 #include "asmMem.h"
 #include "asmParse.h"
 #include "asmScan.h"
@@ -13,76 +12,72 @@ namespace {
 // The tail of a forward OFFSET/SIZE equate, read so that the pending value equals what the
 // same expression gives once the name is known: an additive tail folds into one "+"
 // constant; any other operator takes one operand, and a further operator is refused.
-bool ReadForwardTail(Engine& e, std::uint8_t& op, std::int64_t& constant) {
+bool ReadForwardTail(Engine& e, const std::string& name, std::uint8_t& op, std::int64_t& constant) {
     op = OP_NONE;
     constant = 0;
-    LineSkipBlanks(e);
-    const char c = LineChar(e);
+    const char c = LineNextNonBlank(e);
     if (c == '+' || c == '-') {
-        LineNextChar(e);
+        LineTakeChar(e);
         std::int64_t sum = EvalTerm(e);
         if (c == '-') sum = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(sum));
-        while (!StatementFailed(e.Errors)) {
-            LineSkipBlanks(e);
-            const char d = LineChar(e);
+        while (!StatementFailed(e)) {
+            const char d = LineNextNonBlank(e);
             if (d != '+' && d != '-') break;
-            LineNextChar(e);
+            LineTakeChar(e);
             const std::int64_t t = EvalTerm(e);
-            if (StatementFailed(e.Errors)) break;
+            if (StatementFailed(e)) break;
             sum = ApplyOperator(e, d == '+' ? OP_ADD : OP_SUB, sum, t);
         }
         op = OP_ADD;
         constant = sum;
-        return !StatementFailed(e.Errors);
+        return !StatementFailed(e);
     }
     std::int32_t code = OP_NONE;
     if (c == '*' || c == '/' || c == '^') {
         code = c == '*' ? OP_MUL : c == '/' ? OP_DIV : OP_POW;
-        LineNextChar(e);
+        LineTakeChar(e);
     } else if (IsNameStart(c)) {
-        const std::int64_t pos = LinePosition(e);
+        const std::int64_t pos = LineMark(e);
         code = WordOperatorCode(LineGetName(e));
-        if (code == OP_NONE) LineSetPosition(e, pos);
+        if (code == OP_NONE) LineRewind(e, pos);
     }
-    if (code == OP_NONE) return !StatementFailed(e.Errors);
+    if (code == OP_NONE) return !StatementFailed(e);
     constant = code == OP_POW ? EvalUnary(e) : EvalPower(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     op = static_cast<std::uint8_t>(code);
-    LineSkipBlanks(e);
-    const char next = LineChar(e);
+    const char next = LineNextNonBlank(e);
     bool more = next == '+' || next == '-' || next == '*' || next == '/' || next == '^';
     if (!more && IsNameStart(next)) {
-        const std::int64_t pos = LinePosition(e);
+        const std::int64_t pos = LineMark(e);
         more = WordOperatorCode(LineGetName(e)) != OP_NONE;
-        LineSetPosition(e, pos);
+        LineRewind(e, pos);
     }
     if (more) {
-        ReportAsmError(e, "Incompatible equate type [" + e.Main.FirstWord + "]!");
+        ReportAsmError(e, "Incompatible equate type [" + name + "]!");
         return false;
     }
     return true;
 }
 
-void AppendText(Engine& e, std::string_view text, std::int64_t& length) {
-    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+void AppendText(ValuePoolModule& pool, std::string_view text, std::int64_t& length) {
+    for (char c : text) PutPoolValue(pool, static_cast<unsigned char>(c));
     length += static_cast<std::int64_t>(text.size());
 }
 
 } // namespace
 
-void DefineEquate(Engine& e) {
-    const std::string& name = e.Main.FirstWord;
-    LineSkipBlanks(e);
-    const std::int64_t pos = LinePosition(e);
+void DefineEquate(Engine& e, const std::string& name) {
+    LineNextNonBlank(e);
+    const std::int64_t pos = LineMark(e);
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (word == "OFFSET" || word == "SIZE") {
         const std::string ref = ReadOffsetSizeName(e, word);
         if (ref.empty()) return;
         if (LookupIdent(e, ref) < 0) {
             std::uint8_t op;
             std::int64_t constant;
-            if (!ReadForwardTail(e, op, constant)) return;
+            if (!ReadForwardTail(e, name, op, constant)) return;
             if (word == "OFFSET")
                 DefineOffsetEquate(e, name, ref, op, constant);
             else
@@ -90,15 +85,16 @@ void DefineEquate(Engine& e) {
             return;
         }
     }
-    LineSetPosition(e, pos);
+    LineRewind(e, pos);
     const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (!StatementFailed(e.Errors)) DefineIntegerEquate(e, name, value);
+    if (!StatementFailed(e)) DefineIntegerEquate(e, name, value);
 }
 
 namespace {
 
 // OFFSET name or SIZE name (word) in EQUS: the decimal number of a name that must be known.
-bool AppendOffsetSizeText(Engine& e, const std::string& word, std::int64_t& length) {
+bool AppendOffsetSizeText(Engine& e, ValuePoolModule& pool, const std::string& word,
+                          std::int64_t& length) {
     const std::string ref = ReadOffsetSizeName(e, word);
     if (ref.empty()) return false;
     const std::int64_t ri = LookupIdent(e, ref);
@@ -107,12 +103,13 @@ bool AppendOffsetSizeText(Engine& e, const std::string& word, std::int64_t& leng
         return false;
     }
     const TIdent& r = Ident(e, ri);
-    AppendText(e, std::to_string(word == "OFFSET" ? r.offset : r.size), length);
+    AppendText(pool, std::to_string(word == "OFFSET" ? r.offset : r.size), length);
     return true;
 }
 
 // An equate's name in EQUS: a STRING's characters, an INTEGER's decimal number.
-bool AppendEquateText(Engine& e, const std::string& name, std::int64_t& length) {
+bool AppendEquateText(Engine& e, ValuePoolModule& pool, const std::string& name,
+                      std::int64_t& length) {
     const TIdent* equate = FindEquate(e, name);
     if (equate == nullptr) return false;
     const TIdent& id = *equate;
@@ -121,14 +118,14 @@ bool AppendEquateText(Engine& e, const std::string& name, std::int64_t& length) 
         const std::int64_t from = id.poolStart, n = id.length;
         for (std::int64_t i = 0; i < n; ++i) {
             const std::int64_t at = from + i;
-            if (at < 0 || at >= e.Pool.ValuePoolCount()) break;
-            PutPoolValue(e, e.Pool.ValuePool[static_cast<std::size_t>(at)] & 0xFF);
+            if (at < 0 || at >= pool.ValuePoolCount()) break;
+            PutPoolValue(pool, PoolLowByte(pool, static_cast<std::uint64_t>(at)));
             ++length;
         }
         return true;
     }
     if (id.equateType == EquateType::INTEGER) {
-        AppendText(e, std::to_string(id.value), length);
+        AppendText(pool, std::to_string(id.value), length);
         return true;
     }
     ReportAsmError(e, "Incompatible equate type [" + name + "]!");
@@ -136,63 +133,60 @@ bool AppendEquateText(Engine& e, const std::string& name, std::int64_t& length) 
 }
 
 // #code in EQUS: one character by its code.
-bool AppendCharCode(Engine& e, std::int64_t& length) {
-    LineNextChar(e);
+bool AppendCharCode(Engine& e, ValuePoolModule& pool, std::int64_t& length) {
+    LineTakeChar(e);
     const std::int64_t code = EvalFactor(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (code < 0 || code > 255) {
         ReportAsmError(e, "ASCII out of range (0-255)!");
         return false;
     }
-    PutPoolValue(e, code);
+    PutPoolValue(pool, code);
     ++length;
     return true;
 }
 
-// One part of EQUS appended to the pool; false after an error. name is the caller's buffer
-// for the words it reads.
-bool AppendStringPart(Engine& e, std::string& name, std::int64_t& length) {
-    const char c = LineChar(e);
+// One part of EQUS, after blanks, appended to the pool; false after an error. name is the
+// caller's buffer for the words it reads.
+bool AppendStringPart(Engine& e, ValuePoolModule& pool, std::string& name, std::int64_t& length) {
+    const char c = LineNextNonBlank(e);
     if (IsNameStart(c)) {
         LineGetNameInto(e, name);
-        if (StatementFailed(e.Errors)) return false;
-        if (name == "OFFSET" || name == "SIZE") return AppendOffsetSizeText(e, name, length);
-        return AppendEquateText(e, name, length);
+        if (StatementFailed(e)) return false;
+        if (name == "OFFSET" || name == "SIZE") return AppendOffsetSizeText(e, pool, name, length);
+        return AppendEquateText(e, pool, name, length);
     }
     if (c == '"' || c == '\'') {
         const std::string text = LineGetQuoted(e);
-        if (StatementFailed(e.Errors)) return false;
-        AppendText(e, text, length);
+        if (StatementFailed(e)) return false;
+        AppendText(pool, text, length);
         return true;
     }
-    if (c == '#') return AppendCharCode(e, length);
+    if (c == '#') return AppendCharCode(e, pool, length);
     const std::int64_t v = EvalFactor(e);
-    if (StatementFailed(e.Errors)) return false;
-    AppendText(e, std::to_string(v), length);
+    if (StatementFailed(e)) return false;
+    AppendText(pool, std::to_string(v), length);
     return true;
 }
 
 } // namespace
 
-void DefineStringEquate(Engine& e) {
-    e.Pool.PoolWritePos = -1;
-    const std::int64_t start = e.Pool.ValuePoolCount();
+void DefineStringEquate(Engine& e, ValuePoolModule& pool, const std::string& name) {
+    const std::int64_t start = StartPoolRun(pool);
     std::int64_t length = 0;
-    std::string name;
+    std::string word;
     for (;;) {
-        LineSkipBlanks(e);
-        if (!AppendStringPart(e, name, length)) return;
-        LineSkipBlanks(e);
-        const char sep = LineChar(e);
+        if (!AppendStringPart(e, pool, word, length)) return;
+        const char sep = LineNextNonBlank(e);
         if (sep != ',' && sep != '+') break;
-        LineNextChar(e);
+        LineTakeChar(e);
     }
-    if (!StatementFailed(e.Errors)) DefineStringEquateIdent(e, e.Main.FirstWord, length, start);
+    if (!StatementFailed(e)) DefineStringEquateIdent(e, name, length, start);
 }
 
 void HandleDelete(Engine& e) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (!DeleteIdents(e, name)) ReportAsmError(e, "Identifier not found [" + name + "]!");
 }
 
@@ -203,7 +197,7 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
     std::int64_t idx = LookupIdent(e, name);
     if (idx < 0) {
         DefineIntegerEquate(e, name, 0);
-        if (StatementFailed(e.Errors)) return -1;
+        if (StatementFailed(e)) return -1;
         idx = LookupIdent(e, name);
         if (idx < 0) return -1;
     }
@@ -218,7 +212,7 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
 
 std::string ReadOffsetSizeName(Engine& e, const std::string& word) {
     std::string ref = LineGetName(e);
-    if (StatementFailed(e.Errors)) return {};
+    if (StatementFailed(e)) return {};
     if (ref.empty()) ReportAsmError(e, "Name expected after [" + word + "]!");
     return ref;
 }
@@ -242,9 +236,9 @@ void SetIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
     if (idx >= 0) MakeIntegerEquate(Ident(e, idx), value);
 }
 
-void SetStringEquate(Engine& e, std::string_view name, bool /*newRun*/, std::int64_t length,
-                     std::int64_t start) {
-    e.Pool.PoolWritePos = -1;
+void SetStringEquate(Engine& e, ValuePoolModule& pool, std::string_view name, bool /*newRun*/,
+                     std::int64_t length, std::int64_t start) {
+    StartPoolRun(pool);
     const std::int64_t idx = AssignTarget(e, name);
     if (idx < 0) return;
     TIdent& id = Ident(e, idx);

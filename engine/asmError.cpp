@@ -1,29 +1,28 @@
 #include "asmError.h"
 
-#include "Engine.h"
 #include "asmDisp.h"
+#include "zelto/engine.h"
 
 namespace engine {
 namespace {
 
-std::string Positioned(const Engine& e, std::string_view prefix, std::string_view text) {
+std::string Positioned(const ReportTarget& to, std::string_view prefix, std::string_view text) {
     const std::string bounded = BoundedMessageText(text);
     text = bounded;
-    const TSource& src = CurrentSource(e.Src);
     std::string line;
-    line.reserve(prefix.size() + src.name.size() + text.size() + 32);
+    line.reserve(prefix.size() + to.SourceName.size() + text.size() + 32);
     line += prefix;
-    line += src.name;
+    line += to.SourceName;
     line += ": ";
     line += text;
     line += " Line: [";
-    line += std::to_string(src.currentLine);
+    line += std::to_string(to.Line);
     line += ']';
     return line;
 }
 
-void UpdateCounterLabel(Engine& e) {
-    e.Host.SetCounterLabel(CounterLabelText(e));
+void UpdateCounterLabel(const ErrorCounters& c, const ReportTarget& to) {
+    to.Host.SetCounterLabel(CounterLabelText(c));
 }
 
 } // namespace
@@ -36,42 +35,44 @@ std::string BoundedMessageText(std::string_view text) {
     return out;
 }
 
-void ResetErrorState(Engine& e) {
-    e.Errors = ErrorCounters{};
-    e.Host.SetCounterLabel("0 / 0");
+void ResetErrorState(ErrorCounters& c, EngineHost& host) {
+    c = ErrorCounters{};
+    host.SetCounterLabel("0 / 0");
 }
 
-std::string CounterLabelText(const Engine& e) {
-    return std::to_string(e.Errors.ErrorCount) + " / " + std::to_string(e.Errors.WarningCount);
+std::string CounterLabelText(const ErrorCounters& c) {
+    return std::to_string(c.ErrorCount) + " / " + std::to_string(c.WarningCount);
 }
 
-void ReportAsmError(Engine& e, std::string_view text) {
-    if (e.Errors.StatementErrorFlag) return;
-    DisplayMessage(e, Positioned(e, "ERROR: ", text));
-    e.Errors.StatementErrorFlag = true;
-    ++e.Errors.ErrorCount;
-    UpdateCounterLabel(e);
+void ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
+    if (c.StatementErrorFlag) return;
+    DisplayMessage(to.Host, to.Messages, Positioned(to, "ERROR: ", text));
+    c.StatementErrorFlag = true;
+    ++c.ErrorCount;
+    UpdateCounterLabel(c, to);
 }
 
-void ReportAsmWarning(Engine& e, std::string_view text) {
-    DisplayMessage(e, Positioned(e, "WARNING: ", text));
-    ++e.Errors.WarningCount;
-    UpdateCounterLabel(e);
+void ReportAsmWarning(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
+    DisplayMessage(to.Host, to.Messages, Positioned(to, "WARNING: ", text));
+    ++c.WarningCount;
+    UpdateCounterLabel(c, to);
 }
 
-void ReportAsmFatal(Engine& e, std::string_view text) {
-    DisplayMessage(e, std::string("FATAL ERROR: ").append(BoundedMessageText(text)));
-    e.Errors.StatementErrorFlag = true;
-    ++e.Errors.ErrorCount;
-    UpdateCounterLabel(e);
+void ReportAsmFatal(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
+    DisplayMessage(to.Host, to.Messages,
+                   std::string("FATAL ERROR: ").append(BoundedMessageText(text)));
+    c.StatementErrorFlag = true;
+    ++c.ErrorCount;
+    UpdateCounterLabel(c, to);
 }
 
-void ReportSetupError(Engine& e, std::string_view text) {
-    if (!e.Errors.StatementErrorFlag) {
-        DisplayMessage(e, std::string("ZELTO (ERROR): ").append(BoundedMessageText(text)));
-        e.Errors.StatementErrorFlag = true;
+void ReportSetupError(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
+    if (!c.StatementErrorFlag) {
+        DisplayMessage(to.Host, to.Messages,
+                       std::string("ZELTO (ERROR): ").append(BoundedMessageText(text)));
+        c.StatementErrorFlag = true;
     }
-    e.Errors.SetupErrorFlag = true;
+    c.SetupErrorFlag = true;
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 namespace engine {
 
 struct Engine;
+class EngineHost;
+struct MessageModule;
 
 struct ErrorCounters {
     std::int64_t ErrorCount = 0;
@@ -18,12 +20,30 @@ struct ErrorCounters {
     bool SetupErrorFlag = false;
 };
 
-void ResetErrorState(Engine& e);
+// Where a report goes: the build window, the message list and the counter label; and the
+// source and line it is about (empty for a report on no line).
+struct ReportTarget {
+    EngineHost& Host;
+    MessageModule& Messages;
+    std::string_view SourceName;
+    std::int64_t Line = 0;
+};
+
+void ResetErrorState(ErrorCounters& c, EngineHost& host);
+void ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
+void ReportAsmWarning(ErrorCounters& c, const ReportTarget& to, std::string_view text);
+void ReportAsmFatal(ErrorCounters& c, const ReportTarget& to, std::string_view text);
+void ReportSetupError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
+std::string CounterLabelText(const ErrorCounters& c);
+
+// The same against the current line of e's current source: the reporters every statement
+// uses (bound at the top, Engine.cpp).
 void ReportAsmError(Engine& e, std::string_view text);
 void ReportAsmWarning(Engine& e, std::string_view text);
 void ReportAsmFatal(Engine& e, std::string_view text);
 void ReportSetupError(Engine& e, std::string_view text);
-std::string CounterLabelText(const Engine& e);
+// True when e's current statement has failed.
+bool StatementFailed(const Engine& e);
 
 // A message text quotes words, names and paths from the source as they stand; a text over
 // kMaxMessageText characters keeps its first kMessageHead and its last kMessageTail characters
@@ -44,6 +64,8 @@ inline bool StatementFailed(const ErrorCounters& c) {
 class StatementScope {
   public:
     explicit StatementScope(ErrorCounters& c) noexcept : c_(c) { c_.StatementErrorFlag = false; }
+    // On e's counters (at the top, Engine.cpp).
+    explicit StatementScope(Engine& e) noexcept;
     ~StatementScope() { c_.StatementErrorFlag = false; }
     StatementScope(const StatementScope&) = delete;
     StatementScope& operator=(const StatementScope&) = delete;

@@ -21,14 +21,6 @@
 
 namespace engine {
 
-inline std::int32_t WordOperatorCode(const std::string& w) {
-    if (w == "DIV") return OP_DIV;
-    if (w == "MOD") return OP_MOD;
-    if (w == "SHL") return OP_SHL;
-    if (w == "SHR") return OP_SHR;
-    return OP_NONE;
-}
-
 // A STRING equate's characters (the low byte of each pool entry) appended to out.
 inline void AppendEquateChars(const Engine& e, const TIdent& id, std::string& out) {
     const auto& pool = e.Pool.ValuePool;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "Engine.h"
 #include "FileSys.h"
 #include "asmCode.h"
 #include "asmConv.h"
@@ -48,18 +47,18 @@ std::string Bracketed(std::string_view text) {
 }
 
 // The object by name; reports an unknown one.
-TFile* LookUp(Engine& e, std::string_view name) {
-    const std::int64_t i = FindFileObject(e, name);
+TFile* LookUp(Engine& e, FileModule& m, std::string_view name) {
+    const std::int64_t i = FindFileObject(m, name);
     if (i < 0) {
         ReportAsmError(e, "File Object not found " + Bracketed(name));
         return nullptr;
     }
-    return &e.Files.FileTable[static_cast<std::size_t>(i)];
+    return &m.FileTable[static_cast<std::size_t>(i)];
 }
 
 // The object when it is open; reports an unknown or closed one.
-TFile* LookUpOpen(Engine& e, std::string_view name) {
-    TFile* f = LookUp(e, name);
+TFile* LookUpOpen(Engine& e, FileModule& m, std::string_view name) {
+    TFile* f = LookUp(e, m, name);
     if (f != nullptr && f->mode == FILE_CLOSED) {
         ReportAsmError(e, "File is not opened " + Bracketed(f->name));
         return nullptr;
@@ -67,8 +66,8 @@ TFile* LookUpOpen(Engine& e, std::string_view name) {
     return f;
 }
 
-TFile* LookUpFor(Engine& e, std::string_view name, FileMode mode) {
-    TFile* f = LookUpOpen(e, name);
+TFile* LookUpFor(Engine& e, FileModule& m, std::string_view name, FileMode mode) {
+    TFile* f = LookUpOpen(e, m, name);
     if (f == nullptr) return nullptr;
     if (f->mode != mode) {
         ReportAsmError(e, std::string("File is not opened for ") +
@@ -141,30 +140,30 @@ struct BlockArray {
     bool values = false;
 };
 
-bool FindBlockArray(Engine& e, std::string_view name, BlockArray& out) {
-    out.index = FindDynArray(e, name);
+bool FindBlockArray(Engine& e, const GenModule& gen, std::string_view name, BlockArray& out) {
+    out.index = FindDynArray(gen, name);
     if (out.index < 0) {
         ReportAsmError(e, "Dynamic Array not found " + Bracketed(name));
         return false;
     }
-    const TDynArray& a = e.Gen.DynArrayTable[static_cast<std::size_t>(out.index)];
+    const TDynArray& a = DynArrayAt(gen, out.index);
     out.length = a.length;
     out.values = a.type == DYN_VALUE;
     return true;
 }
 
-std::int64_t BlockItem(const Engine& e, const BlockArray& a, std::int64_t item) {
-    return e.Gen.DynArrayTable[static_cast<std::size_t>(a.index)].ItemAt(item).value;
+std::int64_t BlockItem(const GenModule& gen, const BlockArray& a, std::int64_t item) {
+    return DynArrayAt(gen, a.index).ItemAt(item).value;
 }
 
-void SetBlockItem(Engine& e, const BlockArray& a, std::int64_t item, std::int64_t value) {
-    e.Gen.DynArrayTable[static_cast<std::size_t>(a.index)].ItemForWrite(item).value = value;
+void SetBlockItem(GenModule& gen, const BlockArray& a, std::int64_t item, std::int64_t value) {
+    DynArrayAt(gen, a.index).ItemForWrite(item).value = value;
 }
 
 // Checks the array and the range of a BLOCK transfer.
-bool BlockRange(Engine& e, std::string_view array, std::int64_t start, std::int64_t count,
-                bool write, BlockArray& a) {
-    if (!FindBlockArray(e, array, a)) return false;
+bool BlockRange(Engine& e, const GenModule& gen, std::string_view array, std::int64_t start,
+                std::int64_t count, bool write, BlockArray& a) {
+    if (!FindBlockArray(e, gen, array, a)) return false;
     // start and count are DWORD-range values, so the sum cannot wrap.
     if (start < 0 || start + count - 1 > a.length) {
         ReportAsmError(e, "Array out of range " + Bracketed(array));
@@ -180,31 +179,31 @@ bool BlockRange(Engine& e, std::string_view array, std::int64_t start, std::int6
 
 } // namespace
 
-void ResetFileObjects(Engine& e) {
-    e.Files.FileTable.clear();
-    e.Files.NameIndex.clear();
+void ResetFileObjects(FileModule& m) {
+    m.FileTable.clear();
+    m.NameIndex.clear();
 }
 
-std::int64_t FindFileObject(const Engine& e, std::string_view name) {
-    const auto it = e.Files.NameIndex.find(std::string(name));
-    return it == e.Files.NameIndex.end() ? -1 : it->second;
+std::int64_t FindFileObject(const FileModule& m, std::string_view name) {
+    return FindInIndex(m.NameIndex, name);
 }
 
-bool NewFileObject(Engine& e, std::string_view name, std::string_view fileName) {
-    if (FindFileObject(e, name) >= 0) {
+bool NewFileObject(Engine& e, FileModule& m, std::string_view name, std::string_view fileName) {
+    if (FindFileObject(m, name) >= 0) {
         ReportAsmError(e, "File Object already exists " + Bracketed(name));
         return false;
     }
     TFile f;
     f.name = std::string(name);
     f.fileName = std::string(fileName);
-    e.Files.NameIndex.emplace(f.name, e.Files.FileObjectCount());
-    e.Files.FileTable.push_back(std::move(f));
+    m.NameIndex.emplace(f.name, m.FileObjectCount());
+    m.FileTable.push_back(std::move(f));
     return true;
 }
 
-void OpenFileObject(Engine& e, std::string_view name, std::string_view fileName, bool write) {
-    TFile* f = LookUp(e, name);
+void OpenFileObject(Engine& e, FileModule& m, std::string_view name, std::string_view fileName,
+                    bool write) {
+    TFile* f = LookUp(e, m, name);
     if (f == nullptr) return;
     if (f->mode != FILE_CLOSED) {
         ReportAsmError(e, "File is already opened [" + f->name + ": " + f->fileName + "]!");
@@ -250,24 +249,24 @@ void OpenFileObject(Engine& e, std::string_view name, std::string_view fileName,
     f->lastError = kNoError;
 }
 
-void CloseFileObject(Engine& e, std::string_view name) {
-    TFile* f = LookUpOpen(e, name);
+void CloseFileObject(Engine& e, FileModule& m, std::string_view name) {
+    TFile* f = LookUpOpen(e, m, name);
     if (f == nullptr) return;
     f->position = 0;
     f->lastError = f->file.Close();
     f->mode = FILE_CLOSED;
 }
 
-void CloseAllFileObjects(Engine& e) {
-    for (TFile& f : e.Files.FileTable) {
+void CloseAllFileObjects(FileModule& m) {
+    for (TFile& f : m.FileTable) {
         if (f.mode == FILE_CLOSED) continue;
         f.mode = FILE_CLOSED;
         f.lastError = f.file.Close();
     }
 }
 
-void SeekFileObject(Engine& e, std::string_view name, std::int64_t position) {
-    TFile* f = LookUpOpen(e, name);
+void SeekFileObject(Engine& e, FileModule& m, std::string_view name, std::int64_t position) {
+    TFile* f = LookUpOpen(e, m, name);
     if (f == nullptr) return;
     // A position before the start names no byte: the position stays.
     if (position < 0) {
@@ -278,39 +277,41 @@ void SeekFileObject(Engine& e, std::string_view name, std::int64_t position) {
     f->lastError = kNoError;
 }
 
-std::int64_t FileObjectPos(Engine& e, std::string_view name) {
-    const TFile* f = LookUpOpen(e, name);
+std::int64_t FileObjectPos(Engine& e, FileModule& m, std::string_view name) {
+    const TFile* f = LookUpOpen(e, m, name);
     return f == nullptr ? 0 : f->position;
 }
 
-std::int64_t FileObjectLen(Engine& e, std::string_view name) {
-    const TFile* f = LookUpOpen(e, name);
+std::int64_t FileObjectLen(Engine& e, FileModule& m, std::string_view name) {
+    const TFile* f = LookUpOpen(e, m, name);
     return f == nullptr ? 0 : f->size;
 }
 
-std::int64_t FileObjectMode(Engine& e, std::string_view name) {
-    const TFile* f = LookUpOpen(e, name);
+std::int64_t FileObjectMode(Engine& e, FileModule& m, std::string_view name) {
+    const TFile* f = LookUpOpen(e, m, name);
     return f == nullptr ? 0 : f->mode;
 }
 
-std::int64_t FileObjectError(Engine& e, std::string_view name) {
-    const TFile* f = LookUpOpen(e, name);
+std::int64_t FileObjectError(Engine& e, FileModule& m, std::string_view name) {
+    const TFile* f = LookUpOpen(e, m, name);
     return f == nullptr ? 0 : f->lastError;
 }
 
-std::int64_t FileObjectEof(Engine& e, std::string_view name) {
-    const TFile* f = LookUpOpen(e, name);
+std::int64_t FileObjectEof(Engine& e, FileModule& m, std::string_view name) {
+    const TFile* f = LookUpOpen(e, m, name);
     if (f == nullptr) return 1;
     return f->position >= f->size ? 1 : 0;
 }
 
-void WriteFileValue(Engine& e, std::string_view name, std::int32_t sizeCode, std::int64_t value) {
-    TFile* f = LookUpFor(e, name, FILE_WRITE);
+void WriteFileValue(Engine& e, FileModule& m, std::string_view name, std::int32_t sizeCode,
+                    std::int64_t value) {
+    TFile* f = LookUpFor(e, m, name, FILE_WRITE);
     if (f != nullptr) PutValue(*f, sizeCode, value);
 }
 
-void WriteFileString(Engine& e, std::string_view name, std::string_view text, bool lineEnd) {
-    TFile* f = LookUpFor(e, name, FILE_WRITE);
+void WriteFileString(Engine& e, FileModule& m, std::string_view name, std::string_view text,
+                     bool lineEnd) {
+    TFile* f = LookUpFor(e, m, name, FILE_WRITE);
     if (f == nullptr) return;
     f->lastError = kNoError;
     if (text.empty()) return;
@@ -322,26 +323,28 @@ void WriteFileString(Engine& e, std::string_view name, std::string_view text, bo
     }
 }
 
-void WriteFileBlock(Engine& e, std::string_view name, std::int32_t sizeCode, std::string_view array,
-                    std::int64_t start, std::int64_t count) {
-    TFile* f = LookUpFor(e, name, FILE_WRITE);
+void WriteFileBlock(Engine& e, FileModule& m, GenModule& gen, std::string_view name,
+                    std::int32_t sizeCode, std::string_view array, std::int64_t start,
+                    std::int64_t count) {
+    TFile* f = LookUpFor(e, m, name, FILE_WRITE);
     if (f == nullptr) return;
     BlockArray a;
-    if (!BlockRange(e, array, start, count, true, a)) return;
+    if (!BlockRange(e, gen, array, start, count, true, a)) return;
     f->lastError = kNoError;
     for (std::int64_t i = 0; i < count && f->lastError == kNoError; ++i)
-        PutValue(*f, sizeCode, BlockItem(e, a, start + i));
+        PutValue(*f, sizeCode, BlockItem(gen, a, start + i));
 }
 
-bool ReadFileValue(Engine& e, std::string_view name, std::int32_t sizeCode, std::int64_t& value) {
-    TFile* f = LookUpFor(e, name, FILE_READ);
+bool ReadFileValue(Engine& e, FileModule& m, std::string_view name, std::int32_t sizeCode,
+                   std::int64_t& value) {
+    TFile* f = LookUpFor(e, m, name, FILE_READ);
     if (f == nullptr) return false;
     value = GetValue(*f, sizeCode);
     return true;
 }
 
-bool ReadFileString(Engine& e, std::string_view name, std::string& line) {
-    TFile* f = LookUpFor(e, name, FILE_READ);
+bool ReadFileString(Engine& e, FileModule& m, std::string_view name, std::string& line) {
+    TFile* f = LookUpFor(e, m, name, FILE_READ);
     if (f == nullptr) return false;
     line.clear();
     f->lastError = kNoError;
@@ -361,33 +364,22 @@ bool ReadFileString(Engine& e, std::string_view name, std::string& line) {
     return true;
 }
 
-void ReadFileBlock(Engine& e, std::string_view name, std::int32_t sizeCode, std::string_view array,
-                   std::int64_t start, std::int64_t count) {
-    TFile* f = LookUpFor(e, name, FILE_READ);
+void ReadFileBlock(Engine& e, FileModule& m, GenModule& gen, std::string_view name,
+                   std::int32_t sizeCode, std::string_view array, std::int64_t start,
+                   std::int64_t count) {
+    TFile* f = LookUpFor(e, m, name, FILE_READ);
     if (f == nullptr) return;
     BlockArray a;
-    if (!BlockRange(e, array, start, count, false, a)) return;
+    if (!BlockRange(e, gen, array, start, count, false, a)) return;
     f->lastError = kNoError;
     for (std::int64_t i = 0; i < count && f->lastError == kNoError; ++i) {
         const std::int64_t v = GetValue(*f, sizeCode);
         if (f->lastError != kNoError) break;
-        SetBlockItem(e, a, start + i, v);
+        SetBlockItem(gen, a, start + i, v);
     }
 }
 
 namespace {
-
-std::int32_t FileTypeCode(Engine& e) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, "Type expected [.FILE]!");
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
-    if (code == SIZE_NONE) ReportAsmError(e, "Invalid Type [" + word + "] [.FILE]!");
-    return code;
-}
 
 // type array start count of a BLOCK transfer; false after an error.
 struct BlockArgs {
@@ -398,24 +390,24 @@ struct BlockArgs {
 };
 
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
-    b.sizeCode = FileTypeCode(e);
-    if (StatementFailed(e.Errors)) return false;
+    b.sizeCode = ReadDirectiveType(e, ".FILE");
+    if (StatementFailed(e)) return false;
     b.array = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (b.array.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.FILE]!");
         return false;
     }
     b.start = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     b.count = EvalSized(e, SIZE_DWORD);
-    return !StatementFailed(e.Errors);
+    return !StatementFailed(e);
 }
 
 // A target name; reports an empty one with the given message.
 bool ReadTarget(Engine& e, std::string& target, const char* message) {
     target = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (target.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -423,56 +415,57 @@ bool ReadTarget(Engine& e, std::string& target, const char* message) {
     return true;
 }
 
-void FileWrite(Engine& e, const std::string& object) {
+void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
     const std::string method = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / STRINGLN / BLOCK] expected [.FILE]!");
         return;
     }
     if (method == "VALUE") {
-        const std::int32_t code = FileTypeCode(e);
-        if (StatementFailed(e.Errors)) return;
+        const std::int32_t code = ReadDirectiveType(e, ".FILE");
+        if (StatementFailed(e)) return;
         const std::int64_t value = EvalSized(e, code);
-        if (!StatementFailed(e.Errors)) WriteFileValue(e, object, code, value);
+        if (!StatementFailed(e)) WriteFileValue(e, m, object, code, value);
     } else if (method == "STRING" || method == "STRINGLN") {
         const std::string text = EvalString(e);
-        if (!StatementFailed(e.Errors)) WriteFileString(e, object, text, method == "STRINGLN");
+        if (!StatementFailed(e)) WriteFileString(e, m, object, text, method == "STRINGLN");
     } else if (method == "BLOCK") {
         BlockArgs b;
-        if (ReadBlockArgs(e, b)) WriteFileBlock(e, object, b.sizeCode, b.array, b.start, b.count);
+        if (ReadBlockArgs(e, b))
+            WriteFileBlock(e, m, gen, object, b.sizeCode, b.array, b.start, b.count);
     } else {
         ReportAsmError(e, "Invalid Write method [" + method + "] [.FILE]!");
     }
 }
 
-void FileRead(Engine& e, const std::string& object) {
+void FileRead(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
     const std::string method = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / BLOCK] expected [.FILE]!");
         return;
     }
     std::string target;
     if (method == "VALUE") {
-        const std::int32_t code = FileTypeCode(e);
-        if (StatementFailed(e.Errors) || !ReadTarget(e, target, "Target Equate expected [.FILE]!"))
-            return;
+        const std::int32_t code = ReadDirectiveType(e, ".FILE");
+        if (StatementFailed(e) || !ReadTarget(e, target, "Target Equate expected [.FILE]!")) return;
         std::int64_t value = 0;
-        if (ReadFileValue(e, object, code, value)) SetIntegerEquate(e, target, value);
+        if (ReadFileValue(e, m, object, code, value)) SetIntegerEquate(e, target, value);
     } else if (method == "STRING") {
         if (!ReadTarget(e, target, "Target Equate expected [.FILE]!")) return;
         std::string line;
-        if (ReadFileString(e, object, line)) SetStringEquateText(e, target, line);
+        if (ReadFileString(e, m, object, line)) SetStringEquateText(e, target, line);
     } else if (method == "BLOCK") {
         BlockArgs b;
-        if (ReadBlockArgs(e, b)) ReadFileBlock(e, object, b.sizeCode, b.array, b.start, b.count);
+        if (ReadBlockArgs(e, b))
+            ReadFileBlock(e, m, gen, object, b.sizeCode, b.array, b.start, b.count);
     } else {
         ReportAsmError(e, "Invalid Read method [" + method + "] [.FILE]!");
     }
 }
 
-using Getter = std::int64_t (*)(Engine&, std::string_view);
+using Getter = std::int64_t (*)(Engine&, FileModule&, std::string_view);
 
 Getter FindGetter(std::string_view item) {
     if (item == "GETPOS") return FileObjectPos;
@@ -485,21 +478,17 @@ Getter FindGetter(std::string_view item) {
 
 } // namespace
 
-void HandleFile(Engine& e) {
-    const std::string item = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
-    if (item.empty()) {
-        ReportAsmError(e, "Item expected [.FILE]!");
-        return;
-    }
+void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
+    const std::string item = ReadDirectiveItem(e, ".FILE");
+    if (StatementFailed(e) || item.empty()) return;
     const Getter getter = FindGetter(item);
     if (getter == nullptr && item != "NEW" && item != "OPEN" && item != "CLOSE" && item != "SEEK" &&
         item != "WRITE" && item != "READ") {
-        ReportAsmError(e, "Invalid Item [" + item + "] [.FILE]!");
+        ReportInvalidItem(e, item, ".FILE");
         return;
     }
     const std::string object = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (object.empty()) {
         ReportAsmError(e, "File Object Name expected [.FILE]!");
         return;
@@ -507,32 +496,32 @@ void HandleFile(Engine& e) {
     if (getter != nullptr) {
         std::string target;
         if (!ReadTarget(e, target, "Target Equate Expected [.FILE]!")) return;
-        const std::int64_t value = getter(e, object);
-        if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
+        const std::int64_t value = getter(e, m, object);
+        if (!StatementFailed(e)) SetIntegerEquate(e, target, value);
     } else if (item == "NEW") {
         const std::string fileName = EvalString(e);
-        if (!StatementFailed(e.Errors)) NewFileObject(e, object, fileName);
+        if (!StatementFailed(e)) NewFileObject(e, m, object, fileName);
     } else if (item == "OPEN") {
         const std::string fileName = EvalString(e);
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(e)) return;
         const std::string mode = LineGetName(e);
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(e)) return;
         if (mode.empty()) {
             ReportAsmError(e, "[WRITE or READ] expected [.FILE]!");
         } else if (mode != "READ" && mode != "WRITE") {
             ReportAsmError(e, "Invalid File mode [" + mode + "]!");
         } else {
-            OpenFileObject(e, object, fileName, mode == "WRITE");
+            OpenFileObject(e, m, object, fileName, mode == "WRITE");
         }
     } else if (item == "CLOSE") {
-        CloseFileObject(e, object);
+        CloseFileObject(e, m, object);
     } else if (item == "SEEK") {
         const std::int64_t position = EvalSized(e, SIZE_DWORD);
-        if (!StatementFailed(e.Errors)) SeekFileObject(e, object, position);
+        if (!StatementFailed(e)) SeekFileObject(e, m, object, position);
     } else if (item == "WRITE") {
-        FileWrite(e, object);
+        FileWrite(e, m, gen, object);
     } else {
-        FileRead(e, object);
+        FileRead(e, m, gen, object);
     }
 }
 

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
 struct Engine;
+struct GenModule;
 
 // An open descriptor, closed when the handle goes away.
 class FileHandle {
@@ -48,38 +50,47 @@ struct TFile {
 
 struct FileModule {
     std::vector<TFile> FileTable;
-    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    NameIndexMap NameIndex; // names are unique
 
     std::int64_t FileObjectCount() const { return static_cast<std::int64_t>(FileTable.size()); }
 };
 
 // Empties the table, closing every file.
-void ResetFileObjects(Engine& e);
+void ResetFileObjects(FileModule& m);
 
-// Operations behind the items; each reports its own messages.
-bool NewFileObject(Engine& e, std::string_view name, std::string_view fileName);
-std::int64_t FindFileObject(const Engine& e, std::string_view name);
-void OpenFileObject(Engine& e, std::string_view name, std::string_view fileName, bool write);
-void CloseFileObject(Engine& e, std::string_view name);
-void CloseAllFileObjects(Engine& e);
-void SeekFileObject(Engine& e, std::string_view name, std::int64_t position);
+// Operations behind the items; each reports its own messages. A BLOCK transfer moves the
+// items of one of gen's dynamic arrays.
+bool NewFileObject(Engine& e, FileModule& m, std::string_view name, std::string_view fileName);
+std::int64_t FindFileObject(const FileModule& m, std::string_view name);
+void OpenFileObject(Engine& e, FileModule& m, std::string_view name, std::string_view fileName,
+                    bool write);
+void CloseFileObject(Engine& e, FileModule& m, std::string_view name);
+void CloseAllFileObjects(FileModule& m);
+void SeekFileObject(Engine& e, FileModule& m, std::string_view name, std::int64_t position);
 // The getters report an unknown or closed object and then yield 0 (FileObjectEof 1).
-std::int64_t FileObjectPos(Engine& e, std::string_view name);
-std::int64_t FileObjectLen(Engine& e, std::string_view name);
-std::int64_t FileObjectMode(Engine& e, std::string_view name);
-std::int64_t FileObjectError(Engine& e, std::string_view name);
-std::int64_t FileObjectEof(Engine& e, std::string_view name);
+std::int64_t FileObjectPos(Engine& e, FileModule& m, std::string_view name);
+std::int64_t FileObjectLen(Engine& e, FileModule& m, std::string_view name);
+std::int64_t FileObjectMode(Engine& e, FileModule& m, std::string_view name);
+std::int64_t FileObjectError(Engine& e, FileModule& m, std::string_view name);
+std::int64_t FileObjectEof(Engine& e, FileModule& m, std::string_view name);
 // sizeCode: SIZE_BYTE .. SIZE_TENBYTE.
-void WriteFileValue(Engine& e, std::string_view name, std::int32_t sizeCode, std::int64_t value);
-void WriteFileString(Engine& e, std::string_view name, std::string_view text, bool lineEnd);
-void WriteFileBlock(Engine& e, std::string_view name, std::int32_t sizeCode, std::string_view array,
-                    std::int64_t start, std::int64_t count);
+void WriteFileValue(Engine& e, FileModule& m, std::string_view name, std::int32_t sizeCode,
+                    std::int64_t value);
+void WriteFileString(Engine& e, FileModule& m, std::string_view name, std::string_view text,
+                     bool lineEnd);
+void WriteFileBlock(Engine& e, FileModule& m, GenModule& gen, std::string_view name,
+                    std::int32_t sizeCode, std::string_view array, std::int64_t start,
+                    std::int64_t count);
 // False when the object could not be read (unknown, closed or not for reading).
-bool ReadFileValue(Engine& e, std::string_view name, std::int32_t sizeCode, std::int64_t& value);
-bool ReadFileString(Engine& e, std::string_view name, std::string& line);
-void ReadFileBlock(Engine& e, std::string_view name, std::int32_t sizeCode, std::string_view array,
-                   std::int64_t start, std::int64_t count);
+bool ReadFileValue(Engine& e, FileModule& m, std::string_view name, std::int32_t sizeCode,
+                   std::int64_t& value);
+bool ReadFileString(Engine& e, FileModule& m, std::string_view name, std::string& line);
+void ReadFileBlock(Engine& e, FileModule& m, GenModule& gen, std::string_view name,
+                   std::int32_t sizeCode, std::string_view array, std::int64_t start,
+                   std::int64_t count);
 
-void HandleFile(Engine& e); // .FILE item object ...
+void HandleFile(Engine& e, FileModule& m, GenModule& gen); // .FILE item object ...
+// The directive table's entry: the above on e's file objects and dynamic arrays.
+void HandleFile(Engine& e);
 
 } // namespace engine

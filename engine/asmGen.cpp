@@ -39,15 +39,21 @@ bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directiv
 }
 
 std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
+    const std::string inDirective = " [" + std::string(directive) + "]!";
+    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective);
+}
+
+std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                          std::string_view invalidTail) {
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return 0;
+    if (StatementFailed(e.Errors)) return SIZE_NONE;
     if (word.empty()) {
-        ReportAsmError(e, "Type expected [" + std::string(directive) + "]!");
-        return 0;
+        ReportAsmError(e, missing);
+        return SIZE_NONE;
     }
     const std::int32_t code = TypeWordCode(word);
-    if (code == 0)
-        ReportAsmError(e, "Invalid Type [" + word + "] [" + std::string(directive) + "]!");
+    if (code == SIZE_NONE)
+        ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
     return code;
 }
 
@@ -300,9 +306,9 @@ void GetItem(Engine& e, int item, const std::string& target) {
 
 void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
     const std::int64_t start = e.Pool.ValuePoolCount();
-    SetStringEquate(e, name, true, static_cast<std::int64_t>(text.size()), start);
+    SetStringEquate(e, e.Pool, name, true, static_cast<std::int64_t>(text.size()), start);
     if (StatementFailed(e.Errors)) return;
-    for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+    for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
 }
 
 void HandleGet(Engine& e) {
@@ -403,14 +409,15 @@ void GenRegister(Engine& e, int item) {
         ReportAsmError(e, "Register Name expected [.GEN]!");
         return;
     }
-    const std::int64_t reg = FindRegister(e, name);
+    const std::int64_t reg = FindRegister(e.Regs, name);
     if (reg < 0) {
         ReportAsmError(e, "Register not found [" + name + "] [.GEN]!");
         return;
     }
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
-    AssignInteger(e, target, item == GEN_GETREGCODE ? RegisterCode(e, reg) : RegisterValue(e, reg));
+    AssignInteger(e, target,
+                  item == GEN_GETREGCODE ? RegisterCode(e.Regs, reg) : RegisterValue(e.Regs, reg));
 }
 
 // VALUE: a type and a value of that size.
@@ -448,7 +455,7 @@ void GenProcessorValue(Engine& e) {
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
     std::int64_t value = 0;
-    if (!CurrentProcessorValue(e, value)) {
+    if (!CurrentProcessorValue(e.CPU, value)) {
         ReportAsmError(e, "No Processor selected [.GEN]!");
         return;
     }
@@ -543,23 +550,25 @@ std::string DynArrayItemName(const Engine& e) {
     return e.Gen.ItemName;
 }
 
-std::int64_t FindDynArray(const Engine& e, std::string_view name) {
-    const auto& index = e.Gen.DynArrayIndex;
-    const auto it = index.find(std::string(name));
-    return it == index.end() ? -1 : it->second;
+std::int64_t FindDynArray(const GenModule& g, std::string_view name) {
+    return FindInIndex(g.DynArrayIndex, name);
+}
+
+const TDynArray& DynArrayAt(const GenModule& g, std::int64_t index) {
+    return g.DynArrayTable[static_cast<std::size_t>(index)];
+}
+
+TDynArray& DynArrayAt(GenModule& g, std::int64_t index) {
+    return g.DynArrayTable[static_cast<std::size_t>(index)];
 }
 
 namespace {
 
 // The array's index, or -1 after "Dynamic Array not found".
 std::int64_t FindDynArrayOrReport(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindDynArray(e, name);
+    const std::int64_t idx = FindDynArray(e.Gen, name);
     if (idx < 0) ReportAsmError(e, "Dynamic Array not found [" + std::string(name) + "]!");
     return idx;
-}
-
-TDynArray& DynArray(Engine& e, std::int64_t idx) {
-    return e.Gen.DynArrayTable[static_cast<std::size_t>(idx)];
 }
 
 bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
@@ -571,7 +580,7 @@ bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) 
 } // namespace
 
 bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length) {
-    if (FindDynArray(e, name) >= 0) {
+    if (FindDynArray(e.Gen, name) >= 0) {
         ReportAsmError(e, "Dynamic Array already exists [" + std::string(name) + "]!");
         return false;
     }
@@ -589,24 +598,24 @@ bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64
 bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
     if (idx < 0 || !ValidDynArrayLength(e, name, length)) return false;
-    DynArray(e, idx).SetLength(length);
+    DynArrayAt(e.Gen, idx).SetLength(length);
     return true;
 }
 
 std::int64_t GetDynArrayLength(Engine& e, std::string_view name) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArray(e, idx).length;
+    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).length;
 }
 
 std::int64_t GetDynArrayType(Engine& e, std::string_view name) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArray(e, idx).type;
+    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).type;
 }
 
 TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index) {
     const std::int64_t idx = FindDynArrayOrReport(e, name);
     if (idx < 0) return {};
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Index of out limit [" + std::string(name) + "]!");
         return {};
@@ -673,10 +682,10 @@ std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
 }
 
 void DynSetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
     TDynArrayItem item;
-    switch (DynArray(e, idx).type) {
+    switch (DynArrayAt(e.Gen, idx).type) {
     case DYN_VALUE:
         item.value = EvalExpr(e);
         break;
@@ -686,7 +695,7 @@ void DynSetItem(Engine& e, std::int64_t idx) {
         e.Pool.PoolWritePos = -1;
         item.textStart = e.Pool.ValuePoolCount();
         item.textLength = static_cast<std::int64_t>(text.size());
-        for (char c : text) PutPoolValue(e, static_cast<unsigned char>(c));
+        for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
         break;
     }
     default:
@@ -698,15 +707,15 @@ void DynSetItem(Engine& e, std::int64_t idx) {
         }
         break;
     }
-    if (!StatementFailed(e.Errors)) DynArray(e, idx).ItemForWrite(index) = std::move(item);
+    if (!StatementFailed(e.Errors)) DynArrayAt(e.Gen, idx).ItemForWrite(index) = std::move(item);
 }
 
 void DynGetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".DYNARRAY")) return;
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     const TDynArrayItem& item = a.ItemAt(index);
     switch (a.type) {
     case DYN_VALUE:
@@ -715,7 +724,7 @@ void DynGetItem(Engine& e, std::int64_t idx) {
     case DYN_STRING: {
         // The equate shares the item's run: no copy.
         const std::int64_t start = item.textStart, length = item.textLength;
-        SetStringEquate(e, target, true, length, start);
+        SetStringEquate(e, e.Pool, target, true, length, start);
         break;
     }
     default:
@@ -726,9 +735,9 @@ void DynGetItem(Engine& e, std::int64_t idx) {
 }
 
 void DynGetName(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArray(e, idx));
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
     if (index < 0) return;
-    const TDynArray& a = DynArray(e, idx);
+    const TDynArray& a = DynArrayAt(e.Gen, idx);
     if (a.type != DYN_NAME) {
         ReportAsmError(e, "[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] "
                           "instead [.DYNARRAY]!");
@@ -768,11 +777,11 @@ void HandleDynArray(Engine& e) {
     switch (item) {
     case DYNI_GETLENGTH:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArray(e, idx).length);
+            AssignInteger(e, target, DynArrayAt(e.Gen, idx).length);
         return;
     case DYNI_GETTYPE:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArray(e, idx).type);
+            AssignInteger(e, target, DynArrayAt(e.Gen, idx).type);
         return;
     case DYNI_SETITEM:
         DynSetItem(e, idx);

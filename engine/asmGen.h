@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
@@ -63,8 +64,8 @@ struct TDynArray {
 struct GenModule {
     TParse ParseBuffer;
     std::vector<TDynArray> DynArrayTable;
-    std::unordered_map<std::string, std::int64_t> DynArrayIndex; // names are unique
-    std::string ItemName;                                        // "@ITEMNAME@"
+    NameIndexMap DynArrayIndex; // names are unique
+    std::string ItemName;       // "@ITEMNAME@"
 
     std::int64_t DynArrayCount() const { return static_cast<std::int64_t>(DynArrayTable.size()); }
 };
@@ -82,7 +83,10 @@ void SetStringEquateText(Engine& e, std::string_view name, std::string_view text
 // Dynamic arrays. The getters report "Dynamic Array not found [" name "]!" for an unknown
 // name and yield 0 or a cleared item.
 bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length);
-std::int64_t FindDynArray(const Engine& e, std::string_view name);
+std::int64_t FindDynArray(const GenModule& g, std::string_view name);
+// The array at an index FindDynArray gave.
+const TDynArray& DynArrayAt(const GenModule& g, std::int64_t index);
+TDynArray& DynArrayAt(GenModule& g, std::int64_t index);
 bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length);
 std::int64_t GetDynArrayLength(Engine& e, std::string_view name);
 std::int64_t GetDynArrayType(Engine& e, std::string_view name);
@@ -125,6 +129,10 @@ void ReportInvalidItem(Engine& e, const std::string& word, std::string_view dire
 bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive);
 // A type word BYTE .. TENBYTE; 0 after the message.
 std::int32_t ReadDirectiveType(Engine& e, std::string_view directive);
+// The same with the messages given: missing when there is no word, invalidHead, the word and
+// invalidTail when it is no type.
+std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                          std::string_view invalidTail);
 // The argument of the current expansion that the statement's index picks, as text; false
 // after the message.
 bool ReadParameter(Engine& e, std::string& text);

@@ -106,7 +106,7 @@ void ParserGetNameInto(Engine& e, std::string& out) {
         }
     }
     if (!out.empty()) {
-        if (const std::string* target = FindAlias(e, out)) out = *target;
+        if (const std::string* target = FindAlias(e.Aliases, out)) out = *target;
     }
     if (out == "~" || out == "~~") ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out == "@ITEMNAME@") out = e.Gen.ItemName;
@@ -279,7 +279,7 @@ void SetFromArrayItem(Engine& e) {
     }
     const std::int64_t index = EvalSized(e, SIZE_DWORD);
     if (StatementFailed(e.Errors)) return;
-    const std::int64_t idx = FindDynArray(e, name);
+    const std::int64_t idx = FindDynArray(e.Gen, name);
     if (idx < 0) {
         ReportAsmError(e, "Dynamic Array not found [" + name + "]!");
         return;

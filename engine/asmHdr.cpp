@@ -1,12 +1,13 @@
 #include "asmHdr.h"
 
-#include "Engine.h"
 #include "asmCode.h"
 #include "asmConv.h"
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmFunc.h"
+#include "asmGen.h"
 #include "asmIdent.h"
+#include "asmMem.h"
 #include "asmOut.h"
 #include "asmParse.h"
 #include "asmScan.h"
@@ -19,28 +20,14 @@ std::int64_t Add(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
 }
 
-// A type word; reports with the given messages; SIZE_NONE after an error.
-std::int32_t ReadType(Engine& e, const char* missing, const char* invalid) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, missing);
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
-    if (code == SIZE_NONE) ReportAsmError(e, invalid + word + "]!");
-    return code;
-}
-
 // A memo letter A-Z (either case) as its slot 0-25; -1 after an error.
 std::int64_t ReadMemoLetter(Engine& e) {
-    LineSkipBlanks(e);
-    const char c = LineChar(e);
-    if (AtEndOfLine(e) || !IsLetter(c)) {
+    const char c = LineNextNonBlank(e);
+    if (!IsLetter(c)) {
         ReportAsmError(e, "Header variable [A]-[Z] expected!");
         return -1;
     }
-    LineNextChar(e);
+    LineTakeChar(e);
     return UpperChar(c) - 'A';
 }
 
@@ -63,18 +50,10 @@ std::int64_t Combine(Engine& e, std::int32_t op, std::int64_t left, std::int64_t
     return ApplyOperator(e, op, left, right);
 }
 
-std::int64_t Memo(const Engine& e, std::int64_t slot) {
-    const auto& slots = e.Pool.MemoSlots;
-    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size()
-               ? slots[static_cast<std::size_t>(slot)]
-               : 0;
-}
-
-std::uint8_t HeaderPatternByte(const Engine& e, const THeader& h, std::int64_t position) {
-    const std::uint64_t at =
-        static_cast<std::uint64_t>(h.patternStart) + static_cast<std::uint64_t>(position);
-    const auto& pool = e.Pool.ValuePool;
-    return at < pool.size() ? static_cast<std::uint8_t>(pool[at] & 0xFF) : 0;
+std::uint8_t HeaderPatternByte(const ValuePoolModule& pool, const THeader& h,
+                               std::int64_t position) {
+    return PoolLowByte(pool, static_cast<std::uint64_t>(h.patternStart) +
+                                 static_cast<std::uint64_t>(position));
 }
 
 void AppendValue(std::vector<std::uint8_t>& out, std::int64_t value, std::int32_t sizeCode) {
@@ -84,13 +63,14 @@ void AppendValue(std::vector<std::uint8_t>& out, std::int64_t value, std::int32_
 }
 
 // Sum of the sizes of the segments before the named one, or its size; false when missing.
-bool SegmentValue(Engine& e, const std::string& name, bool offset, std::int64_t& value) {
+bool SegmentValue(Engine& e, const SegmentModule& segs, const std::string& name, bool offset,
+                  std::int64_t& value) {
     const std::int64_t idx = FindSegment(e, name);
     if (idx < 0) {
         ReportAsmFatal(e, "Segment not found [" + name + "]!");
         return false;
     }
-    const auto& table = e.Segs.SegmentTable;
+    const auto& table = segs.SegmentTable;
     if (!offset) {
         value = table[static_cast<std::size_t>(idx)].size;
         return true;
@@ -117,8 +97,8 @@ TPreparedItem PreparedFrom(const THeaderItem& d, std::int64_t source) {
 // Turns header item d, at header offset size, into its prepared form p and the bytes it adds
 // to the header (grow). False for a memo: it only keeps the offset, so nothing is prepared.
 // Every count is below the size limit, so the sums the caller makes cannot overflow.
-bool PrepareItem(Engine& e, const THeaderItem& d, std::int64_t size, TPreparedItem& p,
-                 std::int64_t& grow) {
+bool PrepareItem(Engine& e, const HeaderModule& m, ValuePoolModule& pool, const THeaderItem& d,
+                 std::int64_t size, TPreparedItem& p, std::int64_t& grow) {
     switch (d.itemId) {
     case HDR_VALUE:
         grow = SizeCodeBytes(d.sizeCode);
@@ -129,7 +109,7 @@ bool PrepareItem(Engine& e, const THeaderItem& d, std::int64_t size, TPreparedIt
         grow = p.count;
         break;
     case HDR_RELOCTBL: {
-        const auto relocs = static_cast<std::int64_t>(e.Hdr.RelocationList.size());
+        const auto relocs = static_cast<std::int64_t>(m.RelocationList.size());
         p.itemId = PREP_RELOC_RUN;
         p.count = relocs;
         grow = relocs > SizeLimit ? SizeLimit + 1 : relocs * SizeCodeBytes(d.sizeCode);
@@ -153,8 +133,7 @@ bool PrepareItem(Engine& e, const THeaderItem& d, std::int64_t size, TPreparedIt
         break;
     }
     case HDR_MEMO:
-        if (d.value1 >= 0 && static_cast<std::size_t>(d.value1) < e.Pool.MemoSlots.size())
-            e.Pool.MemoSlots[static_cast<std::size_t>(d.value1)] = size;
+        SetMemoSlot(pool, d.value1, size);
         return false;
     default:
         grow = SizeCodeBytes(d.sizeCode);
@@ -165,9 +144,9 @@ bool PrepareItem(Engine& e, const THeaderItem& d, std::int64_t size, TPreparedIt
 
 // The size of the whole file: the header and the segments with output on, then filled and
 // rounded as the output asks.
-std::int64_t TotalFileSize(const Engine& e, std::int64_t headerSize, const TOutput* out) {
+std::int64_t TotalFileSize(const SegmentModule& segs, std::int64_t headerSize, const TOutput* out) {
     std::int64_t total = headerSize;
-    for (const TSegment& s : e.Segs.SegmentTable)
+    for (const TSegment& s : segs.SegmentTable)
         if (s.output) total = Add(total, s.size);
     if (out == nullptr) return total;
     if (out->fillSize > 0 && total < out->fillSize) total = out->fillSize;
@@ -187,19 +166,20 @@ struct FileSizes {
 
 // Appends a run item (text, pad bytes or the relocation table) to image; false for any other
 // item.
-bool AppendRunItem(const Engine& e, const THeader& h, const TPreparedItem& p, const THeaderItem* d,
-                   std::vector<std::uint8_t>& image) {
+bool AppendRunItem(const HeaderModule& m, const ValuePoolModule& pool, const THeader& h,
+                   const TPreparedItem& p, const THeaderItem* d, std::vector<std::uint8_t>& image) {
     switch (p.itemId) {
     case PREP_TEXT_RUN:
         if (d != nullptr) image.insert(image.end(), d->text.begin(), d->text.end());
         return true;
     case PREP_PAD_RUN:
         for (std::int64_t k = 0; k < p.count; ++k)
-            image.push_back(h.patternLength > 0 ? HeaderPatternByte(e, h, k % h.patternLength) : 0);
+            image.push_back(h.patternLength > 0 ? HeaderPatternByte(pool, h, k % h.patternLength)
+                                                : 0);
         return true;
     case PREP_RELOC_RUN:
         for (std::int64_t k = 0; k < p.count; ++k)
-            AppendValue(image, e.Hdr.RelocationList[static_cast<std::size_t>(k)], p.sizeCode);
+            AppendValue(image, m.RelocationList[static_cast<std::size_t>(k)], p.sizeCode);
         return true;
     default:
         return false;
@@ -207,13 +187,14 @@ bool AppendRunItem(const Engine& e, const THeader& h, const TPreparedItem& p, co
 }
 
 // The value a value item writes; what fails is reported (the statement has then failed).
-std::int64_t HeaderItemValue(Engine& e, const TPreparedItem& p, const THeaderItem* d,
-                             const FileSizes& sizes) {
+std::int64_t HeaderItemValue(Engine& e, const HeaderModule& m, const ValuePoolModule& pool,
+                             const SegmentModule& segs, const TPreparedItem& p,
+                             const THeaderItem* d, const FileSizes& sizes) {
     switch (p.itemId) {
     case HDR_VALUE:
         return p.value1;
     case HDR_WRITEMEMO:
-        return Combine(e, p.op, Memo(e, p.value1), Memo(e, p.value2));
+        return Combine(e, p.op, MemoSlot(pool, p.value1), MemoSlot(pool, p.value2));
     case HDR_BLOCKCNT:
     case HDR_LASTBLOCKSIZE: {
         if (sizes.block == 0) {
@@ -226,15 +207,15 @@ std::int64_t HeaderItemValue(Engine& e, const TPreparedItem& p, const THeaderIte
         return Combine(e, p.op, v, p.value1);
     }
     case HDR_RELOCCNT:
-        return Combine(e, p.op, static_cast<std::int64_t>(e.Hdr.RelocationList.size()), p.value1);
+        return Combine(e, p.op, static_cast<std::int64_t>(m.RelocationList.size()), p.value1);
     case HDR_SIZE:
         return Combine(e, p.op, sizes.header, p.value1);
     case HDR_STACK:
-        return Combine(e, p.op, e.Segs.StackValue, p.value1);
+        return Combine(e, p.op, segs.StackValue, p.value1);
     case HDR_SEGOFFSET:
     case HDR_SEGSIZE: {
         std::int64_t v = 0;
-        if (d != nullptr && SegmentValue(e, d->text, p.itemId == HDR_SEGOFFSET, v))
+        if (d != nullptr && SegmentValue(e, segs, d->text, p.itemId == HDR_SEGOFFSET, v))
             v = Combine(e, p.op, v, p.value1);
         return v;
     }
@@ -247,47 +228,47 @@ std::int64_t HeaderItemValue(Engine& e, const TPreparedItem& p, const THeaderIte
 // The header items of the source, one reader an item word; each adds its item to the header
 // unless the statement fails.
 
-void ReadValueItem(Engine& e, const std::string& header, std::int32_t valueSize) {
+void ReadValueItem(Engine& e, HeaderModule& m, const std::string& header, std::int32_t valueSize) {
     const bool checked =
         valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
     const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
-    if (!StatementFailed(e.Errors)) AddHeaderValue(e, header, valueSize, v);
+    if (!StatementFailed(e)) AddHeaderValue(e, m, header, valueSize, v);
 }
 
-void ReadTextItem(Engine& e, const std::string& header) {
+void ReadTextItem(Engine& e, HeaderModule& m, const std::string& header) {
     const std::string text = EvalString(e);
-    if (!StatementFailed(e.Errors)) AddHeaderText(e, header, text);
+    if (!StatementFailed(e)) AddHeaderText(e, m, header, text);
 }
 
-void ReadRelocTableItem(Engine& e, const std::string& header) {
-    const std::int32_t size = ReadType(e, "RELOCATION type expected!", "Invalid RELOCATION type [");
-    if (!StatementFailed(e.Errors)) AddHeaderRelocTable(e, header, size);
+void ReadRelocTableItem(Engine& e, HeaderModule& m, const std::string& header) {
+    const std::int32_t size =
+        ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!");
+    if (!StatementFailed(e)) AddHeaderRelocTable(e, m, header, size);
 }
 
-void ReadPadItem(Engine& e, const std::string& header, bool fill) {
+void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std::string& header,
+                 bool fill) {
     const std::int64_t n = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     // Pad bytes are a count from the source, so bounded.
     if (n > SizeLimit) {
-        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
         return;
     }
     if (fill)
-        AddHeaderFill(e, header, n);
+        AddHeaderFill(e, m, header, n);
     else
-        AddHeaderRound(e, header, n);
+        AddHeaderRound(e, m, header, n);
 }
 
-void ReadMemoItem(Engine& e, const std::string& header) {
+void ReadMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
     const std::int64_t slot = ReadMemoLetter(e);
-    if (!StatementFailed(e.Errors)) AddHeaderMemo(e, header, slot);
+    if (!StatementFailed(e)) AddHeaderMemo(e, m, header, slot);
 }
 
 // The operator between two memo letters; OP_NONE when none follows.
 std::int32_t ReadMemoOperator(Engine& e) {
-    LineSkipBlanks(e);
-    if (AtEndOfLine(e)) return OP_NONE;
-    switch (LineChar(e)) {
+    switch (LineNextNonBlank(e)) {
     case '+':
         return OP_ADD;
     case '-':
@@ -301,27 +282,28 @@ std::int32_t ReadMemoOperator(Engine& e) {
     }
 }
 
-void ReadWriteMemoItem(Engine& e, const std::string& header) {
-    const std::int32_t size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-    if (StatementFailed(e.Errors)) return;
+void ReadWriteMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
+    const std::int32_t size =
+        ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
+    if (StatementFailed(e)) return;
     const std::int64_t first = ReadMemoLetter(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::int32_t op = ReadMemoOperator(e);
     std::int64_t second = 0;
     if (op != OP_NONE) {
-        LineNextChar(e);
+        LineTakeChar(e);
         second = ReadMemoLetter(e);
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(e)) return;
     }
-    AddHeaderWriteMemo(e, header, size, first, op, second);
+    AddHeaderWriteMemo(e, m, header, size, first, op, second);
 }
 
 // A type word, then a name (missing: the message); false after an error.
 bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
-    size = ReadType(e, "Type identifier expected!", "Invalid type identifier [");
-    if (StatementFailed(e.Errors)) return false;
+    size = ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
+    if (StatementFailed(e)) return false;
     name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);
         return false;
@@ -329,20 +311,20 @@ bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::st
     return true;
 }
 
-void ReadSegmentItem(Engine& e, const std::string& header, bool offset) {
+void ReadSegmentItem(Engine& e, HeaderModule& m, const std::string& header, bool offset) {
     std::int32_t size = SIZE_NONE;
     std::string segment;
     if (!ReadTypeAndName(e, "Segment name expected!", size, segment)) return;
     const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e.Errors)) return;
-    const std::int32_t op = e.Parse.LastOperator;
+    if (StatementFailed(e)) return;
+    const std::int32_t op = LastOperator(e);
     if (offset)
-        AddHeaderSegOffset(e, header, size, segment, op, constant);
+        AddHeaderSegOffset(e, m, header, size, segment, op, constant);
     else
-        AddHeaderSegSize(e, header, size, segment, op, constant);
+        AddHeaderSegSize(e, m, header, size, segment, op, constant);
 }
 
-void ReadWriteItem(Engine& e, const std::string& header) {
+void ReadWriteItem(Engine& e, HeaderModule& m, const std::string& header) {
     std::int32_t size = SIZE_NONE;
     std::string item;
     if (!ReadTypeAndName(e, "Item name expected!", size, item)) return;
@@ -352,27 +334,29 @@ void ReadWriteItem(Engine& e, const std::string& header) {
         return;
     }
     const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e.Errors)) return;
-    AddHeaderWrite(e, header, size, id, e.Parse.LastOperator, constant);
+    if (StatementFailed(e)) return;
+    AddHeaderWrite(e, m, header, size, id, LastOperator(e), constant);
 }
 
 } // namespace
 
-void ResetHeaders(Engine& e) {
-    e.Hdr = HeaderModule{};
+void ResetHeaders(HeaderModule& m) {
+    m = HeaderModule{};
 }
 
-std::int64_t FindHeader(const Engine& e, std::string_view name) {
-    const auto& index = e.Hdr.NameIndex;
-    if (index.empty()) return -1;
-    auto it = index.find(std::string(name));
-    return it == index.end() ? -1 : it->second;
+std::int64_t FindHeader(const HeaderModule& m, std::string_view name) {
+    return FindInIndex(m.NameIndex, name);
 }
 
-void DefineHeader(Engine& e, std::string_view description, std::string_view name,
+std::int64_t HeaderSize(const HeaderModule& m, std::int64_t header) {
+    return header >= 0 && header < m.HeaderCount()
+               ? m.HeaderTable[static_cast<std::size_t>(header)].size
+               : 0;
+}
+
+void DefineHeader(Engine& e, HeaderModule& m, std::string_view description, std::string_view name,
                   std::int64_t patternStart, std::int64_t patternLength) {
-    HeaderModule& m = e.Hdr;
-    if (FindHeader(e, name) >= 0) {
+    if (FindHeader(m, name) >= 0) {
         ReportAsmError(e, "Header already exists [" + std::string(name) + "]!");
         return;
     }
@@ -385,10 +369,10 @@ void DefineHeader(Engine& e, std::string_view description, std::string_view name
     m.HeaderTable.push_back(std::move(h));
 }
 
-void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderEntry(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int32_t secondCode, std::string_view text, std::int32_t op,
                     std::int64_t value2, std::int64_t value1, std::int64_t itemId) {
-    const std::int64_t header = FindHeader(e, headerName);
+    const std::int64_t header = FindHeader(m, headerName);
     if (header < 0) {
         ReportAsmError(e, "Header not found [" + std::string(headerName) + "]!");
         return;
@@ -402,61 +386,64 @@ void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCod
     item.value2 = value2;
     item.op = static_cast<std::uint8_t>(op);
     item.text.assign(text);
-    e.Hdr.HeaderItemTable.push_back(std::move(item));
+    m.HeaderItemTable.push_back(std::move(item));
 }
 
-void AddHeaderValue(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderValue(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int64_t value) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, {}, OP_NONE, 0, value, HDR_VALUE);
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, {}, OP_NONE, 0, value, HDR_VALUE);
 }
-void AddHeaderText(Engine& e, std::string_view headerName, std::string_view text) {
-    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, text, OP_NONE, 0, 0, HDR_TEXT);
+void AddHeaderText(Engine& e, HeaderModule& m, std::string_view headerName, std::string_view text) {
+    AddHeaderEntry(e, m, headerName, SIZE_BYTE, 0, text, OP_NONE, 0, 0, HDR_TEXT);
 }
-void AddHeaderRelocTable(Engine& e, std::string_view headerName, std::int32_t sizeCode) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, {}, OP_NONE, 0, 0, HDR_RELOCTBL);
+void AddHeaderRelocTable(Engine& e, HeaderModule& m, std::string_view headerName,
+                         std::int32_t sizeCode) {
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, {}, OP_NONE, 0, 0, HDR_RELOCTBL);
 }
-void AddHeaderFill(Engine& e, std::string_view headerName, std::int64_t n) {
-    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_FILL);
+void AddHeaderFill(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t n) {
+    AddHeaderEntry(e, m, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_FILL);
 }
-void AddHeaderRound(Engine& e, std::string_view headerName, std::int64_t n) {
-    AddHeaderEntry(e, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_ROUND);
+void AddHeaderRound(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t n) {
+    AddHeaderEntry(e, m, headerName, SIZE_BYTE, 0, {}, OP_NONE, 0, n, HDR_ROUND);
 }
-void AddHeaderMemo(Engine& e, std::string_view headerName, std::int64_t slot) {
-    AddHeaderEntry(e, headerName, SIZE_NONE, 0, {}, OP_NONE, 0, slot, HDR_MEMO);
+void AddHeaderMemo(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t slot) {
+    AddHeaderEntry(e, m, headerName, SIZE_NONE, 0, {}, OP_NONE, 0, slot, HDR_MEMO);
 }
-void AddHeaderWriteMemo(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                        std::int64_t slot1, std::int32_t op, std::int64_t slot2) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, {}, op, slot2, slot1, HDR_WRITEMEMO);
+void AddHeaderWriteMemo(Engine& e, HeaderModule& m, std::string_view headerName,
+                        std::int32_t sizeCode, std::int64_t slot1, std::int32_t op,
+                        std::int64_t slot2) {
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, {}, op, slot2, slot1, HDR_WRITEMEMO);
 }
-void AddHeaderWrite(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderWrite(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int64_t itemId, std::int32_t op, std::int64_t constant) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, {}, op, 0, constant, itemId);
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, {}, op, 0, constant, itemId);
 }
-void AddHeaderSegOffset(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                        std::string_view segment, std::int32_t op, std::int64_t constant) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGOFFSET);
+void AddHeaderSegOffset(Engine& e, HeaderModule& m, std::string_view headerName,
+                        std::int32_t sizeCode, std::string_view segment, std::int32_t op,
+                        std::int64_t constant) {
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGOFFSET);
 }
-void AddHeaderSegSize(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                      std::string_view segment, std::int32_t op, std::int64_t constant) {
-    AddHeaderEntry(e, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGSIZE);
-}
-
-void AddPreparedItem(Engine& e, const TPreparedItem& item) {
-    e.Hdr.PreparedItemTable.push_back(item);
+void AddHeaderSegSize(Engine& e, HeaderModule& m, std::string_view headerName,
+                      std::int32_t sizeCode, std::string_view segment, std::int32_t op,
+                      std::int64_t constant) {
+    AddHeaderEntry(e, m, headerName, sizeCode, 0, segment, op, 0, constant, HDR_SEGSIZE);
 }
 
-bool AddRelocation(Engine& e, std::int64_t value) {
-    auto& list = e.Hdr.RelocationList;
+void AddPreparedItem(HeaderModule& m, const TPreparedItem& item) {
+    m.PreparedItemTable.push_back(item);
+}
+
+bool AddRelocation(Engine& e, HeaderModule& m, const std::string& word, std::int64_t value) {
+    auto& list = m.RelocationList;
     if (static_cast<std::int64_t>(list.size()) >= SizeLimit) {
-        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
         return false;
     }
     list.push_back(value);
     return true;
 }
 
-void PrepareHeader(Engine& e, std::int64_t header) {
-    HeaderModule& m = e.Hdr;
+void PrepareHeader(Engine& e, HeaderModule& m, ValuePoolModule& pool, std::int64_t header) {
     if (m.HeaderItemTable.empty() || header < 0 || header >= m.HeaderCount()) return;
     DisplayMessage(e, "------ START PREPARING HEADER [" + TimeStampText(true) + "] ------");
     THeader& h = m.HeaderTable[static_cast<std::size_t>(header)];
@@ -466,54 +453,51 @@ void PrepareHeader(Engine& e, std::int64_t header) {
     for (std::int64_t i = 0; i < count; ++i) {
         const THeaderItem& d = m.HeaderItemTable[static_cast<std::size_t>(i)];
         if (d.header != header) continue;
-        const StatementScope item(e.Errors);
+        const StatementScope item(e);
         if (d.itemId == HDR_END) break;
         TPreparedItem p = PreparedFrom(d, i);
         std::int64_t grow = 0;
-        if (!PrepareItem(e, d, size, p, grow)) continue;
-        if (StatementFailed(e.Errors)) break;
+        if (!PrepareItem(e, m, pool, d, size, p, grow)) continue;
+        if (StatementFailed(e)) break;
         if (grow > SizeLimit - size) {
             ReportAsmFatal(e, "Size limit exceeded [" + h.name + "]!");
             break;
         }
         size += grow;
-        if (p.count > 0 || p.itemId >= 0) AddPreparedItem(e, p);
+        if (p.count > 0 || p.itemId >= 0) AddPreparedItem(m, p);
     }
     h.size = size;
     DisplayMessage(e, "Header Size: " + std::to_string(size));
     DisplayMessage(e, "------ END PREPARING HEADER [" + TimeStampText(true) + "] ------");
 }
 
-void BuildHeader(Engine& e, std::int64_t header) {
-    HeaderModule& m = e.Hdr;
-    OutputModule& o = e.Out;
+void BuildHeader(Engine& e, const HeaderModule& m, const ValuePoolModule& pool,
+                 const SegmentModule& segs, const TOutput* out, std::int64_t header,
+                 std::int64_t& total, std::vector<std::uint8_t>& image) {
     DisplayMessage(e, "------ START BUILDING HEADER [" + TimeStampText(true) + "] ------");
     const bool known = header >= 0 && header < m.HeaderCount();
     const THeader none;
     const THeader& h = known ? m.HeaderTable[static_cast<std::size_t>(header)] : none;
-    const TOutput* out = CurrentOutput(e);
-    const std::int64_t total = TotalFileSize(e, h.size, out);
-    o.TotalSize = total;
-    o.OutputImage.clear();
+    total = TotalFileSize(segs, h.size, out);
+    image.clear();
     if (total < 0 || total > SizeLimit) {
         ReportAsmFatal(e, "Size limit exceeded [" + (out ? out->name : h.name) + "]!");
         DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
         return;
     }
-    o.OutputImage.reserve(static_cast<std::size_t>(total));
+    image.reserve(static_cast<std::size_t>(total));
 
     const FileSizes sizes{h.size, total, out != nullptr ? out->blockSize : 0};
-    std::vector<std::uint8_t>& image = o.OutputImage;
     if (known) {
         for (const TPreparedItem& p : m.PreparedItemTable) {
-            const StatementScope item(e.Errors);
+            const StatementScope item(e);
             const THeaderItem* d =
                 p.source >= 0 && p.source < static_cast<std::int64_t>(m.HeaderItemTable.size())
                     ? &m.HeaderItemTable[static_cast<std::size_t>(p.source)]
                     : nullptr;
-            if (AppendRunItem(e, h, p, d, image)) continue;
-            const std::int64_t v = HeaderItemValue(e, p, d, sizes);
-            if (!StatementFailed(e.Errors)) AppendValue(image, v, p.sizeCode);
+            if (AppendRunItem(m, pool, h, p, d, image)) continue;
+            const std::int64_t v = HeaderItemValue(e, m, pool, segs, p, d, sizes);
+            if (!StatementFailed(e)) AppendValue(image, v, p.sizeCode);
         }
     }
     DisplayMessage(e, "------ END BUILDING HEADER [" + TimeStampText(true) + "] ------");
@@ -522,7 +506,7 @@ void BuildHeader(Engine& e, std::int64_t header) {
 bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
     start = length = 0;
     const std::string pattern = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (pattern.empty()) return true;
     const std::int64_t idx = LookupIdent(e, pattern);
     if (idx < 0) {
@@ -539,56 +523,56 @@ bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
     return true;
 }
 
-void HandleHeader(Engine& e) {
+void HandleHeader(Engine& e, HeaderModule& m) {
     const std::string description = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Header identifier expected!");
         return;
     }
     std::int64_t start = 0, length = 0;
-    if (ReadFillPattern(e, start, length)) DefineHeader(e, description, name, start, length);
+    if (ReadFillPattern(e, start, length)) DefineHeader(e, m, description, name, start, length);
 }
 
-void HandleHeaderItem(Engine& e) {
+void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& directive) {
     const std::string header = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (header.empty()) {
         ReportAsmError(e, "Header name expected!");
         return;
     }
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (word.empty()) {
         ReportAsmError(e, "Header item expected!");
         return;
     }
     const std::int32_t valueSize = TypeWordCode(word);
     if (valueSize != SIZE_NONE)
-        ReadValueItem(e, header, valueSize);
+        ReadValueItem(e, m, header, valueSize);
     else if (word == "TEXT")
-        ReadTextItem(e, header);
+        ReadTextItem(e, m, header);
     else if (word == "RELOCTBL")
-        ReadRelocTableItem(e, header);
+        ReadRelocTableItem(e, m, header);
     else if (word == "FILL" || word == "ROUND")
-        ReadPadItem(e, header, word == "FILL");
+        ReadPadItem(e, m, directive, header, word == "FILL");
     else if (word == "MEMO")
-        ReadMemoItem(e, header);
+        ReadMemoItem(e, m, header);
     else if (word == "WRITEMEMO")
-        ReadWriteMemoItem(e, header);
+        ReadWriteMemoItem(e, m, header);
     else if (word == "GETSEGOFFSET" || word == "GETSEGSIZE")
-        ReadSegmentItem(e, header, word == "GETSEGOFFSET");
+        ReadSegmentItem(e, m, header, word == "GETSEGOFFSET");
     else if (word == "WRITE")
-        ReadWriteItem(e, header);
+        ReadWriteItem(e, m, header);
     else
         ReportAsmError(e, "Invalid header item [" + word + "]!");
 }
 
-void HandleAddReloc(Engine& e) {
+void HandleAddReloc(Engine& e, HeaderModule& m, const std::string& word) {
     const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e.Errors)) AddRelocation(e, value);
+    if (!StatementFailed(e)) AddRelocation(e, m, word, value);
 }
 
 } // namespace engine

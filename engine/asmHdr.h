@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
 struct Engine;
+struct SegmentModule;
+struct TOutput;
+struct ValuePoolModule;
 
 enum HeaderItemId : std::int64_t {
     HDR_VALUE = 1,
@@ -69,7 +73,7 @@ struct TPreparedItem {
 
 struct HeaderModule {
     std::vector<THeader> HeaderTable;
-    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    NameIndexMap NameIndex; // names are unique
     std::vector<THeaderItem> HeaderItemTable;
     std::vector<TPreparedItem> PreparedItemTable;
     std::vector<std::int64_t> RelocationList;
@@ -77,46 +81,60 @@ struct HeaderModule {
     std::int64_t HeaderCount() const { return static_cast<std::int64_t>(HeaderTable.size()); }
 };
 
-void ResetHeaders(Engine& e);
-std::int64_t FindHeader(const Engine& e, std::string_view name);
-void DefineHeader(Engine& e, std::string_view description, std::string_view name,
+void ResetHeaders(HeaderModule& m);
+std::int64_t FindHeader(const HeaderModule& m, std::string_view name);
+// The size PrepareHeader gave the header; 0 for no header.
+std::int64_t HeaderSize(const HeaderModule& m, std::int64_t header);
+void DefineHeader(Engine& e, HeaderModule& m, std::string_view description, std::string_view name,
                   std::int64_t patternStart, std::int64_t patternLength);
-void AddHeaderEntry(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderEntry(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int32_t secondCode, std::string_view text, std::int32_t op,
                     std::int64_t value2, std::int64_t value1, std::int64_t itemId);
-void AddHeaderValue(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderValue(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int64_t value);
-void AddHeaderText(Engine& e, std::string_view headerName, std::string_view text);
-void AddHeaderRelocTable(Engine& e, std::string_view headerName, std::int32_t sizeCode);
-void AddHeaderFill(Engine& e, std::string_view headerName, std::int64_t n);
-void AddHeaderRound(Engine& e, std::string_view headerName, std::int64_t n);
+void AddHeaderText(Engine& e, HeaderModule& m, std::string_view headerName, std::string_view text);
+void AddHeaderRelocTable(Engine& e, HeaderModule& m, std::string_view headerName,
+                         std::int32_t sizeCode);
+void AddHeaderFill(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t n);
+void AddHeaderRound(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t n);
 // Memo letters are kept as slot numbers 0-25.
-void AddHeaderMemo(Engine& e, std::string_view headerName, std::int64_t slot);
-void AddHeaderWriteMemo(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                        std::int64_t slot1, std::int32_t op, std::int64_t slot2);
-void AddHeaderWrite(Engine& e, std::string_view headerName, std::int32_t sizeCode,
+void AddHeaderMemo(Engine& e, HeaderModule& m, std::string_view headerName, std::int64_t slot);
+void AddHeaderWriteMemo(Engine& e, HeaderModule& m, std::string_view headerName,
+                        std::int32_t sizeCode, std::int64_t slot1, std::int32_t op,
+                        std::int64_t slot2);
+void AddHeaderWrite(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,
                     std::int64_t itemId, std::int32_t op, std::int64_t constant);
-void AddHeaderSegOffset(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                        std::string_view segment, std::int32_t op, std::int64_t constant);
-void AddHeaderSegSize(Engine& e, std::string_view headerName, std::int32_t sizeCode,
-                      std::string_view segment, std::int32_t op, std::int64_t constant);
-void AddPreparedItem(Engine& e, const TPreparedItem& item);
-// False (and a statement error) when the list is full.
-bool AddRelocation(Engine& e, std::int64_t value);
+void AddHeaderSegOffset(Engine& e, HeaderModule& m, std::string_view headerName,
+                        std::int32_t sizeCode, std::string_view segment, std::int32_t op,
+                        std::int64_t constant);
+void AddHeaderSegSize(Engine& e, HeaderModule& m, std::string_view headerName,
+                      std::int32_t sizeCode, std::string_view segment, std::int32_t op,
+                      std::int64_t constant);
+void AddPreparedItem(HeaderModule& m, const TPreparedItem& item);
+// False (and a statement error naming word, the statement's) when the list is full.
+bool AddRelocation(Engine& e, HeaderModule& m, const std::string& word, std::int64_t value);
 
 // Build steps, for the header of the selected output, each only while no error is counted.
 // PrepareHeader lays the items out and sets the header's size and the memo slots;
-// BuildHeader computes the output's total size and writes the header into the output image.
-void PrepareHeader(Engine& e, std::int64_t header);
-void BuildHeader(Engine& e, std::int64_t header);
+// BuildHeader computes the output's total size and writes the header into image, which it
+// empties first.
+void PrepareHeader(Engine& e, HeaderModule& m, ValuePoolModule& pool, std::int64_t header);
+void BuildHeader(Engine& e, const HeaderModule& m, const ValuePoolModule& pool,
+                 const SegmentModule& segs, const TOutput* out, std::int64_t header,
+                 std::int64_t& total, std::vector<std::uint8_t>& image);
 
 // A fill pattern named on a directive line: the value-pool run of a string equate. False
 // after a statement error; an empty name gives an empty pattern.
 bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length);
 
-// Directives.
-void HandleHeader(Engine& e);     // .HEADER description name [pattern]
-void HandleHeaderItem(Engine& e); // .HEADERITEM header word arguments
-void HandleAddReloc(Engine& e);   // .ADDRELOC expression
+// Directives; word is the directive's (the line's first word).
+void HandleHeader(Engine& e, HeaderModule& m); // .HEADER description name [pattern]
+// .HEADERITEM header word arguments
+void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& word);
+void HandleAddReloc(Engine& e, HeaderModule& m, const std::string& word); // .ADDRELOC expression
+// The directive table's entries: the above on e's headers.
+void HandleHeader(Engine& e);
+void HandleHeaderItem(Engine& e);
+void HandleAddReloc(Engine& e);
 
 } // namespace engine

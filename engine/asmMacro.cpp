@@ -80,11 +80,11 @@ bool MayDefine(Engine& e, bool object) {
                               " inside [.IF], [.FOR] and/or [.WHILE]!");
         return false;
     }
-    if (!OpenProcName(e).empty()) {
+    if (!OpenProcName(e.Proc).empty()) {
         ReportAsmError(e, std::string("Can not create ") + what + " inside procedures!");
         return false;
     }
-    if (!OpenSectionName(e).empty()) {
+    if (!OpenSectionName(e.Section).empty()) {
         ReportAsmError(e, std::string("Can not create ") + what + " inside sections!");
         return false;
     }
@@ -478,7 +478,7 @@ void DropDefinitionOfEndingSource(Engine& e) {
 
 void ReportOpenBlocks(Engine& e) {
     ReportDefinitionOpen(e, CurrentSource(e.Src).name);
-    ReportOpenProcAndSection(e);
+    ReportOpenProcAndSection(e, e.Proc, e.Section, CurrentSource(e.Src).name);
 }
 
 } // namespace engine

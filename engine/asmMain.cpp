@@ -243,8 +243,8 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     if (idx < 0) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
-            (f.processor && SelectProcessorByName(e, m.FirstWord)) ||
-            (f.output && SelectOutputByName(e, m.FirstWord)))
+            (f.processor && SelectProcessorByName(e.CPU, m.FirstWord)) ||
+            (f.output && SelectOutputByName(e.Out, m.FirstWord)))
             return;
         if (f.mnemonic) {
             if (EncodeInstr(e, f.mnemonicNumber)) return;
@@ -485,25 +485,25 @@ bool IsRunInput(const Engine& e, std::string_view path) {
 
 void ResetEngine(Engine& e) {
     e.Main.CaseSensitiveNames = false;
-    ResetValuePool(e);
-    ResetErrorState(e);
-    ResetAliases(e);
+    ResetValuePool(e.Pool);
+    ResetErrorState(e.Errors, e.Host);
+    ResetAliases(e.Aliases);
     ResetIdents(e);
     ResetCodeList(e);
     ResetSources(e);
-    ResetProc(e);
+    ResetProc(e.Proc);
     ResetMacros(e);
-    ResetSection(e);
+    ResetSection(e.Section);
     ResetSegments(e);
-    ResetRegisters(e);
-    ResetProcessors(e);
-    ResetModels(e);
-    ResetHeaders(e);
-    ResetOutputs(e);
+    ResetRegisters(e.Regs);
+    ResetProcessors(e.CPU);
+    ResetModels(e.Models);
+    ResetHeaders(e.Hdr);
+    ResetOutputs(e.Out);
     ResetModRM(e);
-    ResetFileObjects(e);
+    ResetFileObjects(e.Files);
     ResetGenState(e);
-    ResetMessages(e);
+    ResetMessages(e.Messages);
     ResetInstrs(e);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
@@ -671,7 +671,7 @@ void AssembleAndBuild(Engine& e) {
     if (CheckSetup(e)) RunPass(e);
 
     ResolveCodeListNames(e);
-    CloseAllFileObjects(e);
+    CloseAllFileObjects(e.Files);
     if (m.DisplayLine && !m.ShownSourceCaption.empty()) {
         host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption,
                           RemBrackets(m.ShownSourceCaption));

@@ -20,7 +20,7 @@ std::uint64_t RowKey(std::int64_t table, std::int64_t bits, std::uint8_t bracket
 
 // Register index of an addressing-form field: -1 when empty, MEMORY or unknown.
 std::int64_t FormIndex(const Engine& e, const std::string& name) {
-    return name.empty() ? -1 : FindRegister(e, name);
+    return name.empty() ? -1 : FindRegister(e.Regs, name);
 }
 
 const TModRMTable* QueryTable(Engine& e, std::int64_t& index) {
@@ -62,12 +62,12 @@ std::int64_t Lookup(Engine& e, bool standard) {
     std::int64_t column = e.ModRM.ModRMInput.digit;
     if (standard) {
         const std::string& name = e.ModRM.ModRMInput.reg;
-        const std::int64_t reg = name.empty() ? -1 : FindRegister(e, name);
+        const std::int64_t reg = name.empty() ? -1 : FindRegister(e.Regs, name);
         if (reg < 0) {
             ReportAsmError(e, "Register not found [" + name + "]!");
             return 0;
         }
-        column = RegisterCode(e, reg);
+        column = RegisterCode(e.Regs, reg);
     }
     if (column < 0 || column >= t->columns) {
         ReportAsmError(e, "Invalid ModR/M table column (digit too high) [" +
@@ -82,12 +82,12 @@ std::int64_t Special(Engine& e) {
     const TModRMTable* t = QueryTable(e, table);
     if (t == nullptr) return 0;
     const TModRMInput& q = e.ModRM.ModRMInput;
-    const std::int64_t reg = q.reg.empty() ? -1 : FindRegister(e, q.reg);
+    const std::int64_t reg = q.reg.empty() ? -1 : FindRegister(e.Regs, q.reg);
     if (reg < 0) {
         ReportAsmError(e, "Register not found [" + q.reg + "]");
         return 0;
     }
-    const std::int64_t code = RegisterCode(e, reg);
+    const std::int64_t code = RegisterCode(e.Regs, reg);
     if (code >= t->columns) {
         ReportAsmError(e, "Invalid ModR/M table column (register code too high) [" + q.reg + "]!");
         return 0;
@@ -156,7 +156,7 @@ bool ReadRowRegisters(Engine& e, TModRMData& row) {
         }
     }
     for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
-        if (r->empty() || *r == "MEMORY" || FindRegister(e, *r) >= 0) continue;
+        if (r->empty() || *r == "MEMORY" || FindRegister(e.Regs, *r) >= 0) continue;
         ReportAsmError(e, "Register not found [" + *r + "]!");
         return false;
     }
@@ -188,7 +188,7 @@ void AddModRMData(Engine& e, std::string_view tableName) {
     e.Pool.PoolWritePos = -1;
     for (std::int64_t c = 0; c < columns && !StatementFailed(e.Errors); ++c) {
         const std::int64_t v = EvalSized(e, SIZE_NONE);
-        if (!StatementFailed(e.Errors)) PutPoolValue(e, v);
+        if (!StatementFailed(e.Errors)) PutPoolValue(e.Pool, v);
     }
     if (StatementFailed(e.Errors)) return;
     ModRMModule& m = e.ModRM;

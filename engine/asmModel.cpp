@@ -1,6 +1,5 @@
 #include "asmModel.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmMem.h"
 #include "asmParse.h"
@@ -10,9 +9,9 @@ namespace engine {
 namespace {
 
 // One "(" segment bits limit fill round [ON|OFF] ")" group, after its "(".
-bool ReadGroup(Engine& e) {
+bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
     const std::string segment = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (segment.empty()) {
         ReportAsmError(e, "Segment name expected!");
         return false;
@@ -20,85 +19,82 @@ bool ReadGroup(Engine& e) {
     ModelItem item;
     for (std::int64_t* field : {&item.bits, &item.limitSize, &item.fillSize, &item.roundSize}) {
         *field = EvalSized(e, SIZE_NONE);
-        if (StatementFailed(e.Errors)) return false;
+        if (StatementFailed(e)) return false;
     }
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (word == "OFF") {
         item.output = false;
     } else if (!word.empty() && word != "ON") {
         ReportAsmError(e, "[ON] or [OFF] expected, but [" + word + "] found!");
         return false;
     }
-    LineSkipBlanks(e);
-    if (LineChar(e) != ')') {
+    if (LineNextNonBlank(e) != ')') {
         ReportAsmError(e, "[ ) ] expected!");
         return false;
     }
-    LineNextChar(e);
+    LineTakeChar(e);
     const std::int64_t seg = FindSegment(e, segment);
     if (seg < 0) {
         ReportAsmError(e, "Segment not found [" + segment + "]!");
         return false;
     }
-    e.Pool.PoolWritePos = -1;
-    PutPoolValue(e, seg);
-    e.Models.ModelItemTable.push_back(item);
+    AppendPoolValue(pool, seg);
+    m.ModelItemTable.push_back(item);
     return true;
 }
 
 std::string ReadModelName(Engine& e) {
     const std::string name = LineGetName(e);
-    if (!StatementFailed(e.Errors) && name.empty()) ReportAsmError(e, "Model name expected!");
+    if (!StatementFailed(e) && name.empty()) ReportAsmError(e, "Model name expected!");
     return name;
 }
 
 } // namespace
 
-void ResetModels(Engine& e) {
-    e.Models.ModelTable.clear();
-    e.Models.ModelItemTable.clear();
-    e.Models.ModelIndex.clear();
+void ResetModels(ModelModule& m) {
+    m.ModelTable.clear();
+    m.ModelItemTable.clear();
+    m.ModelIndex.clear();
 }
 
-std::int64_t FindModel(const Engine& e, std::string_view name) {
-    return FindInIndex(e.Models.ModelIndex, name);
+std::int64_t FindModel(const ModelModule& m, std::string_view name) {
+    return FindInIndex(m.ModelIndex, name);
 }
 
-void AddModel(Engine& e, std::string_view name) {
-    ModelModule& m = e.Models;
-    if (FindModel(e, name) >= 0) {
+void AddModel(Engine& e, ModelModule& m, ValuePoolModule& pool, std::string_view name) {
+    if (FindModel(m, name) >= 0) {
         ReportAsmError(e, "Model already exists [" + std::string(name) + "]!");
         return;
     }
-    TModel model{std::string(name), e.Pool.ValuePoolCount(), m.ModelItemCount(), 0};
+    TModel model{std::string(name), pool.ValuePoolCount(), m.ModelItemCount(), 0};
     for (;;) {
-        LineSkipBlanks(e);
-        if (LineChar(e) != '(') break;
-        LineNextChar(e);
-        if (!ReadGroup(e)) return;
+        if (LineNextNonBlank(e) != '(') break;
+        LineTakeChar(e);
+        if (!ReadGroup(e, m, pool)) return;
         ++model.itemCount;
     }
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     m.ModelIndex.emplace(model.name, m.ModelCount());
     m.ModelTable.push_back(std::move(model));
 }
 
-void SelectModel(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindModel(e, name);
+void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, SegmentModule& segs,
+                 std::string_view name) {
+    const std::int64_t idx = FindModel(m, name);
     if (idx < 0) {
         ReportAsmError(e, "Model not found [" + std::string(name) + "]!");
         return;
     }
-    const TModel& model = e.Models.ModelTable[static_cast<std::size_t>(idx)];
+    const TModel& model = m.ModelTable[static_cast<std::size_t>(idx)];
     for (std::int64_t i = 0; i < model.itemCount; ++i) {
         const std::int64_t p = model.poolStart + i;
         const std::int64_t k = model.firstItem + i;
-        if (p < 0 || p >= e.Pool.ValuePoolCount() || k < 0 || k >= e.Models.ModelItemCount()) break;
-        const std::int64_t s = e.Pool.ValuePool[static_cast<std::size_t>(p)];
-        if (s < 0 || s >= e.Segs.SegmentCount()) continue;
-        const ModelItem& item = e.Models.ModelItemTable[static_cast<std::size_t>(k)];
-        TSegment& seg = e.Segs.SegmentTable[static_cast<std::size_t>(s)];
+        if (p < 0 || p >= pool.ValuePoolCount() || k < 0 || k >= m.ModelItemCount()) break;
+        const std::int64_t s = pool.ValuePool[static_cast<std::size_t>(p)];
+        if (s < 0 || s >= segs.SegmentCount()) continue;
+        const ModelItem& item = m.ModelItemTable[static_cast<std::size_t>(k)];
+        TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(s)];
         seg.bits = item.bits;
         seg.limit = item.limitSize;
         seg.fillSize = item.fillSize;
@@ -107,14 +103,15 @@ void SelectModel(Engine& e, std::string_view name) {
     }
 }
 
-void HandleAddModel(Engine& e) {
+void HandleAddModel(Engine& e, ModelModule& m, ValuePoolModule& pool) {
     const std::string name = ReadModelName(e);
-    if (!StatementFailed(e.Errors)) AddModel(e, name);
+    if (!StatementFailed(e)) AddModel(e, m, pool, name);
 }
 
-void HandleModel(Engine& e) {
+void HandleModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool,
+                 SegmentModule& segs) {
     const std::string name = ReadModelName(e);
-    if (!StatementFailed(e.Errors)) SelectModel(e, name);
+    if (!StatementFailed(e)) SelectModel(e, m, pool, segs, name);
 }
 
 } // namespace engine

@@ -11,6 +11,8 @@
 namespace engine {
 
 struct Engine;
+struct SegmentModule;
+struct ValuePoolModule;
 
 struct TModel {
     std::string name;
@@ -36,13 +38,20 @@ struct ModelModule {
     std::int64_t ModelItemCount() const { return static_cast<std::int64_t>(ModelItemTable.size()); }
 };
 
-void ResetModels(Engine& e);
-std::int64_t FindModel(const Engine& e, std::string_view name);
-// Reads the groups from the current line.
-void AddModel(Engine& e, std::string_view name);
-void SelectModel(Engine& e, std::string_view name);
+void ResetModels(ModelModule& m);
+std::int64_t FindModel(const ModelModule& m, std::string_view name);
+// Reads the groups from the current line; each group's segment goes to the pool.
+void AddModel(Engine& e, ModelModule& m, ValuePoolModule& pool, std::string_view name);
+// Gives the model's segments its settings.
+void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, SegmentModule& segs,
+                 std::string_view name);
 
-void HandleAddModel(Engine& e); // .ADDMODEL name (segment bits limit fill round [ON|OFF]) ...
-void HandleModel(Engine& e);    // .MODEL name, MODEL name
+// .ADDMODEL name (segment bits limit fill round [ON|OFF]) ...
+void HandleAddModel(Engine& e, ModelModule& m, ValuePoolModule& pool);
+// .MODEL name, MODEL name
+void HandleModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, SegmentModule& segs);
+// The directive table's entries: the above on e's models.
+void HandleAddModel(Engine& e);
+void HandleModel(Engine& e);
 
 } // namespace engine

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
 struct Engine;
+struct HeaderModule;
+struct SegmentModule;
+struct ValuePoolModule;
 
 struct TOutput {
     std::string description;
@@ -26,7 +30,7 @@ struct TOutput {
 
 struct OutputModule {
     std::vector<TOutput> OutputTable;
-    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    NameIndexMap NameIndex; // names are unique
     std::int64_t CurrentOutputIndex = -1;
     std::vector<std::uint8_t> OutputImage; // the file built by the last run
     std::int64_t TotalSize = 0;            // T, computed while the header is built
@@ -35,29 +39,38 @@ struct OutputModule {
     std::int64_t OutputImageSize() const { return static_cast<std::int64_t>(OutputImage.size()); }
 };
 
-void ResetOutputs(Engine& e);
-std::int64_t FindOutput(const Engine& e, std::string_view name);
-void DefineOutput(Engine& e, std::string_view description, std::string_view name,
+void ResetOutputs(OutputModule& m);
+std::int64_t FindOutput(const OutputModule& m, std::string_view name);
+void DefineOutput(Engine& e, OutputModule& m, std::string_view description, std::string_view name,
                   std::string_view extension, std::int64_t header, std::int64_t blockSize,
                   std::int64_t sizeLimit, std::int64_t fillSize, std::int64_t roundSize,
                   std::int64_t patternStart, std::int64_t patternLength);
 // The current output, or nullptr.
-const TOutput* CurrentOutput(const Engine& e);
+const TOutput* CurrentOutput(const OutputModule& m);
 // A line naming an output selects it; false when the word names none.
-bool SelectOutputByName(Engine& e, std::string_view name);
+bool SelectOutputByName(OutputModule& m, std::string_view name);
 
 // The image becomes total bytes; bytes from position from on are the output's fill pattern
 // (cycling from its first entry) or 0.
-void SizeOutputImage(Engine& e, std::int64_t total, std::int64_t from);
-void GenerateOutputImage(Engine& e, std::int64_t header);
-void WriteOutputFile(Engine& e);
+void SizeOutputImage(OutputModule& m, const ValuePoolModule& pool, std::int64_t total,
+                     std::int64_t from);
 // The build step: segment data, header, image, size limit, the file and its name.
-void BuildOutput(Engine& e);
+void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderModule& hdr,
+                 ValuePoolModule& pool);
+// Writes the image to the run's output file, named with the output's extension, and shows
+// and records the name (the run's, at the top: Engine.cpp).
+void WriteOutputFile(Engine& e);
 
-// Directives.
-void HandleOutput(
-    Engine& e); // .OUTPUT description name ext header block limit fill round [pattern]
-void HandleOutputSetting(Engine& e); // .OUTLIMIT, .OUTROUND, .OUTFILL, .BLOCKSIZE expression
-void HandleOutputExt(Engine& e);     // .EXT string
+// Directives; word is the directive's (the line's first word).
+// .OUTPUT description name ext header block limit fill round [pattern]
+void HandleOutput(Engine& e, OutputModule& m, const HeaderModule& hdr, const std::string& word);
+// .OUTLIMIT, .OUTROUND, .OUTFILL, .BLOCKSIZE expression
+void HandleOutputSetting(Engine& e, OutputModule& m, const std::string& word);
+void HandleOutputExt(Engine& e, OutputModule& m, const std::string& word); // .EXT string
+// The directive table's entries and the build step on e's outputs.
+void HandleOutput(Engine& e);
+void HandleOutputSetting(Engine& e);
+void HandleOutputExt(Engine& e);
+void BuildOutput(Engine& e);
 
 } // namespace engine

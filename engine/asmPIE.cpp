@@ -580,7 +580,8 @@ bool RelocateHere(Engine& e) {
         ReportAsmError(e, "Undefined segment [Can not write data]!");
         return false;
     }
-    return AddRelocation(e, e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
+    return AddRelocation(e, e.Hdr, e.Main.FirstWord,
+                         e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
 }
 
 bool EmitReference(Engine& e, const InstrOperand& o, std::int32_t size, bool relative) {
@@ -957,7 +958,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
         return true;
     }
     std::int64_t current = 0;
-    if (!CurrentProcessorValue(e, current)) {
+    if (!CurrentProcessorValue(e.CPU, current)) {
         ReportAsmError(e, "No Processor selected!");
         return true;
     }

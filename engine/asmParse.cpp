@@ -25,7 +25,7 @@ namespace {
 // words of the parser and the dynamic arrays.
 [[gnu::noinline]] void AfterName(Engine& e, std::string& out) {
     if (!out.empty() && !e.Aliases.AliasTable.empty()) {
-        if (const std::string* target = FindAlias(e, out)) out = *target;
+        if (const std::string* target = FindAlias(e.Aliases, out)) out = *target;
     }
     if (out.size() <= 2 && !out.empty() && out[0] == '~' && (out.size() == 1 || out[1] == '~'))
         ReportAsmError(e, "Illegal use of [ ~ ]!");

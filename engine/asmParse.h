@@ -29,6 +29,15 @@ enum OperatorCode : std::int32_t {
     OP_SHR = 8
 };
 
+// The operator a word names (DIV, MOD, SHL, SHR); OP_NONE for any other word.
+inline std::int32_t WordOperatorCode(const std::string& w) {
+    if (w == "DIV") return OP_DIV;
+    if (w == "MOD") return OP_MOD;
+    if (w == "SHL") return OP_SHL;
+    if (w == "SHR") return OP_SHR;
+    return OP_NONE;
+}
+
 // Size codes shared by data, header items, code-list entries and range checks.
 enum SizeCode : std::int32_t {
     SIZE_NONE = 0,
@@ -61,6 +70,15 @@ std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).
 void LineGetWordInto(Engine& e, std::string& word);
 
+// The inline steps as calls (made at the top, Engine.cpp), for the units that do not see the engine
+// (they read a character now and then, not every one of every line): the character after the
+// blanks, skipping them (CR at the end of the line); a step past the current character; the
+// position to come back to, and the way back.
+char LineNextNonBlank(Engine& e);
+void LineTakeChar(Engine& e);
+std::int64_t LineMark(const Engine& e);
+void LineRewind(Engine& e, std::int64_t mark);
+
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
 void ExpectEndOfLine(Engine& e);
 
@@ -73,6 +91,8 @@ std::int64_t EvalPrimary(Engine& e);
 std::int64_t EvalFactor(Engine& e);
 std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right);
 std::int64_t EvalOperatorTail(Engine& e);
+// The operator code EvalOperatorTail found last (at the top, Engine.cpp).
+std::int32_t LastOperator(const Engine& e);
 std::int64_t EvalSized(Engine& e, std::int32_t sizeCode);
 std::string EvalString(Engine& e);
 

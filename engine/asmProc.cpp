@@ -1,6 +1,5 @@
 #include "asmProc.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmIdent.h"
 #include "asmParse.h"
@@ -9,74 +8,75 @@
 namespace engine {
 namespace {
 
-void OpenProc(Engine& e, const std::string& name) {
+void OpenProc(Engine& e, ProcState& p, const std::string& name) {
     if (name.empty()) {
         ReportAsmError(e, "Procedure name expected!");
         return;
     }
-    e.Proc.name = name;
-    e.Proc.start = LocationCounter(e, false);
+    p.name = name;
+    p.start = LocationCounter(e, false);
 }
 
-bool ProcAlreadyOpen(Engine& e) {
-    if (e.Proc.name.empty()) return false;
+bool ProcAlreadyOpen(Engine& e, const ProcState& p) {
+    if (p.name.empty()) return false;
     ReportAsmError(e, "Can not create a procedure inside another procedure!");
     return true;
 }
 
-void CloseProc(Engine& e, const std::string* named) {
-    if (e.Proc.name.empty()) {
+void CloseProc(Engine& e, ProcState& p, const std::string* named) {
+    if (p.name.empty()) {
         ReportAsmError(e, "[ENDP] without [PROC]!");
         return;
     }
-    if (named != nullptr && *named != e.Proc.name) {
+    if (named != nullptr && *named != p.name) {
         ReportAsmError(e, "[" + *named + "] does not match procedure name!");
         return;
     }
-    const std::string name = e.Proc.name;
-    const std::int64_t start = e.Proc.start;
+    const std::string name = p.name;
+    const std::int64_t start = p.start;
     // Closed even when its identifier can not be defined.
-    ResetProc(e);
+    ResetProc(p);
     DefineLabel(e, name, start);
 }
 
 } // namespace
 
-void ResetProc(Engine& e) {
-    e.Proc.name.clear();
-    e.Proc.start = 0;
+void ResetProc(ProcState& p) {
+    p.name.clear();
+    p.start = 0;
 }
 
-std::string OpenProcName(const Engine& e) {
-    return e.Proc.name;
+const std::string& OpenProcName(const ProcState& p) {
+    return p.name;
 }
 
-void HandleProc(Engine& e) {
-    if (ProcAlreadyOpen(e)) return;
+void HandleProc(Engine& e, ProcState& p) {
+    if (ProcAlreadyOpen(e, p)) return;
     const std::string name = LineGetName(e);
-    if (!e.Errors.StatementErrorFlag) OpenProc(e, name);
+    if (!StatementFailed(e)) OpenProc(e, p, name);
 }
 
-void HandleNamedProc(Engine& e) {
-    if (!ProcAlreadyOpen(e)) OpenProc(e, e.Main.FirstWord);
+void HandleNamedProc(Engine& e, ProcState& p, const std::string& name) {
+    if (!ProcAlreadyOpen(e, p)) OpenProc(e, p, name);
 }
 
-void HandleEndp(Engine& e) {
-    CloseProc(e, nullptr);
+void HandleEndp(Engine& e, ProcState& p) {
+    CloseProc(e, p, nullptr);
 }
 
-void HandleNamedEndp(Engine& e) {
-    CloseProc(e, &e.Main.FirstWord);
+void HandleNamedEndp(Engine& e, ProcState& p, const std::string& name) {
+    CloseProc(e, p, &name);
 }
 
-void ReportOpenProcAndSection(Engine& e) {
-    const std::string& source = CurrentSource(e.Src).name;
-    if (!e.Proc.name.empty())
-        ReportAsmFatal(e, "[PROC] [" + e.Proc.name + "] without [ENDP] [" + source + "]!");
-    if (!e.Section.name.empty())
-        ReportAsmFatal(e, "[SECTION] [" + e.Section.name + "] without [ENDS] [" + source + "]!");
-    ResetProc(e);
-    ResetSection(e);
+void ReportOpenProcAndSection(Engine& e, ProcState& p, SectionState& s, std::string_view source) {
+    const std::string& section = OpenSectionName(s);
+    if (!p.name.empty())
+        ReportAsmFatal(e, "[PROC] [" + p.name + "] without [ENDP] [" + std::string(source) + "]!");
+    if (!section.empty())
+        ReportAsmFatal(e,
+                       "[SECTION] [" + section + "] without [ENDS] [" + std::string(source) + "]!");
+    ResetProc(p);
+    ResetSection(s);
 }
 
 } // namespace engine

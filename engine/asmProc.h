@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "asmSec.h"
 
 namespace engine {
 
@@ -13,16 +16,21 @@ struct ProcState {
     std::int64_t start = 0;
 };
 
-void ResetProc(Engine& e);
+void ResetProc(ProcState& p);
 // The open procedure's name; empty when none is open.
-std::string OpenProcName(const Engine& e);
-void HandleProc(Engine& e);      // PROC name
-void HandleNamedProc(Engine& e); // name PROC
-void HandleEndp(Engine& e);      // ENDP
-void HandleNamedEndp(Engine& e); // name ENDP
+const std::string& OpenProcName(const ProcState& p);
+void HandleProc(Engine& e, ProcState& p);                               // PROC name
+void HandleNamedProc(Engine& e, ProcState& p, const std::string& name); // name PROC
+void HandleEndp(Engine& e, ProcState& p);                               // ENDP
+void HandleNamedEndp(Engine& e, ProcState& p, const std::string& name); // name ENDP
+// The directive tables' entries: the above on e's procedure, named by the line's first word.
+void HandleProc(Engine& e);
+void HandleNamedProc(Engine& e);
+void HandleEndp(Engine& e);
+void HandleNamedEndp(Engine& e);
 
-// At the end of a top-level source: an open procedure, then an open section, reported
+// At the end of the top-level source: an open procedure, then an open section, reported
 // fatal and closed without defining their identifiers.
-void ReportOpenProcAndSection(Engine& e);
+void ReportOpenProcAndSection(Engine& e, ProcState& p, SectionState& s, std::string_view source);
 
 } // namespace engine

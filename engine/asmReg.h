@@ -10,6 +10,7 @@
 namespace engine {
 
 struct Engine;
+struct ValuePoolModule;
 
 struct TReg {
     std::string name;
@@ -43,22 +44,28 @@ struct RegisterModule {
 // Index in a unique-name index, -1 when absent.
 std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name);
 
-void ResetRegisters(Engine& e);
+void ResetRegisters(RegisterModule& r);
 // Index of the entry with exactly this name, -1 when none.
-std::int64_t FindRegister(const Engine& e, std::string_view name);
-std::int64_t FindRegTable(const Engine& e, std::string_view name);
+std::int64_t FindRegister(const RegisterModule& r, std::string_view name);
+std::int64_t FindRegTable(const RegisterModule& r, std::string_view name);
 // False (and a statement error) when the name exists.
-bool DefineRegister(Engine& e, std::string_view name, std::int64_t code, std::int64_t value);
-// Reads the member list from the current line.
-void DefineRegTable(Engine& e, std::string_view name);
+bool DefineRegister(Engine& e, RegisterModule& r, std::string_view name, std::int64_t code,
+                    std::int64_t value);
+// Reads the member list from the current line; the members' indexes go to the pool.
+void DefineRegTable(Engine& e, RegisterModule& r, ValuePoolModule& pool, std::string_view name);
 
 // Code and segment value of the register at an index of the table; 0 outside it.
-std::int64_t RegisterCode(const Engine& e, std::int64_t index);
-std::int64_t RegisterValue(const Engine& e, std::int64_t index);
+std::int64_t RegisterCode(const RegisterModule& r, std::int64_t index);
+std::int64_t RegisterValue(const RegisterModule& r, std::int64_t index);
 
 // Directives.
-void HandleReg(Engine& e);      // .REG name code
-void HandleSegReg(Engine& e);   // .SEGREG name code value
-void HandleRegTable(Engine& e); // .REGTABLE name register {, register}
+void HandleReg(Engine& e, RegisterModule& r);    // .REG name code
+void HandleSegReg(Engine& e, RegisterModule& r); // .SEGREG name code value
+void HandleRegTable(Engine& e, RegisterModule& r,
+                    ValuePoolModule& pool); // .REGTABLE name register {, register}
+// The directive table's entries: the above on e's registers.
+void HandleReg(Engine& e);
+void HandleSegReg(Engine& e);
+void HandleRegTable(Engine& e);
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "asmSec.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmIdent.h"
 #include "asmParse.h"
@@ -9,12 +8,12 @@
 namespace engine {
 namespace {
 
-void OpenSection(Engine& e, const std::string& name) {
-    if (!e.Section.name.empty()) {
+void OpenSection(Engine& e, SectionState& s, const std::string& openProc, const std::string& name) {
+    if (!s.name.empty()) {
         ReportAsmError(e, "Can not create a section inside another section!");
         return;
     }
-    if (!e.Proc.name.empty()) {
+    if (!openProc.empty()) {
         ReportAsmError(e, "Can not create a section inside a procedure!");
         return;
     }
@@ -22,9 +21,10 @@ void OpenSection(Engine& e, const std::string& name) {
         ReportAsmError(e, "Section name expected!");
         return;
     }
-    std::int64_t segment = e.Segs.CurrentSegmentIndex;
+    // With no section open, the current segment.
+    std::int64_t segment = ActiveSegment(e);
     const std::string segName = LineGetName(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     if (!segName.empty()) {
         segment = FindSegment(e, segName);
         if (segment < 0) {
@@ -33,20 +33,19 @@ void OpenSection(Engine& e, const std::string& name) {
         }
     }
     const std::int64_t start = LocationCounter(e, true);
-    SectionState& s = e.Section;
     s.name = name;
     s.segment = segment;
     s.start = start;
     s.offset = 0;
 }
 
-void CloseSection(Engine& e, const std::string* named) {
-    SectionState& s = e.Section;
+void CloseSection(Engine& e, SectionState& s, const std::string& openProc,
+                  const std::string* named) {
     if (s.name.empty()) {
         ReportAsmError(e, "[ENDS] without [SECTION]!");
         return;
     }
-    if (!e.Proc.name.empty()) {
+    if (!openProc.empty()) {
         ReportAsmError(e, "[ENDP] expected, but [ENDS] found!");
         return;
     }
@@ -57,42 +56,44 @@ void CloseSection(Engine& e, const std::string* named) {
     const std::string name = s.name;
     const std::int64_t start = s.start, size = s.offset;
     // Closed even when its identifier can not be defined.
-    ResetSection(e);
+    ResetSection(s);
     DefineSectionIdent(e, name, start, size);
 }
 
 } // namespace
 
-void ResetSection(Engine& e) {
-    e.Section.name.clear();
-    e.Section.segment = 0;
-    e.Section.start = 0;
-    e.Section.offset = 0;
+void ResetSection(SectionState& s) {
+    s.name.clear();
+    s.segment = 0;
+    s.start = 0;
+    s.offset = 0;
 }
 
-std::string OpenSectionName(const Engine& e) {
-    return e.Section.name;
+const std::string& OpenSectionName(const SectionState& s) {
+    return s.name;
 }
 
-void HandleSection(Engine& e) {
-    if (!e.Section.name.empty() || !e.Proc.name.empty()) {
-        OpenSection(e, {});
+void HandleSection(Engine& e, SectionState& s, const std::string& openProc) {
+    if (!s.name.empty() || !openProc.empty()) {
+        OpenSection(e, s, openProc, {});
         return;
     }
     const std::string name = LineGetName(e);
-    if (!e.Errors.StatementErrorFlag) OpenSection(e, name);
+    if (!StatementFailed(e)) OpenSection(e, s, openProc, name);
 }
 
-void HandleNamedSection(Engine& e) {
-    OpenSection(e, e.Main.FirstWord);
+void HandleNamedSection(Engine& e, SectionState& s, const std::string& openProc,
+                        const std::string& name) {
+    OpenSection(e, s, openProc, name);
 }
 
-void HandleEnds(Engine& e) {
-    CloseSection(e, nullptr);
+void HandleEnds(Engine& e, SectionState& s, const std::string& openProc) {
+    CloseSection(e, s, openProc, nullptr);
 }
 
-void HandleNamedEnds(Engine& e) {
-    CloseSection(e, &e.Main.FirstWord);
+void HandleNamedEnds(Engine& e, SectionState& s, const std::string& openProc,
+                     const std::string& name) {
+    CloseSection(e, s, openProc, &name);
 }
 
 } // namespace engine

@@ -15,9 +15,18 @@ struct SectionState {
     std::int64_t offset = 0; // bytes placed since
 };
 
-void ResetSection(Engine& e);
+void ResetSection(SectionState& s);
 // The open section's name; empty when none is open.
-std::string OpenSectionName(const Engine& e);
+const std::string& OpenSectionName(const SectionState& s);
+// The open procedure p is the procedure's name, empty when none is open: no section opens
+// or closes inside one.
+void HandleSection(Engine& e, SectionState& s, const std::string& openProc);
+void HandleNamedSection(Engine& e, SectionState& s, const std::string& openProc,
+                        const std::string& name);
+void HandleEnds(Engine& e, SectionState& s, const std::string& openProc);
+void HandleNamedEnds(Engine& e, SectionState& s, const std::string& openProc,
+                     const std::string& name);
+// The directive tables' entries: the above on e's section, named by the line's first word.
 void HandleSection(Engine& e);      // SECTION name [segment]
 void HandleNamedSection(Engine& e); // name SECTION [segment]
 void HandleEnds(Engine& e);         // ENDS

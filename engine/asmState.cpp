@@ -352,6 +352,11 @@ template <std::int64_t (*Find)(const Engine&, std::string_view)> void IfInTable(
     const bool ok = ReadName(e, name);
     OpenIf(e, ok && Find(e, name) >= 0);
 }
+template <auto Module, auto Find> void IfInModule(Engine& e) {
+    std::string name;
+    const bool ok = ReadName(e, name);
+    OpenIf(e, ok && Find(e.*Module, name) >= 0);
+}
 
 void IfCompare(Engine& e) {
     bool result = false;
@@ -634,13 +639,13 @@ const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives() {
         {".IFEQUVALUE", IfEquValue},
         {".IFEQUSTR", IfEquStr},
         {".IFNAMEEQUSTR", IfNameEquStr},
-        {".IFOUTPUT", IfInTable<FindOutput>},
-        {".IFREG", IfInTable<FindRegister>},
-        {".IFREGTABLE", IfInTable<FindRegTable>},
+        {".IFOUTPUT", IfInModule<&Engine::Out, FindOutput>},
+        {".IFREG", IfInModule<&Engine::Regs, FindRegister>},
+        {".IFREGTABLE", IfInModule<&Engine::Regs, FindRegTable>},
         {".IFSEGMENT", IfInTable<FindSegment>},
-        {".IFHEADER", IfInTable<FindHeader>},
-        {".IFMODEL", IfInTable<FindModel>},
-        {".IFPROCESSOR", IfInTable<FindProcessor>},
+        {".IFHEADER", IfInModule<&Engine::Hdr, FindHeader>},
+        {".IFMODEL", IfInModule<&Engine::Models, FindModel>},
+        {".IFPROCESSOR", IfInModule<&Engine::CPU, FindProcessor>},
         {".IF", IfCompare},
         {".IFS", IfStrings},
         {".ELSE", Else},

@@ -134,6 +134,6 @@ TEST(DynArray, OperationsAndTheItemNameText) {
     EXPECT_EQ(made, 1u);
     engine::ResetEngine(e);
     EXPECT_EQ(e.Gen.DynArrayCount(), 0);
-    EXPECT_EQ(engine::FindDynArray(e, "N"), -1);
+    EXPECT_EQ(engine::FindDynArray(e.Gen, "N"), -1);
     EXPECT_EQ(engine::DynArrayItemName(e), "");
 }

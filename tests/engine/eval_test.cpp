@@ -168,7 +168,7 @@ TEST_F(Eval, FactorNumbersAndWhereTheyEnd) {
     }
     // A character alias may turn what follows the digits into a suffix.
     SetLine(e, "12Z");
-    engine::DefineCharAlias(e, 'Z', 'h');
+    engine::DefineCharAlias(e.Aliases, 'Z', 'h');
     EXPECT_EQ(engine::EvalFactor(e), 0x12);
     EXPECT_EQ(Error(), "");
 }
@@ -219,7 +219,7 @@ TEST_F(Eval, SizedNumbersAndWhereTheyEnd) {
     }
     // A character alias may turn what follows the digits into a suffix.
     SetLine(e, "12Z");
-    engine::DefineCharAlias(e, 'Z', 'h');
+    engine::DefineCharAlias(e.Aliases, 'Z', 'h');
     EXPECT_EQ(engine::EvalSized(e, engine::SIZE_NONE), 0x12);
     EXPECT_EQ(Error(), "");
 }

@@ -202,12 +202,12 @@ TEST_F(Idents, AssignmentsNeverOverwriteASharedRun) {
     // Two equates share one run, as dynamic-array items may; assigning one of them a shorter
     // string must leave the other intact.
     const std::int64_t start = e.Pool.ValuePoolCount();
-    for (char c : std::string("hello")) engine::PutPoolValue(e, c);
+    for (char c : std::string("hello")) engine::PutPoolValue(e.Pool, c);
     engine::DefineStringEquateIdent(e, "A", 5, start);
     engine::DefineStringEquateIdent(e, "B", 5, start);
-    engine::SetStringEquate(e, "A", false, 2, e.Pool.ValuePoolCount());
-    engine::PutPoolValue(e, 'h');
-    engine::PutPoolValue(e, 'i');
+    engine::SetStringEquate(e, e.Pool, "A", false, 2, e.Pool.ValuePoolCount());
+    engine::PutPoolValue(e.Pool, 'h');
+    engine::PutPoolValue(e.Pool, 'i');
     auto text = [&](const char* name) {
         const engine::TIdent& id = engine::Ident(e, engine::LookupIdent(e, name));
         std::string out;
@@ -227,9 +227,9 @@ TEST_F(Idents, SetIntegerAndStringEquates) {
     EXPECT_EQ(Messages(), (Lines{"ERROR: T: Identifier is not an Equate [LBL]! Line: [1]"}));
     NextStatement();
     const std::int64_t start = e.Pool.ValuePoolCount();
-    engine::SetStringEquate(e, "V", true, 2, start);
-    engine::PutPoolValue(e, 'o');
-    engine::PutPoolValue(e, 'k');
+    engine::SetStringEquate(e, e.Pool, "V", true, 2, start);
+    engine::PutPoolValue(e.Pool, 'o');
+    engine::PutPoolValue(e.Pool, 'k');
     const engine::TIdent& v = engine::Ident(e, engine::LookupIdent(e, "V"));
     EXPECT_EQ(v.equateType, engine::EquateType::STRING);
     EXPECT_EQ(v.value, 0);

@@ -652,8 +652,8 @@ TEST(Registers, DeclarationsAndTables) {
     const engine::TRegTable& t = regs.RegTableList[0];
     EXPECT_EQ(t.count, 2);
     EXPECT_EQ(r.engine.Pool.ValuePool[static_cast<std::size_t>(t.poolStart + 1)], 2);
-    EXPECT_EQ(engine::FindRegister(r.engine, "DS"), 1);
-    EXPECT_EQ(engine::FindRegTable(r.engine, "BAD"), -1);
+    EXPECT_EQ(engine::FindRegister(r.engine.Regs, "DS"), 1);
+    EXPECT_EQ(engine::FindRegTable(r.engine.Regs, "BAD"), -1);
 }
 
 TEST(Processors, FirstIsCurrentAndNamesSelect) {
@@ -665,7 +665,7 @@ TEST(Processors, FirstIsCurrentAndNamesSelect) {
     // P2 names the segment, so the line selected the segment; P3 was selected.
     EXPECT_EQ(r.engine.CPU.CurrentProcessor, 2);
     std::int64_t value = 0;
-    EXPECT_TRUE(engine::CurrentProcessorValue(r.engine, value));
+    EXPECT_TRUE(engine::CurrentProcessorValue(r.engine.CPU, value));
     EXPECT_EQ(value, 3);
 }
 

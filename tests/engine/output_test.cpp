@@ -489,14 +489,15 @@ TEST(Output, UnknownPreparedItemIsFatal) {
     enginetest::RecordingHost host;
     engine::Engine e{host};
     enginetest::SetLine(e, "");
-    engine::DefineHeader(e, "h", "H", 0, 0);
-    engine::AddHeaderEntry(e, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, 99);
-    engine::AddHeaderEntry(e, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, engine::HDR_END);
-    engine::AddHeaderValue(e, "H", engine::SIZE_BYTE, 8);
-    engine::DefineOutput(e, "o", "O", "", 0, 512, 0, 0, 0, 0, 0);
-    engine::PrepareHeader(e, 0);
+    engine::DefineHeader(e, e.Hdr, "h", "H", 0, 0);
+    engine::AddHeaderEntry(e, e.Hdr, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, 99);
+    engine::AddHeaderEntry(e, e.Hdr, "H", engine::SIZE_BYTE, 0, "", 0, 0, 7, engine::HDR_END);
+    engine::AddHeaderValue(e, e.Hdr, "H", engine::SIZE_BYTE, 8);
+    engine::DefineOutput(e, e.Out, "o", "O", "", 0, 512, 0, 0, 0, 0, 0);
+    engine::PrepareHeader(e, e.Hdr, e.Pool, 0);
     EXPECT_EQ(e.Hdr.HeaderTable[0].size, 1);
-    engine::BuildHeader(e, 0);
+    engine::BuildHeader(e, e.Hdr, e.Pool, e.Segs, engine::CurrentOutput(e.Out), 0, e.Out.TotalSize,
+                        e.Out.OutputImage);
     const Lines shown = enginetest::WithoutTimes(host.messages);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(Lines(shown.end() - 2, shown.end()),

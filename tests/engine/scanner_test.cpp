@@ -57,7 +57,7 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
     SetLine(e, " ABC x");
     const std::string_view abc = engine::LineGetNameView(e);
     EXPECT_EQ(abc.data(), e.Src.SourceStack[0].LineText().data() + 1);
-    engine::DefineAlias(e, "X", "Y");
+    engine::DefineAlias(e.Aliases, "X", "Y");
     EXPECT_EQ(engine::LineGetNameView(e), "Y");
 }
 
@@ -75,7 +75,7 @@ TEST_F(Scanner, NextNameMayBeOneOfTwo) {
         EXPECT_EQ(engine::LinePosition(e), 1) << line;
     }
     SetLine(e, " end");
-    engine::DefineAlias(e, "X", "Y");
+    engine::DefineAlias(e.Aliases, "X", "Y");
     EXPECT_TRUE(engine::LineNextNameMayBe(e, "ENDM", "ENDO"));
 }
 
@@ -102,7 +102,7 @@ TEST_F(Scanner, ReadingPastTheEndGivesCarriageReturnAndStops) {
     for (int i = 0; i < 5; ++i) engine::LineNextChar(e);
     EXPECT_EQ(engine::LineChar(e), '\r');
     // Even a character alias of CR never applies past the end, so skipping ends.
-    engine::DefineCharAlias(e, '\r', ' ');
+    engine::DefineCharAlias(e.Aliases, '\r', ' ');
     engine::LineSkipBlanks(e);
     engine::LineSkipChar(e, '\r');
     EXPECT_EQ(engine::LineChar(e), '\r');
