@@ -51,7 +51,7 @@ std::int64_t StringEquate(Engine& e, const std::string& name) {
 
 // Changes the letters of the equate's pool run in place, so every sharer sees it.
 void ChangeCase(Engine& e, std::int64_t idx, bool upper) {
-    const TIdent& id = Ident(e, idx);
+    const TIdentMore& id = Ident(e, idx).More();
     std::vector<std::int64_t>& pool = e.Pool.ValuePool;
     const std::int64_t count = e.Pool.ValuePoolCount();
     if (id.poolStart < 0 || id.length <= 0 || id.poolStart >= count) return;
