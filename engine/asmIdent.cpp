@@ -1,6 +1,7 @@
 #include "asmIdent.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -38,7 +39,7 @@ std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
 }
 
 // The part of a key's hash that depends on the name alone, so that a lookup over three
-// scopes reads the name once.
+// scopes reads the name once. Byte by byte: most names are a few letters long.
 std::uint64_t NameHashOf(std::string_view name) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : name) {
@@ -212,7 +213,6 @@ std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_
                              std::int64_t outerScope) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    if (e.Idents.Slots.empty()) return -1;
     return LookupStripped(e.Idents, prefix, s, NameHashOf(s), scope, outerScope);
 }
 
@@ -441,11 +441,12 @@ TIdentMore& MoreOf(IdentModule& m, TIdent& id) {
 
 std::string_view NameStore::Add(std::string_view stripped) {
     char* at = Room(stripped.size());
-    std::copy(stripped.begin(), stripped.end(), at);
+    if (!stripped.empty()) std::memcpy(at, stripped.data(), stripped.size());
     return {at, stripped.size()};
 }
 
 std::string_view NameStore::AddStripped(std::string_view name) {
+    if (name.find('~') == std::string_view::npos) return Add(name);
     const auto n =
         static_cast<std::size_t>(name.size() - std::count(name.begin(), name.end(), '~'));
     char* at = Room(n);
@@ -535,11 +536,21 @@ void WaitForIdent(NameWaitList& w, std::string_view name, std::int64_t scope,
     }
 }
 
-bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
-    tries.clear();
-    const IdentModule& m = e.Idents;
+namespace {
+
+// True when no item is fresh and none can have been woken since the last look, as on most
+// lines; the look is then done.
+bool NothingToTry(const IdentModule& m, NameWaitList& w) {
     const std::int64_t idents = m.IdentCount();
-    if (w.Fresh.empty() && w.IdentsSeen == idents) return false;
+    if (!w.Fresh.empty() || (w.IdentsSeen != idents && w.SlotsUsed != 0)) return false;
+    w.IdentsSeen = idents;
+    return true;
+}
+
+// The rest of TakeItemsToTry, apart so that the common early return needs no stack frame.
+[[gnu::noinline]] bool TakeWoken(const IdentModule& m, NameWaitList& w,
+                                 std::vector<std::int64_t>& tries) {
+    const std::int64_t idents = m.IdentCount();
     tries.swap(w.Fresh);
     for (std::int64_t i = w.IdentsSeen; i < idents && w.SlotsUsed > 0; ++i) {
         const TIdent& id = m.IdentTable[static_cast<std::size_t>(i)];
@@ -558,6 +569,13 @@ bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>&
     return !tries.empty();
 }
 
+} // namespace
+
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
+    tries.clear();
+    return !NothingToTry(e.Idents, w) && TakeWoken(e.Idents, w, tries);
+}
+
 const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
     const std::vector<PendingEquate>& p = e.Idents.Pending;
     auto it = std::lower_bound(p.begin(), p.end(), index,
@@ -565,10 +583,13 @@ const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
     return it != p.end() && it->index == index ? &*it : nullptr;
 }
 
-void ResolvePendingEquates(Engine& e) {
+namespace {
+
+[[gnu::noinline]] void ResolveWoken(Engine& e) {
     IdentModule& m = e.Idents;
     std::vector<std::int64_t>& tries = m.PendingTries;
-    if (!TakeItemsToTry(e, m.PendingWaits, tries)) return;
+    tries.clear();
+    if (!TakeWoken(m, m.PendingWaits, tries)) return;
     for (const std::int64_t k : tries) {
         const PendingEquate p = m.Pending[static_cast<std::size_t>(k)];
         TIdent* id = &m.IdentTable[static_cast<std::size_t>(p.index)];
@@ -588,6 +609,13 @@ void ResolvePendingEquates(Engine& e) {
         id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         MakeIntegerEquate(*id, value);
     }
+}
+
+} // namespace
+
+void ResolvePendingEquates(Engine& e) {
+    IdentModule& m = e.Idents;
+    if (!NothingToTry(m, m.PendingWaits)) ResolveWoken(e);
 }
 
 } // namespace engine
