@@ -230,13 +230,15 @@ void EntryCells(const Engine& e, EngineTable table, std::int64_t i, std::vector<
         break;
     case EngineTable::Identifiers: {
         const TIdent& d = At(e.Idents.IdentTable, i);
+        const TIdentMore& more = d.More();
         c.insert(c.end(),
-                 {d.name, Num(d.scope), d.deleted ? "Yes" : "No",
+                 {std::string(d.name), Num(d.scope), d.deleted ? "Yes" : "No",
                   std::string(IdentTypeText(d.type)), std::string(SizeCodeText(d.memoryType)),
                   DWordToHex(d.offset), Num(d.size), std::string(EquateTypeText(d.equateType)),
-                  d.refName, d.refIndex == -1 ? std::string(Unknown) : Num(d.refIndex),
-                  std::string(OperatorText(d.op)), Num(d.value), PoolText(e, d.poolStart, d.length),
-                  Num(d.bodyFirstLine) + " / " + Num(d.bodyLineCount)});
+                  more.refName, more.refIndex == -1 ? std::string(Unknown) : Num(more.refIndex),
+                  std::string(OperatorText(d.op)), Num(d.value),
+                  PoolText(e, more.poolStart, more.length),
+                  Num(more.bodyFirstLine) + " / " + Num(more.bodyLineCount)});
         break;
     }
     case EngineTable::AliasNames: {

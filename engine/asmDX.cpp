@@ -146,15 +146,15 @@ void OffsetSizeEquateItem(Engine& e, std::int32_t sizeCode, const std::string& n
     std::int64_t constant = 0;
     if (!FoldEquateTail(e, eq, name, op, v, foldOp, constant)) return;
     const bool offset = eq.equateType == EquateType::OFFSET;
-    if (eq.refIndex >= 0) {
-        const TIdent& ref = Ident(e, eq.refIndex);
+    if (eq.More().refIndex >= 0) {
+        const TIdent& ref = Ident(e, eq.More().refIndex);
         const std::int64_t base = offset ? ref.offset : ref.size;
         const std::int64_t value =
             foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
         if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
         return;
     }
-    const std::string refName = eq.refName;
+    const std::string refName = eq.More().refName;
     const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
                               : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
     if (added) UseEquateScopes(e, idx, e.Code.Refs.back());

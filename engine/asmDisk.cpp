@@ -50,7 +50,7 @@ std::int64_t StringEquate(Engine& e, const std::string& name) {
 
 // Changes the letters of the equate's pool run in place, so every sharer sees it.
 void ChangeCase(Engine& e, ValuePoolModule& pool, std::int64_t idx, bool upper) {
-    const TIdent& id = Ident(e, idx);
+    const TIdentMore& id = Ident(e, idx).More();
     ChangePoolRunCase(pool, id.poolStart, id.length, upper);
 }
 

@@ -115,7 +115,7 @@ bool AppendEquateText(Engine& e, ValuePoolModule& pool, const std::string& name,
     const TIdent& id = *equate;
     if (id.equateType == EquateType::STRING) {
         // Copy by index: the pool may grow while its own run is copied.
-        const std::int64_t from = id.poolStart, n = id.length;
+        const std::int64_t from = id.More().poolStart, n = id.More().length;
         for (std::int64_t i = 0; i < n; ++i) {
             const std::int64_t at = from + i;
             if (at < 0 || at >= pool.ValuePoolCount()) break;
@@ -244,8 +244,9 @@ void SetStringEquate(Engine& e, ValuePoolModule& pool, std::string_view name, bo
     TIdent& id = Ident(e, idx);
     MakeIntegerEquate(id, 0);
     id.equateType = EquateType::STRING;
-    id.poolStart = start;
-    id.length = length;
+    TIdentMore& more = MoreOf(e.Idents, id);
+    more.poolStart = start;
+    more.length = length;
     id.size = length;
 }
 

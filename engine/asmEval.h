@@ -24,8 +24,9 @@ namespace engine {
 // A STRING equate's characters (the low byte of each pool entry) appended to out.
 inline void AppendEquateChars(const Engine& e, const TIdent& id, std::string& out) {
     const auto& pool = e.Pool.ValuePool;
-    for (std::int64_t i = 0; i < id.length; ++i) {
-        const std::int64_t at = id.poolStart + i;
+    const TIdentMore& more = id.More();
+    for (std::int64_t i = 0; i < more.length; ++i) {
+        const std::int64_t at = more.poolStart + i;
         if (at < 0 || at >= static_cast<std::int64_t>(pool.size())) break;
         out += static_cast<char>(pool[static_cast<std::size_t>(at)] & 0xFF);
     }
@@ -357,7 +358,7 @@ template <class Reader> class Evaluator {
         }
         if (id.equateType == EquateType::INTEGER) return id.value;
         if (id.equateType == EquateType::STRING) {
-            if (id.length > 7) {
+            if (id.More().length > 7) {
                 ReportAsmError(e_, "String equate too long [" + name + "]");
                 return 0;
             }

@@ -267,7 +267,7 @@ void SetFromEquate(Engine& e) {
         ReportAsmError(e, "[" + name + "] is not a String Equate!");
         return;
     }
-    ParserLoad(e, id.length, id.poolStart);
+    ParserLoad(e, id.More().length, id.More().poolStart);
 }
 
 void SetFromArrayItem(Engine& e) {

@@ -518,8 +518,8 @@ bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
         ReportAsmError(e, "Expected string equate [" + pattern + "]!");
         return false;
     }
-    start = id.poolStart;
-    length = id.length;
+    start = id.More().poolStart;
+    length = id.More().length;
     return true;
 }
 

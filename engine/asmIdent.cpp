@@ -1,6 +1,9 @@
 #include "asmIdent.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 #include "Engine.h"
 #include "asmCode.h"
@@ -36,7 +39,7 @@ std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
 }
 
 // The part of a key's hash that depends on the name alone, so that a lookup over three
-// scopes reads the name once.
+// scopes reads the name once. Byte by byte: most names are a few letters long.
 std::uint64_t NameHashOf(std::string_view name) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : name) {
@@ -63,15 +66,16 @@ std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
     return KeyHashFrom(NameHashOf(name), scope);
 }
 
-// The slot holding the chain of (scope, name), or the empty slot where it would go.
+// The slot of (scope, name), or the empty slot where it would go.
 std::size_t FindSlot(const IdentModule& m, std::uint64_t h, std::int64_t scope,
                      std::string_view name) {
     const std::size_t mask = m.Slots.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const auto h32 = static_cast<std::uint32_t>(h);
+    for (std::size_t i = h32 & mask;; i = (i + 1) & mask) {
         const IdentModule::Slot& slot = m.Slots[i];
-        if (slot.head < 0) return i;
-        if (slot.hash != h) continue;
-        const TIdent& id = m.IdentTable[static_cast<std::size_t>(slot.head)];
+        if (slot.entry == 0) return i;
+        if (slot.hash != h32) continue;
+        const TIdent& id = m.IdentTable[slot.entry - 1];
         if (id.scope == scope && id.name == name) return i;
     }
 }
@@ -104,49 +108,46 @@ void GrowSlots(IdentModule& m) {
     m.Slots.assign(old.empty() ? 1024 : old.size() * 2, IdentModule::Slot{});
     const std::size_t mask = m.Slots.size() - 1;
     for (const IdentModule::Slot& slot : old) {
-        if (slot.head < 0) continue;
+        if (slot.entry == 0) continue;
         std::size_t i = slot.hash & mask;
-        while (m.Slots[i].head >= 0) i = (i + 1) & mask;
+        while (m.Slots[i].entry != 0) i = (i + 1) & mask;
         m.Slots[i] = slot;
     }
 }
 
 void IndexNew(IdentModule& m, std::int64_t index) {
-    const auto at = static_cast<std::size_t>(index);
-    const TIdent& id = m.IdentTable[at];
+    // Slots keep 32-bit entries; a table that large would not fit in memory anyway.
+    if (index >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("identifier table full");
+    const TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
     const std::uint64_t h = KeyHashOf(id.scope, id.name);
-    m.NextSameKey.push_back(-1);
-    m.ChainLast.push_back(index);
     if ((m.SlotsUsed + 1) * 2 > static_cast<std::int64_t>(m.Slots.size())) GrowSlots(m);
     AddToFilter(m, NameHashOf(id.name));
-    const std::size_t slot = FindSlot(m, h, id.scope, id.name);
-    const std::int64_t head = m.Slots[slot].head;
-    if (head < 0) {
-        m.Slots[slot] = IdentModule::Slot{index, h};
+    IdentModule::Slot& slot = m.Slots[FindSlot(m, h, id.scope, id.name)];
+    const auto entry = static_cast<std::uint32_t>(index + 1);
+    if (slot.entry == 0) {
+        slot = IdentModule::Slot{entry, static_cast<std::uint32_t>(h)};
         ++m.SlotsUsed;
-        return;
+    } else if (m.IdentTable[slot.entry - 1].deleted) {
+        slot.entry = entry;
+    } else {
+        m.Later[slot.entry - 1].push_back(index);
     }
-    const auto h0 = static_cast<std::size_t>(head);
-    m.NextSameKey[static_cast<std::size_t>(m.ChainLast[h0])] = index;
-    m.ChainLast[h0] = index;
 }
 
-// The first entry of the chain of (scope, name), deleted or not; -1 when none.
-std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name,
+// The slot's entry of (scope, name), deleted or not; -1 when none.
+std::int64_t SlotEntry(const IdentModule& m, std::int64_t scope, std::string_view name,
                        std::uint64_t nameHash) {
     if (m.Slots.empty()) return -1;
-    return m.Slots[FindSlot(m, KeyHashFrom(nameHash, scope), scope, name)].head;
-}
-std::int64_t ChainHead(const IdentModule& m, std::int64_t scope, std::string_view name) {
-    return ChainHead(m, scope, name, NameHashOf(name));
+    return static_cast<std::int64_t>(
+               m.Slots[FindSlot(m, KeyHashFrom(nameHash, scope), scope, name)].entry) -
+           1;
 }
 
 std::int64_t FindInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped,
                          std::uint64_t nameHash) {
-    for (std::int64_t i = ChainHead(m, scope, stripped, nameHash); i >= 0;
-         i = m.NextSameKey[static_cast<std::size_t>(i)])
-        if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) return i;
-    return -1;
+    const std::int64_t i = SlotEntry(m, scope, stripped, nameHash);
+    return i >= 0 && !m.IdentTable[static_cast<std::size_t>(i)].deleted ? i : -1;
 }
 
 } // namespace
@@ -212,7 +213,6 @@ std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_
                              std::int64_t outerScope) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    if (e.Idents.Slots.empty()) return -1;
     return LookupStripped(e.Idents, prefix, s, NameHashOf(s), scope, outerScope);
 }
 
@@ -237,9 +237,9 @@ std::int64_t DefineIdent(Engine& e, std::string_view name) {
     }
     IdentModule& m = e.Idents;
     TIdent id;
-    id.name = StripScopePrefix(name);
+    id.name = m.Names.AddStripped(name);
     id.scope = ScopeForDefinition(e, name);
-    m.IdentTable.push_back(std::move(id));
+    m.IdentTable.push_back(id);
     const std::int64_t index = m.IdentCount() - 1;
     IndexNew(m, index);
     return index;
@@ -261,8 +261,9 @@ std::int64_t DefinePending(Engine& e, std::string_view name, EquateType kind,
     std::int64_t index;
     if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
         id->equateType = kind;
-        id->refName.assign(refName);
-        id->refIndex = -1;
+        TIdentMore& more = MoreOf(e.Idents, *id);
+        more.refName.assign(refName);
+        more.refIndex = -1;
         id->op = op;
         id->value = constant;
         IdentModule& m = e.Idents;
@@ -305,9 +306,10 @@ std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int6
     std::int64_t index;
     if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
         id->equateType = EquateType::STRING;
-        id->length = length;
+        TIdentMore& more = MoreOf(e.Idents, *id);
+        more.length = length;
         id->size = length;
-        id->poolStart = poolStart;
+        more.poolStart = poolStart;
     }
     return index;
 }
@@ -329,10 +331,11 @@ std::int64_t DefineBody(Engine& e, std::string_view name, IdentType type,
                         std::int64_t paramBase, std::int64_t paramCount) {
     std::int64_t index;
     if (TIdent* id = DefineTyped(e, name, type, index)) {
-        id->bodyFirstLine = bodyFirstLine;
-        id->bodyLineCount = bodyLineCount;
-        id->paramBase = paramBase;
-        id->paramCount = paramCount;
+        TIdentMore& more = MoreOf(e.Idents, *id);
+        more.bodyFirstLine = bodyFirstLine;
+        more.bodyLineCount = bodyLineCount;
+        more.paramBase = paramBase;
+        more.paramCount = paramCount;
     }
     return index;
 }
@@ -387,6 +390,7 @@ bool DeleteIdents(Engine& e, std::string_view name) {
     const std::string s = StripScopePrefix(name);
     IdentModule& m = e.Idents;
     bool any = false;
+    // Every live entry of a key goes at once, so the key's later entries go with its first.
     auto remove = [&](std::int64_t i) {
         ResolveCodeListNames(e);
         m.IdentTable[static_cast<std::size_t>(i)].deleted = true;
@@ -397,13 +401,22 @@ bool DeleteIdents(Engine& e, std::string_view name) {
         for (std::int64_t i = 0; i < m.IdentCount(); ++i) {
             const TIdent& id = m.IdentTable[static_cast<std::size_t>(i)];
             if (!id.deleted && id.scope == scope && id.name.size() > s.size() &&
-                id.name.compare(0, s.size(), s) == 0)
+                id.name.compare(0, s.size(), s) == 0) {
                 remove(i);
+                m.Later.erase(i);
+            }
         }
     } else {
-        for (std::int64_t i = ChainHead(m, scope, s); i >= 0;
-             i = m.NextSameKey[static_cast<std::size_t>(i)])
-            if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) remove(i);
+        const std::int64_t first = SlotEntry(m, scope, s, NameHashOf(s));
+        if (first >= 0 && !m.IdentTable[static_cast<std::size_t>(first)].deleted) {
+            remove(first);
+            if (auto later = m.Later.find(first); later != m.Later.end()) {
+                const std::vector<std::int64_t> rest = std::move(later->second);
+                m.Later.erase(later);
+                for (const std::int64_t i : rest)
+                    if (!m.IdentTable[static_cast<std::size_t>(i)].deleted) remove(i);
+            }
+        }
     }
     return any;
 }
@@ -412,11 +425,46 @@ void MakeIntegerEquate(TIdent& id, std::int64_t value) {
     id.equateType = EquateType::INTEGER;
     id.value = value;
     id.size = 0;
-    id.poolStart = 0;
-    id.length = 0;
-    id.refName.clear();
-    id.refIndex = -1;
+    if (id.more != nullptr) {
+        id.more->poolStart = 0;
+        id.more->length = 0;
+        id.more->refName.clear();
+        id.more->refIndex = -1;
+    }
     id.op = 0;
+}
+
+TIdentMore& MoreOf(IdentModule& m, TIdent& id) {
+    if (id.more == nullptr) id.more = &m.More.emplace_back();
+    return *id.more;
+}
+
+std::string_view NameStore::Add(std::string_view stripped) {
+    char* at = Room(stripped.size());
+    if (!stripped.empty()) std::memcpy(at, stripped.data(), stripped.size());
+    return {at, stripped.size()};
+}
+
+std::string_view NameStore::AddStripped(std::string_view name) {
+    if (name.find('~') == std::string_view::npos) return Add(name);
+    const auto n =
+        static_cast<std::size_t>(name.size() - std::count(name.begin(), name.end(), '~'));
+    char* at = Room(n);
+    std::remove_copy(name.begin(), name.end(), at, '~');
+    return {at, n};
+}
+
+char* NameStore::Room(std::size_t n) {
+    if (n > left_) {
+        // A name longer than a block has one of its own; the current block stays in use.
+        if (n > BlockSize / 4) return blocks_.emplace_back(std::make_unique<char[]>(n)).get();
+        next_ = blocks_.emplace_back(std::make_unique<char[]>(BlockSize)).get();
+        left_ = BlockSize;
+    }
+    char* at = next_;
+    next_ += n;
+    left_ -= n;
+    return at;
 }
 
 namespace {
@@ -488,11 +536,21 @@ void WaitForIdent(NameWaitList& w, std::string_view name, std::int64_t scope,
     }
 }
 
-bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
-    tries.clear();
-    const IdentModule& m = e.Idents;
+namespace {
+
+// True when no item is fresh and none can have been woken since the last look, as on most
+// lines; the look is then done.
+bool NothingToTry(const IdentModule& m, NameWaitList& w) {
     const std::int64_t idents = m.IdentCount();
-    if (w.Fresh.empty() && w.IdentsSeen == idents) return false;
+    if (!w.Fresh.empty() || (w.IdentsSeen != idents && w.SlotsUsed != 0)) return false;
+    w.IdentsSeen = idents;
+    return true;
+}
+
+// The rest of TakeItemsToTry, apart so that the common early return needs no stack frame.
+[[gnu::noinline]] bool TakeWoken(const IdentModule& m, NameWaitList& w,
+                                 std::vector<std::int64_t>& tries) {
+    const std::int64_t idents = m.IdentCount();
     tries.swap(w.Fresh);
     for (std::int64_t i = w.IdentsSeen; i < idents && w.SlotsUsed > 0; ++i) {
         const TIdent& id = m.IdentTable[static_cast<std::size_t>(i)];
@@ -511,6 +569,13 @@ bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>&
     return !tries.empty();
 }
 
+} // namespace
+
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
+    tries.clear();
+    return !NothingToTry(e.Idents, w) && TakeWoken(e.Idents, w, tries);
+}
+
 const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
     const std::vector<PendingEquate>& p = e.Idents.Pending;
     auto it = std::lower_bound(p.begin(), p.end(), index,
@@ -518,27 +583,39 @@ const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
     return it != p.end() && it->index == index ? &*it : nullptr;
 }
 
-void ResolvePendingEquates(Engine& e) {
+namespace {
+
+[[gnu::noinline]] void ResolveWoken(Engine& e) {
     IdentModule& m = e.Idents;
     std::vector<std::int64_t>& tries = m.PendingTries;
-    if (!TakeItemsToTry(e, m.PendingWaits, tries)) return;
+    tries.clear();
+    if (!TakeWoken(m, m.PendingWaits, tries)) return;
     for (const std::int64_t k : tries) {
         const PendingEquate p = m.Pending[static_cast<std::size_t>(k)];
         TIdent* id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         if (id->type != IdentType::EQUATE ||
             (id->equateType != EquateType::OFFSET && id->equateType != EquateType::SIZE))
             continue; // resolved, or assigned meanwhile
-        if (id->refIndex < 0) id->refIndex = LookupIdentFrom(e, id->refName, p.scope, p.outerScope);
-        if (id->refIndex < 0) {
-            WaitForIdent(m.PendingWaits, id->refName, p.scope, p.outerScope, k);
+        TIdentMore& more = MoreOf(m, *id);
+        if (more.refIndex < 0)
+            more.refIndex = LookupIdentFrom(e, more.refName, p.scope, p.outerScope);
+        if (more.refIndex < 0) {
+            WaitForIdent(m.PendingWaits, more.refName, p.scope, p.outerScope, k);
             continue;
         }
-        const TIdent& ref = m.IdentTable[static_cast<std::size_t>(id->refIndex)];
+        const TIdent& ref = m.IdentTable[static_cast<std::size_t>(more.refIndex)];
         const std::int64_t base = id->equateType == EquateType::OFFSET ? ref.offset : ref.size;
         const std::int64_t value = ApplyOperator(e, id->op, base, id->value);
         id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         MakeIntegerEquate(*id, value);
     }
+}
+
+} // namespace
+
+void ResolvePendingEquates(Engine& e) {
+    IdentModule& m = e.Idents;
+    if (!NothingToTry(m, m.PendingWaits)) ResolveWoken(e);
 }
 
 } // namespace engine

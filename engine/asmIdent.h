@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -24,25 +26,37 @@ enum class IdentType : std::uint8_t {
 
 enum class EquateType : std::uint8_t { NONE = 0, INTEGER = 1, STRING = 2, OFFSET = 8, SIZE = 9 };
 
-struct TIdent {
-    std::string name; // without scope prefix, upper case
-    std::int64_t scope = 0;
-    bool deleted = false;
-    IdentType type = IdentType::NONE;
-    std::uint8_t memoryType = 0;
-    std::int64_t offset = 0;
-    std::int64_t size = 0;
-    std::uint8_t op = 0;
-    EquateType equateType = EquateType::NONE;
+// The fields few identifiers use: a pending OFFSET or SIZE equate's reference, a STRING
+// equate's run of the value pool, a macro's or object's body.
+struct TIdentMore {
     std::string refName;
     std::int64_t refIndex = -1;
-    std::int64_t value = 0;
     std::int64_t poolStart = 0;
     std::int64_t length = 0;
     std::int64_t bodyFirstLine = 0;
     std::int64_t bodyLineCount = 0;
     std::int64_t paramBase = 0;
     std::int64_t paramCount = 0;
+};
+
+struct TIdent {
+    std::string_view name; // without scope prefix, upper case; held by the table's name store
+    std::int64_t scope = 0;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+    std::int64_t value = 0;
+    // Held by the table (MoreOf makes it); null while all its fields have their defaults.
+    TIdentMore* more = nullptr;
+    bool deleted = false;
+    IdentType type = IdentType::NONE;
+    std::uint8_t memoryType = 0;
+    std::uint8_t op = 0;
+    EquateType equateType = EquateType::NONE;
+
+    const TIdentMore& More() const {
+        static const TIdentMore defaults;
+        return more != nullptr ? *more : defaults;
+    }
 };
 
 // A pending OFFSET or SIZE equate, with the scopes of the source that made it.
@@ -75,26 +89,45 @@ struct NameWaitList {
     std::int64_t IdentsSeen = 0;
 };
 
+// Names of identifiers, one after another in blocks that never move, so that a record holds a
+// view rather than a string of its own.
+class NameStore {
+  public:
+    std::string_view Add(std::string_view stripped);
+    // name without any "~".
+    std::string_view AddStripped(std::string_view name);
+
+  private:
+    char* Room(std::size_t n);
+    static constexpr std::size_t BlockSize = 16384;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 struct IdentModule {
     // Blocks rather than one array: the table grows without copying its records.
     std::deque<TIdent> IdentTable;
+    std::deque<TIdentMore> More;
+    NameStore Names;
     // Every equate made pending in the run, in table order (resolved ones stay, as the
     // identifier's own type tells whether it still waits); items of PendingWaits index it.
     std::vector<PendingEquate> Pending;
     NameWaitList PendingWaits;
     std::vector<std::int64_t> PendingTries; // scratch of ResolvePendingEquates
 
-    // Index by (scope, name): an open-addressing table of the first entry of each key; the
-    // entries of one key are chained in table order through NextSameKey, so lookups keep
-    // first-match meaning. NextSameKey and ChainLast run parallel to IdentTable.
+    // Index by (scope, name), open addressing. A slot names the key's first entry (in table
+    // order) not deleted, or one of its entries when all are deleted: deletion hides every
+    // live entry of a key at once, and a key rarely gets an entry while one lives (only a
+    // name spelled with an inner "~"), so lookups keep first-match meaning in one probe.
+    // Such later entries are listed under the slot's entry in Later.
     struct Slot {
-        std::int64_t head = -1; // -1 = empty
-        std::uint64_t hash = 0;
+        std::uint32_t entry = 0; // table index + 1; 0 = empty
+        std::uint32_t hash = 0;  // low half of the key's hash, which also picks the slot
     };
     std::vector<Slot> Slots; // size is a power of two
     std::int64_t SlotsUsed = 0;
-    std::vector<std::int64_t> NextSameKey;
-    std::vector<std::int64_t> ChainLast; // for a chain's first entry: its last entry
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> Later;
     // A filter of the names in the table (any scope, deleted or not), so that most lookups
     // of a word that names no identifier (a mnemonic, a register) touch no slot.
     std::vector<std::uint64_t> NameFilter;
@@ -164,5 +197,7 @@ bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>&
 // Turns an identifier into an INTEGER equate of that value (clearing string and pending
 // data).
 void MakeIntegerEquate(TIdent& id, std::int64_t value);
+// The identifier's TIdentMore, made when it has none.
+TIdentMore& MoreOf(IdentModule& m, TIdent& id);
 
 } // namespace engine

@@ -197,7 +197,7 @@ std::int64_t SplitArgs(Engine& e, bool object, std::int64_t count) {
 void PushExpansion(Engine& e, std::int64_t identIndex, std::int64_t base, std::int64_t count,
                    std::int32_t treeKind) {
     const std::string name = e.Main.FirstWord;
-    const TIdent& id = Ident(e, identIndex);
+    const TIdentMore& id = Ident(e, identIndex).More();
     const std::int64_t first = id.bodyFirstLine;
     const std::int64_t lines = id.bodyLineCount;
     const ExpansionParams params{id.paramBase, id.paramCount};

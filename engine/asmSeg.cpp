@@ -136,8 +136,8 @@ void HandleSegment(Engine& e) {
             ReportAsmError(e, "Expected string equate [" + pattern + "]!");
             return;
         }
-        start = id.poolStart;
-        length = id.length;
+        start = id.More().poolStart;
+        length = id.More().length;
     }
     DefineSegment(e, description, name, start, length);
 }

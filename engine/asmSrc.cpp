@@ -13,10 +13,9 @@ namespace engine {
 
 void ResetSources(Engine& e) {
     SourceModule& s = e.Src;
-    s.LineStarts.clear();
-    s.FileBuffers.clear();
-    s.BufferStarts.clear();
-    s.LoadedBytes = 0;
+    s.Files.clear();
+    s.LineCount = 0;
+    s.LastFile = 0;
     s.Cursor = {};
     s.SourceTree.clear();
     s.SourceStack.clear();
@@ -49,103 +48,89 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
     src.skippedKinds.assign(1, 0);
 }
 
-void LineStartList::push_back(std::uint64_t start) {
-    const std::size_t index = count_;
-    if (index % GroupLines == 0)
-        groups_.push_back({start, std::make_unique_for_overwrite<std::uint32_t[]>(GroupLines)});
-    const std::uint64_t offset = start - groups_.back().start;
-    std::uint32_t& slot = groups_.back().offsets[index % GroupLines];
-    if (offset >= Far) {
-        far_.emplace_back(index, start);
-        slot = Far;
-    } else {
-        slot = static_cast<std::uint32_t>(offset);
+namespace {
+
+// LineEnd in a file that holds a CR: a window at a time, so that neither search runs far
+// past the line in a file that mixes line ends.
+[[gnu::noinline]] std::size_t LineEndWithCr(std::string_view bytes, std::size_t at) {
+    constexpr std::size_t Window = 256;
+    const char* const base = bytes.data();
+    for (std::size_t from = at; from < bytes.size(); from += Window) {
+        const char* p = base + from;
+        const std::size_t n = std::min(Window, bytes.size() - from);
+        const void* cr = std::memchr(p, '\r', n);
+        const std::size_t upto =
+            cr == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(cr) - p);
+        if (const void* lf = std::memchr(p, '\n', upto))
+            return static_cast<std::size_t>(static_cast<const char*>(lf) - base);
+        if (cr != nullptr) return static_cast<std::size_t>(static_cast<const char*>(cr) - base);
     }
-    ++count_;
+    return bytes.size();
 }
 
-std::uint64_t LineStartList::operator[](std::size_t index) const {
-    const Group& g = groups_[index / GroupLines];
-    const std::uint32_t offset = g.offsets[index % GroupLines];
-    if (offset != Far) return g.start + offset;
-    return std::lower_bound(far_.begin(), far_.end(), index,
-                            [](const auto& f, std::size_t i) { return f.first < i; })
-        ->second;
+// Where the line that begins at `at` ends: at its CR or LF, or at the end of the bytes.
+std::size_t LineEnd(std::string_view bytes, std::size_t at, bool hasCr) {
+    if (hasCr) return LineEndWithCr(bytes, at);
+    const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
+    return lf == nullptr ? bytes.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
 }
 
-void LineStartList::clear() {
-    groups_.clear();
-    count_ = 0;
-    far_.clear();
+// Where the line after the one that ends at `end` begins (the end of the bytes after the
+// last line).
+std::size_t NextStart(std::string_view bytes, std::size_t end) {
+    if (end >= bytes.size()) return bytes.size();
+    if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') return end + 2;
+    return end + 1;
 }
 
-void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts) {
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    if (n == 0) return;
-    if (std::memchr(text.data(), '\r', n) == nullptr) {
-        // Line feeds alone, the common case: found a block at a time.
-        while (const void* lf = std::memchr(text.data() + start, '\n', n - start)) {
-            starts.push_back(base + start);
-            start = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
-        }
-        if (start < n) starts.push_back(base + start);
-        return;
+} // namespace
+
+std::int64_t SourceModule::AddFile(std::string bytes) {
+    LoadedFile& f = Files.emplace_back();
+    f.bytes = std::move(bytes);
+    f.firstLine = LineCount;
+    const std::string_view text = f.bytes;
+    f.hasCr = text.find('\r') != std::string_view::npos;
+    std::int64_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (count % LoadedFile::SampleLines == 0) f.samples.push_back(at);
+        at = NextStart(text, LineEnd(text, at, f.hasCr));
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (c != '\n' && c != '\r') continue;
-        starts.push_back(base + start);
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    f.samples.shrink_to_fit();
+    f.lineCount = count;
+    LineCount += count;
+    return count;
+}
+
+void SourceModule::SeekLine(std::int64_t index) const {
+    std::size_t file = LastFile;
+    if (file >= Files.size() || index < Files[file].firstLine ||
+        index >= Files[file].firstLine + Files[file].lineCount) {
+        // The last file whose lines begin at or before the line (an empty file has none).
+        const auto after =
+            std::upper_bound(Files.begin(), Files.end(), index,
+                             [](std::int64_t i, const LoadedFile& f) { return i < f.firstLine; });
+        file = static_cast<std::size_t>(after - Files.begin() - 1);
+        LastFile = file;
     }
-    if (start < n) starts.push_back(base + start);
+    const LoadedFile& f = Files[file];
+    const std::int64_t k = index - f.firstLine;
+    std::size_t at =
+        static_cast<std::size_t>(f.samples[static_cast<std::size_t>(k / LoadedFile::SampleLines)]);
+    for (std::int64_t skip = k % LoadedFile::SampleLines; skip > 0; --skip)
+        at = NextStart(f.bytes, LineEnd(f.bytes, at, f.hasCr));
+    Cursor = {index, &f, at};
 }
 
 std::string_view SourceModule::SourceLine(std::int64_t index) const {
-    const auto line = static_cast<std::size_t>(index);
-    // Lines are mostly read in order: the line after the one read last starts where the
-    // cursor says, in the same file.
-    std::uint64_t at = 0;
-    if (line == Cursor.line && Cursor.line != Cursor.None) {
-        at = Cursor.start;
-    } else {
-        at = LineStarts[line];
-        std::size_t file = LastFile;
-        if (file >= FileBuffers.size() || at < BufferStarts[file] ||
-            at - BufferStarts[file] >= FileBuffers[file].size()) {
-            // The last file that begins at or before the line (an empty file holds no line).
-            file = static_cast<std::size_t>(
-                std::upper_bound(BufferStarts.begin(), BufferStarts.end(), at) -
-                BufferStarts.begin() - 1);
-            LastFile = file;
-        }
-        Cursor.bytes = FileBuffers[file];
-        Cursor.fileStart = BufferStarts[file];
-    }
-    const std::string_view bytes = Cursor.bytes;
-    const auto first = static_cast<std::size_t>(at - Cursor.fileStart);
-    Cursor.line = Cursor.None;
-    // A line followed by one of its file ends where the next begins, less the CR, LF or CR LF
-    // that split them: no search.
-    if (line + 1 < LineStarts.size()) {
-        const std::uint64_t next = LineStarts[line + 1];
-        if (next - Cursor.fileStart < bytes.size()) {
-            Cursor.line = line + 1;
-            Cursor.start = next;
-            auto last = static_cast<std::size_t>(next - Cursor.fileStart) - 1;
-            if (bytes[last] == '\n' && last > first && bytes[last - 1] == '\r') --last;
-            return bytes.substr(first, last - first);
-        }
-    }
-    const std::string_view rest = bytes.substr(first);
-    const void* lf = std::memchr(rest.data(), '\n', rest.size());
-    std::size_t length = lf == nullptr
-                             ? rest.size()
-                             : static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data());
-    if (const void* cr = std::memchr(rest.data(), '\r', length))
-        length = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
-    return rest.substr(0, length);
+    if (index != Cursor.line) SeekLine(index);
+    const LoadedFile& f = *Cursor.file;
+    const std::size_t at = Cursor.start;
+    const std::size_t end = LineEnd(f.bytes, at, f.hasCr);
+    Cursor.line = index + 1 < f.firstLine + f.lineCount ? index + 1 : LineCursor::None;
+    Cursor.start = NextStart(f.bytes, end);
+    return {f.bytes.data() + at, end - at};
 }
 
 std::string RunPath(const Engine& e, std::string_view path) {
@@ -165,12 +150,7 @@ void LoadSourceFile(Engine& e, std::int64_t slot) {
         ReportAsmError(e, "Can not access file [" + src.name + "]!");
         return;
     }
-    s.FileBuffers.push_back(std::move(bytes));
-    s.BufferStarts.push_back(s.LoadedBytes);
-    const std::int64_t before = s.SourceLineCount();
-    SplitLines(s.FileBuffers.back(), s.LoadedBytes, s.LineStarts);
-    s.LoadedBytes += s.FileBuffers.back().size();
-    src.lineCount = s.SourceLineCount() - before;
+    src.lineCount = s.AddFile(std::move(bytes));
 }
 
 void AddSourceTreeEntry(Engine& e, std::int32_t kind, std::string_view name, std::int64_t lineCount,

@@ -3,10 +3,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -35,7 +33,7 @@ struct TSource {
     std::int64_t scope = 0;
     std::string name;
     std::uint8_t kind = SOURCE_FILE;
-    std::int64_t firstLine = 0;   // index in the line store (LineStarts) of line 1
+    std::int64_t firstLine = 0;   // index in the line store of line 1
     std::int64_t currentLine = 1; // 1-based
     std::int64_t lineCount = 0;
     // The current line: a view into the line store, or ownText for a substituted line.
@@ -63,46 +61,31 @@ struct TSourceTree {
     std::string name;
 };
 
-// Where each line begins in the loaded bytes: 4 bytes a line, its distance from the first line
-// of its group. Groups are fixed blocks, so the list grows without copies or spare room. A
-// line further than that reaches (a group of lines longer than 4 GiB) is kept apart.
-class LineStartList {
-  public:
-    void push_back(std::uint64_t start);
-    std::uint64_t operator[](std::size_t index) const;
-    std::size_t size() const { return count_; }
-    void clear();
-
-  private:
-    static constexpr std::size_t GroupLines = 4096;
-    static constexpr std::uint32_t Far = 0xFFFFFFFFu;
-    struct Group {
-        std::uint64_t start = 0;
-        std::unique_ptr<std::uint32_t[]> offsets;
-    };
-    std::vector<Group> groups_;
-    std::size_t count_ = 0;
-    std::vector<std::pair<std::size_t, std::uint64_t>> far_; // (index, start), by index
+// A loaded file and where its lines begin: the start of every SampleLines-th line is kept
+// (8 bytes for that many lines) and the lines between are found by reading on from it. Lines
+// are mostly read in order, and then the next one begins where the last one ended.
+struct LoadedFile {
+    static constexpr std::int64_t SampleLines = 16;
+    std::string bytes;
+    std::int64_t firstLine = 0; // store index of its line 1
+    std::int64_t lineCount = 0;
+    bool hasCr = false;                 // lines end at LF alone when false
+    std::vector<std::uint64_t> samples; // samples[k]: where line k * SampleLines + 1 begins
 };
 
 struct SourceModule {
-    // Every line of every file loaded in the run, in load order, kept as where it begins in
-    // the loaded files' bytes taken one after another; a line ends before the next CR or LF
-    // of its file, or at the file's end. FileBuffers never move; BufferStarts holds the
-    // position of each one's first byte.
-    LineStartList LineStarts;
-    std::deque<std::string> FileBuffers;
-    std::vector<std::uint64_t> BufferStarts;
-    std::uint64_t LoadedBytes = 0;
+    // Every file loaded in the run, in load order, its lines numbered on from the last one's;
+    // a line ends before the next CR, LF or CR LF of its file, or at the file's end. Files
+    // never move, so views of their bytes stay valid.
+    std::deque<LoadedFile> Files;
+    std::int64_t LineCount = 0;
     mutable std::size_t LastFile = 0; // the file of the line read last (a search hint)
-    // The line after the one read last, when its file holds it: where it begins, and that
-    // file's bytes and start.
+    // The line after the one read last, when its file holds it: its file and where it begins.
     struct LineCursor {
-        static constexpr std::size_t None = static_cast<std::size_t>(-1);
-        std::size_t line = None;
-        std::uint64_t start = 0;
-        std::string_view bytes;
-        std::uint64_t fileStart = 0;
+        static constexpr std::int64_t None = -1;
+        std::int64_t line = None;
+        const LoadedFile* file = nullptr;
+        std::size_t start = 0;
     };
     mutable LineCursor Cursor;
     std::vector<TSource> SourceStack = std::vector<TSource>(1);
@@ -111,10 +94,17 @@ struct SourceModule {
     std::int64_t ScopeCounter = 0;
     std::vector<TSourceTree> SourceTree;
 
-    std::int64_t SourceLineCount() const { return static_cast<std::int64_t>(LineStarts.size()); }
+    std::int64_t SourceLineCount() const { return LineCount; }
     // Line index (0-based, below SourceLineCount) of the store.
     std::string_view SourceLine(std::int64_t index) const;
+    // Adds a file's bytes, split into lines at CR LF, LF or a lone CR (a last line without
+    // end counts); returns its number of lines.
+    std::int64_t AddFile(std::string bytes);
     std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
+
+  private:
+    // Sets the cursor on a line the cursor is not on.
+    void SeekLine(std::int64_t index) const;
 };
 
 void ResetSources(Engine& e);
@@ -147,10 +137,6 @@ inline const TSource& OuterSource(const SourceModule& s) {
 
 // A path of the source, resolved against the working directory taken at the run's start.
 std::string RunPath(const Engine& e, std::string_view path);
-
-// Splits bytes into lines at CR LF, LF or a lone CR; a last line without end counts. Appends
-// where each line begins, counted from base.
-void SplitLines(std::string_view text, std::uint64_t base, LineStartList& starts);
 
 void HandleInclude(Engine& e);
 

@@ -105,6 +105,35 @@ TEST_F(Idents, LargeTableFindsEveryNameAndNoOther) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(Idents, AKeyWithTwoLiveEntriesFindsTheFirstAndDeletesBoth) {
+    // A name with an inner "~" is kept without it, so its key may get a second live entry.
+    for (const std::string prefix : {"", "OBJ."}) {
+        const std::string a = prefix + "A";
+        const std::int64_t first = engine::DefineIntegerEquate(e, a, 1);
+        const std::int64_t second = engine::DefineIntegerEquate(e, a + "~", 2);
+        ASSERT_GE(second, 0) << a;
+        EXPECT_EQ(engine::LookupIdent(e, a), first) << a;
+        // DELETE of the name, or of all members of the object.
+        EXPECT_TRUE(engine::DeleteIdents(e, prefix.empty() ? a : prefix)) << a;
+        EXPECT_TRUE(engine::Ident(e, first).deleted && engine::Ident(e, second).deleted) << a;
+        EXPECT_EQ(engine::LookupIdent(e, a), -1) << a;
+        EXPECT_FALSE(engine::DeleteIdents(e, a)) << a;
+        const std::int64_t third = engine::DefineIntegerEquate(e, a, 3);
+        EXPECT_EQ(engine::LookupIdent(e, a), third) << a;
+        EXPECT_EQ(engine::LookupIdent(e, a + "~"), -1) << a;
+    }
+    // A name longer than a block of the name store, between short ones.
+    const std::string longName(20000, 'L');
+    const std::int64_t before = engine::DefineLabel(e, "B", 1);
+    const std::int64_t named = engine::DefineLabel(e, longName, 2);
+    const std::int64_t after = engine::DefineLabel(e, "C", 3);
+    EXPECT_EQ(engine::LookupIdent(e, "B"), before);
+    EXPECT_EQ(engine::LookupIdent(e, longName), named);
+    EXPECT_EQ(engine::Ident(e, named).name, longName);
+    EXPECT_EQ(engine::LookupIdent(e, "C"), after);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(Idents, FailedStatementLeavesANoneEntry) {
     engine::ReportAsmError(e, "earlier");
     const std::int64_t idx = engine::DefineLabel(e, "X", 5);
@@ -194,7 +223,7 @@ TEST(IdentRuns, EqusBuildsStringsFromItems) {
                                ErrorAt(r, "Name expected after [SIZE]!", 12),
                                ErrorAt(r, "Syntax Error! [Expected end of line]!", 13)}));
     const std::int64_t s = engine::LookupIdent(r.engine, "S");
-    EXPECT_EQ(engine::Ident(r.engine, s).length, 4);
+    EXPECT_EQ(engine::Ident(r.engine, s).More().length, 4);
     EXPECT_EQ(engine::Ident(r.engine, s).size, 4);
 }
 
@@ -209,7 +238,7 @@ TEST_F(Idents, AssignmentsNeverOverwriteASharedRun) {
     engine::PutPoolValue(e.Pool, 'h');
     engine::PutPoolValue(e.Pool, 'i');
     auto text = [&](const char* name) {
-        const engine::TIdent& id = engine::Ident(e, engine::LookupIdent(e, name));
+        const engine::TIdentMore& id = engine::Ident(e, engine::LookupIdent(e, name)).More();
         std::string out;
         for (std::int64_t i = 0; i < id.length; ++i)
             out += static_cast<char>(e.Pool.ValuePool[static_cast<std::size_t>(id.poolStart + i)]);
@@ -233,6 +262,6 @@ TEST_F(Idents, SetIntegerAndStringEquates) {
     const engine::TIdent& v = engine::Ident(e, engine::LookupIdent(e, "V"));
     EXPECT_EQ(v.equateType, engine::EquateType::STRING);
     EXPECT_EQ(v.value, 0);
-    EXPECT_EQ(v.length, 2);
-    EXPECT_EQ(v.poolStart, start);
+    EXPECT_EQ(v.More().length, 2);
+    EXPECT_EQ(v.More().poolStart, start);
 }

@@ -81,8 +81,8 @@ TEST(PendingEquates, ResolveInTableOrderWithTheirTails) {
     for (const PendingEquate& p : r.engine.Idents.Pending) {
         const TIdent& id = Ident(r.engine, p.index);
         EXPECT_EQ(id.equateType, EquateType::INTEGER) << id.name;
-        EXPECT_TRUE(id.refName.empty()) << id.name;
-        EXPECT_EQ(id.refIndex, -1) << id.name;
+        EXPECT_TRUE(id.More().refName.empty()) << id.name;
+        EXPECT_EQ(id.More().refIndex, -1) << id.name;
     }
 }
 

@@ -27,40 +27,48 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
     // so that its lines are found past other files.
     for (const Case& c : cases) {
         engine::SourceModule m;
-        for (const std::string& bytes : {std::string("p\r\nq"), std::string(), c.bytes}) {
-            m.FileBuffers.push_back(bytes);
-            m.BufferStarts.push_back(m.LoadedBytes);
-            engine::SplitLines(m.FileBuffers.back(), m.LoadedBytes, m.LineStarts);
-            m.LoadedBytes += bytes.size();
-        }
+        for (const std::string& bytes : {std::string("p\r\nq"), std::string(), c.bytes})
+            m.AddFile(bytes);
         Lines out;
         for (std::int64_t i = 0; i < m.SourceLineCount(); ++i) out.emplace_back(m.SourceLine(i));
         Lines expected = {"p", "q"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(out, expected) << c.bytes;
+        // Read backwards, each line away from the one read before it.
+        Lines back;
+        for (std::int64_t i = m.SourceLineCount() - 1; i >= 0; --i)
+            back.emplace(back.begin(), m.SourceLine(i));
+        EXPECT_EQ(back, expected) << c.bytes;
     }
 }
 
-// Line starts are kept relative to groups of lines: lines of many groups and files, of
-// growing lengths, each read back.
+// Only some line starts are kept: lines of many files, of growing lengths and mixed ends
+// (a file of lone CRs, lines longer than the search window), read back in order, in steps
+// and from the end.
 TEST(Sources, LongStoresKeepEveryLine) {
     engine::SourceModule m;
     Lines expected;
-    for (int file = 0; file < 3; ++file) {
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (int file = 0; file < 4; ++file) {
         std::string bytes;
         for (int i = 0; i < 5000 * file + 3; ++i) {
-            expected.push_back(std::to_string(file) +
-                               std::string(static_cast<std::size_t>(i % 97), 'x'));
-            bytes += expected.back() + (i % 5 == 0 && file == 1 ? "\r\n" : "\n");
+            expected.push_back(
+                std::to_string(file) +
+                std::string(static_cast<std::size_t>(i % 97 * (file % 2 + 1) * 2), 'x'));
+            bytes += expected.back() + (file == 1 && i % 5 == 0   ? ends[1]
+                                        : file == 2               ? ends[2]
+                                        : file == 3 && i % 7 == 0 ? ends[i % 3]
+                                                                  : ends[0]);
         }
-        m.FileBuffers.push_back(bytes);
-        m.BufferStarts.push_back(m.LoadedBytes);
-        engine::SplitLines(m.FileBuffers.back(), m.LoadedBytes, m.LineStarts);
-        m.LoadedBytes += bytes.size();
+        m.AddFile(bytes);
     }
     ASSERT_EQ(m.SourceLineCount(), static_cast<std::int64_t>(expected.size()));
-    for (std::size_t i = 0; i < expected.size(); i += (i % 4096 < 3 ? 1 : 7))
-        ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
+    for (const std::size_t step : {1, 7, 16, 17}) {
+        for (std::size_t i = 0; i < expected.size(); i += step)
+            ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
+        for (std::size_t i = expected.size(); i-- > 0; i -= std::min(i, step - 1))
+            ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
+    }
 }
 
 TEST(Sources, IncludeReadsTheFileBeforeTheNextLine) {

@@ -263,15 +263,17 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     id.type = static_cast<engine::IdentType>(7);
     id.memoryType = 7;
     id.op = 9;
-    id.poolStart = 3;
-    id.length = 5; // runs past the pool
+    engine::TIdentMore& idMore = engine::MoreOf(e.Idents, id);
+    idMore.poolStart = 3;
+    idMore.length = 5; // runs past the pool
     e.Idents.IdentTable.push_back(id);
     engine::TIdent ref;
     ref.name = "P";
     ref.type = engine::IdentType::EQUATE;
     ref.equateType = engine::EquateType::OFFSET;
-    ref.refName = "L";
-    ref.refIndex = 4;
+    engine::TIdentMore& refMore = engine::MoreOf(e.Idents, ref);
+    refMore.refName = "L";
+    refMore.refIndex = 4;
     ref.op = 1;
     ref.offset = -2;
     e.Idents.IdentTable.push_back(ref);
