@@ -422,8 +422,14 @@ WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
 }
 
 void DispatchLine(Engine& e) {
-    // The data sources' instruction tables are tens of thousands of INSTR lines.
-    if (!TakePlainInstrLine(e)) DispatchLineInFull(e);
+    // The data sources' instruction tables are tens of thousands of INSTR lines; most other
+    // lines start with a blank or another letter, and go on at once.
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && src.position <= src.length) {
+        const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
+        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e)) return;
+    }
+    DispatchLineInFull(e);
 }
 
 void DispatchLineInFull(Engine& e) {

@@ -1,5 +1,6 @@
 #include "asmPIE.h"
 
+#include <bit>
 #include <cstring>
 
 #include "Engine.h"
@@ -830,7 +831,7 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
                     std::string_view data) {
     // Tables list a mnemonic's entries together: its number is mostly the last entry's.
     std::uint32_t number = 0;
-    if (size_ > 0 && names_[Record(size_ - 1).mnemonic] == mnemonic) {
+    if (size_ > 0 && WordIs(names_[Record(size_ - 1).mnemonic], mnemonic)) {
         number = Record(size_ - 1).mnemonic;
     } else {
         auto it = numbers_.find(mnemonic);
@@ -841,16 +842,15 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
         }
         number = it->second;
     }
-    if ((size_ & (BlockEntries - 1)) == 0) {
-        Block& fresh = blocks_.emplace_back();
-        fresh.records.reserve(BlockEntries);
-        fresh.texts.reserve(BlockEntries * InstrDataLength);
+    const std::size_t k = size_ & (BlockEntries - 1);
+    if (k == 0) {
+        blocks_.push_back(
+            Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
+                  std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
     }
     Block& block = blocks_.back();
-    std::array<char, InstrDataLength> text;
-    UpperData(data.data(), text.data());
-    block.texts.insert(block.texts.end(), text.begin(), text.end());
-    block.records.push_back(EntryRecord{number, type1, type2});
+    block.records[k] = EntryRecord{number, type1, type2};
+    UpperData(data.data(), block.texts.get() + k * InstrDataLength);
     ++size_;
 }
 
@@ -859,13 +859,13 @@ InstrEntryView InstrList::operator[](std::size_t i) const {
     const std::size_t k = i & (BlockEntries - 1);
     const EntryRecord& r = block.records[k];
     return {names_[r.mnemonic], r.type1, r.type2,
-            std::string_view(block.texts.data() + k * InstrDataLength, InstrDataLength)};
+            std::string_view(block.texts.get() + k * InstrDataLength, InstrDataLength)};
 }
 
 void InstrList::SetData(std::size_t i, std::string_view data) {
-    Block& block = blocks_[i >> BlockBits];
-    char* text = block.texts.data() + (i & (BlockEntries - 1)) * InstrDataLength;
-    std::copy_n(data.begin(), InstrDataLength, text);
+    const Block& block = blocks_[i >> BlockBits];
+    std::copy_n(data.begin(), InstrDataLength,
+                block.texts.get() + (i & (BlockEntries - 1)) * InstrDataLength);
 }
 
 std::int64_t InstrList::FindMnemonic(std::string_view mnemonic) const {
@@ -888,18 +888,29 @@ std::size_t InstrChainIndex::SlotOf(std::uint64_t key) const {
     return i;
 }
 
+void InstrChainIndex::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    for (const Slot& s : old)
+        if (s.high != 0) slots_[SlotOf(static_cast<std::uint64_t>(s.high) << 32 | s.low)] = s;
+}
+
 void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry) {
     // At most three quarters full: the table of a run's start keeps a slot per entry.
-    if (4 * (used_ + 1) > 3 * slots_.size()) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-        for (const Slot& s : old)
-            if (s.high != 0) slots_[SlotOf(static_cast<std::uint64_t>(s.high) << 32 | s.low)] = s;
+    if (4 * (used_ + 1) > 3 * slots_.size()) Grow();
+    const auto high = static_cast<std::uint32_t>(key >> 32);
+    const auto low = static_cast<std::uint32_t>(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
+         i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.high == 0) {
+            slot = Slot{high, low, entry};
+            ++used_;
+            return;
+        }
+        if (slot.high == high && slot.low == low) return;
     }
-    Slot& slot = slots_[SlotOf(key)];
-    if (slot.high != 0) return;
-    slot = Slot{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key), entry};
-    ++used_;
 }
 
 std::int32_t InstrChainIndex::Find(std::uint64_t key) const {
@@ -1087,33 +1098,25 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 
 namespace {
 
-// Whether any of the InstrDataLength characters is a blank, eight at a time: a word holding
-// a zero byte has one in (w - ones) & ~w & highs.
-bool HoldsBlank(const char* text) {
+// Whether any of the InstrDataLength characters is a blank or a control character, eight at
+// a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
+bool HoldsBlankOrControl(const char* text) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
     std::uint64_t found = 0;
     for (std::size_t k = 0; k < InstrDataLength; k += 8) {
         std::uint64_t w = 0;
         std::memcpy(&w, text + k, 8);
-        const std::uint64_t space = w ^ (ones * ' '), tab = w ^ (ones * '\t');
-        found |= ((space - ones) & ~space) | ((tab - ones) & ~tab);
+        found |= (w - ones * (' ' + 1)) & ~w;
     }
     return (found & highs) != 0;
 }
 
-// A decimal number of at most nine digits at i, ending at a blank, as EvalFactor reads it
-// there; false for anything else. i ends after the digits.
-bool PlainTypeCode(const char* text, std::size_t end, std::size_t& i, std::uint16_t& code) {
-    const std::size_t first = i;
-    std::uint32_t v = 0;
-    for (; i < end && IsDecDigit(text[i]); ++i) {
-        if (i - first == 9) return false;
-        v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
-    }
-    if (i == first || i >= end || !IsBlank(text[i])) return false;
-    code = static_cast<std::uint16_t>(v & 0xFFFF);
-    return true;
+// The first position from i on (below end) that holds no blank: the runs between the
+// words of a table line are short.
+std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
+    while (i < end && IsBlank(text[i])) ++i;
+    return i;
 }
 
 } // namespace
@@ -1127,8 +1130,17 @@ bool TakePlainInstrLine(Engine& e) {
     auto i = static_cast<std::size_t>(src.position - 1);
     if (i >= end) return false;
     const bool dotted = text[i] == '.';
-    // (Only "I" and "i" give "i" with the case bit set.)
-    if (!dotted && (text[i] | 0x20) != 'i') return false;
+    const std::size_t word = i + (dotted ? 1 : 0);
+    // The shortest plain line goes on for more than eight characters after the word's start.
+    // With the case bit set, "INSTR" in any case reads "instr", and only it.
+    if (word + 8 > end || !IsBlank(text[word + 5])) return false;
+    using Eight = std::array<char, 8>;
+    constexpr auto caseBits = std::bit_cast<std::uint64_t>(Eight{32, 32, 32, 32, 32, 0, 0, 0});
+    constexpr auto five = std::bit_cast<std::uint64_t>(Eight{-1, -1, -1, -1, -1, 0, 0, 0});
+    constexpr auto instr = std::bit_cast<std::uint64_t>(Eight{'i', 'n', 's', 't', 'r', 0, 0, 0});
+    std::uint64_t w = 0;
+    std::memcpy(&w, text + word, 8);
+    if (((w | caseBits) & five) != instr) return false;
     // Nothing may read the words otherwise: no aliases of names or characters, no definition
     // being recorded, no skipped block, no failed statement.
     if (StatementFailed(e.Errors) || !e.Aliases.AliasTable.empty() ||
@@ -1137,12 +1149,7 @@ bool TakePlainInstrLine(Engine& e) {
     const auto state = static_cast<std::size_t>(src.openBlockCount);
     if (state < src.blockStates.size() && !src.blockStates[state].active) return false;
 
-    const std::size_t word = i + (dotted ? 1 : 0);
-    if (word + 5 >= end || !IsBlank(text[word + 5])) return false;
-    for (std::size_t k = 0; k < 5; ++k)
-        if ((text[word + k] | 0x20) != "instr"[k]) return false;
-    const std::string_view directive = dotted ? ".INSTR" : "INSTR";
-    i = SkipBlanksIn(text, word + 6, end);
+    i = SkipShortBlanks(text, word + 6, end);
     // A mnemonic the dispatcher could take for the end of a definition, one starting with
     // "@" (a name the reader may replace) or holding a tilde is left to it.
     if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return false;
@@ -1152,25 +1159,37 @@ bool TakePlainInstrLine(Engine& e) {
         if (nameLength == name.size()) return false;
         name[nameLength] = UpperChar(text[i]);
     }
+    if (i >= end || !IsBlank(text[i])) return false;
     const std::string_view mnemonic(name.data(), nameLength);
-    if (i >= end || !IsBlank(text[i]) || mnemonic == "ENDM" || mnemonic == "ENDO") return false;
-    i = SkipBlanksIn(text, i, end);
-    std::uint16_t type1 = 0, type2 = 0;
-    if (!PlainTypeCode(text, end, i, type1)) return false;
-    i = SkipBlanksIn(text, i, end);
-    if (!PlainTypeCode(text, end, i, type2)) return false;
-    i = SkipBlanksIn(text, i, end);
+    if (nameLength == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO")) return false;
+    // Each type code a decimal number of at most nine digits ending at a blank, as EvalFactor
+    // reads it there.
+    std::uint16_t types[2] = {0, 0};
+    for (std::uint16_t& code : types) {
+        i = SkipShortBlanks(text, i, end);
+        const std::size_t first = i;
+        std::uint32_t v = 0;
+        for (; i < end && IsDecDigit(text[i]); ++i) {
+            if (i - first == 9) return false;
+            v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
+        }
+        if (i == first || i >= end || !IsBlank(text[i])) return false;
+        code = static_cast<std::uint16_t>(v & 0xFFFF);
+    }
+    i = SkipShortBlanks(text, i, end);
     const std::size_t data = i;
     i += InstrDataLength;
-    if (i > end || HoldsBlank(text + data) || (i < end && !IsBlank(text[i]))) return false;
-    i = SkipBlanksIn(text, i, end);
+    // (A control character, which the word may hold, is left to the general reader.)
+    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
+    i = SkipShortBlanks(text, i, end);
     if (i < end && text[i] != ';') return false;
 
     // What the dispatcher and the directive would leave.
-    e.Main.FirstWord.assign(directive);
+    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
+    if (!WordIs(e.Main.FirstWord, directive)) e.Main.FirstWord.assign(directive);
     e.Main.SecondWord.clear();
     src.position = static_cast<std::int64_t>(i) + 1;
-    AddInstrEntry(e, mnemonic, type1, type2, line.substr(data, InstrDataLength));
+    AddInstrEntry(e, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
     return true;
 }
 

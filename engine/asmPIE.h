@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,16 +100,16 @@ class InstrList {
 
   private:
     struct EntryRecord {
-        std::uint32_t mnemonic = 0;
-        std::uint16_t type1 = 0;
-        std::uint16_t type2 = 0;
+        std::uint32_t mnemonic;
+        std::uint16_t type1;
+        std::uint16_t type2;
     };
     static constexpr std::size_t BlockBits = 10;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
-    // Both reserved for BlockEntries entries, and filled without being cleared first.
+    // Room for BlockEntries entries, filled without being cleared first.
     struct Block {
-        std::vector<EntryRecord> records;
-        std::vector<char> texts; // InstrDataLength characters an entry
+        std::unique_ptr<EntryRecord[]> records;
+        std::unique_ptr<char[]> texts; // InstrDataLength characters an entry
     };
     const EntryRecord& Record(std::size_t i) const {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
@@ -161,6 +162,7 @@ class InstrChainIndex {
         std::int32_t first = -1;
     };
     std::size_t SlotOf(std::uint64_t key) const;
+    [[gnu::noinline]] void Grow();
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };

@@ -696,6 +696,7 @@ TEST(InstrTable, PlainLinesReadAsTheGeneralReaderReadsThem) {
         {{}, "INSTR M@V 007 61 " + d, true},
         {{}, "INSTR MOV 8 61 --0-10000--A0--0----0000100000;0", true},
         {{}, "INSTR MOV 8 61 GZ*-10000--A0--0----00001000000x", true}, // bad data kept
+        {{}, "INSTR MOV 8 61 \xB5z-0-10000--a0--0----000010000\xFFq", true},
         {{"MOV EQU 1", "INSTR EQU 2"}, "INSTR MOV 8 61 " + d, true},
         // Spellings only the general reader takes.
         {{}, " INSTR MOV 8 61 " + d, false},
@@ -707,6 +708,7 @@ TEST(InstrTable, PlainLinesReadAsTheGeneralReaderReadsThem) {
         {{"X EQU 8"}, "INSTR MOV X 61 " + d, false},
         {{}, "INSTR MOV 8 61 " + d + "0", false},
         {{}, "INSTR MOV 8 61 " + d.substr(1), false},
+        {{}, "INSTR MOV 8 61 " + d.substr(1) + "\x01", false},
         {{}, "INSTR MOV 8 61 " + d + " extra", false},
         {{}, "INSTR MOV 8 61", false},
         {{}, "INSTR MOV 8", false},
