@@ -888,16 +888,22 @@ std::size_t InstrChainIndex::SlotOf(std::uint64_t key) const {
     return i;
 }
 
-void InstrChainIndex::Grow() {
+void InstrChainIndex::Rehash(std::size_t slots) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    slots_.assign(slots, Slot{});
     for (const Slot& s : old)
         if (s.high != 0) slots_[SlotOf(static_cast<std::uint64_t>(s.high) << 32 | s.low)] = s;
 }
 
+void InstrChainIndex::Reserve(std::size_t keys) {
+    // At most three quarters full.
+    std::size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (4 * keys > 3 * slots) slots *= 2;
+    if (slots != slots_.size()) Rehash(slots);
+}
+
 void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry) {
-    // At most three quarters full: the table of a run's start keeps a slot per entry.
-    if (4 * (used_ + 1) > 3 * slots_.size()) Grow();
+    Reserve(used_ + 1);
     const auto high = static_cast<std::uint32_t>(key >> 32);
     const auto low = static_cast<std::uint32_t>(key);
     const std::size_t mask = slots_.size() - 1;
@@ -923,6 +929,7 @@ void ResetInstrs(Engine& e) {
     InstrModule& m = e.Instrs;
     m.InstrTable.clear();
     m.Chains.Clear();
+    m.ChainedEntries = 0;
     ++m.MatchGeneration;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
@@ -936,12 +943,8 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
         ReportAsmError(e, "Invalid length of instruction data!");
         return false;
     }
-    const auto index = static_cast<std::int32_t>(m.InstrTable.size());
     m.InstrTable.Add(mnemonic, type1, type2, data);
     ++m.MatchGeneration;
-    m.Chains.AddFirst(
-        ChainKey(m.InstrTable.MnemonicNumber(static_cast<std::size_t>(index)), type1, type2),
-        index);
     return true;
 }
 
@@ -968,9 +971,23 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
 
 namespace {
 
+// Puts the entries added since the last look into the chain index.
+void IndexNewEntries(InstrModule& m) {
+    const InstrList& table = m.InstrTable;
+    if (m.ChainedEntries == table.size()) return;
+    m.Chains.Reserve(table.size());
+    for (std::size_t i = m.ChainedEntries; i < table.size(); ++i) {
+        const InstrEntryView entry = table[i];
+        m.Chains.AddFirst(ChainKey(table.MnemonicNumber(i), entry.type1, entry.type2),
+                          static_cast<std::int32_t>(i));
+    }
+    m.ChainedEntries = table.size();
+}
+
 // The first entry, in table order, of the fitting type pairs; -1 when none.
-std::int32_t FirstInChains(const InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                            const InstrOperand& o2) {
+    IndexNewEntries(m);
     std::int32_t first = -1;
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
@@ -1166,7 +1183,8 @@ bool TakePlainInstrLine(Engine& e) {
     // reads it there.
     std::uint16_t types[2] = {0, 0};
     for (std::uint16_t& code : types) {
-        i = SkipShortBlanks(text, i, end);
+        // (Tables line their columns up: runs of blanks here may be long.)
+        i = SkipBlanksIn(text, i, end);
         const std::size_t first = i;
         std::uint32_t v = 0;
         for (; i < end && IsDecDigit(text[i]); ++i) {

@@ -149,6 +149,8 @@ enum OperandTypeCode : std::uint16_t {
 class InstrChainIndex {
   public:
     void Clear();
+    // Room for keys keys in all without growing.
+    void Reserve(std::size_t keys);
     // Records entry as the first of its key (never 0) unless the key has one already.
     void AddFirst(std::uint64_t key, std::int32_t entry);
     // The first entry of the key; -1 when none.
@@ -162,7 +164,7 @@ class InstrChainIndex {
         std::int32_t first = -1;
     };
     std::size_t SlotOf(std::uint64_t key) const;
-    [[gnu::noinline]] void Grow();
+    void Rehash(std::size_t slots);
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
@@ -183,7 +185,11 @@ struct InstrMatch {
 
 struct InstrModule {
     InstrList InstrTable;
+    // The entries before ChainedEntries are in the chain index: entries are indexed when a
+    // statement looks for one, all at once (a table of tens of thousands is built at every
+    // run's start).
     InstrChainIndex Chains;
+    std::size_t ChainedEntries = 0;
     // Found entries by mnemonic and operand codes; the generation moves on whenever a chain
     // or an entry's data may change, which forgets them all at once.
     std::vector<InstrMatch> Matches;
