@@ -46,12 +46,7 @@ const std::string& OutputFileName(const Engine& e) {
 
 std::string InstrLineText(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                           std::string_view data) {
-    TInstr entry;
-    entry.mnemonic = mnemonic;
-    entry.type1 = type1;
-    entry.type2 = type2;
-    entry.data = data;
-    return InstrLine(entry);
+    return InstrLine(mnemonic, type1, type2, data);
 }
 
 void ReportAsmError(Engine& e, std::string_view text) {

@@ -356,8 +356,9 @@ void AppendTableCells(const Engine& e, EngineTable table, std::int64_t i,
 }
 
 InstrEntryView InstrEntry(const Engine& e, std::int64_t i) {
-    const TInstr& t = At(e.Instrs.InstrTable, i);
-    return {t.mnemonic, t.type1, t.type2, t.data.View()};
+    const InstrList& table = e.Instrs.InstrTable;
+    if (i < 0 || static_cast<std::size_t>(i) >= table.size()) return {};
+    return table[static_cast<std::size_t>(i)];
 }
 
 std::string_view SizeCodeText(std::int64_t code) {

@@ -368,18 +368,14 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
     take(e.Out.OutputTable, k.Outputs, &WordFacets::output,
          [](const TOutput& o) -> const std::string& { return o.name; });
     // A table lists a mnemonic's entries together: one lookup per run of a name.
-    const std::vector<TInstr>& instrs = e.Instrs.InstrTable;
+    const InstrList& instrs = e.Instrs.InstrTable;
     for (; k.Instrs < instrs.size(); ++k.Instrs) {
-        const std::string& name = instrs[k.Instrs].mnemonic;
-        if (k.Instrs > 0 && instrs[k.Instrs - 1].mnemonic == name) continue;
-        WordFacets* f = add(name);
+        const std::uint32_t number = instrs.MnemonicNumber(k.Instrs);
+        if (k.Instrs > 0 && instrs.MnemonicNumber(k.Instrs - 1) == number) continue;
+        WordFacets* f = add(instrs.MnemonicName(number));
         if (f == nullptr) continue;
         f->mnemonic = true;
-        if (f->mnemonicNumber < 0) {
-            const auto number = e.Instrs.Mnemonics.find(name);
-            if (number != e.Instrs.Mnemonics.end())
-                f->mnemonicNumber = static_cast<std::int32_t>(number->second);
-        }
+        if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
     }
     if (word.empty()) return {};
     const WordFacets* f = k.Find(word, hash);
@@ -426,6 +422,17 @@ WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
 }
 
 void DispatchLine(Engine& e) {
+    // The data sources' instruction tables are tens of thousands of INSTR lines; most other
+    // lines start with a blank or another letter, and go on at once.
+    const TSource& src = CurrentSource(e.Src);
+    if (src.position >= 1 && src.position <= src.length) {
+        const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
+        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e)) return;
+    }
+    DispatchLineInFull(e);
+}
+
+void DispatchLineInFull(Engine& e) {
     MainState& m = e.Main;
     const bool secondMayEnd = LineGetNameThenMayBe(e, m.FirstWord, "ENDM", "ENDO");
     m.SecondWord.clear();

@@ -80,6 +80,9 @@ struct MainState {
 
 // ResetEngine and AssembleAndBuild are the engine's public face, in zelto/engine.h.
 void DispatchLine(Engine& e);
+// DispatchLine without its short path for INSTR lines of the plain shape, which it reads
+// alike (TakePlainInstrLine).
+void DispatchLineInFull(Engine& e);
 
 // Records a file the run read that is not a source (INCLUDEBIN).
 void AddRunInput(Engine& e, std::string_view path);

@@ -1,5 +1,8 @@
 #include "asmPIE.h"
 
+#include <bit>
+#include <cstring>
+
 #include "Engine.h"
 #include "FileSys.h"
 #include "asmCPU.h"
@@ -8,6 +11,7 @@
 #include "asmError.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
+#include "asmMacro.h"
 #include "asmMain.h"
 #include "asmParse.h"
 #include "asmReg2.h"
@@ -539,17 +543,34 @@ constexpr std::array<std::int8_t, 256> HexDigitTable = [] {
     return t;
 }();
 
+// The byte of each pair of characters by their HexDigitTable values (+ 2): decoding looks
+// each pair up once.
+constexpr auto PairTable = [] {
+    std::array<std::array<InstrByte, 18>, 18> t{};
+    for (int a = 0; a < 18; ++a) {
+        for (int b = 0; b < 18; ++b) {
+            const int ha = a - 2, hb = b - 2;
+            InstrByte& r = t[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            if (ha == -1 || hb == -1) {
+                r = {0, InstrByte::INVALID};
+            } else if (ha >= 0 || hb >= 0) {
+                // A digit beside a "-" is the byte's value alone.
+                const int value = ha >= 0 && hb >= 0 ? ha * 16 + hb : ha >= 0 ? ha : hb;
+                r = {static_cast<std::uint8_t>(value), InstrByte::GIVEN};
+            }
+        }
+    }
+    return t;
+}();
+
 // The byte of the hex pair at the (1-based) position.
-InstrByte HexPair(std::string_view data, std::size_t pos) {
+InstrByte HexPair(const char* data, std::size_t pos) {
     const int ha = HexDigitTable[static_cast<unsigned char>(data[pos - 1])];
     const int hb = HexDigitTable[static_cast<unsigned char>(data[pos])];
-    if (ha == -1 || hb == -1) return {0, InstrByte::INVALID};
-    if (ha < 0 && hb < 0) return {};
-    const int value = ha >= 0 && hb >= 0 ? ha * 16 + hb : ha >= 0 ? ha : hb;
-    return {static_cast<std::uint8_t>(value), InstrByte::GIVEN};
+    return PairTable[static_cast<std::size_t>(ha + 2)][static_cast<std::size_t>(hb + 2)];
 }
 
-bool Flag(std::string_view data, std::size_t pos) {
+bool Flag(const char* data, std::size_t pos) {
     return data[pos - 1] == '1';
 }
 
@@ -731,42 +752,126 @@ std::uint64_t ChainKey(std::uint32_t mnemonic, std::uint16_t type1, std::uint16_
 } // namespace
 
 InstrCode DecodeInstrData(std::string_view text) {
-    InstrCode c;
     if (text.size() < InstrDataLength) {
+        InstrCode c;
         c.prefix = c.override = c.opcode1 = c.opcode2 = c.digit = c.trailer =
             InstrByte{0, InstrByte::INVALID};
         c.level = -1;
         return c;
     }
-    const std::string_view d = text;
-    c.prefix = HexPair(d, 1);
-    c.level = static_cast<std::int8_t>(HexValue(d[2]));
-    c.address16 = Flag(d, 6);
-    c.operand16 = Flag(d, 7);
-    c.address32 = Flag(d, 8);
-    c.operand32 = Flag(d, 9);
-    c.override = HexPair(d, 10);
-    c.opcode1 = HexPair(d, 12);
-    c.opcode2 = HexPair(d, 14);
-    if (d[15] >= '1' && d[15] <= '5') c.modrm = static_cast<InstrModRM>(d[15] - '0');
-    c.digit = HexPair(d, 17);
-    c.trailer = HexPair(d, 19);
-    c.relocate = Flag(d, 21);
+    const char* const d = text.data();
+    // Every field computed first and the record made at once: its bit fields are then
+    // stored a byte at a time.
+    const int level = HexValue(d[2]);
+    const char modrm = d[15];
+    InstrOperandFields fields[2];
     for (std::size_t k = 0; k < 2; ++k) {
         const char size = d[3 + k];
         if (size < '0' || size > '6') continue;
         const std::uint8_t* sizes = FieldSizes[size - '0'];
-        InstrOperandFields& f = c.fields[k];
-        if (Flag(d, 22 + k)) f.relative = sizes[0];
-        if (Flag(d, 24 + k)) f.displacement = sizes[1];
-        if (Flag(d, 26 + k)) f.immediate = sizes[2];
+        fields[k] = InstrOperandFields{
+            .relative = static_cast<std::uint8_t>(Flag(d, 22 + k) ? sizes[0] : 0),
+            .displacement = static_cast<std::uint8_t>(Flag(d, 24 + k) ? sizes[1] : 0),
+            .immediate = static_cast<std::uint8_t>(Flag(d, 26 + k) ? sizes[2] : 0)};
     }
-    c.segmentWord = SegmentDigit(d[27]);
-    c.segmentDword = SegmentDigit(d[28]);
-    c.addRegister1 = Flag(d, 30);
-    c.addRegister2 = Flag(d, 31);
-    c.paragraphs = Flag(d, 32);
-    return c;
+    return InstrCode{
+        .prefix = HexPair(d, 1),
+        .override = HexPair(d, 10),
+        .opcode1 = HexPair(d, 12),
+        .opcode2 = HexPair(d, 14),
+        .digit = HexPair(d, 17),
+        .trailer = HexPair(d, 19),
+        .level = static_cast<std::int8_t>(level),
+        .modrm =
+            modrm >= '1' && modrm <= '5' ? static_cast<InstrModRM>(modrm - '0') : InstrModRM::NONE,
+        .address16 = Flag(d, 6),
+        .operand16 = Flag(d, 7),
+        .address32 = Flag(d, 8),
+        .operand32 = Flag(d, 9),
+        .relocate = Flag(d, 21),
+        .addRegister1 = Flag(d, 30),
+        .addRegister2 = Flag(d, 31),
+        .paragraphs = Flag(d, 32),
+        .fields = {fields[0], fields[1]},
+        .segmentWord = SegmentDigit(d[27]),
+        .segmentDword = SegmentDigit(d[28]),
+    };
+}
+
+namespace {
+
+// The InstrDataLength characters upper-cased, eight at a time while they are ASCII: for a
+// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on.
+void UpperData(const char* from, char* to) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, from + k, 8);
+        if ((w & highs) != 0) {
+            for (std::size_t j = k; j < k + 8; ++j) to[j] = UpperChar(from[j]);
+            continue;
+        }
+        const std::uint64_t fromA = w + ones * (0x80 - 'a');
+        const std::uint64_t pastZ = w + ones * (0x80 - 'z' - 1);
+        w -= (fromA & ~pastZ & highs) >> 2;
+        std::memcpy(to + k, &w, 8);
+    }
+}
+
+} // namespace
+
+void InstrList::clear() {
+    blocks_.clear();
+    size_ = 0;
+    names_.clear();
+    numbers_.clear();
+}
+
+void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                    std::string_view data) {
+    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
+    std::uint32_t number = 0;
+    if (size_ > 0 && WordIs(names_[Record(size_ - 1).mnemonic], mnemonic)) {
+        number = Record(size_ - 1).mnemonic;
+    } else {
+        auto it = numbers_.find(mnemonic);
+        if (it == numbers_.end()) {
+            it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
+                     .first;
+            names_.emplace_back(mnemonic);
+        }
+        number = it->second;
+    }
+    const std::size_t k = size_ & (BlockEntries - 1);
+    if (k == 0) {
+        blocks_.push_back(
+            Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
+                  std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
+    }
+    Block& block = blocks_.back();
+    block.records[k] = EntryRecord{number, type1, type2};
+    UpperData(data.data(), block.texts.get() + k * InstrDataLength);
+    ++size_;
+}
+
+InstrEntryView InstrList::operator[](std::size_t i) const {
+    const Block& block = blocks_[i >> BlockBits];
+    const std::size_t k = i & (BlockEntries - 1);
+    const EntryRecord& r = block.records[k];
+    return {names_[r.mnemonic], r.type1, r.type2,
+            std::string_view(block.texts.get() + k * InstrDataLength, InstrDataLength)};
+}
+
+void InstrList::SetData(std::size_t i, std::string_view data) {
+    const Block& block = blocks_[i >> BlockBits];
+    std::copy_n(data.begin(), InstrDataLength,
+                block.texts.get() + (i & (BlockEntries - 1)) * InstrDataLength);
+}
+
+std::int64_t InstrList::FindMnemonic(std::string_view mnemonic) const {
+    const auto it = numbers_.find(mnemonic);
+    return it == numbers_.end() ? -1 : static_cast<std::int64_t>(it->second);
 }
 
 void InstrChainIndex::Clear() {
@@ -776,38 +881,56 @@ void InstrChainIndex::Clear() {
 
 std::size_t InstrChainIndex::SlotOf(std::uint64_t key) const {
     const std::size_t mask = slots_.size() - 1;
+    const auto high = static_cast<std::uint32_t>(key >> 32);
+    const auto low = static_cast<std::uint32_t>(key);
     std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    while (slots_[i].high != 0 && (slots_[i].high != high || slots_[i].low != low))
+        i = (i + 1) & mask;
     return i;
 }
 
-InstrChain& InstrChainIndex::Get(std::uint64_t key) {
-    if (2 * (used_ + 1) > slots_.size()) {
-        std::vector<InstrChain> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : 2 * old.size(), InstrChain{});
-        for (const InstrChain& c : old)
-            if (c.key != 0) slots_[SlotOf(c.key)] = c;
-    }
-    InstrChain& slot = slots_[SlotOf(key)];
-    if (slot.key == 0) {
-        slot.key = key;
-        ++used_;
-    }
-    return slot;
+void InstrChainIndex::Rehash(std::size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
+    for (const Slot& s : old)
+        if (s.high != 0) slots_[SlotOf(static_cast<std::uint64_t>(s.high) << 32 | s.low)] = s;
 }
 
-const InstrChain* InstrChainIndex::Find(std::uint64_t key) const {
-    if (slots_.empty()) return nullptr;
-    const InstrChain& slot = slots_[SlotOf(key)];
-    return slot.key == key ? &slot : nullptr;
+void InstrChainIndex::Reserve(std::size_t keys) {
+    // At most three quarters full.
+    std::size_t slots = slots_.empty() ? 64 : slots_.size();
+    while (4 * keys > 3 * slots) slots *= 2;
+    if (slots != slots_.size()) Rehash(slots);
+}
+
+void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry) {
+    Reserve(used_ + 1);
+    const auto high = static_cast<std::uint32_t>(key >> 32);
+    const auto low = static_cast<std::uint32_t>(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
+         i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.high == 0) {
+            slot = Slot{high, low, entry};
+            ++used_;
+            return;
+        }
+        if (slot.high == high && slot.low == low) return;
+    }
+}
+
+std::int32_t InstrChainIndex::Find(std::uint64_t key) const {
+    if (slots_.empty()) return -1;
+    const Slot& slot = slots_[SlotOf(key)];
+    return slot.high != 0 ? slot.first : -1;
 }
 
 void ResetInstrs(Engine& e) {
     InstrModule& m = e.Instrs;
     m.InstrTable.clear();
-    m.NextInChain.clear();
-    m.Mnemonics.clear();
     m.Chains.Clear();
+    m.ChainedEntries = 0;
     ++m.MatchGeneration;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
@@ -821,34 +944,8 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
         ReportAsmError(e, "Invalid length of instruction data!");
         return false;
     }
-    const auto index = static_cast<std::int32_t>(m.InstrTable.size());
-    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    std::uint32_t number = m.LastMnemonic;
-    if (m.InstrTable.empty() || m.NextInChain.size() != m.InstrTable.size() ||
-        m.InstrTable.back().mnemonic != mnemonic) {
-        auto it = m.Mnemonics.find(mnemonic);
-        if (it == m.Mnemonics.end())
-            it = m.Mnemonics
-                     .emplace(std::string(mnemonic), static_cast<std::uint32_t>(m.Mnemonics.size()))
-                     .first;
-        number = m.LastMnemonic = it->second;
-    }
-    TInstr& entry = m.InstrTable.emplace_back();
-    entry.mnemonic = mnemonic;
-    entry.type1 = type1;
-    entry.type2 = type2;
-    std::array<char, InstrDataLength> upper;
-    for (std::size_t i = 0; i < InstrDataLength; ++i) upper[i] = UpperChar(data[i]);
-    entry.data = std::string_view(upper.data(), upper.size());
-    // (Entries put into the table by other means are in no chain.)
-    m.NextInChain.resize(m.InstrTable.size(), -1);
+    m.InstrTable.Add(mnemonic, type1, type2, data);
     ++m.MatchGeneration;
-    InstrChain& chain = m.Chains.Get(ChainKey(number, type1, type2));
-    if (chain.last < 0)
-        chain.first = index;
-    else
-        m.NextInChain[static_cast<std::size_t>(chain.last)] = index;
-    chain.last = index;
     return true;
 }
 
@@ -875,9 +972,23 @@ std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool
 
 namespace {
 
-// The first entry, in table order, of the chains of the fitting type pairs; -1 when none.
-std::int32_t FirstInChains(const InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+// Puts the entries added since the last look into the chain index.
+void IndexNewEntries(InstrModule& m) {
+    const InstrList& table = m.InstrTable;
+    if (m.ChainedEntries == table.size()) return;
+    m.Chains.Reserve(table.size());
+    for (std::size_t i = m.ChainedEntries; i < table.size(); ++i) {
+        const InstrEntryView entry = table[i];
+        m.Chains.AddFirst(ChainKey(table.MnemonicNumber(i), entry.type1, entry.type2),
+                          static_cast<std::int32_t>(i));
+    }
+    m.ChainedEntries = table.size();
+}
+
+// The first entry, in table order, of the fitting type pairs; -1 when none.
+std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                            const InstrOperand& o2) {
+    IndexNewEntries(m);
     std::int32_t first = -1;
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
@@ -885,15 +996,15 @@ std::int32_t FirstInChains(const InstrModule& m, std::uint32_t number, const Ins
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const InstrChain* c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b]));
-            if (c != nullptr && c->first >= 0 && (first < 0 || c->first < first)) first = c->first;
+            const std::int32_t c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b]));
+            if (c >= 0 && (first < 0 || c < first)) first = c;
         }
     }
     return first;
 }
 
-std::int32_t FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
-                          const InstrOperand& o2) {
+const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+                               const InstrOperand& o2) {
     constexpr std::size_t slots = 256;
     if (m.Matches.empty()) m.Matches.resize(slots);
     const std::uint64_t codes = static_cast<std::uint64_t>(o1.typeCode) << 48 |
@@ -902,9 +1013,20 @@ std::int32_t FirstFitting(InstrModule& m, std::uint32_t number, const InstrOpera
     const std::uint64_t hash =
         (codes ^ (static_cast<std::uint64_t>(number) << 8)) * 0x9E3779B97F4A7C15ull;
     InstrMatch& slot = m.Matches[static_cast<std::size_t>(hash >> 56) & (slots - 1)];
-    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number)
-        slot = InstrMatch{m.MatchGeneration, codes, number, FirstInChains(m, number, o1, o2)};
-    return slot.entry;
+    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number) {
+        slot = InstrMatch{};
+        slot.generation = m.MatchGeneration;
+        slot.codes = codes;
+        slot.mnemonic = number;
+        slot.entry = FirstInChains(m, number, o1, o2);
+        if (slot.entry >= 0) {
+            const InstrEntryView entry = m.InstrTable[static_cast<std::size_t>(slot.entry)];
+            slot.type1 = entry.type1;
+            slot.type2 = entry.type2;
+            slot.code = DecodeInstrData(entry.data);
+        }
+    }
+    return slot;
 }
 
 bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
@@ -916,12 +1038,12 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     if (known >= 0) {
         number = static_cast<std::uint32_t>(known);
     } else {
-        const auto it = m.Mnemonics.find(mnemonic);
-        if (it == m.Mnemonics.end()) {
+        const std::int64_t found = m.InstrTable.FindMnemonic(mnemonic);
+        if (found < 0) {
             m.Operands[0] = InstrOperand{};
             return false;
         }
-        number = it->second;
+        number = static_cast<std::uint32_t>(found);
     }
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
@@ -942,16 +1064,15 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             if (StatementFailed(e.Errors)) return true;
         }
     }
-    const std::int32_t i = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
+    const InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
     // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
     // source wrote, so the statement is refused rather than built without it.
-    const TInstr* entry = i < 0 ? nullptr : &m.InstrTable[static_cast<std::size_t>(i)];
-    if (entry == nullptr || (written[0] && entry->type1 == OPT_NONE) ||
-        (written[1] && entry->type2 == OPT_NONE)) {
+    if (match.entry < 0 || (written[0] && match.type1 == OPT_NONE) ||
+        (written[1] && match.type2 == OPT_NONE)) {
         ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
         return true;
     }
-    const InstrCode& code = entry->data.Code();
+    const InstrCode& code = match.code;
     const int level = code.level;
     if (level < 0) {
         ReportAsmError(e, "Invalid processor code!");
@@ -980,16 +1101,115 @@ bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber) {
     return EncodeNumbered(e, e.Main.FirstWord, mnemonicNumber);
 }
 
-std::string InstrLine(const TInstr& entry) {
+std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                      std::string_view data) {
     std::string line = "instr ";
-    line += InsertBlanks(entry.mnemonic, 12);
+    line += InsertBlanks(mnemonic, 12);
     line += "  ";
-    line += InsertBlanks(std::to_string(entry.type1), 3);
+    line += InsertBlanks(std::to_string(type1), 3);
     line += "  ";
-    line += InsertBlanks(std::to_string(entry.type2), 3);
+    line += InsertBlanks(std::to_string(type2), 3);
     line += "  ";
-    line += entry.data.View();
+    line += data.substr(0, InstrDataLength);
     return line;
+}
+
+namespace {
+
+// Whether any of the InstrDataLength characters is a blank or a control character, eight at
+// a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
+bool HoldsBlankOrControl(const char* text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    std::uint64_t found = 0;
+    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text + k, 8);
+        found |= (w - ones * (' ' + 1)) & ~w;
+    }
+    return (found & highs) != 0;
+}
+
+// The first position from i on (below end) that holds no blank: the runs between the
+// words of a table line are short.
+std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
+    while (i < end && IsBlank(text[i])) ++i;
+    return i;
+}
+
+} // namespace
+
+bool TakePlainInstrLine(Engine& e) {
+    TSource& src = CurrentSource(e.Src);
+    if (src.position < 1 || src.length < 1) return false;
+    const std::string_view line = src.LineText().substr(0, static_cast<std::size_t>(src.length));
+    const char* const text = line.data();
+    const std::size_t end = line.size();
+    auto i = static_cast<std::size_t>(src.position - 1);
+    if (i >= end) return false;
+    const bool dotted = text[i] == '.';
+    const std::size_t word = i + (dotted ? 1 : 0);
+    // The shortest plain line goes on for more than eight characters after the word's start.
+    // With the case bit set, "INSTR" in any case reads "instr", and only it.
+    if (word + 8 > end || !IsBlank(text[word + 5])) return false;
+    using Eight = std::array<char, 8>;
+    constexpr auto caseBits = std::bit_cast<std::uint64_t>(Eight{32, 32, 32, 32, 32, 0, 0, 0});
+    constexpr auto five = std::bit_cast<std::uint64_t>(Eight{-1, -1, -1, -1, -1, 0, 0, 0});
+    constexpr auto instr = std::bit_cast<std::uint64_t>(Eight{'i', 'n', 's', 't', 'r', 0, 0, 0});
+    std::uint64_t w = 0;
+    std::memcpy(&w, text + word, 8);
+    if (((w | caseBits) & five) != instr) return false;
+    // Nothing may read the words otherwise: no aliases of names or characters, no definition
+    // being recorded, no skipped block, no failed statement.
+    if (StatementFailed(e.Errors) || !e.Aliases.AliasTable.empty() ||
+        !e.Aliases.CharAliasTable.empty() || OpenDefinitionKind(e) != DEF_NONE)
+        return false;
+    const auto state = static_cast<std::size_t>(src.openBlockCount);
+    if (state < src.blockStates.size() && !src.blockStates[state].active) return false;
+
+    i = SkipShortBlanks(text, word + 6, end);
+    // A mnemonic the dispatcher could take for the end of a definition, one starting with
+    // "@" (a name the reader may replace) or holding a tilde is left to it.
+    if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return false;
+    std::array<char, 32> name;
+    std::size_t nameLength = 0;
+    for (; i < end && IsPlainNameCharacter(text[i]); ++i, ++nameLength) {
+        if (nameLength == name.size()) return false;
+        name[nameLength] = UpperChar(text[i]);
+    }
+    if (i >= end || !IsBlank(text[i])) return false;
+    const std::string_view mnemonic(name.data(), nameLength);
+    if (nameLength == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO")) return false;
+    // Each type code a decimal number of at most nine digits ending at a blank, as EvalFactor
+    // reads it there.
+    std::uint16_t types[2] = {0, 0};
+    for (std::uint16_t& code : types) {
+        // (Tables line their columns up: runs of blanks here may be long.)
+        i = SkipBlanksIn(text, i, end);
+        const std::size_t first = i;
+        std::uint32_t v = 0;
+        for (; i < end && IsDecDigit(text[i]); ++i) {
+            if (i - first == 9) return false;
+            v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
+        }
+        if (i == first || i >= end || !IsBlank(text[i])) return false;
+        code = static_cast<std::uint16_t>(v & 0xFFFF);
+    }
+    i = SkipShortBlanks(text, i, end);
+    const std::size_t data = i;
+    i += InstrDataLength;
+    // (A control character, which the word may hold, is left to the general reader.)
+    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
+    i = SkipShortBlanks(text, i, end);
+    if (i < end && text[i] != ';') return false;
+
+    // What the dispatcher and the directive would leave.
+    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
+    if (!WordIs(e.Main.FirstWord, directive)) e.Main.FirstWord.assign(directive);
+    e.Main.SecondWord.clear();
+    src.position = static_cast<std::int64_t>(i) + 1;
+    AddInstrEntry(e, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
+    return true;
 }
 
 void HandleInstr(Engine& e) {
@@ -1017,13 +1237,15 @@ void HandleInstr(Engine& e) {
 void HandleFixInstrPrefixes(Engine&) {}
 
 void HandleRemoveInstrPrefixes(Engine& e) {
-    for (TInstr& entry : e.Instrs.InstrTable) {
+    InstrList& table = e.Instrs.InstrTable;
+    for (std::size_t i = 0; i < table.size(); ++i) {
         std::array<char, InstrDataLength> text{};
-        const std::string_view old = entry.data.View();
+        const std::string_view old = table[i].data;
         std::copy(old.begin(), old.end(), text.begin());
-        for (std::size_t pos = 6; pos <= 9 && pos <= old.size(); ++pos) text[pos - 1] = '0';
-        entry.data = std::string_view(text.data(), old.size());
+        for (std::size_t pos = 6; pos <= 9; ++pos) text[pos - 1] = '0';
+        table.SetData(i, std::string_view(text.data(), text.size()));
     }
+    ++e.Instrs.MatchGeneration;
 }
 
 void HandleDumpInstr(Engine& e) {
@@ -1038,10 +1260,14 @@ void HandleDumpInstr(Engine& e) {
         return;
     }
     std::string text;
-    const std::vector<TInstr>& table = e.Instrs.InstrTable;
+    const InstrList& table = e.Instrs.InstrTable;
     if (!table.empty()) {
         text.reserve(table.size() * 64 + 8);
-        for (const TInstr& entry : table) text.append(InstrLine(entry)).append("\r\n");
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const InstrEntryView entry = table[i];
+            text.append(InstrLine(entry.mnemonic, entry.type1, entry.type2, entry.data))
+                .append("\r\n");
+        }
         text.append("\r\nend\r\n");
     }
     if (!zfs::AtomicWriteFile(RunPath(e, name), text))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +45,8 @@ enum class InstrModRM : std::uint8_t {
     REGISTER_SECOND, // 5: digit + 8 * operand 2's register
 };
 
-// An entry's data string decoded once, when the entry is stored; the encoder reads only this.
+// An entry's data string decoded, when a statement first uses the entry (most entries of a
+// large table never are); the encoder reads only this.
 // Data positions (1-based) are given beside each field. Packed: the table holds tens of
 // thousands of entries.
 struct InstrCode {
@@ -75,37 +77,48 @@ struct InstrCode {
 // which the table never holds, gives invalid bytes and level.
 InstrCode DecodeInstrData(std::string_view text);
 
-// An entry's data string, kept in the entry itself beside its decoded record: tables of tens
-// of thousands of entries are built at every run's start. At most InstrDataLength characters
-// (more are cut off).
-class InstrData {
+// The instruction table. Tables of tens of thousands of entries are built at every run's
+// start, so an entry is a small record (its mnemonic by number, its type codes) and its data
+// text, both in fixed blocks: the table grows without copies, and without a string or an
+// allocation per entry.
+class InstrList {
   public:
-    InstrData() = default;
-    InstrData(std::string_view text) { *this = text; } // NOLINT: a string stands for its data
-    InstrData& operator=(std::string_view text) {
-        size_ = static_cast<std::uint8_t>(std::min(text.size(), InstrDataLength));
-        std::copy_n(text.data(), size_, chars_.data());
-        code_ = DecodeInstrData(View());
-        return *this;
-    }
-    std::string_view View() const { return {chars_.data(), size_}; }
-    operator std::string_view() const { return View(); } // NOLINT: reads as a string
     std::size_t size() const { return size_; }
-    char operator[](std::size_t i) const { return chars_[i]; }
-    const InstrCode& Code() const { return code_; }
-    friend bool operator==(const InstrData& a, std::string_view b) { return a.View() == b; }
+    bool empty() const { return size_ == 0; }
+    void clear();
+    // Appends an entry; data holds InstrDataLength characters, kept upper-cased.
+    void Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+             std::string_view data);
+    InstrEntryView operator[](std::size_t i) const;
+    InstrEntryView back() const { return (*this)[size_ - 1]; }
+    std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }
+    // Replaces an entry's data text (InstrDataLength characters).
+    void SetData(std::size_t i, std::string_view data);
+    // The number of a mnemonic, the high half of its chains' keys; -1 when no entry has it.
+    std::int64_t FindMnemonic(std::string_view mnemonic) const;
+    std::string_view MnemonicName(std::uint32_t number) const { return names_[number]; }
 
   private:
-    std::array<char, InstrDataLength> chars_{};
-    std::uint8_t size_ = 0;
-    InstrCode code_;
-};
-
-struct TInstr {
-    std::string mnemonic;
-    std::uint16_t type1 = 0;
-    std::uint16_t type2 = 0;
-    InstrData data; // always InstrDataLength characters in the table, upper case
+    struct EntryRecord {
+        std::uint32_t mnemonic;
+        std::uint16_t type1;
+        std::uint16_t type2;
+    };
+    static constexpr std::size_t BlockBits = 10;
+    static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
+    // Room for BlockEntries entries, filled without being cleared first.
+    struct Block {
+        std::unique_ptr<EntryRecord[]> records;
+        std::unique_ptr<char[]> texts; // InstrDataLength characters an entry
+    };
+    const EntryRecord& Record(std::size_t i) const {
+        return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
+    }
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
+    // Mnemonics by number, and their numbers.
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
 };
 
 // One operand as read: form, register code, and what its bytes are made of.
@@ -129,54 +142,59 @@ enum OperandTypeCode : std::uint16_t {
     OPT_FAR_ADDRESS = 300
 };
 
-// The entries of one mnemonic and one pair of type codes, chained in table order through
-// InstrModule::NextInChain. An operand fits by its type code or its register code, so at most
-// four chains hold every fitting entry, and large tables need no scan of all the mnemonic's
-// forms.
-struct InstrChain {
-    std::uint64_t key = 0; // 0: an empty slot
-    std::int32_t first = -1;
-    std::int32_t last = -1;
-};
-
-// The chains by mnemonic and type pair, in one open-addressing table: a table of tens of
-// thousands of entries is built at every run's start, without an allocation per entry.
+// The first entry, in table order, of each mnemonic and pair of type codes, in one
+// open-addressing table: an operand fits by its type code or its register code, so at most
+// four look-ups find every fitting entry, and large tables need no scan of all the
+// mnemonic's forms. A later entry of the same key is never the first to fit, so none is kept.
 class InstrChainIndex {
   public:
     void Clear();
-    // The chain of the key (never 0), made empty when it is new.
-    InstrChain& Get(std::uint64_t key);
-    const InstrChain* Find(std::uint64_t key) const;
+    // Room for keys keys in all without growing.
+    void Reserve(std::size_t keys);
+    // Records entry as the first of its key (never 0) unless the key has one already.
+    void AddFirst(std::uint64_t key, std::int32_t entry);
+    // The first entry of the key; -1 when none.
+    std::int32_t Find(std::uint64_t key) const;
 
   private:
+    // The key in two halves, so that a slot takes 12 bytes.
+    struct Slot {
+        std::uint32_t high = 0; // 0: an empty slot
+        std::uint32_t low = 0;
+        std::int32_t first = -1;
+    };
     std::size_t SlotOf(std::uint64_t key) const;
-    std::vector<InstrChain> slots_;
+    void Rehash(std::size_t slots);
+    std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
 
 // The entry that a mnemonic's number and its operands' type and register codes led to last
-// time (-1: none fits): a program repeats few operand shapes, each of which would otherwise
-// look up to four chains again. Valid only for the generation it was found in.
+// time (-1: none fits), with its type codes and its data decoded: a program repeats few
+// operand shapes, each of which would otherwise look up to four chains again. Valid only for
+// the generation it was found in.
 struct InstrMatch {
     std::uint64_t generation = 0; // 0: never filled
     std::uint64_t codes = 0;
     std::uint32_t mnemonic = 0;
     std::int32_t entry = -1;
+    std::uint16_t type1 = 0;
+    std::uint16_t type2 = 0;
+    InstrCode code;
 };
 
 struct InstrModule {
-    std::vector<TInstr> InstrTable;
-    // Each entry's successor in its chain, -1 for the last.
-    std::vector<std::int32_t> NextInChain;
-    // Each mnemonic's number, the high half of its chains' keys.
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> Mnemonics;
+    InstrList InstrTable;
+    // The entries before ChainedEntries are in the chain index: entries are indexed when a
+    // statement looks for one, all at once (a table of tens of thousands is built at every
+    // run's start).
     InstrChainIndex Chains;
+    std::size_t ChainedEntries = 0;
     // Found entries by mnemonic and operand codes; the generation moves on whenever a chain
-    // may change, which forgets them all at once.
+    // or an entry's data may change, which forgets them all at once.
     std::vector<InstrMatch> Matches;
     std::uint64_t MatchGeneration = 1;
-    std::uint32_t LastMnemonic = 0; // the number of the last entry's mnemonic
-    std::string DataWord;           // INSTR's data word as read
+    std::string DataWord; // INSTR's data word as read
     InstrOperand Operands[2];
     bool InstrEncoded = false;
 
@@ -201,8 +219,15 @@ bool EncodeInstr(Engine& e, std::string_view mnemonic);
 // (-1: look it up).
 bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber);
 
-// The "instr" text line of an entry, without its line end.
-std::string InstrLine(const TInstr& entry);
+// The "instr" text line of an entry, without its line end; data is cut to InstrDataLength.
+std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                      std::string_view data);
+
+// Reads the current line when it is an INSTR line of the plain shape (the directive, a
+// mnemonic of plain name characters, two decimal type codes, the data word, nothing after it
+// but a comment), and nothing could make the dispatcher read it differently; false, with
+// nothing read, for any other line. The dispatcher reads it alike, only slower.
+bool TakePlainInstrLine(Engine& e);
 
 // Directives.
 void HandleInstr(Engine& e);               // INSTR, .INSTR mnemonic type1 type2 data

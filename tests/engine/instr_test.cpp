@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "SegData_support.h"
+#include "asmMain.h"
 #include "asmPIE.h"
 #include "asmReg2.h"
 
@@ -379,6 +380,10 @@ TEST(Encoder, EntryAndOperandsGiveExactBytes) {
          Instr("LEA", 2, 61, {.sizePrefixes = "1111", .opcode1 = "8D", .modrm = '1'}) +
              ".REMOVEINSTRPREFIXES\n",
          "LEA CX, VAR", "8D 0E", "8D 0D"},
+        {"prefixes removed after a statement used the entry",
+         Instr("LEA", 2, 61, {.sizePrefixes = "1111", .opcode1 = "8D", .modrm = '1'}),
+         "LEA CX, VAR\n.REMOVEINSTRPREFIXES\nLEA CX, VAR", "67 66 8D 0D 8D 0E",
+         "67 66 8D 0E 8D 0D"},
         {"lower-case data reads as upper case",
          Instr("NOP", 0, 0, {.prefix = "2e", .opcode1 = "c3"}), "NOP", "2E C3", "2E C3"},
         {"size digits past 6 and flags other than 1 give no field",
@@ -631,6 +636,109 @@ TEST(InstrTable, RunInstr) {
                                 "Instruction Name expected [.RUNINSTR]!"}));
     ASSERT_GE(r.engine.Code.CodeList.size(), 2u);
     EXPECT_EQ(r.engine.Code.CodeList[1].value, 0x43);
+}
+
+// What reading a line left: the table, the messages, the dispatcher's words, the position.
+struct LineOutcome {
+    Lines table;
+    Lines messages;
+    std::string firstWord, secondWord;
+    std::int64_t position = 0;
+};
+
+// Reads the setup lines through the dispatcher, then line through the general reader alone
+// (full) or as the dispatcher does, telling whether the short path took it.
+LineOutcome ReadInstrLine(const Lines& setup, const std::string& line, bool full, bool& taken) {
+    enginetest::RecordingHost host;
+    engine::Engine e(host);
+    enginetest::SetLine(e, "");
+    auto put = [&e](const std::string& text) {
+        engine::TSource& src = engine::CurrentSource(e.Src);
+        src.ownText = text;
+        src.length = static_cast<std::int64_t>(text.size());
+        src.position = 1;
+        e.Errors.StatementErrorFlag = false;
+    };
+    for (const std::string& s : setup) {
+        put(s);
+        engine::DispatchLine(e);
+    }
+    put(line);
+    taken = !full && engine::TakePlainInstrLine(e);
+    if (!taken) engine::DispatchLineInFull(e);
+    LineOutcome out;
+    for (std::size_t i = 0; i < e.Instrs.InstrTable.size(); ++i) {
+        const engine::InstrEntryView t = e.Instrs.InstrTable[i];
+        out.table.push_back(std::string(t.mnemonic) + " " + std::to_string(t.type1) + " " +
+                            std::to_string(t.type2) + " " + std::string(t.data));
+    }
+    out.messages = host.messages;
+    out.firstWord = e.Main.FirstWord;
+    out.secondWord = e.Main.SecondWord;
+    out.position = engine::LinePosition(e);
+    return out;
+}
+
+TEST(InstrTable, PlainLinesReadAsTheGeneralReaderReadsThem) {
+    const std::string d = "--0-10000--A0--0----000010000000";
+    const std::string lower = "2e0-10000--a0--0----000010000000";
+    struct Case {
+        Lines setup;
+        std::string line;
+        bool plain; // the short path takes it
+    };
+    const Case cases[] = {
+        {{}, "INSTR MOV 8 61 " + d, true},
+        {{}, ".INSTR MOV 8 61 " + d, true},
+        {{}, "instr mov.x 8 61 " + lower, true},
+        {{}, "INSTR\tMOV\t\t65535\t0 " + d + "\t; comment", true},
+        {{}, "INSTR MOV 65536 999999999 " + d + "   ", true},
+        {{}, "INSTR M@V 007 61 " + d, true},
+        {{}, "INSTR MOV 8 61 --0-10000--A0--0----0000100000;0", true},
+        {{}, "INSTR MOV 8 61 GZ*-10000--A0--0----00001000000x", true}, // bad data kept
+        {{}, "INSTR MOV 8 61 \xB5z-0-10000--a0--0----000010000\xFFq", true},
+        {{"MOV EQU 1", "INSTR EQU 2"}, "INSTR MOV 8 61 " + d, true},
+        // Spellings only the general reader takes.
+        {{}, " INSTR MOV 8 61 " + d, false},
+        {{}, "INSTR MOV 0Ah 61 " + d, false},
+        {{}, "INSTR MOV 8h 61 " + d, false},
+        {{}, "INSTR MOV 8+1 61 " + d, false},
+        {{}, "INSTR MOV (8) 61 " + d, false},
+        {{}, "INSTR MOV 1234567890 61 " + d, false},
+        {{"X EQU 8"}, "INSTR MOV X 61 " + d, false},
+        {{}, "INSTR MOV 8 61 " + d + "0", false},
+        {{}, "INSTR MOV 8 61 " + d.substr(1), false},
+        {{}, "INSTR MOV 8 61 " + d.substr(1) + "\x01", false},
+        {{}, "INSTR MOV 8 61 " + d + " extra", false},
+        {{}, "INSTR MOV 8 61", false},
+        {{}, "INSTR MOV 8", false},
+        {{}, "INSTR 8 61 " + d, false},
+        {{}, "INSTR", false},
+        {{}, "INSTRX MOV 8 61 " + d, false},
+        {{}, "INSTR M~V 8 61 " + d, false},
+        {{}, "INSTR @PARSENAME@ 8 61 " + d, false},
+        {{}, "INSTR " + std::string(40, 'L') + " 8 61 " + d, false},
+        {{}, "INSTR ENDM 8 61 " + d, false},
+        {{}, "INSTR endo 8 61 " + d, false},
+        // The same plain shape, read otherwise because of what came before.
+        {{"ALIAS MOV XMOV"}, "INSTR MOV 8 61 " + d, false},
+        {{"ALIAS INSTR ECHO"}, "INSTR MOV 8 61 " + d, false},
+        {{"ALIASCHAR \"-\" \"0\""}, "INSTR MOV 8 61 " + d, false},
+        {{"MACRO M"}, "INSTR MOV 8 61 " + d, false},
+        {{"OBJECT O I ()"}, "INSTR MOV 8 61 " + d, false},
+        {{".IF 1 NE 1"}, "INSTR MOV 8 61 " + d, false},
+    };
+    for (const Case& c : cases) {
+        bool taken = false, unused = false;
+        const LineOutcome shortPath = ReadInstrLine(c.setup, c.line, false, taken);
+        const LineOutcome general = ReadInstrLine(c.setup, c.line, true, unused);
+        EXPECT_EQ(taken, c.plain) << c.line;
+        EXPECT_EQ(shortPath.table, general.table) << c.line;
+        EXPECT_EQ(shortPath.messages, general.messages) << c.line;
+        EXPECT_EQ(shortPath.firstWord, general.firstWord) << c.line;
+        EXPECT_EQ(shortPath.secondWord, general.secondWord) << c.line;
+        EXPECT_EQ(shortPath.position, general.position) << c.line;
+    }
 }
 
 // ------------------------------------------------------------------ registers, processors, models

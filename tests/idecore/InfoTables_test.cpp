@@ -321,12 +321,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
         d.register1 = "BX";
     }));
 
-    e.Instrs.InstrTable.push_back(Make<engine::TInstr>([](auto& t) {
-        t.mnemonic = "I";
-        t.type1 = 300;
-        t.type2 = 281; // a list position only
-        t.data = std::string(32, '0');
-    }));
+    e.Instrs.InstrTable.Add("I", 300, 281 /* a list position only */, std::string(32, '0'));
     engine::TDynArray a;
     a.name = "A";
     a.type = 4;

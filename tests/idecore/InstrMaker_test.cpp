@@ -242,7 +242,7 @@ TEST(InstrMaker, TheEngineReadsAndEncodesItsLines) {
         const std::string line = ide::InstrFormLine(c.form);
         r.Assemble("BIN\n.386\n" + line + c.statement + "\n", init, end);
         EXPECT_EQ(Problems(r), Lines{}) << line;
-        const engine::TInstr& entry = r.engine.Instrs.InstrTable.back();
+        const engine::InstrEntryView entry = r.engine.Instrs.InstrTable.back();
         EXPECT_EQ(entry.mnemonic, zfs::UpperAscii(c.form.name));
         EXPECT_EQ(entry.type1, c.type1);
         EXPECT_EQ(entry.type2, c.type2);
