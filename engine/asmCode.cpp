@@ -406,9 +406,8 @@ struct SegmentWriter {
     std::vector<std::uint8_t>& out;
     std::size_t at = 0; // bytes written
 
-    void Write(std::int64_t value, std::int64_t n) {
-        std::uint8_t* p = out.data() + at;
-        at += static_cast<std::size_t>(n);
+    // The n bytes of value at p; past them. Up to eight bytes are stored as a whole word.
+    static std::uint8_t* Store(std::uint8_t* p, std::int64_t value, std::int64_t n) {
         if (n <= 8) {
             // The low bytes of the value, little-endian; only ten bytes need the sign fill.
             const auto u = static_cast<std::uint64_t>(value);
@@ -417,10 +416,13 @@ struct SegmentWriter {
             } else {
                 for (std::int64_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
             }
-            return;
+            return p + n;
         }
         const ConvBuffer b = SplitInt64(value);
-        std::copy(b.begin(), b.begin() + n, p);
+        return std::copy(b.begin(), b.begin() + n, p);
+    }
+    void Write(std::int64_t value, std::int64_t n) {
+        at = static_cast<std::size_t>(Store(out.data() + at, value, n) - out.data());
     }
     void Put(std::uint8_t b) { out[at++] = b; }
 
@@ -621,13 +623,15 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
             ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
         CodeStore::Cursor cursor(c.CodeList, c.Runs[ru].firstAt);
         for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
-            // A constant has no message to give: no statement of its own.
-            std::int64_t value = 0;
-            std::uint8_t size = 0;
-            if (cursor.NextConstant(value, size)) {
-                writer.Write(value, SizeCodeBytes(size));
-                continue;
-            }
+            // Constants have no message to give: no statement of their own.
+            std::uint8_t* const from = writer.out.data() + writer.at;
+            std::uint8_t* to = from;
+            k += static_cast<std::int64_t>(cursor.PassConstants(
+                static_cast<std::size_t>(end - k), [&to](std::int64_t value, std::uint8_t size) {
+                    to = SegmentWriter::Store(to, value, SizeCodeBytes(size));
+                }));
+            writer.at += static_cast<std::size_t>(to - from);
+            if (k == end) break;
             const StatementScope entry(e.Errors);
             if (!writer.Entry(cursor.Next(), offsets)) return;
         }

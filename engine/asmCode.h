@@ -76,16 +76,27 @@ class CodeStore {
             Pass(Decode(block_->get() + offset_, item));
             return item;
         }
-        // The next entry's value and size code when it is a constant, which it passes; false,
-        // passing nothing, when it is a record.
-        bool NextConstant(std::int64_t& value, std::uint8_t& size) {
-            const std::uint8_t* p = block_->get() + offset_;
-            if (p[0] == RecordTag) return false;
-            CodeItem item;
-            Pass(Decode(p, item));
-            value = item.value;
-            size = item.size;
-            return true;
+        // Passes the constants that come next, at most count, handing each one's value and
+        // size code to put; how many it passed (it stops before a record).
+        template <typename Put> std::size_t PassConstants(std::size_t count, Put&& put) {
+            const std::uint8_t* base = block_->get();
+            std::size_t offset = offset_;
+            std::size_t k = 0;
+            while (k < count && base[offset] != RecordTag) {
+                CodeItem item;
+                offset += Decode(base + offset, item);
+                put(item.value, item.size);
+                ++k;
+                if (offset > BlockSize - RecordBytes) {
+                    ++block_;
+                    offset = 0;
+                    // Past the last block only when the list ends here.
+                    if (k == count) break;
+                    base = block_->get();
+                }
+            }
+            offset_ = offset;
+            return k;
         }
 
       private:
