@@ -55,13 +55,14 @@ class OperandReader {
     OperandReader(Engine& e, int slot)
         : e_(e), s_(e.Instrs.Operands[slot == 2 ? 1 : 0]), second_(slot == 2) {}
 
-    void Read() {
+    // The encoder has skipped the blanks before an operand already.
+    void Read(bool blanksSkipped = false) {
         s_.name.clear();
         s_.value = 0;
         s_.op = 0;
         s_.typeCode = OPT_NONE;
         s_.regCode = 0;
-        LineSkipBlanks(e_);
+        if (!blanksSkipped) LineSkipBlanks(e_);
         if (AtEndOfLine(e_)) return;
         const std::int64_t start = LinePosition(e_);
         if (LineChar(e_) == '[') {
@@ -315,8 +316,11 @@ class OperandReader {
         // By number: most 16-bit operands are none of BX (3), BP (5), SI (6), DI (7).
         const bool index = reg.number == 6 || reg.number == 7;
         const bool base = reg.number == 3 || reg.number == 5;
-        if (!index && !base) return;
-        if (!PlusFollows()) return;
+        if ((index || base) && PlusFollows()) CompoundTail(reg, index);
+    }
+
+    // What follows "+" after the base or index register; apart, as most registers stand alone.
+    [[gnu::noinline]] void CompoundTail(const X86Register& reg, bool index) {
         const InstrOperand plain = s_;
         std::string y;
         LineGetNameInto(e_, y);
@@ -958,7 +962,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     bool written[2] = {false, false};
     LineSkipBlanks(e);
     const std::int64_t start = LinePosition(e);
-    ParseOperand(e, 1);
+    OperandReader(e, 1).Read(true);
     if (StatementFailed(e.Errors)) return true;
     written[0] = LinePosition(e) != start;
     const std::uint16_t t1 = m.Operands[0].typeCode;
@@ -968,7 +972,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             LineNextChar(e);
             LineSkipBlanks(e);
             written[1] = true;
-            ParseOperand(e, 2);
+            OperandReader(e, 2).Read(true);
             if (StatementFailed(e.Errors)) return true;
         }
     }
