@@ -225,7 +225,8 @@ namespace {
 
 // The active segment that entries go to; nullptr after the message when there is none.
 TSegment* TargetSegment(Engine& e, std::int64_t& index) {
-    const std::int64_t a = ActiveSegment(e);
+    // ActiveSegment read in place: every entry asks.
+    const std::int64_t a = e.Section.name.empty() ? e.Segs.CurrentSegmentIndex : e.Section.segment;
     auto& table = e.Segs.SegmentTable;
     if (a < 0 || static_cast<std::uint64_t>(a) >= table.size()) {
         ReportNoSegment(e);
@@ -248,6 +249,14 @@ TSegment* SegmentWithRoom(Engine& e, std::int64_t bytes, std::int64_t& index) {
 
 [[gnu::noinline]] void AddRun(CodeListModule& c, std::int64_t segment) {
     c.Runs.push_back({c.CodeListCount(), segment, 0});
+}
+
+// Entries of n bytes were placed in seg, the active segment: the location counter (and the
+// open section's offset) move on.
+void Advance(Engine& e, TSegment& seg, std::int64_t n) {
+    if (!e.Section.name.empty()) e.Section.offset += n;
+    seg.size += n;
+    seg.generated += n;
 }
 
 // Whether the next entry starts a run: the list's first, or the first after another segment's.
@@ -284,7 +293,7 @@ bool StartRun(CodeListModule& c, std::int64_t segment) {
     if (item.ref >= 0) c.Refs.back().at = at;
     if (newRun) c.Runs.back().firstAt = at;
     c.EntryBytes += bytes;
-    AdvanceLocationBy(e, seg, bytes);
+    Advance(e, seg, bytes);
 }
 
 } // namespace
@@ -313,7 +322,7 @@ bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
         c.CodeList.PushConstant(value, static_cast<std::uint8_t>(sizeCode));
     if (newRun) c.Runs.back().firstAt = at;
     c.EntryBytes += bytes;
-    AdvanceLocationBy(e, *seg, bytes);
+    Advance(e, *seg, bytes);
     return true;
 }
 
@@ -332,7 +341,7 @@ bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes) {
         if (newRun) c.Runs.back().firstAt = at;
         const auto n = static_cast<std::int64_t>(fit);
         c.EntryBytes += n;
-        AdvanceLocationBy(e, *seg, n);
+        Advance(e, *seg, n);
     }
     if (fit == bytes.size()) return true;
     ReportSizeLimit(e, *seg);

@@ -83,12 +83,6 @@ std::int64_t SectionOffset(const Engine& e) {
     return e.Section.name.empty() ? 0 : e.Section.offset;
 }
 
-void AdvanceLocationBy(Engine& e, TSegment& s, std::int64_t n) {
-    if (!e.Section.name.empty()) e.Section.offset += n;
-    s.size += n;
-    s.generated += n;
-}
-
 void AppendSegmentByte(Engine& e, std::uint8_t b) {
     e.Segs.SegmentBytes.push_back(b);
 }
