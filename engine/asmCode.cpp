@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "Engine.h"
 #include "asmConv.h"
@@ -218,10 +219,57 @@ namespace {
     ReportAsmError(e, "Size limit exceeded [" + seg.name + "]!");
 }
 
+[[gnu::noinline]] void ReportNoSegment(Engine& e) {
+    ReportAsmError(e, "Undefined segment [Can not write data]!");
+}
+
+// The active segment that entries go to; nullptr after the message when there is none.
+TSegment* TargetSegment(Engine& e, std::int64_t& index) {
+    // ActiveSegment read in place: every entry asks.
+    const std::int64_t a = e.Section.name.empty() ? e.Segs.CurrentSegmentIndex : e.Section.segment;
+    auto& table = e.Segs.SegmentTable;
+    if (a < 0 || static_cast<std::uint64_t>(a) >= table.size()) {
+        ReportNoSegment(e);
+        return nullptr;
+    }
+    index = a;
+    return &table[static_cast<std::size_t>(a)];
+}
+
+// The active segment when an entry of bytes fits in it and in the list; nullptr after the
+// message when not.
+TSegment* SegmentWithRoom(Engine& e, std::int64_t bytes, std::int64_t& index) {
+    TSegment* seg = TargetSegment(e, index);
+    if (seg != nullptr && (seg->size > SizeLimit - bytes || e.Code.CodeListCount() >= MaxEntries)) {
+        ReportSizeLimit(e, *seg);
+        return nullptr;
+    }
+    return seg;
+}
+
+[[gnu::noinline]] void AddRun(CodeListModule& c, std::int64_t segment) {
+    c.Runs.push_back({c.CodeListCount(), segment, 0});
+}
+
+// Entries of n bytes were placed in seg, the active segment: the location counter (and the
+// open section's offset) move on.
+void Advance(Engine& e, TSegment& seg, std::int64_t n) {
+    if (!e.Section.name.empty()) e.Section.offset += n;
+    seg.size += n;
+    seg.generated += n;
+}
+
+// Whether the next entry starts a run: the list's first, or the first after another segment's.
+bool StartRun(CodeListModule& c, std::int64_t segment) {
+    if (!c.Runs.empty() && c.Runs.back().segment == segment) return false;
+    AddRun(c, segment);
+    return true;
+}
+
 // An entry with a ref or an operator, after the checks of AddCodeItem; apart so that a plain
 // constant's path sets up no more than it needs.
-[[gnu::noinline]] void AddRecordItem(Engine& e, std::string_view name, std::int32_t sizeCode,
-                                     std::int32_t op, std::int64_t constant,
+[[gnu::noinline]] void AddRecordItem(Engine& e, TSegment& seg, std::string_view name,
+                                     std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
                                      std::int64_t identIndex, std::int32_t kind, bool newRun,
                                      std::int64_t bytes) {
     CodeListModule& c = e.Code;
@@ -245,39 +293,59 @@ namespace {
     if (item.ref >= 0) c.Refs.back().at = at;
     if (newRun) c.Runs.back().firstAt = at;
     c.EntryBytes += bytes;
-    AdvanceLocationBy(e, bytes);
+    Advance(e, seg, bytes);
 }
 
 } // namespace
 
 bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
                  std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
-    const std::int64_t a = ActiveSegment(e);
-    SegmentModule& segs = e.Segs;
-    if (a < 0 || a >= segs.SegmentCount()) {
-        ReportAsmError(e, "Undefined segment [Can not write data]!");
-        return false;
-    }
-    CodeListModule& c = e.Code;
+    if (kind == CODE_VALUE && op == OP_NONE) return EmitValueItem(e, sizeCode, constant);
     const std::int64_t bytes = SizeCodeBytes(sizeCode);
-    const TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(a)];
-    if (seg.size > SizeLimit - bytes || c.CodeListCount() >= MaxEntries) {
-        ReportSizeLimit(e, seg);
-        return false;
-    }
-    const bool newRun = c.Runs.empty() || c.Runs.back().segment != a;
-    if (newRun) c.Runs.push_back({c.CodeListCount(), a, 0});
-    if (kind != CODE_VALUE || op != OP_NONE) {
-        AddRecordItem(e, name, sizeCode, op, constant, identIndex, kind, newRun, bytes);
-        return true;
-    }
-    // Most entries: a plain constant, with no ref.
+    std::int64_t a = 0;
+    TSegment* seg = SegmentWithRoom(e, bytes, a);
+    if (seg == nullptr) return false;
+    CodeListModule& c = e.Code;
+    const bool newRun = StartRun(c, a);
+    AddRecordItem(e, *seg, name, sizeCode, op, constant, identIndex, kind, newRun, bytes);
+    return true;
+}
+
+bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
+    const std::int64_t bytes = SizeCodeBytes(sizeCode);
+    std::int64_t a = 0;
+    TSegment* seg = SegmentWithRoom(e, bytes, a);
+    if (seg == nullptr) return false;
+    CodeListModule& c = e.Code;
+    const bool newRun = StartRun(c, a);
     const CodeStore::Position at =
-        c.CodeList.PushConstant(constant, static_cast<std::uint8_t>(sizeCode));
+        c.CodeList.PushConstant(value, static_cast<std::uint8_t>(sizeCode));
     if (newRun) c.Runs.back().firstAt = at;
     c.EntryBytes += bytes;
-    AdvanceLocationBy(e, bytes);
+    Advance(e, *seg, bytes);
     return true;
+}
+
+bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return true;
+    std::int64_t a = 0;
+    TSegment* seg = TargetSegment(e, a);
+    if (seg == nullptr) return false;
+    CodeListModule& c = e.Code;
+    // The entries that pass the checks one by one: each moves the size and the count by one.
+    const std::int64_t room = std::min(SizeLimit - seg->size, MaxEntries - c.CodeListCount());
+    const std::size_t fit = room <= 0 ? 0 : std::min(bytes.size(), static_cast<std::size_t>(room));
+    if (fit > 0) {
+        const bool newRun = StartRun(c, a);
+        const CodeStore::Position at = c.CodeList.PushBytes(bytes.first(fit));
+        if (newRun) c.Runs.back().firstAt = at;
+        const auto n = static_cast<std::int64_t>(fit);
+        c.EntryBytes += n;
+        Advance(e, *seg, n);
+    }
+    if (fit == bytes.size()) return true;
+    ReportSizeLimit(e, *seg);
+    return false;
 }
 
 bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
@@ -339,21 +407,33 @@ std::string Named(std::string_view head, std::string_view name) {
     return m.append(head).append(name).append("]!");
 }
 
+// Writes into out, sized while it writes beyond the bytes written by a word: a value of up to
+// eight bytes is stored as a whole word.
 struct SegmentWriter {
+    static constexpr std::size_t Slack = 8;
     Engine& e;
     std::vector<std::uint8_t>& out;
+    std::size_t at = 0; // bytes written
 
-    void Write(std::int64_t value, std::int64_t n) {
+    // The n bytes of value at p; past them. Up to eight bytes are stored as a whole word.
+    static std::uint8_t* Store(std::uint8_t* p, std::int64_t value, std::int64_t n) {
         if (n <= 8) {
             // The low bytes of the value, little-endian; only ten bytes need the sign fill.
             const auto u = static_cast<std::uint64_t>(value);
-            for (std::int64_t i = 0; i < n; ++i)
-                out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-            return;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(p, &u, sizeof u);
+            } else {
+                for (std::int64_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+            }
+            return p + n;
         }
         const ConvBuffer b = SplitInt64(value);
-        out.insert(out.end(), b.begin(), b.begin() + n);
+        return std::copy(b.begin(), b.begin() + n, p);
     }
+    void Write(std::int64_t value, std::int64_t n) {
+        at = static_cast<std::size_t>(Store(out.data() + at, value, n) - out.data());
+    }
+    void Put(std::uint8_t b) { out[at++] = b; }
 
     // The relative field of n bytes at loc for target t; false after its message.
     bool Relative(std::int64_t t, std::int64_t loc, std::int64_t n, std::string_view name,
@@ -552,6 +632,15 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
             ru + 1 < c.Runs.size() ? c.Runs[ru + 1].firstEntry : c.CodeListCount();
         CodeStore::Cursor cursor(c.CodeList, c.Runs[ru].firstAt);
         for (std::int64_t k = c.Runs[ru].firstEntry; k < end; ++k) {
+            // Constants have no message to give: no statement of their own.
+            std::uint8_t* const from = writer.out.data() + writer.at;
+            std::uint8_t* to = from;
+            k += static_cast<std::int64_t>(cursor.PassConstants(
+                static_cast<std::size_t>(end - k), [&to](std::int64_t value, std::uint8_t size) {
+                    to = SegmentWriter::Store(to, value, SizeCodeBytes(size));
+                }));
+            writer.at += static_cast<std::size_t>(to - from);
+            if (k == end) break;
             const StatementScope entry(e.Errors);
             if (!writer.Entry(cursor.Next(), offsets)) return;
         }
@@ -559,8 +648,7 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
 }
 
 // The pad bytes of a segment with output on: its pattern repeated, or zeros.
-void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count,
-                      std::vector<std::uint8_t>& out) {
+void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count, SegmentWriter& out) {
     if (!s.output) return;
     std::int64_t pos = s.patternPosition;
     for (std::int64_t k = 0; k < count; ++k) {
@@ -570,7 +658,7 @@ void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count,
             b = PatternByte(e, s, pos);
             if (++pos >= s.patternLength) pos = 0;
         }
-        out.push_back(b);
+        out.Put(b);
     }
 }
 
@@ -588,26 +676,27 @@ void MakeSegmentData(Engine& e) {
     const RunChains chains = ChainRunsBySegment(e.Code, count);
 
     std::vector<std::uint8_t>& out = segs.SegmentBytes;
-    // Sized once: no copies while it grows, no room beyond what can be written.
+    // Sized once for all that can be written: no copies while it grows; cut to what was.
     std::uint64_t padBytes = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (segs.SegmentTable[i].output)
             padBytes += static_cast<std::uint64_t>(pads[i].fill + pads[i].round);
-    out.reserve(out.size() + static_cast<std::size_t>(e.Code.EntryBytes) +
-                static_cast<std::size_t>(padBytes));
-    segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(out.size()));
-    SegmentWriter writer{e, out};
+    SegmentWriter writer{e, out, out.size()};
+    out.resize(out.size() + static_cast<std::size_t>(e.Code.EntryBytes) +
+               static_cast<std::size_t>(padBytes) + SegmentWriter::Slack);
+    segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(writer.at));
     for (std::size_t i = 0; i < count; ++i) {
         const StatementScope segment(e.Errors);
         WriteSegmentEntries(e, writer, chains, i, offsets);
         const TSegment& s = segs.SegmentTable[i];
-        AppendSegmentPad(e, s, pads[i].fill + pads[i].round, out);
+        AppendSegmentPad(e, s, pads[i].fill + pads[i].round, writer);
         if (s.limit > 0 && s.size > s.limit)
             ReportAsmFatal(e, "Segment is larger than the limit [" + s.name + "]!");
         DisplayMessage(e, s.name + ", Size: " + std::to_string(s.generated) +
                               ", Total Size: " + std::to_string(s.size));
-        segs.SegmentByteStarts.push_back(static_cast<std::int64_t>(out.size()));
+        segs.SegmentByteStarts.push_back(static_cast<std::int64_t>(writer.at));
     }
+    out.resize(writer.at);
     DisplayMessage(e, "------ END MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
 }
 

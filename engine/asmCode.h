@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,15 +73,41 @@ class CodeStore {
               offset_(static_cast<std::size_t>(at % BlockSize)) {}
         CodeItem Next() {
             CodeItem item;
-            offset_ += Decode(block_->get() + offset_, item);
+            Pass(Decode(block_->get() + offset_, item));
+            return item;
+        }
+        // Passes the constants that come next, at most count, handing each one's value and
+        // size code to put; how many it passed (it stops before a record).
+        template <typename Put> std::size_t PassConstants(std::size_t count, Put&& put) {
+            const std::uint8_t* base = block_->get();
+            std::size_t offset = offset_;
+            std::size_t k = 0;
+            while (k < count && base[offset] != RecordTag) {
+                CodeItem item;
+                offset += Decode(base + offset, item);
+                put(item.value, item.size);
+                ++k;
+                if (offset > BlockSize - RecordBytes) {
+                    ++block_;
+                    offset = 0;
+                    // Past the last block only when the list ends here.
+                    if (k == count) break;
+                    base = block_->get();
+                }
+            }
+            offset_ = offset;
+            return k;
+        }
+
+      private:
+        void Pass(std::size_t bytes) {
+            offset_ += bytes;
             if (offset_ > BlockSize - RecordBytes) {
                 ++block_;
                 offset_ = 0;
             }
-            return item;
         }
 
-      private:
         const std::unique_ptr<std::uint8_t[]>* block_;
         std::size_t offset_;
     };
@@ -109,6 +136,31 @@ class CodeStore {
         end_ += 1 + stored;
         ++count_;
         return at;
+    }
+    // Appends each byte as a BYTE constant, the entries PushConstant makes of them; where the
+    // first is stored. Not empty.
+    Position PushBytes(std::span<const std::uint8_t> bytes) {
+        const auto offset = static_cast<std::size_t>(end_ % BlockSize);
+        const std::size_t n = bytes.size();
+        const std::size_t sinceMark = count_ % MarkEvery;
+        // Each takes at most two bytes; none may start a block or be due a mark.
+        if (!Little || offset == 0 || offset + 2 * n > BlockSize - RecordBytes || sinceMark == 0 ||
+            n > MarkEvery - sinceMark) {
+            const Position first = PushConstant(bytes[0], SIZE_BYTE);
+            for (std::size_t i = 1; i < n; ++i) PushConstant(bytes[i], SIZE_BYTE);
+            return first;
+        }
+        std::uint8_t* p = blocks_.back().get() + offset;
+        const Position first = end_;
+        for (const std::uint8_t b : bytes) {
+            const unsigned stored = b != 0 ? 1 : 0;
+            p[0] = static_cast<std::uint8_t>(stored | unsigned{SIZE_BYTE} << 5);
+            p[1] = b;
+            p += 1 + stored;
+        }
+        end_ = first + static_cast<Position>(p - (blocks_.back().get() + offset));
+        count_ += n;
+        return first;
     }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -237,9 +289,11 @@ std::string_view CodeKindLabel(std::int64_t kind);
 // statement error) when there is no segment or the segment would pass the size limit.
 bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
                  std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
-inline bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
-    return AddCodeItem(e, {}, sizeCode, OP_NONE, value, -1, CODE_VALUE);
-}
+// A plain constant: AddCodeItem's VALUE entry with no operator, by its own short path.
+bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
+// Each byte a BYTE constant, as that many EmitValueItem calls place them, with the segment
+// looked up once; false after the message for the first one refused.
+bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes);
 bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
                       std::int64_t constant);
 bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,

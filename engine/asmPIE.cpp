@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "Engine.h"
 #include "FileSys.h"
@@ -57,13 +58,14 @@ class OperandReader {
     OperandReader(Engine& e, int slot)
         : e_(e), s_(e.Instrs.Operands[slot == 2 ? 1 : 0]), second_(slot == 2) {}
 
-    void Read() {
+    // The encoder has skipped the blanks before an operand already.
+    void Read(bool blanksSkipped = false) {
         s_.name.clear();
         s_.value = 0;
         s_.op = 0;
         s_.typeCode = OPT_NONE;
         s_.regCode = 0;
-        LineSkipBlanks(e_);
+        if (!blanksSkipped) LineSkipBlanks(e_);
         if (AtEndOfLine(e_)) return;
         const std::int64_t start = LinePosition(e_);
         if (LineChar(e_) == '[') {
@@ -317,8 +319,11 @@ class OperandReader {
         // By number: most 16-bit operands are none of BX (3), BP (5), SI (6), DI (7).
         const bool index = reg.number == 6 || reg.number == 7;
         const bool base = reg.number == 3 || reg.number == 5;
-        if (!index && !base) return;
-        if (!PlusFollows()) return;
+        if ((index || base) && PlusFollows()) CompoundTail(reg, index);
+    }
+
+    // What follows "+" after the base or index register; apart, as most registers stand alone.
+    [[gnu::noinline]] void CompoundTail(const X86Register& reg, bool index) {
         const InstrOperand plain = s_;
         std::string y;
         LineGetNameInto(e_, y);
@@ -584,15 +589,33 @@ bool ReportInvalidData(Engine& e) {
     return false;
 }
 
-bool EmitByte(Engine& e, std::uint8_t b) {
-    return EmitValueItem(e, SIZE_BYTE, b);
-}
+// The bytes of an entry before its operand fields, placed together when something has to
+// see them placed: a message, the location, or the fields.
+class FixedBytes {
+  public:
+    void Add(std::uint8_t b) { bytes_[n_++] = b; }
+    // A byte of the entry as given; false after the message for an invalid pair.
+    bool AddGiven(Engine& e, InstrByte b) {
+        if (b.state == InstrByte::INVALID) return Invalid(e);
+        if (b.state == InstrByte::GIVEN) Add(b.value);
+        return true;
+    }
+    bool Place(Engine& e) {
+        const std::span<const std::uint8_t> all(bytes_.data(), n_);
+        n_ = 0;
+        return EmitByteItems(e, all);
+    }
+    // "Invalid instruction data!" after the bytes before it; false.
+    bool Invalid(Engine& e) {
+        if (Place(e)) ReportInvalidData(e);
+        return false;
+    }
 
-// A byte of the entry emitted as given.
-bool EmitGiven(Engine& e, InstrByte b) {
-    if (b.state == InstrByte::INVALID) return ReportInvalidData(e);
-    return b.state == InstrByte::NONE || EmitByte(e, b.value);
-}
+  private:
+    // Prefix, 67h, 66h, override, two opcode bytes, ModR/M and trailer.
+    std::array<std::uint8_t, 8> bytes_;
+    std::size_t n_ = 0;
+};
 
 // The current location of the active segment, for a relocation.
 bool RelocateHere(Engine& e) {
@@ -644,24 +667,25 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
                        e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
     bool address32 = seg32;
 
-    if (!EmitGiven(e, c.prefix)) return false;
+    FixedBytes fixed;
+    if (!fixed.AddGiven(e, c.prefix)) return false;
     if (!seg32) {
         if (c.address16) {
-            if (!EmitByte(e, 0x67)) return false;
+            fixed.Add(0x67);
             address32 = true;
         }
-        if (c.operand16 && !EmitByte(e, 0x66)) return false;
+        if (c.operand16) fixed.Add(0x66);
     } else {
         if (c.address32) {
-            if (!EmitByte(e, 0x67)) return false;
+            fixed.Add(0x67);
             address32 = false;
         }
-        if (c.operand32 && !EmitByte(e, 0x66)) return false;
+        if (c.operand32) fixed.Add(0x66);
     }
-    if (!EmitGiven(e, c.override)) return false;
+    if (!fixed.AddGiven(e, c.override)) return false;
 
     if (c.opcode1.state == InstrByte::INVALID || c.opcode2.state == InstrByte::INVALID)
-        return ReportInvalidData(e);
+        return fixed.Invalid(e);
     const bool has1 = c.opcode1.state == InstrByte::GIVEN;
     const bool has2 = c.opcode2.state == InstrByte::GIVEN;
     if (has1 || has2) {
@@ -669,27 +693,32 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
         if (c.addRegister1) add = static_cast<std::uint8_t>(add + RegisterCode(o1.name));
         if (c.addRegister2) add = static_cast<std::uint8_t>(add + RegisterCode(o2.name));
         if (has2) {
-            if (has1 && !EmitByte(e, c.opcode1.value)) return false;
-            if (!EmitByte(e, static_cast<std::uint8_t>(c.opcode2.value + add))) return false;
-        } else if (!EmitByte(e, static_cast<std::uint8_t>(c.opcode1.value + add))) {
-            return false;
+            if (has1) fixed.Add(c.opcode1.value);
+            fixed.Add(static_cast<std::uint8_t>(c.opcode2.value + add));
+        } else {
+            fixed.Add(static_cast<std::uint8_t>(c.opcode1.value + add));
         }
     }
 
     if (c.modrm != InstrModRM::NONE) {
         if (c.modrm != InstrModRM::STANDARD && c.digit.state == InstrByte::INVALID)
-            return ReportInvalidData(e);
+            return fixed.Invalid(e);
         const std::uint8_t digit = c.digit.value;
+        // Memory to memory is refused with a message, after the bytes before it.
+        const auto compose = [&](std::string_view name, std::uint8_t n) {
+            if (n == 8 && !fixed.Place(e)) return std::uint8_t{0};
+            return ComposeModRM(e, name, n, address32);
+        };
         std::uint8_t modrm = 0;
         switch (c.modrm) {
         case InstrModRM::STANDARD:
-            modrm = ComposeModRM(e, m1, RegisterCode(m2), address32);
+            modrm = compose(m1, RegisterCode(m2));
             break;
         case InstrModRM::DIGIT_FIRST:
-            modrm = ComposeModRM(e, m1, digit, address32);
+            modrm = compose(m1, digit);
             break;
         case InstrModRM::DIGIT_SECOND:
-            modrm = ComposeModRM(e, m2, digit, address32);
+            modrm = compose(m2, digit);
             break;
         case InstrModRM::REGISTER_FIRST:
             modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m1));
@@ -698,9 +727,13 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
             modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
             break;
         }
-        if (StatementFailed(e.Errors) || !EmitByte(e, modrm)) return false;
+        if (StatementFailed(e.Errors)) {
+            fixed.Place(e);
+            return false;
+        }
+        fixed.Add(modrm);
     }
-    if (!EmitGiven(e, c.trailer)) return false;
+    if (!fixed.AddGiven(e, c.trailer) || !fixed.Place(e)) return false;
     if (c.relocate && !RelocateHere(e)) return false;
 
     const InstrOperand* ops[2] = {&o1, &o2};
@@ -1050,7 +1083,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     bool written[2] = {false, false};
     LineSkipBlanks(e);
     const std::int64_t start = LinePosition(e);
-    ParseOperand(e, 1);
+    OperandReader(e, 1).Read(true);
     if (StatementFailed(e.Errors)) return true;
     written[0] = LinePosition(e) != start;
     const std::uint16_t t1 = m.Operands[0].typeCode;
@@ -1060,7 +1093,7 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
             LineNextChar(e);
             LineSkipBlanks(e);
             written[1] = true;
-            ParseOperand(e, 2);
+            OperandReader(e, 2).Read(true);
             if (StatementFailed(e.Errors)) return true;
         }
     }

@@ -83,15 +83,6 @@ std::int64_t SectionOffset(const Engine& e) {
     return e.Section.name.empty() ? 0 : e.Section.offset;
 }
 
-void AdvanceLocationBy(Engine& e, std::int64_t n) {
-    const std::int64_t a = ActiveSegment(e);
-    if (a < 0 || a >= e.Segs.SegmentCount()) return;
-    if (!e.Section.name.empty()) e.Section.offset += n;
-    TSegment& s = e.Segs.SegmentTable[static_cast<std::size_t>(a)];
-    s.size += n;
-    s.generated += n;
-}
-
 void AppendSegmentByte(Engine& e, std::uint8_t b) {
     e.Segs.SegmentBytes.push_back(b);
 }

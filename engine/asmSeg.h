@@ -56,7 +56,6 @@ std::int64_t LocationCounter(const Engine& e, bool absolute);
 std::int64_t CurrentSegmentSize(const Engine& e);
 // "$$": the open section's offset, 0 without one.
 std::int64_t SectionOffset(const Engine& e);
-void AdvanceLocationBy(Engine& e, std::int64_t n);
 void AppendSegmentByte(Engine& e, std::uint8_t b);
 // A line naming a segment selects it; false when the word names none.
 bool SelectSegmentByName(Engine& e, std::string_view name);

@@ -139,6 +139,39 @@ TEST(CodeList, CursorReadsPushedConstantsInOrder) {
     }
 }
 
+// Bytes pushed as runs are the entries that pushing them one by one makes, across marks and
+// blocks, with other entries between the runs.
+TEST(CodeList, ByteRunsAreStoredAsSingleBytes) {
+    CodeStore one, runs;
+    std::vector<CodeStore::Position> at;
+    std::vector<std::uint8_t> run;
+    for (std::size_t k = 0; runs.StoredBytes() < (std::uint64_t{3} << 16); ++k) {
+        run.clear();
+        for (std::size_t i = 0; i < 1 + k % 9; ++i)
+            run.push_back(static_cast<std::uint8_t>((k * 7 + i * 13) % 3 == 0 ? 0 : k + i));
+        const CodeStore::Position first = runs.PushBytes(run);
+        for (const std::uint8_t b : run) at.push_back(one.PushConstant(b, SIZE_BYTE));
+        ASSERT_EQ(first, at[at.size() - run.size()]) << k;
+        if (k % 5 == 0) {
+            const CodeItem other = k % 10 == 0 ? CodeItem{.value = -300, .size = SIZE_WORD}
+                                               : CodeItem{.ref = 1, .kind = CODE_RELATIVE};
+            at.push_back(one.push_back(other));
+            ASSERT_EQ(runs.push_back(other), at.back()) << k;
+        }
+    }
+    ASSERT_EQ(runs.size(), one.size());
+    EXPECT_EQ(runs.StoredBytes(), one.StoredBytes());
+    CodeStore::Cursor cursor(runs, 0);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        const CodeItem want = one[i], got = cursor.Next(), indexed = runs[i];
+        ASSERT_EQ(runs.PositionOf(i), at[i]) << i;
+        ASSERT_TRUE(got.value == want.value && got.size == want.size && got.kind == want.kind &&
+                    got.ref == want.ref)
+            << i;
+        ASSERT_TRUE(indexed.value == want.value && indexed.size == want.size) << i;
+    }
+}
+
 TEST(CodeList, RelativeAddressesAndTheirRanges) {
     struct Case {
         std::int32_t size;
@@ -402,6 +435,24 @@ TEST(CodeList, MakingDataLogsBannersAndEachSegment) {
     EXPECT_EQ(Lines(build.begin(), build.begin() + 4),
               (Lines{"------ START MAKING SEGMENT DATA [T] ------", "A, Size: 1, Total Size: 1",
                      "B, Size: 0, Total Size: 0", "------ END MAKING SEGMENT DATA [T] ------"}));
+}
+
+// A run of bytes passing the size limit places the bytes below it, then gives one message.
+TEST(CodeList, ByteRunsStopAtTheSizeLimit) {
+    const std::uint8_t bytes[] = {1, 0, 3};
+    for (const std::int64_t room : {0, 1, 2, 3, 4}) {
+        Direct d;
+        d.e.Segs.SegmentTable[0].size = SizeLimit - room;
+        const bool fits = room >= 3;
+        EXPECT_EQ(EmitByteItems(d.e, bytes), fits) << room;
+        const std::int64_t placed = std::min<std::int64_t>(room, 3);
+        EXPECT_EQ(d.e.Code.CodeListCount(), placed) << room;
+        EXPECT_EQ(d.e.Segs.SegmentTable[0].size, SizeLimit - room + placed) << room;
+        EXPECT_EQ(d.e.Code.EntryBytes, placed) << room;
+        EXPECT_EQ(d.Problems(),
+                  fits ? Lines{} : Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"})
+            << room;
+    }
 }
 
 TEST(CodeList, SegmentGrowthStopsAtTheSizeLimit) {

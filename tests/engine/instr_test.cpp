@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "SegData_support.h"
+#include "asmCPU.h"
 #include "asmMain.h"
 #include "asmPIE.h"
 #include "asmReg2.h"
+#include "asmSeg.h"
 
 using enginetest::Bytes;
 using enginetest::EngineRun;
@@ -496,12 +498,16 @@ TEST(Encoder, Messages) {
     }
 }
 
-// An invalid hex pair is found where the encoder reaches it: the bytes before it are written.
+// An invalid hex pair is found where the encoder reaches it, and a memory-to-memory ModR/M
+// byte where it is made: the bytes before it are written.
 TEST(Encoder, InvalidDataStopsWhereItIsReached) {
     struct Case {
         const char* what;
         Data data;
         std::int64_t bytesBefore;
+        int type = 2;
+        const char* line = "OP AX, BX";
+        const char* error = "Invalid instruction data!";
     };
     const Case cases[] = {
         {"first byte", {.prefix = "G0", .opcode1 = "90"}, 0},
@@ -518,14 +524,50 @@ TEST(Encoder, InvalidDataStopsWhereItIsReached) {
          2},
         {"digit of a register kind", {.opcode1 = "8A", .modrm = '4', .digit = "-*"}, 1},
         {"byte after the ModR/M byte", {.opcode1 = "89", .modrm = '1', .reserved = "Z1"}, 2},
+        {"memory to memory",
+         {.prefix = "26", .sizePrefixes = "0100", .opcode1 = "89", .modrm = '1'},
+         3,
+         61,
+         "OP A, B",
+         "Invalid ModR/M combination (memory-to-memory)!"},
     };
     for (const Case& c : cases) {
         EngineRun r;
-        Assemble(r, Instr("OP", 2, 2, c.data), "OP AX, BX\nHERE:\n");
-        EXPECT_EQ(Errors(r), Lines{"Invalid instruction data!"}) << c.what;
+        Assemble(r, Instr("OP", c.type, c.type, c.data), std::string(c.line) + "\nHERE:\n");
+        EXPECT_EQ(Errors(r), Lines{c.error}) << c.what;
         const std::int64_t here = engine::LookupIdent(r.engine, "HERE");
         ASSERT_GE(here, 0) << c.what;
         EXPECT_EQ(engine::Ident(r.engine, here).offset, c.bytesBefore) << c.what;
+    }
+}
+
+// An instruction whose bytes pass the segment's size limit keeps those below it and is
+// refused once, wherever in its bytes the limit falls.
+TEST(Encoder, BytesStopAtTheSizeLimit) {
+    // 26 66 B8 and a word: three fixed bytes, then the immediate.
+    const Data data{
+        .prefix = "26", .size2 = '1', .sizePrefixes = "0100", .opcode1 = "B8", .immediate = "01"};
+    for (const std::int64_t room : {0, 2, 3, 4, 5}) {
+        enginetest::RecordingHost host;
+        engine::Engine e{host};
+        enginetest::SetLine(e, "AX, 1234h");
+        engine::DefineProcessor(e, "P386", 3);
+        engine::DefineSegment(e, "code", "C", 0, 0);
+        ASSERT_TRUE(engine::AddInstrEntry(e, "OP", 9, 65, data.Text()));
+        e.Segs.SegmentTable[0].size = engine::SizeLimit - room;
+        engine::EncodeInstr(e, "OP");
+        const bool fits = room >= 5;
+        // The immediate is one entry of two bytes.
+        const std::int64_t entries = std::min<std::int64_t>(room, 3) + (fits ? 1 : 0);
+        EXPECT_EQ(e.Code.CodeListCount(), entries) << room;
+        EXPECT_EQ(e.Segs.SegmentTable[0].size,
+                  engine::SizeLimit - room + (fits ? 5 : std::min<std::int64_t>(room, 3)))
+            << room;
+        Lines errors;
+        for (const std::string& m : host.messages)
+            if (m.rfind("ERROR: ", 0) == 0) errors.push_back(m);
+        EXPECT_EQ(errors, fits ? Lines{} : Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"})
+            << room;
     }
 }
 
