@@ -244,7 +244,7 @@ void SetStringEquate(Engine& e, ValuePoolModule& pool, std::string_view name, bo
     TIdent& id = Ident(e, idx);
     MakeIntegerEquate(id, 0);
     id.equateType = EquateType::STRING;
-    TIdentMore& more = MoreOf(e.Idents, id);
+    TIdentMore& more = MoreOf(e, id);
     more.poolStart = start;
     more.length = length;
     id.size = length;

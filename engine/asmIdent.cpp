@@ -439,6 +439,10 @@ TIdentMore& MoreOf(IdentModule& m, TIdent& id) {
     return *id.more;
 }
 
+TIdentMore& MoreOf(Engine& e, TIdent& id) {
+    return MoreOf(e.Idents, id);
+}
+
 std::string_view NameStore::Add(std::string_view stripped) {
     char* at = Room(stripped.size());
     if (!stripped.empty()) std::memcpy(at, stripped.data(), stripped.size());

@@ -199,5 +199,6 @@ bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>&
 void MakeIntegerEquate(TIdent& id, std::int64_t value);
 // The identifier's TIdentMore, made when it has none.
 TIdentMore& MoreOf(IdentModule& m, TIdent& id);
+TIdentMore& MoreOf(Engine& e, TIdent& id);
 
 } // namespace engine

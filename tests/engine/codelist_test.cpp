@@ -69,6 +69,8 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
         0x12345678, -0x7FFFFFFF, INT64_MAX, INT64_MIN, INT64_MIN + 1, 0x00FF00FF00FF00FF};
     const std::uint8_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 200};
     std::vector<CodeItem> items;
+    // Sized up front: gcc 12 warns falsely on the growing path of a vector of these records.
+    items.reserve(300 * std::size(values) * std::size(sizes) * 9 / 8 + 1);
     for (int round = 0; round < 300; ++round)
         for (const std::int64_t v : values)
             for (const std::uint8_t size : sizes) {

@@ -551,7 +551,7 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
         enginetest::RecordingHost host;
         engine::Engine e{host};
         enginetest::SetLine(e, "AX, 1234h");
-        engine::DefineProcessor(e, "P386", 3);
+        engine::DefineProcessor(e, e.CPU, "P386", 3);
         engine::DefineSegment(e, "code", "C", 0, 0);
         ASSERT_TRUE(engine::AddInstrEntry(e, "OP", 9, 65, data.Text()));
         e.Segs.SegmentTable[0].size = engine::SizeLimit - room;
