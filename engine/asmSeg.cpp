@@ -53,10 +53,7 @@ void DefineSegment(Engine& e, std::string_view description, std::string_view nam
 }
 
 std::int64_t FindSegment(const Engine& e, std::string_view name) {
-    const auto& index = e.Segs.NameIndex;
-    if (index.empty()) return -1;
-    auto it = index.find(std::string(name));
-    return it == index.end() ? -1 : it->second;
+    return FindInIndex(e.Segs.NameIndex, name);
 }
 
 std::int64_t ActiveSegment(const Engine& e) {

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "asmReg.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ struct TSegment {
 
 struct SegmentModule {
     std::vector<TSegment> SegmentTable;
-    std::unordered_map<std::string, std::int64_t> NameIndex; // names are unique
+    NameIndexMap NameIndex; // names are unique
     std::int64_t CurrentSegmentIndex = -1;
     std::vector<std::uint8_t> SegmentBytes;
     // After segment data is made: where each segment's bytes start in SegmentBytes, and one
