@@ -1036,6 +1036,24 @@ std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOper
     return first;
 }
 
+// Fills a found-entry slot for a shape it did not hold; apart, so that the common case (a
+// shape seen before) stays small where it is inlined.
+[[gnu::noinline]] void FillMatch(InstrModule& m, InstrMatch& slot, std::uint64_t codes,
+                                 std::uint32_t number, const InstrOperand& o1,
+                                 const InstrOperand& o2) {
+    slot = InstrMatch{};
+    slot.generation = m.MatchGeneration;
+    slot.codes = codes;
+    slot.mnemonic = number;
+    slot.entry = FirstInChains(m, number, o1, o2);
+    if (slot.entry >= 0) {
+        const InstrEntryView entry = m.InstrTable[static_cast<std::size_t>(slot.entry)];
+        slot.type1 = entry.type1;
+        slot.type2 = entry.type2;
+        slot.code = DecodeInstrData(entry.data);
+    }
+}
+
 const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                                const InstrOperand& o2) {
     constexpr std::size_t slots = 256;
@@ -1046,19 +1064,8 @@ const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const Instr
     const std::uint64_t hash =
         (codes ^ (static_cast<std::uint64_t>(number) << 8)) * 0x9E3779B97F4A7C15ull;
     InstrMatch& slot = m.Matches[static_cast<std::size_t>(hash >> 56) & (slots - 1)];
-    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number) {
-        slot = InstrMatch{};
-        slot.generation = m.MatchGeneration;
-        slot.codes = codes;
-        slot.mnemonic = number;
-        slot.entry = FirstInChains(m, number, o1, o2);
-        if (slot.entry >= 0) {
-            const InstrEntryView entry = m.InstrTable[static_cast<std::size_t>(slot.entry)];
-            slot.type1 = entry.type1;
-            slot.type2 = entry.type2;
-            slot.code = DecodeInstrData(entry.data);
-        }
-    }
+    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number)
+        FillMatch(m, slot, codes, number, o1, o2);
     return slot;
 }
 
