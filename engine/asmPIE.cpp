@@ -912,51 +912,51 @@ void InstrChainIndex::Clear() {
     used_ = 0;
 }
 
-std::size_t InstrChainIndex::SlotOf(std::uint64_t key) const {
+namespace {
+
+std::uint64_t EntryKey(const InstrList& table, std::int32_t entry) {
+    const InstrEntryView e = table[static_cast<std::size_t>(entry)];
+    return ChainKey(table.MnemonicNumber(static_cast<std::size_t>(entry)), e.type1, e.type2);
+}
+
+std::size_t HomeSlot(std::uint64_t key, std::size_t mask) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+std::size_t InstrChainIndex::SlotOf(std::uint64_t key, const InstrList& table) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto high = static_cast<std::uint32_t>(key >> 32);
-    const auto low = static_cast<std::uint32_t>(key);
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].high != 0 && (slots_[i].high != high || slots_[i].low != low))
-        i = (i + 1) & mask;
+    std::size_t i = HomeSlot(key, mask);
+    while (slots_[i] >= 0 && EntryKey(table, slots_[i]) != key) i = (i + 1) & mask;
     return i;
 }
 
-void InstrChainIndex::Rehash(std::size_t slots) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(slots, Slot{});
-    for (const Slot& s : old)
-        if (s.high != 0) slots_[SlotOf(static_cast<std::uint64_t>(s.high) << 32 | s.low)] = s;
+void InstrChainIndex::Rehash(std::size_t slots, const InstrList& table) {
+    std::vector<std::int32_t> old = std::move(slots_);
+    slots_.assign(slots, -1);
+    for (const std::int32_t entry : old)
+        if (entry >= 0) slots_[SlotOf(EntryKey(table, entry), table)] = entry;
 }
 
-void InstrChainIndex::Reserve(std::size_t keys) {
+void InstrChainIndex::Reserve(std::size_t keys, const InstrList& table) {
     // At most three quarters full.
     std::size_t slots = slots_.empty() ? 64 : slots_.size();
     while (4 * keys > 3 * slots) slots *= 2;
-    if (slots != slots_.size()) Rehash(slots);
+    if (slots != slots_.size()) Rehash(slots, table);
 }
 
-void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry) {
-    Reserve(used_ + 1);
-    const auto high = static_cast<std::uint32_t>(key >> 32);
-    const auto low = static_cast<std::uint32_t>(key);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
-         i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (slot.high == 0) {
-            slot = Slot{high, low, entry};
-            ++used_;
-            return;
-        }
-        if (slot.high == high && slot.low == low) return;
-    }
+void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry, const InstrList& table) {
+    Reserve(used_ + 1, table);
+    std::int32_t& slot = slots_[SlotOf(key, table)];
+    if (slot >= 0) return;
+    slot = entry;
+    ++used_;
 }
 
-std::int32_t InstrChainIndex::Find(std::uint64_t key) const {
+std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) const {
     if (slots_.empty()) return -1;
-    const Slot& slot = slots_[SlotOf(key)];
-    return slot.high != 0 ? slot.first : -1;
+    return slots_[SlotOf(key, table)];
 }
 
 void ResetInstrs(Engine& e) {
@@ -1009,11 +1009,10 @@ namespace {
 void IndexNewEntries(InstrModule& m) {
     const InstrList& table = m.InstrTable;
     if (m.ChainedEntries == table.size()) return;
-    m.Chains.Reserve(table.size());
+    m.Chains.Reserve(table.size(), table);
     for (std::size_t i = m.ChainedEntries; i < table.size(); ++i) {
-        const InstrEntryView entry = table[i];
-        m.Chains.AddFirst(ChainKey(table.MnemonicNumber(i), entry.type1, entry.type2),
-                          static_cast<std::int32_t>(i));
+        const auto entry = static_cast<std::int32_t>(i);
+        m.Chains.AddFirst(EntryKey(table, entry), entry, table);
     }
     m.ChainedEntries = table.size();
 }
@@ -1029,11 +1028,30 @@ std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOper
         if (a == 1 && firsts[1] == firsts[0]) break;
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
-            const std::int32_t c = m.Chains.Find(ChainKey(number, firsts[a], seconds[b]));
+            const std::int32_t c =
+                m.Chains.Find(ChainKey(number, firsts[a], seconds[b]), m.InstrTable);
             if (c >= 0 && (first < 0 || c < first)) first = c;
         }
     }
     return first;
+}
+
+// Fills a found-entry slot for a shape it did not hold; apart, so that the common case (a
+// shape seen before) stays small where it is inlined.
+[[gnu::noinline]] void FillMatch(InstrModule& m, InstrMatch& slot, std::uint64_t codes,
+                                 std::uint32_t number, const InstrOperand& o1,
+                                 const InstrOperand& o2) {
+    slot = InstrMatch{};
+    slot.generation = m.MatchGeneration;
+    slot.codes = codes;
+    slot.mnemonic = number;
+    slot.entry = FirstInChains(m, number, o1, o2);
+    if (slot.entry >= 0) {
+        const InstrEntryView entry = m.InstrTable[static_cast<std::size_t>(slot.entry)];
+        slot.type1 = entry.type1;
+        slot.type2 = entry.type2;
+        slot.code = DecodeInstrData(entry.data);
+    }
 }
 
 const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
@@ -1046,19 +1064,8 @@ const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const Instr
     const std::uint64_t hash =
         (codes ^ (static_cast<std::uint64_t>(number) << 8)) * 0x9E3779B97F4A7C15ull;
     InstrMatch& slot = m.Matches[static_cast<std::size_t>(hash >> 56) & (slots - 1)];
-    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number) {
-        slot = InstrMatch{};
-        slot.generation = m.MatchGeneration;
-        slot.codes = codes;
-        slot.mnemonic = number;
-        slot.entry = FirstInChains(m, number, o1, o2);
-        if (slot.entry >= 0) {
-            const InstrEntryView entry = m.InstrTable[static_cast<std::size_t>(slot.entry)];
-            slot.type1 = entry.type1;
-            slot.type2 = entry.type2;
-            slot.code = DecodeInstrData(entry.data);
-        }
-    }
+    if (slot.generation != m.MatchGeneration || slot.codes != codes || slot.mnemonic != number)
+        FillMatch(m, slot, codes, number, o1, o2);
     return slot;
 }
 

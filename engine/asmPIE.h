@@ -150,22 +150,18 @@ class InstrChainIndex {
   public:
     void Clear();
     // Room for keys keys in all without growing.
-    void Reserve(std::size_t keys);
+    void Reserve(std::size_t keys, const InstrList& table);
     // Records entry as the first of its key (never 0) unless the key has one already.
-    void AddFirst(std::uint64_t key, std::int32_t entry);
+    void AddFirst(std::uint64_t key, std::int32_t entry, const InstrList& table);
     // The first entry of the key; -1 when none.
-    std::int32_t Find(std::uint64_t key) const;
+    std::int32_t Find(std::uint64_t key, const InstrList& table) const;
 
   private:
-    // The key in two halves, so that a slot takes 12 bytes.
-    struct Slot {
-        std::uint32_t high = 0; // 0: an empty slot
-        std::uint32_t low = 0;
-        std::int32_t first = -1;
-    };
-    std::size_t SlotOf(std::uint64_t key) const;
-    void Rehash(std::size_t slots);
-    std::vector<Slot> slots_;
+    // A slot holds an entry alone (-1: none), whose key the table gives back: a quarter of
+    // the room a slot with its key would take.
+    std::size_t SlotOf(std::uint64_t key, const InstrList& table) const;
+    void Rehash(std::size_t slots, const InstrList& table);
+    std::vector<std::int32_t> slots_;
     std::size_t used_ = 0;
 };
 

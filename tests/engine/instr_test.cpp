@@ -374,6 +374,11 @@ TEST(Encoder, EntryAndOperandsGiveExactBytes) {
              Instr("SHL", 2, 65,
                    {.size2 = '0', .opcode1 = "C1", .modrm = '2', .digit = "04", .immediate = "01"}),
          "SHL AX, 1\nSHL AX, 3", "D1 E0 C1 E0 03", "D1 E0 C1 E0 03"},
+        {"of two entries of one type pair the first wins, also when listed after a statement",
+         Instr("NOP", 0, 0, {.opcode1 = "90"}),
+         "NOP\nINSTR NOP 0 0 --0000000--91--0----000000000000\n"
+         "INSTR NOP 65 0 --0000000--92--0----000001000000\nNOP\nNOP 7",
+         "90 90 92 07", "90 90 92 07"},
         {"a type-0 entry listed first still takes the statement without operands",
          Instr("RET", 0, 0, {.opcode1 = "C3"}) +
              Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}),
