@@ -58,6 +58,8 @@ class CodeStore {
     // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes).
     static constexpr std::uint8_t RecordTag = 0xFF;
     static constexpr std::uint8_t SizeFollows = 7;
+    // The tag of a BYTE constant that stores no byte; with one stored, the tag plus one.
+    static constexpr std::uint8_t ByteTag = SIZE_BYTE << 5;
     static constexpr bool Little = std::endian::native == std::endian::little;
 
   public:
@@ -83,9 +85,19 @@ class CodeStore {
             std::size_t offset = offset_;
             std::size_t k = 0;
             while (k < count && base[offset] != RecordTag) {
-                CodeItem item;
-                offset += Decode(base + offset, item);
-                put(item.value, item.size);
+                const std::uint8_t tag = base[offset];
+                // Code is mostly single bytes: a BYTE constant of its byte or of none (zero).
+                if (tag == (ByteTag | 1)) {
+                    put(base[offset + 1], SIZE_BYTE);
+                    offset += 2;
+                } else if (tag == ByteTag) {
+                    put(0, SIZE_BYTE);
+                    offset += 1;
+                } else {
+                    CodeItem item;
+                    offset += Decode(base + offset, item);
+                    put(item.value, item.size);
+                }
                 ++k;
                 if (offset > BlockSize - RecordBytes) {
                     ++block_;

@@ -287,7 +287,8 @@ class OperandReader {
     // What follows "+" after a base or index register, unbracketed: a number or an integer
     // equate gives the value code (the register's name kept), any other name the memory
     // code. False when the evaluator failed.
-    bool ValueOrMemory(std::uint16_t valueCode, std::uint16_t memoryCode, const std::string& y) {
+    // y is a view of the name just read: it is kept before anything else reads the line.
+    bool ValueOrMemory(std::uint16_t valueCode, std::uint16_t memoryCode, std::string_view y) {
         std::int64_t v = 0;
         std::uint8_t op = 0;
         std::int64_t equate = 0;
@@ -297,10 +298,10 @@ class OperandReader {
         } else if (IsIntegerEquate(e_, y, equate)) {
             if (!Folded(equate, v, op)) return false;
         } else {
+            s_.name = y;
             v = EvalOperatorTail(e_);
             op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
             if (StatementFailed(e_.Errors)) return false;
-            s_.name = y;
             s_.typeCode = memoryCode;
             s_.regCode = 0;
             s_.value = v;
@@ -323,10 +324,9 @@ class OperandReader {
     }
 
     // What follows "+" after the base or index register; apart, as most registers stand alone.
+    // A failed tail leaves the register alone, as Read set it.
     [[gnu::noinline]] void CompoundTail(const X86Register& reg, bool index) {
-        const InstrOperand plain = s_;
-        std::string y;
-        LineGetNameInto(e_, y);
+        const std::string_view y = LineGetNameView(e_);
         bool ok = !StatementFailed(e_.Errors);
         if (ok && index) {
             const bool si = reg.number == 6;
@@ -338,8 +338,7 @@ class OperandReader {
                 s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
                 s_.regCode = 0;
                 if (PlusFollows()) {
-                    std::string z;
-                    LineGetNameInto(e_, z);
+                    const std::string_view z = LineGetNameView(e_);
                     ok = !StatementFailed(e_.Errors) &&
                          ValueOrMemory(static_cast<std::uint16_t>((bp ? 118 : 116) + d),
                                        static_cast<std::uint16_t>((bp ? 110 : 108) + d), z);
@@ -348,7 +347,10 @@ class OperandReader {
                 ok = ValueOrMemory(bp ? 122 : 123, bp ? 114 : 115, y);
             }
         }
-        if (!ok) s_ = plain;
+        if (!ok) {
+            s_ = InstrOperand{};
+            Set(reg.regClass, reg.operandCode, reg.name);
+        }
     }
 
     // Codes of the bracketed base and index forms of one block (plain or one segment).

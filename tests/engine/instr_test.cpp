@@ -249,6 +249,10 @@ TEST(Operands, BaseAndIndexForms) {
         {"BX+VAR", 115, 0, "VAR", 0, 0, ""},
         {"BX+TEN", 123, 0, "BX", 10, 0, ""},
         {"BX+(1", 2, 15, "BX", 0, 0, "[ ) ] expected!"},
+        {"BP+SI+VAR+(1", 2, 132, "BP", 0, 0, "[ ) ] expected!"},
+        // Names read in lower case are kept apart from the line, each read over the last.
+        {"bp+si+var+2", 110, 0, "VAR", 2, 1, ""},
+        {"di+var", 113, 0, "VAR", 0, 0, ""},
         {"[SI+6]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
         {"[SI+BX]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
         {"[BX+SI+]", 104, 0, "BX", 0, 0, "Memory or Value expected after [ + ]!"},
