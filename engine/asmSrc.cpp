@@ -17,6 +17,8 @@ void ResetSources(Engine& e) {
     s.LineCount = 0;
     s.LastFile = 0;
     s.Cursor = {};
+    s.Targets = {};
+    s.LeftAt = {};
     s.SourceTree.clear();
     s.SourceStack.clear();
     s.SourceStack.resize(1);
@@ -50,7 +52,7 @@ void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64
 
 namespace {
 
-// LineEnd in a file that holds a CR: a window at a time, so that neither search runs far
+// LineEnd in a file with a CR alone: a window at a time, so that neither search runs far
 // past the line in a file that mixes line ends.
 [[gnu::noinline]] std::size_t LineEndWithCr(std::string_view bytes, std::size_t at) {
     constexpr std::size_t Window = 256;
@@ -69,11 +71,22 @@ namespace {
 }
 
 // Where the line that begins at `at` ends: at its CR or LF, or at the end of the bytes.
-std::size_t LineEnd(std::string_view bytes, std::size_t at, bool hasCr) {
-    if (hasCr) return LineEndWithCr(bytes, at);
+std::size_t LineEnd(std::string_view bytes, std::size_t at, LineEnds ends) {
+    if (ends == LineEnds::Mixed) return LineEndWithCr(bytes, at);
     const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
-    return lf == nullptr ? bytes.size()
-                         : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
+    if (lf == nullptr) return bytes.size();
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
+    return ends == LineEnds::CrLf && end > at && bytes[end - 1] == '\r' ? end - 1 : end;
+}
+
+// How the bytes' lines end.
+LineEnds EndsOf(std::string_view bytes) {
+    LineEnds ends = LineEnds::Lf;
+    for (std::size_t at = 0; (at = bytes.find('\r', at)) != std::string_view::npos; ++at) {
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return LineEnds::Mixed;
+        ends = LineEnds::CrLf;
+    }
+    return ends;
 }
 
 // Where the line after the one that ends at `end` begins (the end of the bytes after the
@@ -91,11 +104,11 @@ std::int64_t SourceModule::AddFile(std::string bytes) {
     f.bytes = std::move(bytes);
     f.firstLine = LineCount;
     const std::string_view text = f.bytes;
-    f.hasCr = text.find('\r') != std::string_view::npos;
+    f.ends = EndsOf(text);
     std::int64_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) {
         if (count % LoadedFile::SampleLines == 0) f.samples.push_back(at);
-        at = NextStart(text, LineEnd(text, at, f.hasCr));
+        at = NextStart(text, LineEnd(text, at, f.ends));
     }
     f.samples.shrink_to_fit();
     f.lineCount = count;
@@ -104,6 +117,16 @@ std::int64_t SourceModule::AddFile(std::string bytes) {
 }
 
 void SourceModule::SeekLine(std::int64_t index) const {
+    const auto slot = [](auto& cursors, std::int64_t line) -> LineCursor& {
+        return cursors[static_cast<std::size_t>(line) % cursors.size()];
+    };
+    if (Cursor.line != LineCursor::None) slot(LeftAt, Cursor.line) = Cursor;
+    for (auto* cursors : {&Targets, &LeftAt}) {
+        if (slot(*cursors, index).line == index) {
+            Cursor = slot(*cursors, index);
+            return;
+        }
+    }
     std::size_t file = LastFile;
     if (file >= Files.size() || index < Files[file].firstLine ||
         index >= Files[file].firstLine + Files[file].lineCount) {
@@ -119,15 +142,16 @@ void SourceModule::SeekLine(std::int64_t index) const {
     std::size_t at =
         static_cast<std::size_t>(f.samples[static_cast<std::size_t>(k / LoadedFile::SampleLines)]);
     for (std::int64_t skip = k % LoadedFile::SampleLines; skip > 0; --skip)
-        at = NextStart(f.bytes, LineEnd(f.bytes, at, f.hasCr));
+        at = NextStart(f.bytes, LineEnd(f.bytes, at, f.ends));
     Cursor = {index, &f, at};
+    slot(Targets, index) = Cursor;
 }
 
 std::string_view SourceModule::SourceLine(std::int64_t index) const {
     if (index != Cursor.line) SeekLine(index);
     const LoadedFile& f = *Cursor.file;
     const std::size_t at = Cursor.start;
-    const std::size_t end = LineEnd(f.bytes, at, f.hasCr);
+    const std::size_t end = LineEnd(f.bytes, at, f.ends);
     Cursor.line = index + 1 < f.firstLine + f.lineCount ? index + 1 : LineCursor::None;
     Cursor.start = NextStart(f.bytes, end);
     return {f.bytes.data() + at, end - at};

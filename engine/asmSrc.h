@@ -1,6 +1,7 @@
 // The line store, the stack of open sources and the INCLUDE statement.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -61,6 +62,10 @@ struct TSourceTree {
     std::string name;
 };
 
+// The line ends a file holds: LF alone, LF and CR LF, or also CRs alone (then a line's end
+// is searched for both).
+enum class LineEnds : std::uint8_t { Lf, CrLf, Mixed };
+
 // A loaded file and where its lines begin: the start of every SampleLines-th line is kept
 // (8 bytes for that many lines) and the lines between are found by reading on from it. Lines
 // are mostly read in order, and then the next one begins where the last one ended.
@@ -69,7 +74,7 @@ struct LoadedFile {
     std::string bytes;
     std::int64_t firstLine = 0; // store index of its line 1
     std::int64_t lineCount = 0;
-    bool hasCr = false;                 // lines end at LF alone when false
+    LineEnds ends = LineEnds::Lf;
     std::vector<std::uint64_t> samples; // samples[k]: where line k * SampleLines + 1 begins
 };
 
@@ -88,6 +93,11 @@ struct SourceModule {
         std::size_t start = 0;
     };
     mutable LineCursor Cursor;
+    // Cursors by line number, of lines jumped to and of the lines the cursor was on when a
+    // jump left them: a loop's or a macro body's first line, and the line after a call, are
+    // found again without reading on from a kept start.
+    mutable std::array<LineCursor, 8> Targets;
+    mutable std::array<LineCursor, 8> LeftAt;
     std::vector<TSource> SourceStack = std::vector<TSource>(1);
     std::int64_t CurrentSourceIndex = 0;
     std::int64_t OuterSourceIndex = 0;

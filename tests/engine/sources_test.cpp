@@ -21,6 +21,8 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"\n\n", {"", ""}},
         {"a\r\r\nb", {"a", "", "b"}},
+        {"a\r\nb\r", {"a", "b"}},
+        {"\r\n\r\n", {"", ""}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
     // Each case as the third file of the store, after a file of two lines and an empty one,
@@ -68,6 +70,13 @@ TEST(Sources, LongStoresKeepEveryLine) {
             ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
         for (std::size_t i = expected.size(); i-- > 0; i -= std::min(i, step - 1))
             ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
+    }
+    // Runs of lines from places visited again and again, as loops and calls read them.
+    for (std::size_t pass = 0; pass < 40; ++pass) {
+        const std::size_t from[] = {pass % 5 * 3001, 17 + pass % 3 * 8, expected.size() - 4};
+        for (const std::size_t first : from)
+            for (std::size_t i = first; i < first + 4; ++i)
+                ASSERT_EQ(m.SourceLine(static_cast<std::int64_t>(i)), expected[i]) << i;
     }
 }
 
