@@ -448,7 +448,16 @@ class Assembler {
     std::string_view CodeName(const TCode& item) const { return codeNames_[item.Name]; }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
-    void FoldConstantItems();
+    void FoldConstantItems() {
+        // Most lines leave no new item (their bytes joined the open run): a deque's size is
+        // worked out, so once.
+        const std::size_t size = codeItems_.size();
+        if (foldStart_ >= size) {
+            foldStart_ = size;
+            return;
+        }
+        FoldNewItems();
+    }
 
     // ---- line processor
     void ProcessLine();
@@ -879,6 +888,7 @@ class Assembler {
     // The slot of the name in codeNameIndex_, or the empty slot where it would go.
     std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
+    void FoldNewItems();        // FoldConstantItems with items after foldStart_
     std::vector<TCode> foldTail_;
     // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
     // two type codes, each list in table order; both indexes by open addressing.

@@ -158,9 +158,7 @@ bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint3
     return true;
 }
 
-void Assembler::FoldConstantItems() {
-    if (foldStart_ > codeItems_.size()) foldStart_ = codeItems_.size();
-    if (foldStart_ == codeItems_.size()) return;
+void Assembler::FoldNewItems() {
     // Items that are no constants would all go back where they are (a reference of a line
     // with no constant after it, the usual case).
     const auto from = codeItems_.begin() + static_cast<std::ptrdiff_t>(foldStart_);
