@@ -274,6 +274,30 @@ std::uint32_t Assembler::ParseInstrType() {
     return value;
 }
 
+namespace {
+
+// The data in capitals, eight characters at a time (the last word overlaps the one before):
+// a byte from 'a' to 'z' loses bit 5.
+void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
+    static_assert(kInstrDataLength > 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto upper = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, data.data() + at, 8);
+        const std::uint64_t low7 = w & ~kHighs;
+        // High bit of each byte: at least 'a', above 'z' (in its low seven bits), below 128.
+        const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');
+        const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);
+        w ^= (fromA & ~pastZ & ~w & kHighs) >> 2;
+        std::memcpy(out.data() + at, &w, 8);
+    };
+    for (std::size_t at = 0; at + 8 <= kInstrDataLength; at += 8) upper(at);
+    upper(kInstrDataLength - 8);
+}
+
+} // namespace
+
 bool Assembler::DefineInstr() {
     SetShort(instrName_, ScanToken());
     if (instrName_.empty()) {
@@ -297,7 +321,7 @@ bool Assembler::DefineInstr() {
     entry.group = InstrGroup(instrName_);
     entry.type1 = type1;
     entry.type2 = type2;
-    for (std::size_t i = 0; i < kInstrDataLength; ++i) entry.data[i] = UpperChar(data[i]);
+    UpperData(data, entry.data);
     DecodeEntry(entry);
 
     IndexInstr(entry.group, type1, type2);

@@ -139,6 +139,18 @@ TEST(ConInstr, RegisterNumbersAndClasses) {
     EXPECT_FALSE(con::IsAnyRegName("ax"));
 }
 
+// The data is kept in capitals: only a to z change, their neighbours and bytes above 127 not.
+TEST(ConInstr, InstrDataInCapitals) {
+    const std::string data = "abcdefghijklmnopqrstuvwxyz`{@Z\xE1";
+    ASSERT_EQ(data.size(), con::kInstrDataLength);
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    f.Line("INSTR NOP 0 0 " + data);
+    a.ProcessLine();
+    ASSERT_EQ(a.InstrCount(), 1u) << f.Text();
+    EXPECT_EQ(a.InstrTable()[0].Data(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@Z\xE1");
+}
+
 TEST(ConInstr, InstrLines) {
     struct Case {
         std::string line;
