@@ -777,7 +777,22 @@ class Assembler {
     void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
     // Appends constant bytes to the last item when it is a run of the segment.
     bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                     std::uint32_t repeat);
+                     std::uint32_t repeat) {
+        // Nearly every byte joins the open run of its segment: that needs none of the
+        // general checks.
+        if (kind == kCodeByte && repeat == 1 && !codeItems_.empty()) {
+            TCode& last = codeItems_.back();
+            if (last.Kind == kCodeRun && last.Segment == segment &&
+                last.Value + last.Value2 == codeBytes_.size()) {
+                codeBytes_.push_back(static_cast<char>(value));
+                ++last.Value2;
+                return true;
+            }
+        }
+        return AppendToAnyRun(segment, kind, value, repeat);
+    }
+    bool AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                        std::uint32_t repeat);
     void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
     std::uint32_t ParseNumber();

@@ -127,8 +127,8 @@ std::uint32_t ConstantSize(std::uint32_t kind) {
 }
 } // namespace
 
-bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                            std::uint32_t repeat) {
+bool Assembler::AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                               std::uint32_t repeat) {
     const std::uint32_t size = ConstantSize(kind);
     if (size == 0 || repeat > kFoldLimit / size || codeItems_.empty()) return false;
     TCode* last = &codeItems_.back();

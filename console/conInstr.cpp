@@ -631,16 +631,7 @@ bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t po
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = CurrentSegment();
     if (!CheckGrowth(segment, 1)) return false;
-    // Nearly every byte joins the open run of its segment: that needs none of the general
-    // checks of AppendToRun.
-    TCode* last = codeItems_.empty() ? nullptr : &codeItems_.back();
-    if (last != nullptr && last->Kind == kCodeRun && last->Segment == segment &&
-        last->Value + last->Value2 == codeBytes_.size()) {
-        codeBytes_.push_back(static_cast<char>(byte));
-        ++last->Value2;
-    } else if (!AppendToRun(segment, kCodeByte, byte, 1)) {
-        EmitCode(segment, kCodeByte, {}, byte, 0, 0);
-    }
+    if (!AppendToRun(segment, kCodeByte, byte, 1)) EmitCode(segment, kCodeByte, {}, byte, 0, 0);
     AdvanceLocation(1);
     return true;
 }
