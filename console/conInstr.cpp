@@ -79,22 +79,27 @@ constexpr std::array<std::int8_t, 26 * 26> kTwoLetterRegs = [] {
     return table;
 }();
 
-const RegInfo* FindReg(std::string_view name) {
+// A name of three characters.
+const RegInfo* FindThreeLetterReg(std::string_view name) {
+    for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
+        const std::int8_t i = kRegTable[h];
+        if (i < 0) return nullptr;
+        const RegInfo& r = kRegs[static_cast<std::size_t>(i)];
+        if (r.name.size() == 3 && r.name[0] == name[0] && r.name[1] == name[1] &&
+            r.name[2] == name[2]) {
+            return &r;
+        }
+    }
+}
+
+// Called for nearly every operand, twice: the usual two letters are looked up in place.
+inline const RegInfo* FindReg(std::string_view name) {
     if (name.size() == 2) {
         if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
         const std::int8_t i = kTwoLetterRegs[TwoLetterKey(name[0], name[1])];
         return i < 0 ? nullptr : &kRegs[static_cast<std::size_t>(i)];
     }
-    if (name.size() != 3) return nullptr;
-    for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
-        const std::int8_t i = kRegTable[h];
-        if (i < 0) return nullptr;
-        const RegInfo& r = kRegs[static_cast<std::size_t>(i)];
-        if (r.name.size() == name.size() && r.name[0] == name[0] && r.name[1] == name[1] &&
-            (name.size() == 2 || r.name[2] == name[2])) {
-            return &r;
-        }
-    }
+    return name.size() == 3 ? FindThreeLetterReg(name) : nullptr;
 }
 
 bool IsRegOfClass(std::string_view name, std::uint8_t regClass) {
