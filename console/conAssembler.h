@@ -778,14 +778,17 @@ class Assembler {
     // Appends constant bytes to the last item when it is a run of the segment.
     bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
                      std::uint32_t repeat) {
-        // Nearly every byte joins the open run of its segment: that needs none of the
+        // Nearly every constant joins the open run of its segment: that needs none of the
         // general checks.
-        if (kind == kCodeByte && repeat == 1 && !codeItems_.empty()) {
+        if (kind >= kCodeByte && kind <= kCodeDword && repeat == 1 && !codeItems_.empty()) {
             TCode& last = codeItems_.back();
             if (last.Kind == kCodeRun && last.Segment == segment &&
                 last.Value + last.Value2 == codeBytes_.size()) {
-                codeBytes_.push_back(static_cast<char>(value));
-                ++last.Value2;
+                const std::uint32_t size = kind == kCodeDword ? 4 : kind;
+                for (std::uint32_t b = 0; b < size; ++b) {
+                    codeBytes_.push_back(static_cast<char>(value >> (8 * b)));
+                }
+                last.Value2 += size;
                 return true;
             }
         }
