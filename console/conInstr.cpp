@@ -116,9 +116,26 @@ constexpr std::string_view kOperandWords[] = {
 };
 constexpr std::uint8_t kFirstOperandWordCode = 70;
 
+// For each first character, the entries of kOperandWords from the first to the last word
+// that begins with it: most names (labels, memory names) begin with none or only few.
+struct WordRange {
+    std::uint8_t first = 0;
+    std::uint8_t end = 0;
+};
+constexpr std::array<WordRange, 256> kOperandWordRanges = [] {
+    std::array<WordRange, 256> ranges{};
+    for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
+        WordRange& r = ranges[static_cast<unsigned char>(kOperandWords[i][0])];
+        if (r.end == 0) r.first = static_cast<std::uint8_t>(i);
+        r.end = static_cast<std::uint8_t>(i + 1);
+    }
+    return ranges;
+}();
+
 int OperandWordCode(std::string_view word) {
     if (word.size() < 3 || word.size() > 5) return -1;
-    for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
+    const WordRange range = kOperandWordRanges[static_cast<unsigned char>(word[0])];
+    for (std::size_t i = range.first; i < range.end; ++i) {
         const std::string_view w = kOperandWords[i];
         if (w[0] == word[0] && WordIs(word, w)) return kFirstOperandWordCode + static_cast<int>(i);
     }

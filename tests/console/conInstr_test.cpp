@@ -238,7 +238,10 @@ TEST(ConInstr, OperandForms) {
         {"@GSEG", 75, 0, 0, 0, ""},
         {"INS", 76, 0, 0, 0, ""},
         {"MOVSB", 81, 0, 0, 0, ""},
+        {"STOS", 92, 0, 0, 0, ""},
+        {"CMPSW", 98, 0, 0, 0, ""},
         {"SCASD", 103, 0, 0, 0, ""},
+        {"SCAN", 61, 0, 0, 0, "SCAN"}, // no word of the S entries, nor of those between them
         {"BYTE 5", 66, 0, 5, 0, ""},
         {"WORD 1", 67, 69, 1, 0, ""},
         {"DWORD -1", 68, 0, 0xFFFFFFFF, 0, ""},
