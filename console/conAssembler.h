@@ -389,8 +389,28 @@ class Assembler {
     }
     void AdvanceChar() { ++Frame().position; }
     std::string GetToken();
-    // The same as a view, valid until the next token is read.
-    std::string_view ScanToken();
+    // The same as a view, valid until the next token is read. A word written in capitals
+    // without a counter mark, with no aliases defined, is read here, in place.
+    std::string_view ScanToken() {
+        SkipBlanks();
+        if (!aliasIndex_.empty()) return ScanTokenAnyForm();
+        TSourceFrame& f = Frame();
+        if (f.position - 1 >= f.length || !IsNameStartChar(f.text[f.position - 1])) return {};
+        const char* text = f.text.data();
+        const std::uint32_t length = f.length;
+        const std::uint32_t start = f.position;
+        std::uint32_t pos = start;
+        std::uint8_t classes = 0;
+        for (; pos <= length; ++pos) {
+            const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
+            if ((c & 4) == 0) break;
+            classes |= c;
+        }
+        if ((classes & 8) != 0) return ScanTokenAnyForm();
+        f.position = pos;
+        return std::string_view(text + start - 1, pos - start);
+    }
+    std::string_view ScanTokenAnyForm(); // ScanToken for any other word
     std::string_view CopyToken(std::uint32_t start, bool& cut);
     std::string GetWord();
     // The next word as it stands in the line, up to a separator.

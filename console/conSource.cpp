@@ -148,7 +148,7 @@ void Assembler::MapLine(TSourceFrame& f, std::size_t from) {
     f.text = f.mapped;
 }
 
-std::string_view Assembler::ScanToken() {
+std::string_view Assembler::ScanTokenAnyForm() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     std::string_view word;
