@@ -743,7 +743,14 @@ class Assembler {
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
         if (instrEntryCount_ == 0) return kNoEntry;
-        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+        const std::uint64_t hash = IndexHash(mnemonic);
+        // Most mnemonics sit in their home slot; the call looks further.
+        const InstrNameSlot& home = instrNames_[hash & (instrNames_.size() - 1)];
+        if (home.group == 0) return kNoEntry;
+        if (home.hash == hash && WordIs(instrGroupNames_[home.group - 1], mnemonic)) {
+            return home.group - 1;
+        }
+        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, hash)];
         return name.group == 0 ? kNoEntry : name.group - 1;
     }
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
