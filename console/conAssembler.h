@@ -389,8 +389,28 @@ class Assembler {
     }
     void AdvanceChar() { ++Frame().position; }
     std::string GetToken();
-    // The same as a view, valid until the next token is read.
-    std::string_view ScanToken();
+    // The same as a view, valid until the next token is read. A word written in capitals
+    // without a counter mark, with no aliases defined, is read here, in place.
+    std::string_view ScanToken() {
+        SkipBlanks();
+        if (!aliasIndex_.empty()) return ScanTokenAnyForm();
+        TSourceFrame& f = Frame();
+        if (f.position - 1 >= f.length || !IsNameStartChar(f.text[f.position - 1])) return {};
+        const char* text = f.text.data();
+        const std::uint32_t length = f.length;
+        const std::uint32_t start = f.position;
+        std::uint32_t pos = start;
+        std::uint8_t classes = 0;
+        for (; pos <= length; ++pos) {
+            const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
+            if ((c & 4) == 0) break;
+            classes |= c;
+        }
+        if ((classes & 8) != 0) return ScanTokenAnyForm();
+        f.position = pos;
+        return std::string_view(text + start - 1, pos - start);
+    }
+    std::string_view ScanTokenAnyForm(); // ScanToken for any other word
     std::string_view CopyToken(std::uint32_t start, bool& cut);
     std::string GetWord();
     // The next word as it stands in the line, up to a separator.
@@ -448,7 +468,16 @@ class Assembler {
     std::string_view CodeName(const TCode& item) const { return codeNames_[item.Name]; }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
-    void FoldConstantItems();
+    void FoldConstantItems() {
+        // Most lines leave no new item (their bytes joined the open run): a deque's size is
+        // worked out, so once.
+        const std::size_t size = codeItems_.size();
+        if (foldStart_ >= size) {
+            foldStart_ = size;
+            return;
+        }
+        FoldNewItems();
+    }
 
     // ---- line processor
     void ProcessLine();
@@ -714,7 +743,14 @@ class Assembler {
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
         if (instrEntryCount_ == 0) return kNoEntry;
-        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, IndexHash(mnemonic))];
+        const std::uint64_t hash = IndexHash(mnemonic);
+        // Most mnemonics sit in their home slot; the call looks further.
+        const InstrNameSlot& home = instrNames_[hash & (instrNames_.size() - 1)];
+        if (home.group == 0) return kNoEntry;
+        if (home.hash == hash && WordIs(instrGroupNames_[home.group - 1], mnemonic)) {
+            return home.group - 1;
+        }
+        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, hash)];
         return name.group == 0 ? kNoEntry : name.group - 1;
     }
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
@@ -768,7 +804,25 @@ class Assembler {
     void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
     // Appends constant bytes to the last item when it is a run of the segment.
     bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                     std::uint32_t repeat);
+                     std::uint32_t repeat) {
+        // Nearly every constant joins the open run of its segment: that needs none of the
+        // general checks.
+        if (kind >= kCodeByte && kind <= kCodeDword && repeat == 1 && !codeItems_.empty()) {
+            TCode& last = codeItems_.back();
+            if (last.Kind == kCodeRun && last.Segment == segment &&
+                last.Value + last.Value2 == codeBytes_.size()) {
+                const std::uint32_t size = kind == kCodeDword ? 4 : kind;
+                for (std::uint32_t b = 0; b < size; ++b) {
+                    codeBytes_.push_back(static_cast<char>(value >> (8 * b)));
+                }
+                last.Value2 += size;
+                return true;
+            }
+        }
+        return AppendToAnyRun(segment, kind, value, repeat);
+    }
+    bool AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                        std::uint32_t repeat);
     void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
     std::uint32_t ParseNumber();
@@ -879,6 +933,7 @@ class Assembler {
     // The slot of the name in codeNameIndex_, or the empty slot where it would go.
     std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
     std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
+    void FoldNewItems();        // FoldConstantItems with items after foldStart_
     std::vector<TCode> foldTail_;
     // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
     // two type codes, each list in table order; both indexes by open addressing.

@@ -127,8 +127,8 @@ std::uint32_t ConstantSize(std::uint32_t kind) {
 }
 } // namespace
 
-bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                            std::uint32_t repeat) {
+bool Assembler::AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
+                               std::uint32_t repeat) {
     const std::uint32_t size = ConstantSize(kind);
     if (size == 0 || repeat > kFoldLimit / size || codeItems_.empty()) return false;
     TCode* last = &codeItems_.back();
@@ -158,9 +158,7 @@ bool Assembler::AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint3
     return true;
 }
 
-void Assembler::FoldConstantItems() {
-    if (foldStart_ > codeItems_.size()) foldStart_ = codeItems_.size();
-    if (foldStart_ == codeItems_.size()) return;
+void Assembler::FoldNewItems() {
     // Items that are no constants would all go back where they are (a reference of a line
     // with no constant after it, the usual case).
     const auto from = codeItems_.begin() + static_cast<std::ptrdiff_t>(foldStart_);

@@ -58,7 +58,7 @@ bool LineReader::Open(std::string_view name) {
         return false;
     }
     fileSize_ = static_cast<std::size_t>(st.st_size);
-    buffer_.resize(65536);
+    Resize(65536);
     return true;
 }
 
@@ -96,10 +96,10 @@ bool LineReader::Open(std::string_view name, std::uint32_t& count) {
     if (!Open(name)) return false;
     if (fileSize_ > kWholeFile) return CountSourceLines(name, count);
     // One byte more than the file, so that the read that finds its end needs no more room.
-    buffer_.resize(fileSize_ + 1);
+    Resize(fileSize_ + 1);
     for (;;) {
-        if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (end_ == bufferSize_) Resize(bufferSize_ * 2);
+        const ssize_t n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw IoFailure{path_};
@@ -108,17 +108,24 @@ bool LineReader::Open(std::string_view name, std::uint32_t& count) {
         end_ += static_cast<std::size_t>(n);
     }
     atEnd_ = true;
-    const std::string_view text(buffer_.data(), end_);
+    const std::string_view text(buffer_.get(), end_);
     crSeen_ = text.find('\r') != std::string_view::npos;
     count = CountLines(text, crSeen_);
     return true;
 }
 
+void LineReader::Resize(std::size_t n) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(n);
+    if (end_ > 0) std::memcpy(bigger.get(), buffer_.get(), end_);
+    buffer_ = std::move(bigger);
+    bufferSize_ = n;
+}
+
 void LineReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_.reset();
+    bufferSize_ = 0;
     begin_ = end_ = 0;
     fileSize_ = 0;
     atEnd_ = false;
@@ -130,13 +137,13 @@ bool LineReader::Fill() {
     if (atEnd_ || fd_ < 0) return false;
     // Keep the unread bytes at the front; a line longer than the buffer doubles it.
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    if (end_ == bufferSize_) Resize(bufferSize_ * 2);
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const ssize_t n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw IoFailure{path_};
@@ -146,7 +153,7 @@ bool LineReader::Fill() {
             return false;
         }
         end_ += static_cast<std::size_t>(n);
-        crSeen_ = std::memchr(buffer_.data(), '\r', end_) != nullptr;
+        crSeen_ = std::memchr(buffer_.get(), '\r', end_) != nullptr;
         return true;
     }
 }
@@ -154,7 +161,7 @@ bool LineReader::Fill() {
 bool LineReader::NextChunk(std::string_view& chunk) {
     begin_ = end_ = 0;
     if (!Fill()) return false;
-    chunk = std::string_view(buffer_.data(), end_);
+    chunk = std::string_view(buffer_.get(), end_);
     begin_ = end_;
     return true;
 }
@@ -167,7 +174,7 @@ bool LineReader::Next(std::string_view& line) {
     }
     std::size_t scanned = begin_;
     for (;;) {
-        const char* data = buffer_.data();
+        const char* data = buffer_.get();
         // The first LF, then a CR before it.
         const char* from = data + scanned;
         const char* stop = data + end_;
@@ -192,7 +199,7 @@ bool LineReader::Next(std::string_view& line) {
         const std::size_t done = p - begin_;
         if (!Fill()) {
             if (begin_ == end_) return false;
-            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
             begin_ = end_;
             return true;
         }

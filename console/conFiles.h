@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,10 +55,14 @@ class LineReader {
 
   private:
     bool Fill();
+    // Makes the buffer n bytes long, keeping its first end_ bytes; new bytes are not cleared
+    // (a read fills them).
+    void Resize(std::size_t n);
 
     int fd_ = -1;
     std::string path_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_ = 0;
     std::size_t begin_ = 0; // unread bytes are buffer_[begin_, end_)
     std::size_t end_ = 0;
     bool atEnd_ = false;

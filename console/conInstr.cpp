@@ -79,22 +79,27 @@ constexpr std::array<std::int8_t, 26 * 26> kTwoLetterRegs = [] {
     return table;
 }();
 
-const RegInfo* FindReg(std::string_view name) {
+// A name of three characters.
+const RegInfo* FindThreeLetterReg(std::string_view name) {
+    for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
+        const std::int8_t i = kRegTable[h];
+        if (i < 0) return nullptr;
+        const RegInfo& r = kRegs[static_cast<std::size_t>(i)];
+        if (r.name.size() == 3 && r.name[0] == name[0] && r.name[1] == name[1] &&
+            r.name[2] == name[2]) {
+            return &r;
+        }
+    }
+}
+
+// Called for nearly every operand, twice: the usual two letters are looked up in place.
+inline const RegInfo* FindReg(std::string_view name) {
     if (name.size() == 2) {
         if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
         const std::int8_t i = kTwoLetterRegs[TwoLetterKey(name[0], name[1])];
         return i < 0 ? nullptr : &kRegs[static_cast<std::size_t>(i)];
     }
-    if (name.size() != 3) return nullptr;
-    for (std::size_t h = RegHash(name);; h = (h + 1) % kRegSlots) {
-        const std::int8_t i = kRegTable[h];
-        if (i < 0) return nullptr;
-        const RegInfo& r = kRegs[static_cast<std::size_t>(i)];
-        if (r.name.size() == name.size() && r.name[0] == name[0] && r.name[1] == name[1] &&
-            (name.size() == 2 || r.name[2] == name[2])) {
-            return &r;
-        }
-    }
+    return name.size() == 3 ? FindThreeLetterReg(name) : nullptr;
 }
 
 bool IsRegOfClass(std::string_view name, std::uint8_t regClass) {
@@ -111,9 +116,26 @@ constexpr std::string_view kOperandWords[] = {
 };
 constexpr std::uint8_t kFirstOperandWordCode = 70;
 
+// For each first character, the entries of kOperandWords from the first to the last word
+// that begins with it: most names (labels, memory names) begin with none or only few.
+struct WordRange {
+    std::uint8_t first = 0;
+    std::uint8_t end = 0;
+};
+constexpr std::array<WordRange, 256> kOperandWordRanges = [] {
+    std::array<WordRange, 256> ranges{};
+    for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
+        WordRange& r = ranges[static_cast<unsigned char>(kOperandWords[i][0])];
+        if (r.end == 0) r.first = static_cast<std::uint8_t>(i);
+        r.end = static_cast<std::uint8_t>(i + 1);
+    }
+    return ranges;
+}();
+
 int OperandWordCode(std::string_view word) {
     if (word.size() < 3 || word.size() > 5) return -1;
-    for (std::size_t i = 0; i < std::size(kOperandWords); ++i) {
+    const WordRange range = kOperandWordRanges[static_cast<unsigned char>(word[0])];
+    for (std::size_t i = range.first; i < range.end; ++i) {
         const std::string_view w = kOperandWords[i];
         if (w[0] == word[0] && WordIs(word, w)) return kFirstOperandWordCode + static_cast<int>(i);
     }
@@ -274,6 +296,30 @@ std::uint32_t Assembler::ParseInstrType() {
     return value;
 }
 
+namespace {
+
+// The data in capitals, eight characters at a time (the last word overlaps the one before):
+// a byte from 'a' to 'z' loses bit 5.
+void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
+    static_assert(kInstrDataLength > 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto upper = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, data.data() + at, 8);
+        const std::uint64_t low7 = w & ~kHighs;
+        // High bit of each byte: at least 'a', above 'z' (in its low seven bits), below 128.
+        const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');
+        const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);
+        w ^= (fromA & ~pastZ & ~w & kHighs) >> 2;
+        std::memcpy(out.data() + at, &w, 8);
+    };
+    for (std::size_t at = 0; at + 8 <= kInstrDataLength; at += 8) upper(at);
+    upper(kInstrDataLength - 8);
+}
+
+} // namespace
+
 bool Assembler::DefineInstr() {
     SetShort(instrName_, ScanToken());
     if (instrName_.empty()) {
@@ -297,7 +343,7 @@ bool Assembler::DefineInstr() {
     entry.group = InstrGroup(instrName_);
     entry.type1 = type1;
     entry.type2 = type2;
-    for (std::size_t i = 0; i < kInstrDataLength; ++i) entry.data[i] = UpperChar(data[i]);
+    UpperData(data, entry.data);
     DecodeEntry(entry);
 
     IndexInstr(entry.group, type1, type2);

@@ -148,7 +148,7 @@ void Assembler::MapLine(TSourceFrame& f, std::size_t from) {
     f.text = f.mapped;
 }
 
-std::string_view Assembler::ScanToken() {
+std::string_view Assembler::ScanTokenAnyForm() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     std::string_view word;
@@ -226,15 +226,27 @@ std::string_view Assembler::ScanWord() {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    for (std::uint64_t w; pos + 7 <= length; pos += 8) {
-        std::memcpy(&w, text + pos - 1, 8);
-        const std::uint64_t mask = zeroBytes(w ^ (kOnes * ' ')) | zeroBytes(w ^ (kOnes * '\t')) |
-                                   zeroBytes(w ^ (kOnes * '[')) | zeroBytes(w ^ (kOnes * ']'));
-        if (mask != 0) {
+    auto separators = [&](std::uint32_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, text + at - 1, 8);
+        return zeroBytes(w ^ (kOnes * ' ')) | zeroBytes(w ^ (kOnes * '\t')) |
+               zeroBytes(w ^ (kOnes * '[')) | zeroBytes(w ^ (kOnes * ']'));
+    };
+    for (; pos + 7 <= length; pos += 8) {
+        if (const std::uint64_t mask = separators(pos); mask != 0) {
             pos += static_cast<std::uint32_t>(std::countr_zero(mask) / 8);
             f.position = pos;
             return std::string_view(text + start - 1, pos - start);
         }
+    }
+    // The rest as the last eight characters, of which those read already hold no separator
+    // (so no borrow of the mask reaches the others).
+    if (pos > start && pos <= length) {
+        const std::uint32_t at = length - 7;
+        const std::uint64_t mask = separators(at) & (~std::uint64_t{0} << (8 * (pos - at)));
+        pos = mask != 0 ? at + static_cast<std::uint32_t>(std::countr_zero(mask) / 8) : length + 1;
+        f.position = pos;
+        return std::string_view(text + start - 1, pos - start);
     }
     while (pos <= length && !IsSeparatorFast(text[pos - 1])) ++pos;
     f.position = pos;

@@ -139,6 +139,18 @@ TEST(ConInstr, RegisterNumbersAndClasses) {
     EXPECT_FALSE(con::IsAnyRegName("ax"));
 }
 
+// The data is kept in capitals: only a to z change, their neighbours and bytes above 127 not.
+TEST(ConInstr, InstrDataInCapitals) {
+    const std::string data = "abcdefghijklmnopqrstuvwxyz`{@Z\xE1";
+    ASSERT_EQ(data.size(), con::kInstrDataLength);
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    f.Line("INSTR NOP 0 0 " + data);
+    a.ProcessLine();
+    ASSERT_EQ(a.InstrCount(), 1u) << f.Text();
+    EXPECT_EQ(a.InstrTable()[0].Data(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@Z\xE1");
+}
+
 TEST(ConInstr, InstrLines) {
     struct Case {
         std::string line;
@@ -226,7 +238,10 @@ TEST(ConInstr, OperandForms) {
         {"@GSEG", 75, 0, 0, 0, ""},
         {"INS", 76, 0, 0, 0, ""},
         {"MOVSB", 81, 0, 0, 0, ""},
+        {"STOS", 92, 0, 0, 0, ""},
+        {"CMPSW", 98, 0, 0, 0, ""},
         {"SCASD", 103, 0, 0, 0, ""},
+        {"SCAN", 61, 0, 0, 0, "SCAN"}, // no word of the S entries, nor of those between them
         {"BYTE 5", 66, 0, 5, 0, ""},
         {"WORD 1", 67, 69, 1, 0, ""},
         {"DWORD -1", 68, 0, 0xFFFFFFFF, 0, ""},

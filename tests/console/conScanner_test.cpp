@@ -40,6 +40,14 @@ TEST(ConScanner, WordsEndAtTheFirstSeparator) {
             EXPECT_EQ(a.Frame().position, at + 1) << at;
         }
     }
+    // A word that runs to the line end, after separators.
+    for (std::size_t size = 1; size <= word.size(); ++size) {
+        const std::string line = " [\t" + word.substr(0, size);
+        LineFixture f;
+        auto& a = f.Line(line);
+        EXPECT_EQ(a.ScanWord(), word.substr(0, size)) << size;
+        EXPECT_EQ(a.Frame().position, line.size() + 1) << size;
+    }
 }
 
 TEST(ConScanner, CountersInNames) {
