@@ -254,7 +254,7 @@ TSegment* SegmentWithRoom(Engine& e, std::int64_t bytes, std::int64_t& index) {
 // Entries of n bytes were placed in seg, the active segment: the location counter (and the
 // open section's offset) move on.
 void Advance(Engine& e, TSegment& seg, std::int64_t n) {
-    if (!e.Section.name.empty()) e.Section.offset += n;
+    AdvanceSection(e.Section, n);
     seg.size += n;
     seg.generated += n;
 }
@@ -655,7 +655,7 @@ void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count, Se
         std::uint8_t b = 0;
         if (s.patternLength > 0) {
             if (pos < 0 || pos >= s.patternLength) pos = 0;
-            b = PatternByte(e, s, pos);
+            b = PatternByte(e.Pool, s, pos);
             if (++pos >= s.patternLength) pos = 0;
         }
         out.Put(b);

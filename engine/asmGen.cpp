@@ -692,8 +692,7 @@ void DynSetItem(Engine& e, std::int64_t idx) {
     case DYN_STRING: {
         const std::string text = EvalString(e);
         if (StatementFailed(e.Errors)) return;
-        e.Pool.PoolWritePos = -1;
-        item.textStart = e.Pool.ValuePoolCount();
+        item.textStart = StartPoolRun(e.Pool);
         item.textLength = static_cast<std::int64_t>(text.size());
         for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
         break;

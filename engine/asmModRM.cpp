@@ -185,7 +185,7 @@ void AddModRMData(Engine& e, std::string_view tableName) {
         ReportAsmError(e, "Invalid bracket code [0 to 6]!");
         return;
     }
-    e.Pool.PoolWritePos = -1;
+    StartPoolRun(e.Pool);
     for (std::int64_t c = 0; c < columns && !StatementFailed(e.Errors); ++c) {
         const std::int64_t v = EvalSized(e, SIZE_NONE);
         if (!StatementFailed(e.Errors)) PutPoolValue(e.Pool, v);

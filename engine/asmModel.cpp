@@ -91,15 +91,10 @@ void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, S
         const std::int64_t p = model.poolStart + i;
         const std::int64_t k = model.firstItem + i;
         if (p < 0 || p >= pool.ValuePoolCount() || k < 0 || k >= m.ModelItemCount()) break;
-        const std::int64_t s = pool.ValuePool[static_cast<std::size_t>(p)];
-        if (s < 0 || s >= segs.SegmentCount()) continue;
         const ModelItem& item = m.ModelItemTable[static_cast<std::size_t>(k)];
-        TSegment& seg = segs.SegmentTable[static_cast<std::size_t>(s)];
-        seg.bits = item.bits;
-        seg.limit = item.limitSize;
-        seg.fillSize = item.fillSize;
-        seg.roundSize = item.roundSize;
-        seg.output = item.output;
+        ApplySegmentSettings(
+            segs, pool.ValuePool[static_cast<std::size_t>(p)],
+            {item.bits, item.limitSize, item.fillSize, item.roundSize, item.output});
     }
 }
 

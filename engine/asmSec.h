@@ -18,6 +18,14 @@ struct SectionState {
 void ResetSection(SectionState& s);
 // The open section's name; empty when none is open.
 const std::string& OpenSectionName(const SectionState& s);
+// Inline: every entry of code moves the offset on.
+inline void AdvanceSection(SectionState& s, std::int64_t bytes) {
+    if (!s.name.empty()) s.offset += bytes;
+}
+// Code goes on in the segment from here; only while a section is open.
+inline void SetSectionSegment(SectionState& s, std::int64_t segment) {
+    s.segment = segment;
+}
 // The open procedure p is the procedure's name, empty when none is open: no section opens
 // or closes inside one.
 void HandleSection(Engine& e, SectionState& s, const std::string& openProc);

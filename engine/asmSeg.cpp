@@ -87,18 +87,26 @@ void AppendSegmentByte(Engine& e, std::uint8_t b) {
 bool SelectSegmentByName(Engine& e, std::string_view name) {
     const std::int64_t i = FindSegment(e, name);
     if (i < 0) return false;
-    if (!e.Section.name.empty())
-        e.Section.segment = i;
+    if (!OpenSectionName(e.Section).empty())
+        SetSectionSegment(e.Section, i);
     else
         e.Segs.CurrentSegmentIndex = i;
     return true;
 }
 
-std::uint8_t PatternByte(const Engine& e, const TSegment& s, std::int64_t position) {
-    const std::uint64_t at =
-        static_cast<std::uint64_t>(s.patternStart) + static_cast<std::uint64_t>(position);
-    const auto& pool = e.Pool.ValuePool;
-    return at < pool.size() ? static_cast<std::uint8_t>(pool[at] & 0xFF) : 0;
+std::uint8_t PatternByte(const ValuePoolModule& pool, const TSegment& s, std::int64_t position) {
+    return PoolLowByte(pool, static_cast<std::uint64_t>(s.patternStart) +
+                                 static_cast<std::uint64_t>(position));
+}
+
+void ApplySegmentSettings(SegmentModule& m, std::int64_t index, const SegmentSettings& settings) {
+    if (index < 0 || index >= m.SegmentCount()) return;
+    TSegment& seg = m.SegmentTable[static_cast<std::size_t>(index)];
+    seg.bits = settings.bits;
+    seg.limit = settings.limit;
+    seg.fillSize = settings.fillSize;
+    seg.roundSize = settings.roundSize;
+    seg.output = settings.output;
 }
 
 void HandleSegment(Engine& e) {
@@ -183,7 +191,7 @@ void HandleRoundOrFill(Engine& e) {
         std::uint8_t b = 0;
         if (cur.patternLength > 0) {
             if (pos < 0 || pos >= cur.patternLength) pos = 0;
-            b = PatternByte(e, cur, pos);
+            b = PatternByte(e.Pool, cur, pos);
             if (++pos >= cur.patternLength) pos = 0;
         }
         EmitValueItem(e, SIZE_BYTE, b);

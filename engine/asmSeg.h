@@ -11,6 +11,7 @@
 namespace engine {
 
 struct Engine;
+struct ValuePoolModule;
 
 // Bound of every count taken from a source and of every segment.
 inline constexpr std::int64_t SizeLimit = 16777216;
@@ -61,7 +62,18 @@ void AppendSegmentByte(Engine& e, std::uint8_t b);
 // A line naming a segment selects it; false when the word names none.
 bool SelectSegmentByName(Engine& e, std::string_view name);
 // Low byte of a fill pattern entry; 0 for an entry outside the value pool.
-std::uint8_t PatternByte(const Engine& e, const TSegment& s, std::int64_t position);
+std::uint8_t PatternByte(const ValuePoolModule& pool, const TSegment& s, std::int64_t position);
+
+// What a model sets in each of its segments.
+struct SegmentSettings {
+    std::int64_t bits = 0;
+    std::int64_t limit = 0;
+    std::int64_t fillSize = 0;
+    std::int64_t roundSize = 0;
+    bool output = true;
+};
+// Nothing happens for an index that is no segment.
+void ApplySegmentSettings(SegmentModule& m, std::int64_t index, const SegmentSettings& settings);
 
 // Directives.
 void HandleSegment(Engine& e);        // SEGMENT description name [pattern]
