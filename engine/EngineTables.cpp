@@ -168,8 +168,8 @@ std::string ModelGroups(const Engine& e, const TModel& m) {
                    : std::string(Unknown);
         const std::int64_t item = m.firstItem + g;
         if (InRange(e.Models.ModelItemTable, item)) {
-            const ModelItem& it = At(e.Models.ModelItemTable, item);
-            out += ' ' + Num(it.bits) + ' ' + Num(it.limitSize) + ' ' + Num(it.fillSize) + ' ' +
+            const SegmentSettings& it = At(e.Models.ModelItemTable, item);
+            out += ' ' + Num(it.bits) + ' ' + Num(it.limit) + ' ' + Num(it.fillSize) + ' ' +
                    Num(it.roundSize) + ' ' + (it.output ? "ON" : "OFF");
         } else {
             out += ' ';

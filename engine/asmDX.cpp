@@ -48,7 +48,7 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
             if (id.equateType == EquateType::INTEGER)
                 chars += std::to_string(id.value);
             else if (id.equateType == EquateType::STRING)
-                AppendEquateChars(e, id, chars);
+                AppendEquateChars(e.Pool, id, chars);
             else {
                 ReportAsmError(e, "Incompatible equate type [" + name + "]!");
                 return;
@@ -167,7 +167,7 @@ void EquateItem(Engine& e, std::int32_t sizeCode, std::int64_t elem, const std::
     switch (id.equateType) {
     case EquateType::STRING: {
         std::string chars;
-        AppendEquateChars(e, id, chars);
+        AppendEquateChars(e.Pool, id, chars);
         StringItem(e, std::move(chars), elem);
         return;
     }

@@ -4,17 +4,19 @@
 // A reader provides: char Char(); void Next(); void SkipBlanks(); std::int64_t Pos();
 // void SetPos(std::int64_t); void GetName(std::string&); std::string GetQuoted();
 // void SetLastOperator(std::int32_t); and static constexpr bool HashItem (whether string
-// expressions accept "#" code items).
+// expressions accept "#" code items). Besides the engine's services (the error report,
+// identifier lookup, the location counter), the evaluator reads the statement's error
+// state, which every step checks, and the value pool of STRING equates.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "Engine.h"
 #include "asmConv.h"
 #include "asmError.h"
 #include "asmIdent.h"
+#include "asmMem.h"
 #include "asmParse.h"
 #include "asmScan.h"
 #include "asmSeg.h"
@@ -22,8 +24,8 @@
 namespace engine {
 
 // A STRING equate's characters (the low byte of each pool entry) appended to out.
-inline void AppendEquateChars(const Engine& e, const TIdent& id, std::string& out) {
-    const auto& pool = e.Pool.ValuePool;
+inline void AppendEquateChars(const ValuePoolModule& values, const TIdent& id, std::string& out) {
+    const auto& pool = values.ValuePool;
     const TIdentMore& more = id.More();
     for (std::int64_t i = 0; i < more.length; ++i) {
         const std::int64_t at = more.poolStart + i;
@@ -62,7 +64,8 @@ inline const SizeRange* SizeRangeOf(std::int32_t sizeCode) {
 
 template <class Reader> class Evaluator {
   public:
-    Evaluator(Engine& e, Reader& r) : e_(e), r_(r) {}
+    Evaluator(Engine& e, const ErrorCounters& errors, const ValuePoolModule& pool, Reader& r)
+        : e_(e), errors_(errors), pool_(pool), r_(r) {}
 
     std::int64_t Expr() {
         std::int64_t v = Term();
@@ -278,7 +281,7 @@ template <class Reader> class Evaluator {
     }
 
   private:
-    bool Failed() const { return StatementFailed(e_.Errors); }
+    bool Failed() const { return StatementFailed(errors_); }
 
     std::int64_t NumberLiteral() {
         std::string digits;
@@ -363,7 +366,7 @@ template <class Reader> class Evaluator {
                 return 0;
             }
             std::string chars;
-            AppendEquateChars(e_, id, chars);
+            AppendEquateChars(pool_, id, chars);
             return PackChars(chars);
         }
         ReportAsmError(e_, "Incompatible equate type [" + name + "]!");
@@ -383,7 +386,7 @@ template <class Reader> class Evaluator {
                 return false;
             }
             if (id.equateType == EquateType::STRING) {
-                AppendEquateChars(e_, id, out);
+                AppendEquateChars(pool_, id, out);
             } else {
                 r_.SetPos(pos);
                 const std::int64_t v = Factor();
@@ -404,6 +407,8 @@ template <class Reader> class Evaluator {
     static constexpr int kMaxNesting = 256;
 
     Engine& e_;
+    const ErrorCounters& errors_;
+    const ValuePoolModule& pool_;
     Reader& r_;
     int depth_ = 0;
 };

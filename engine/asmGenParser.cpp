@@ -155,7 +155,7 @@ struct BufferReader {
 
 template <class F> auto WithParserEvaluator(Engine& e, F f) {
     BufferReader reader{e};
-    Evaluator<BufferReader> ev(e, reader);
+    Evaluator<BufferReader> ev(e, e.Errors, e.Pool, reader);
     return f(ev);
 }
 

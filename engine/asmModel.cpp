@@ -16,8 +16,8 @@ bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
         ReportAsmError(e, "Segment name expected!");
         return false;
     }
-    ModelItem item;
-    for (std::int64_t* field : {&item.bits, &item.limitSize, &item.fillSize, &item.roundSize}) {
+    SegmentSettings item;
+    for (std::int64_t* field : {&item.bits, &item.limit, &item.fillSize, &item.roundSize}) {
         *field = EvalSized(e, SIZE_NONE);
         if (StatementFailed(e)) return false;
     }
@@ -91,10 +91,8 @@ void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, S
         const std::int64_t p = model.poolStart + i;
         const std::int64_t k = model.firstItem + i;
         if (p < 0 || p >= pool.ValuePoolCount() || k < 0 || k >= m.ModelItemCount()) break;
-        const ModelItem& item = m.ModelItemTable[static_cast<std::size_t>(k)];
-        ApplySegmentSettings(
-            segs, pool.ValuePool[static_cast<std::size_t>(p)],
-            {item.bits, item.limitSize, item.fillSize, item.roundSize, item.output});
+        const SegmentSettings& item = m.ModelItemTable[static_cast<std::size_t>(k)];
+        ApplySegmentSettings(segs, pool.ValuePool[static_cast<std::size_t>(p)], item);
     }
 }
 

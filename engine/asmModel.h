@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "asmReg.h"
+#include "asmSeg.h"
 
 namespace engine {
 
 struct Engine;
-struct SegmentModule;
 struct ValuePoolModule;
 
 struct TModel {
@@ -21,17 +21,9 @@ struct TModel {
     std::int64_t itemCount = 0;
 };
 
-struct ModelItem {
-    std::int64_t bits = 0;
-    std::int64_t limitSize = 0;
-    std::int64_t fillSize = 0;
-    std::int64_t roundSize = 0;
-    bool output = true;
-};
-
 struct ModelModule {
     std::vector<TModel> ModelTable;
-    std::vector<ModelItem> ModelItemTable;
+    std::vector<SegmentSettings> ModelItemTable;
     NameIndexMap ModelIndex; // names are unique
 
     std::int64_t ModelCount() const { return static_cast<std::int64_t>(ModelTable.size()); }

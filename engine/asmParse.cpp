@@ -342,7 +342,7 @@ struct LineReader {
 
 template <class F> auto WithEvaluator(Engine& e, F f) {
     LineReader reader{e};
-    Evaluator<LineReader> ev(e, reader);
+    Evaluator<LineReader> ev(e, e.Errors, e.Pool, reader);
     return f(ev);
 }
 
