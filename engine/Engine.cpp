@@ -225,6 +225,10 @@ void HandleNamedEndp(Engine& e) {
     HandleNamedEndp(e, e.Proc, e.Main.FirstWord);
 }
 
+void HandleParser(Engine& e) {
+    HandleParser(e, e.Errors, e.Gen, e.Aliases, e.Pool);
+}
+
 void HandleSection(Engine& e) {
     HandleSection(e, e.Section, OpenProcName(e.Proc));
 }

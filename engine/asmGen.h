@@ -13,7 +13,10 @@
 
 namespace engine {
 
+struct AliasModule;
 struct Engine;
+struct ErrorCounters;
+struct ValuePoolModule;
 
 // The one parse buffer of the run.
 struct TParse {
@@ -94,32 +97,21 @@ std::int64_t GetDynArrayType(Engine& e, std::string_view name);
 // 0 .. length reports "Index of out limit [" name "]!".
 TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index);
 
-// The parse buffer's character routines.
-void ParserLoad(Engine& e, std::int64_t length, std::int64_t poolStart);
-void ParserLoadText(Engine& e, std::string_view text);
-void ParserSetPos(Engine& e, std::int64_t position);
-void ParserNextChar(Engine& e);
-bool ParserAtEnd(const Engine& e);
-char ParserChar(const Engine& e);
-char ParserCharAt(const Engine& e, std::int64_t position);
-void ParserSkipBlanks(Engine& e);
-void ParserIgnoreChar(Engine& e, std::int64_t code);
-void ParserGetNameInto(Engine& e, std::string& out);
-std::string ParserGetName(Engine& e);
-
-// The evaluator over the parse buffer.
-std::int64_t ParserEvalExpr(Engine& e);
-std::int64_t ParserEvalTerm(Engine& e);
-std::int64_t ParserEvalPower(Engine& e);
-std::int64_t ParserEvalUnary(Engine& e);
-std::int64_t ParserEvalPrimary(Engine& e);
-std::int64_t ParserEvalFactor(Engine& e);
-std::int64_t ParserApplyOperator(Engine& e, std::int32_t code, std::int64_t left,
-                                 std::int64_t right);
-std::int64_t ParserGetOperator(Engine& e); // the operator tail
-std::int64_t ParserEvalSized(Engine& e, std::int32_t sizeCode);
-std::string ParserEvalString(Engine& e);
-std::string ParserGetQuoted(Engine& e);
+// The parse buffer's character routines; it reads through the character aliases.
+void ParserLoad(TParse& b, const ValuePoolModule& values, std::int64_t length,
+                std::int64_t poolStart);
+void ParserLoadText(TParse& b, std::string_view text);
+void ParserSetPos(TParse& b, std::int64_t position);
+void ParserNextChar(TParse& b);
+bool ParserAtEnd(const TParse& b);
+char ParserChar(const TParse& b, const AliasModule& a);
+char ParserCharAt(const TParse& b, const AliasModule& a, std::int64_t position);
+void ParserSkipBlanks(TParse& b, const AliasModule& a);
+void ParserIgnoreChar(TParse& b, const AliasModule& a, std::int64_t code);
+// The name also becomes the buffer's last name; "@ITEMNAME@" reads as the item-name text.
+void ParserGetNameInto(Engine& e, GenModule& g, const AliasModule& a, std::string& out);
+std::string ParserGetName(Engine& e, GenModule& g, const AliasModule& a);
+std::string ParserGetQuoted(Engine& e, TParse& b, const AliasModule& a);
 
 // The words of .GET, .GEN and .PARSER; directive names the statement in messages.
 // The item word; empty after the message.
@@ -141,6 +133,8 @@ bool ReadParameter(Engine& e, std::string& text);
 void HandleGet(Engine& e);
 void HandleGen(Engine& e);
 void HandleParser(Engine& e);
+void HandleParser(Engine& e, const ErrorCounters& errors, GenModule& g, const AliasModule& aliases,
+                  const ValuePoolModule& pool);
 void HandleDynArray(Engine& e);
 
 } // namespace engine

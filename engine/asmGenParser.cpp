@@ -3,13 +3,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Engine.h"
 #include "asmAlias.h"
 #include "asmCode.h"
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmGen.h"
+#include "asmIdent.h"
 #include "asmMacro.h"
 #include "asmMem.h"
 #include "asmParse.h"
@@ -17,19 +17,6 @@
 
 namespace engine {
 namespace {
-
-TParse& Buffer(Engine& e) {
-    return e.Gen.ParseBuffer;
-}
-
-// Past either end the buffer reads as CR, never aliased, so no loop can run past it.
-char CharAt(const Engine& e, std::int64_t p) {
-    const TParse& b = e.Gen.ParseBuffer;
-    if (p < 0 || p >= b.length) return '\r';
-    const char c = b.bytes[static_cast<std::size_t>(p)];
-    const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
-    return t < 0 ? c : static_cast<char>(t);
-}
 
 void ResetPosition(TParse& b) {
     b.position = 0;
@@ -39,9 +26,9 @@ void ResetPosition(TParse& b) {
 
 } // namespace
 
-void ParserLoad(Engine& e, std::int64_t length, std::int64_t poolStart) {
-    TParse& b = Buffer(e);
-    const auto& pool = e.Pool.ValuePool;
+void ParserLoad(TParse& b, const ValuePoolModule& values, std::int64_t length,
+                std::int64_t poolStart) {
+    const auto& pool = values.ValuePool;
     b.bytes.clear();
     for (std::int64_t i = 0; i < length; ++i) {
         const std::int64_t at = poolStart + i;
@@ -52,150 +39,134 @@ void ParserLoad(Engine& e, std::int64_t length, std::int64_t poolStart) {
     ResetPosition(b);
 }
 
-void ParserLoadText(Engine& e, std::string_view text) {
-    TParse& b = Buffer(e);
+void ParserLoadText(TParse& b, std::string_view text) {
     b.bytes.assign(text);
     b.length = static_cast<std::int64_t>(b.bytes.size());
     ResetPosition(b);
 }
 
-void ParserSetPos(Engine& e, std::int64_t position) {
-    Buffer(e).position = position;
+void ParserSetPos(TParse& b, std::int64_t position) {
+    b.position = position;
 }
 
-void ParserNextChar(Engine& e) {
-    TParse& b = Buffer(e);
+void ParserNextChar(TParse& b) {
     b.position = static_cast<std::int64_t>(static_cast<std::uint64_t>(b.position) + 1);
 }
 
-bool ParserAtEnd(const Engine& e) {
-    const TParse& b = e.Gen.ParseBuffer;
+bool ParserAtEnd(const TParse& b) {
     return b.position >= b.length;
 }
 
-char ParserChar(const Engine& e) {
-    return CharAt(e, e.Gen.ParseBuffer.position);
+// Past either end the buffer reads as CR, never aliased, so no loop can run past it.
+char ParserCharAt(const TParse& b, const AliasModule& a, std::int64_t position) {
+    if (position < 0 || position >= b.length) return '\r';
+    const char c = b.bytes[static_cast<std::size_t>(position)];
+    const std::int16_t t = a.CharMap[static_cast<unsigned char>(c)];
+    return t < 0 ? c : static_cast<char>(t);
 }
 
-char ParserCharAt(const Engine& e, std::int64_t position) {
-    return CharAt(e, position);
+char ParserChar(const TParse& b, const AliasModule& a) {
+    return ParserCharAt(b, a, b.position);
 }
 
-void ParserSkipBlanks(Engine& e) {
-    while (IsBlank(ParserChar(e))) ParserNextChar(e);
+void ParserSkipBlanks(TParse& b, const AliasModule& a) {
+    while (IsBlank(ParserChar(b, a))) ParserNextChar(b);
 }
 
-void ParserIgnoreChar(Engine& e, std::int64_t code) {
-    ParserSkipBlanks(e);
+void ParserIgnoreChar(TParse& b, const AliasModule& a, std::int64_t code) {
+    ParserSkipBlanks(b, a);
     if (code < 0 || code > 255) return;
-    while (!ParserAtEnd(e) && static_cast<unsigned char>(ParserChar(e)) == code) ParserNextChar(e);
+    while (!ParserAtEnd(b) && static_cast<unsigned char>(ParserChar(b, a)) == code)
+        ParserNextChar(b);
 }
 
-void ParserGetNameInto(Engine& e, std::string& out) {
-    ParserSkipBlanks(e);
+void ParserGetNameInto(Engine& e, GenModule& g, const AliasModule& a, std::string& out) {
+    TParse& b = g.ParseBuffer;
+    ParserSkipBlanks(b, a);
     out.clear();
-    if (IsNameStart(ParserChar(e))) {
-        for (char c = ParserChar(e); IsNameCharacter(c); c = ParserChar(e)) {
+    if (IsNameStart(ParserChar(b, a))) {
+        for (char c = ParserChar(b, a); IsNameCharacter(c); c = ParserChar(b, a)) {
             if (c != '~')
                 out += UpperChar(c);
             else if (out.empty() || out == "~")
                 out += '~';
             else
                 ReportAsmError(e, "Illegal use of [ ~ ]!");
-            ParserNextChar(e);
+            ParserNextChar(b);
         }
     }
     if (!out.empty()) {
-        if (const std::string* target = FindAlias(e.Aliases, out)) out = *target;
+        if (const std::string* target = FindAlias(a, out)) out = *target;
     }
     if (out == "~" || out == "~~") ReportAsmError(e, "Illegal use of [ ~ ]!");
-    if (out == "@ITEMNAME@") out = e.Gen.ItemName;
-    Buffer(e).lastName = out;
+    if (out == "@ITEMNAME@") out = g.ItemName;
+    b.lastName = out;
 }
 
-std::string ParserGetName(Engine& e) {
+std::string ParserGetName(Engine& e, GenModule& g, const AliasModule& a) {
     std::string name;
-    ParserGetNameInto(e, name);
+    ParserGetNameInto(e, g, a, name);
     return name;
 }
 
-std::string ParserGetQuoted(Engine& e) {
-    ParserSkipBlanks(e);
-    const char mark = ParserChar(e);
+std::string ParserGetQuoted(Engine& e, TParse& b, const AliasModule& a) {
+    ParserSkipBlanks(b, a);
+    const char mark = ParserChar(b, a);
     std::string text;
     if (mark != '"' && mark != '\'') return text;
-    ParserNextChar(e);
+    ParserNextChar(b);
     for (;;) {
-        if (ParserAtEnd(e)) {
+        if (ParserAtEnd(b)) {
             ReportAsmError(e, std::string("Expected [ ") + mark + " ]!");
             return text;
         }
-        const char c = ParserChar(e);
-        ParserNextChar(e);
+        const char c = ParserChar(b, a);
+        ParserNextChar(b);
         if (c == mark) return text;
         text += c;
     }
 }
 
+// --- .PARSER -------------------------------------------------------------------------------
+
 namespace {
+
+// What .PARSER works on: the engine's services, the buffer and item-name text it keeps, the
+// character aliases the buffer reads through, and what the evaluator reads besides.
+struct ParserParts {
+    Engine& e;
+    const ErrorCounters& errors;
+    GenModule& gen;
+    const AliasModule& aliases;
+    const ValuePoolModule& pool;
+
+    TParse& Buffer() const { return gen.ParseBuffer; }
+    bool Failed() const { return StatementFailed(errors); }
+};
 
 // Reads the parse buffer for the evaluator.
 struct BufferReader {
     static constexpr bool HashItem = false;
-    Engine& e;
-    char Char() const { return ParserChar(e); }
-    void Next() { ParserNextChar(e); }
-    void SkipBlanks() { ParserSkipBlanks(e); }
-    std::int64_t Pos() const { return e.Gen.ParseBuffer.position; }
-    void SetPos(std::int64_t p) { ParserSetPos(e, p); }
-    void GetName(std::string& out) { ParserGetNameInto(e, out); }
-    std::string GetQuoted() { return ParserGetQuoted(e); }
-    void SetLastOperator(std::int32_t op) { e.Gen.ParseBuffer.lastOperator = op; }
+    const ParserParts& p;
+    char Char() const { return ParserChar(p.Buffer(), p.aliases); }
+    void Next() { ParserNextChar(p.Buffer()); }
+    void SkipBlanks() { ParserSkipBlanks(p.Buffer(), p.aliases); }
+    std::int64_t Pos() const { return p.Buffer().position; }
+    void SetPos(std::int64_t at) { ParserSetPos(p.Buffer(), at); }
+    void GetName(std::string& out) { ParserGetNameInto(p.e, p.gen, p.aliases, out); }
+    std::string GetQuoted() { return ParserGetQuoted(p.e, p.Buffer(), p.aliases); }
+    void SetLastOperator(std::int32_t op) { p.Buffer().lastOperator = op; }
 };
 
-template <class F> auto WithParserEvaluator(Engine& e, F f) {
-    BufferReader reader{e};
-    Evaluator<BufferReader> ev(e, e.Errors, e.Pool, reader);
+template <class F> auto WithParserEvaluator(const ParserParts& p, F f) {
+    BufferReader reader{p};
+    Evaluator<BufferReader> ev(p.e, p.errors, p.pool, reader);
     return f(ev);
 }
 
-} // namespace
-
-std::int64_t ParserEvalExpr(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Expr(); });
+std::int64_t SizedValue(const ParserParts& p, std::int32_t sizeCode) {
+    return WithParserEvaluator(p, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
 }
-std::int64_t ParserEvalTerm(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Term(); });
-}
-std::int64_t ParserEvalPower(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Power(); });
-}
-std::int64_t ParserEvalUnary(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Unary(); });
-}
-std::int64_t ParserEvalPrimary(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Primary(); });
-}
-std::int64_t ParserEvalFactor(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.Factor(); });
-}
-std::int64_t ParserApplyOperator(Engine& e, std::int32_t code, std::int64_t left,
-                                 std::int64_t right) {
-    return ApplyOperator(e, code, left, right);
-}
-std::int64_t ParserGetOperator(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.OperatorTail(); });
-}
-std::int64_t ParserEvalSized(Engine& e, std::int32_t sizeCode) {
-    return WithParserEvaluator(e, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
-}
-std::string ParserEvalString(Engine& e) {
-    return WithParserEvaluator(e, [](auto& ev) { return ev.String(); });
-}
-
-// --- .PARSER -------------------------------------------------------------------------------
-
-namespace {
 
 enum ParserItem : int {
     PI_SET,
@@ -246,81 +217,81 @@ const std::unordered_map<std::string_view, int>& ParserItems() {
     return m;
 }
 
-void SetFromEquate(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void SetFromEquate(const ParserParts& p) {
+    const std::string name = LineGetName(p.e);
+    if (p.Failed()) return;
     if (name.empty()) {
-        ReportAsmError(e, "Equate expected!");
+        ReportAsmError(p.e, "Equate expected!");
         return;
     }
-    const std::int64_t idx = LookupIdent(e, name);
+    const std::int64_t idx = LookupIdent(p.e, name);
     if (idx < 0) {
-        ReportAsmError(e, "[" + name + "] not found!");
+        ReportAsmError(p.e, "[" + name + "] not found!");
         return;
     }
-    const TIdent& id = Ident(e, idx);
+    const TIdent& id = Ident(p.e, idx);
     if (id.type != IdentType::EQUATE) {
-        ReportAsmError(e, "Identifier is not an Equate [" + name + "]!");
+        ReportAsmError(p.e, "Identifier is not an Equate [" + name + "]!");
         return;
     }
     if (id.equateType != EquateType::STRING) {
-        ReportAsmError(e, "[" + name + "] is not a String Equate!");
+        ReportAsmError(p.e, "[" + name + "] is not a String Equate!");
         return;
     }
-    ParserLoad(e, id.More().length, id.More().poolStart);
+    ParserLoad(p.Buffer(), p.pool, id.More().length, id.More().poolStart);
 }
 
-void SetFromArrayItem(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void SetFromArrayItem(const ParserParts& p) {
+    const std::string name = LineGetName(p.e);
+    if (p.Failed()) return;
     if (name.empty()) {
-        ReportAsmError(e, "Dynamic Array Name expected [.PARSER]!");
+        ReportAsmError(p.e, "Dynamic Array Name expected [.PARSER]!");
         return;
     }
-    const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e.Errors)) return;
-    const std::int64_t idx = FindDynArray(e.Gen, name);
+    const std::int64_t index = EvalSized(p.e, SIZE_DWORD);
+    if (p.Failed()) return;
+    const std::int64_t idx = FindDynArray(p.gen, name);
     if (idx < 0) {
-        ReportAsmError(e, "Dynamic Array not found [" + name + "]!");
+        ReportAsmError(p.e, "Dynamic Array not found [" + name + "]!");
         return;
     }
-    if (e.Gen.DynArrayTable[static_cast<std::size_t>(idx)].type != DYN_STRING) {
-        ReportAsmError(e, "String Array expected [.PARSER]!");
+    if (p.gen.DynArrayTable[static_cast<std::size_t>(idx)].type != DYN_STRING) {
+        ReportAsmError(p.e, "String Array expected [.PARSER]!");
         return;
     }
-    const TDynArrayItem item = GetDynArrayItem(e, name, index);
-    if (!StatementFailed(e.Errors)) ParserLoad(e, item.textLength, item.textStart);
+    const TDynArrayItem item = GetDynArrayItem(p.e, name, index);
+    if (!p.Failed()) ParserLoad(p.Buffer(), p.pool, item.textLength, item.textStart);
 }
 
-void SetFromParameter(Engine& e) {
+void SetFromParameter(const ParserParts& p) {
     std::string text;
-    if (ReadParameter(e, text)) ParserLoadText(e, text);
+    if (ReadParameter(p.e, text)) ParserLoadText(p.Buffer(), text);
 }
 
-void GetNumber(Engine& e) {
-    const std::int32_t type = ReadDirectiveType(e, ".PARSER");
+void GetNumber(const ParserParts& p) {
+    const std::int32_t type = ReadDirectiveType(p.e, ".PARSER");
     if (type == 0) return;
     std::string target;
-    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
-    const std::int64_t v = ParserEvalSized(e, type);
-    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, v);
+    if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    const std::int64_t v = SizedValue(p, type);
+    if (!p.Failed()) SetIntegerEquate(p.e, target, v);
 }
 
 // Items whose only argument is a target that receives an integer.
-bool IntegerResult(Engine& e, int item, std::int64_t& value) {
-    const TParse& b = e.Gen.ParseBuffer;
+bool IntegerResult(const ParserParts& p, int item, std::int64_t& value) {
+    const TParse& b = p.Buffer();
     switch (item) {
     case PI_GETCALC:
-        value = ParserGetOperator(e);
+        value = WithParserEvaluator(p, [](auto& ev) { return ev.OperatorTail(); });
         return true;
     case PI_GETOPR:
         value = b.lastOperator;
         return true;
     case PI_GETNUM:
-        value = ParserEvalFactor(e);
+        value = WithParserEvaluator(p, [](auto& ev) { return ev.Factor(); });
         return true;
     case PI_ISENDLINE:
-        value = ParserAtEnd(e) ? 1 : 0;
+        value = ParserAtEnd(b) ? 1 : 0;
         return true;
     case PI_GETPOS:
         value = b.position;
@@ -329,7 +300,7 @@ bool IntegerResult(Engine& e, int item, std::int64_t& value) {
         value = b.length;
         return true;
     case PI_GETCHAR:
-        value = static_cast<unsigned char>(ParserChar(e));
+        value = static_cast<unsigned char>(ParserChar(b, p.aliases));
         return true;
     default:
         return false;
@@ -337,100 +308,104 @@ bool IntegerResult(Engine& e, int item, std::int64_t& value) {
 }
 
 // GETSTRING (a string expression) or GETBASICSTRING (a quoted string) into the target.
-void GetString(Engine& e, int item) {
+void GetString(const ParserParts& p, int item) {
     std::string target;
-    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
-    const std::string text = item == PI_GETSTRING ? ParserEvalString(e) : ParserGetQuoted(e);
-    if (!StatementFailed(e.Errors)) SetStringEquateText(e, target, text);
+    if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    const std::string text = item == PI_GETSTRING
+                                 ? WithParserEvaluator(p, [](auto& ev) { return ev.String(); })
+                                 : ParserGetQuoted(p.e, p.Buffer(), p.aliases);
+    if (!p.Failed()) SetStringEquateText(p.e, target, text);
 }
 
 // NAMETOEQU: the name read last into the target.
-void NameToEquate(Engine& e) {
+void NameToEquate(const ParserParts& p) {
     std::string target;
-    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
-    const std::string name = e.Gen.ParseBuffer.lastName;
-    SetStringEquateText(e, target, name);
+    if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    const std::string name = p.Buffer().lastName;
+    SetStringEquateText(p.e, target, name);
 }
 
 // GETCHARAT: the character at a position into the target.
-void GetCharAt(Engine& e) {
+void GetCharAt(const ParserParts& p) {
     std::string target;
-    const std::int64_t p = EvalExpr(e);
-    if (StatementFailed(e.Errors) || !ReadDirectiveTarget(e, target, ".PARSER")) return;
-    SetIntegerEquate(e, target, static_cast<unsigned char>(ParserCharAt(e, p)));
+    const std::int64_t at = EvalExpr(p.e);
+    if (p.Failed() || !ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    SetIntegerEquate(p.e, target,
+                     static_cast<unsigned char>(ParserCharAt(p.Buffer(), p.aliases, at)));
 }
 
 // An item whose only argument is the target of its number.
-void GetInteger(Engine& e, int item) {
+void GetInteger(const ParserParts& p, int item) {
     std::string target;
-    if (!ReadDirectiveTarget(e, target, ".PARSER")) return;
+    if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
     std::int64_t value = 0;
-    if (IntegerResult(e, item, value) && !StatementFailed(e.Errors))
-        SetIntegerEquate(e, target, value);
+    if (IntegerResult(p, item, value) && !p.Failed()) SetIntegerEquate(p.e, target, value);
 }
 
 // Runs the item on the buffer.
-void ParserItem(Engine& e, int item) {
+void ParserItem(const ParserParts& p, int item) {
     switch (item) {
     case PI_SET:
-        SetFromEquate(e);
+        SetFromEquate(p);
         return;
     case PI_GETITEM:
-        SetFromArrayItem(e);
+        SetFromArrayItem(p);
         return;
     case PI_GETPARAM:
-        SetFromParameter(e);
+        SetFromParameter(p);
         return;
     case PI_SETPOS: {
-        const std::int64_t p = EvalSized(e, SIZE_DWORD);
-        if (!StatementFailed(e.Errors)) ParserSetPos(e, p);
+        const std::int64_t at = EvalSized(p.e, SIZE_DWORD);
+        if (!p.Failed()) ParserSetPos(p.Buffer(), at);
         return;
     }
     case PI_NEXTCHAR:
-        ParserNextChar(e);
+        ParserNextChar(p.Buffer());
         return;
     case PI_SKIPBLANK:
-        ParserSkipBlanks(e);
+        ParserSkipBlanks(p.Buffer(), p.aliases);
         return;
     case PI_IGNORECHAR: {
-        const std::int64_t code = EvalSized(e, SIZE_BYTE);
-        if (!StatementFailed(e.Errors)) ParserIgnoreChar(e, code);
+        const std::int64_t code = EvalSized(p.e, SIZE_BYTE);
+        if (!p.Failed()) ParserIgnoreChar(p.Buffer(), p.aliases, code);
         return;
     }
     case PI_GETNAME:
-        ParserGetName(e);
+        ParserGetName(p.e, p.gen, p.aliases);
         return;
     case PI_GETNUMBER:
-        GetNumber(e);
+        GetNumber(p);
         return;
     case PI_GETSTRING:
     case PI_GETBASICSTRING:
-        GetString(e, item);
+        GetString(p, item);
         return;
     case PI_NAMETOEQU:
-        NameToEquate(e);
+        NameToEquate(p);
         return;
     case PI_GETCHARAT:
-        GetCharAt(e);
+        GetCharAt(p);
         return;
     default:
-        GetInteger(e, item);
+        GetInteger(p, item);
         return;
     }
 }
 
 } // namespace
 
-void HandleParser(Engine& e) {
-    const std::string word = ReadDirectiveItem(e, ".PARSER");
-    if (StatementFailed(e.Errors) || word.empty()) return;
+void HandleParser(Engine& e, const ErrorCounters& errors, GenModule& g, const AliasModule& aliases,
+                  const ValuePoolModule& pool) {
+    const ParserParts p{e, errors, g, aliases, pool};
+    const std::string word = ReadDirectiveItem(p.e, ".PARSER");
+    if (p.Failed() || word.empty()) return;
     const auto& items = ParserItems();
     const auto it = items.find(word);
     if (it == items.end()) {
-        ReportInvalidItem(e, word, ".PARSER");
+        ReportInvalidItem(p.e, word, ".PARSER");
         return;
     }
-    ParserItem(e, it->second);
+    ParserItem(p, it->second);
 }
 
 } // namespace engine

@@ -133,17 +133,18 @@ TEST(Parser, ScannerRoutinesStayInsideTheBuffer) {
     RecordingHost host;
     engine::Engine e{host};
     enginetest::SetLine(e, "");
-    engine::ParserLoadText(e, "  ab~c ~~d");
-    EXPECT_EQ(engine::ParserGetName(e), "ABC");
+    engine::TParse& b = e.Gen.ParseBuffer;
+    engine::ParserLoadText(b, "  ab~c ~~d");
+    EXPECT_EQ(engine::ParserGetName(e, e.Gen, e.Aliases), "ABC");
     EXPECT_TRUE(e.Errors.StatementErrorFlag); // "~" inside a name
     e.Errors.StatementErrorFlag = false;
-    EXPECT_EQ(engine::ParserGetName(e), "~~D");
-    EXPECT_TRUE(engine::ParserAtEnd(e));
-    engine::ParserIgnoreChar(e, 13);
-    EXPECT_EQ(e.Gen.ParseBuffer.position, 10);
-    engine::ParserSetPos(e, INT64_MAX);
-    engine::ParserNextChar(e);
-    EXPECT_EQ(engine::ParserChar(e), '\r');
+    EXPECT_EQ(engine::ParserGetName(e, e.Gen, e.Aliases), "~~D");
+    EXPECT_TRUE(engine::ParserAtEnd(b));
+    engine::ParserIgnoreChar(b, e.Aliases, 13);
+    EXPECT_EQ(b.position, 10);
+    engine::ParserSetPos(b, INT64_MAX);
+    engine::ParserNextChar(b);
+    EXPECT_EQ(engine::ParserChar(b, e.Aliases), '\r');
 }
 
 // One GETSTRING over a long buffer, and a walk over it by GETNAME and IGNORECHAR: each
