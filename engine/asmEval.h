@@ -3,10 +3,11 @@
 //
 // A reader provides: char Char(); void Next(); void SkipBlanks(); std::int64_t Pos();
 // void SetPos(std::int64_t); void GetName(std::string&); std::string GetQuoted();
-// void SetLastOperator(std::int32_t); and static constexpr bool HashItem (whether string
-// expressions accept "#" code items). Besides the engine's services (the error report,
-// identifier lookup, the location counter), the evaluator reads the statement's error
-// state, which every step checks, and the value pool of STRING equates.
+// void SetLastOperator(std::int32_t); const ErrorCounters& Errors() (the statement's error
+// state, which every step checks); const ValuePoolModule& Pool() (where STRING equates keep
+// their characters); and static constexpr bool HashItem (whether string expressions accept
+// "#" code items). Asking the reader, which has them at hand, keeps the evaluator itself two
+// references wide on the per-line path.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +65,7 @@ inline const SizeRange* SizeRangeOf(std::int32_t sizeCode) {
 
 template <class Reader> class Evaluator {
   public:
-    Evaluator(Engine& e, const ErrorCounters& errors, const ValuePoolModule& pool, Reader& r)
-        : e_(e), errors_(errors), pool_(pool), r_(r) {}
+    Evaluator(Engine& e, Reader& r) : e_(e), r_(r) {}
 
     std::int64_t Expr() {
         std::int64_t v = Term();
@@ -281,7 +281,7 @@ template <class Reader> class Evaluator {
     }
 
   private:
-    bool Failed() const { return StatementFailed(errors_); }
+    bool Failed() const { return StatementFailed(r_.Errors()); }
 
     std::int64_t NumberLiteral() {
         std::string digits;
@@ -366,7 +366,7 @@ template <class Reader> class Evaluator {
                 return 0;
             }
             std::string chars;
-            AppendEquateChars(pool_, id, chars);
+            AppendEquateChars(r_.Pool(), id, chars);
             return PackChars(chars);
         }
         ReportAsmError(e_, "Incompatible equate type [" + name + "]!");
@@ -386,7 +386,7 @@ template <class Reader> class Evaluator {
                 return false;
             }
             if (id.equateType == EquateType::STRING) {
-                AppendEquateChars(pool_, id, out);
+                AppendEquateChars(r_.Pool(), id, out);
             } else {
                 r_.SetPos(pos);
                 const std::int64_t v = Factor();
@@ -407,8 +407,6 @@ template <class Reader> class Evaluator {
     static constexpr int kMaxNesting = 256;
 
     Engine& e_;
-    const ErrorCounters& errors_;
-    const ValuePoolModule& pool_;
     Reader& r_;
     int depth_ = 0;
 };

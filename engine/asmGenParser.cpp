@@ -156,11 +156,13 @@ struct BufferReader {
     void GetName(std::string& out) { ParserGetNameInto(p.e, p.gen, p.aliases, out); }
     std::string GetQuoted() { return ParserGetQuoted(p.e, p.Buffer(), p.aliases); }
     void SetLastOperator(std::int32_t op) { p.Buffer().lastOperator = op; }
+    const ErrorCounters& Errors() const { return p.errors; }
+    const ValuePoolModule& Pool() const { return p.pool; }
 };
 
 template <class F> auto WithParserEvaluator(const ParserParts& p, F f) {
     BufferReader reader{p};
-    Evaluator<BufferReader> ev(p.e, p.errors, p.pool, reader);
+    Evaluator<BufferReader> ev(p.e, reader);
     return f(ev);
 }
 

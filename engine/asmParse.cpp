@@ -338,11 +338,13 @@ struct LineReader {
     void GetName(std::string& out) { LineGetNameInto(e, out); }
     std::string GetQuoted() { return LineGetQuoted(e); }
     void SetLastOperator(std::int32_t op) { e.Parse.LastOperator = op; }
+    const ErrorCounters& Errors() const { return e.Errors; }
+    const ValuePoolModule& Pool() const { return e.Pool; }
 };
 
 template <class F> auto WithEvaluator(Engine& e, F f) {
     LineReader reader{e};
-    Evaluator<LineReader> ev(e, e.Errors, e.Pool, reader);
+    Evaluator<LineReader> ev(e, reader);
     return f(ev);
 }
 
