@@ -481,6 +481,16 @@ class Assembler {
 
     // ---- line processor
     void ProcessLine();
+    // The line after its first word, whatever that is.
+    void ProcessWordLine(std::string_view word);
+    void FinishNameFirstLine();
+    // Whether a word is a view of the current line's text (and not of a copy made by the scanner).
+    bool InLineText(std::string_view word) const {
+        const TSourceFrame& f = Frame();
+        const auto at = reinterpret_cast<std::uintptr_t>(word.data());
+        const auto begin = reinterpret_cast<std::uintptr_t>(f.text.data());
+        return at >= begin && at - begin < f.text.size();
+    }
 
     // ---- data definitions
     void ParseDataList(std::uint8_t sizeClass);
@@ -739,7 +749,7 @@ class Assembler {
     std::uint32_t ParseInstrType();
     void ClearInstrs();
     // An instruction line of the mnemonic's group (kNoEntry: none, nothing is done).
-    void AssembleInstr(const std::string& mnemonic, std::uint32_t group);
+    void AssembleInstr(std::string_view mnemonic, std::uint32_t group);
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
         if (instrEntryCount_ == 0) return kNoEntry;

@@ -321,10 +321,15 @@ void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
 } // namespace
 
 bool Assembler::DefineInstr() {
-    SetShort(instrName_, ScanToken());
-    if (instrName_.empty()) {
+    std::string_view name = ScanToken();
+    if (name.empty()) {
         ReportError("Name expected!");
         return false;
+    }
+    // The types are read next: a name the scanner copied must be kept.
+    if (!InLineText(name)) {
+        SetShort(instrName_, name);
+        name = instrName_;
     }
     const std::uint32_t type1 = ParseInstrType();
     if (lineError_) return false;
@@ -340,7 +345,7 @@ bool Assembler::DefineInstr() {
         return false;
     }
     TInstr& entry = instrEntries_[instrEntryCount_];
-    entry.group = InstrGroup(instrName_);
+    entry.group = InstrGroup(name);
     entry.type1 = type1;
     entry.type2 = type2;
     UpperData(data, entry.data);
@@ -998,7 +1003,7 @@ bool Assembler::IsStatementWord(std::string_view word) {
            IsDirectiveWord(word);
 }
 
-void Assembler::AssembleInstr(const std::string& mnemonic, std::uint32_t group) {
+void Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
     if (group == kNoEntry) return;
     OperandSpans spans;
     ReadInstrOperands(spans);

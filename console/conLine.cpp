@@ -55,7 +55,42 @@ void Assembler::ProcessLine() {
     }
     SkipBlanks();
     if (AtLineEnd() || CurChar() == ';') return;
-    SetShort(lineWord1_, ScanToken());
+    const std::string_view word = ScanToken();
+    // The usual line, a mnemonic or INSTR read in place, needs no copy of its first word: it
+    // is no conditional (those begin with '.') and the line's text outlives the line.
+    if (word.empty() || word[0] == '.' || !InLineText(word) || !Frame().ifActive) {
+        ProcessWordLine(word);
+        return;
+    }
+    const auto isMacro = [&] {
+        const TIdentData* d = FindIdentData(word);
+        return d != nullptr && d->kind == kMacroName;
+    };
+    if (WordIs(word, "INSTR")) {
+        if (isMacro()) {
+            ProcessWordLine(word);
+        } else if (DefineInstr()) {
+            ExpectEndOfLine();
+        }
+        return;
+    }
+    const std::uint32_t group = FindInstrGroup(word);
+    if (group == kNoEntry || !instrGroupPlain_[group] || isMacro()) {
+        ProcessWordLine(word);
+        return;
+    }
+    AssembleInstr(word, group);
+    if (lineError_) return;
+    if (instructionDone_) {
+        ExpectEndOfLine();
+        return;
+    }
+    SetShort(lineWord1_, word);
+    FinishNameFirstLine();
+}
+
+void Assembler::ProcessWordLine(std::string_view word) {
+    SetShort(lineWord1_, word);
     if (HandleConditional()) {
         ExpectEndOfLine();
         return;
@@ -103,6 +138,12 @@ void Assembler::ProcessLine() {
         ExpectEndOfLine();
         return;
     }
+    FinishNameFirstLine();
+}
+
+// A line whose first word is no statement and no instruction that fits: a label or a
+// statement after a name.
+void Assembler::FinishNameFirstLine() {
     if (!AtLineEnd() && CurChar() == ':') {
         AdvanceChar();
         if (FindIdent(lineWord1_) < 0) {

@@ -604,4 +604,24 @@ TEST(ConInstr, StatementWordsComeBeforeEntriesOfTheirName) {
     }
 }
 
+// A mnemonic in capitals or not, or a macro defined before the entry of its name.
+TEST(ConInstr, FirstWordsThatNameAnEntry) {
+    struct Case {
+        std::string before; // the lines before the entry
+        std::string after;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"", "NOP\nnop\nNoP\n", "\x90\x90\x90"},
+        {"NOP MACRO\nDB 7\nENDM\n", "NOP\nnop\n", "\x07\x07"},
+        {"nop macro\nDB >0\nendm\n", "NOP 3\n", "\x03"},
+    };
+    for (const Case& c : cases) {
+        const std::string source = c.before + "INSTR NOP 0 0 " + D("12=90") + "\n" + c.after;
+        const auto r = contest::Assemble(source);
+        EXPECT_EQ(r.status, 0) << source << r.text;
+        EXPECT_EQ(r.output, c.bytes) << source << r.text;
+    }
+}
+
 } // namespace
