@@ -211,14 +211,20 @@ struct TInstr {
 };
 
 struct OperandSlot {
-    std::string name;
+    // A view of the line's text, or of kept, a copy, while the line is assembled.
+    std::string_view name;
+    std::string kept;
     std::uint32_t value = 0;
     std::uint8_t typeCode = 0;
     std::uint8_t regCode = 0;
     std::uint8_t op = 0;
-    // As a new slot, keeping the name's storage.
+    void KeepName(std::string_view text) {
+        kept.assign(text);
+        name = kept;
+    }
+    // As a new slot, keeping the copy's storage.
     void Clear() {
-        name.clear();
+        name = {};
         value = 0;
         typeCode = 0;
         regCode = 0;
@@ -484,6 +490,14 @@ class Assembler {
     // The line after its first word, whatever that is.
     void ProcessWordLine(std::string_view word);
     void FinishNameFirstLine();
+    // A slot's name from a word of the scanner: copied unless it stands in the line.
+    void SetSlotName(OperandSlot& slot, std::string_view word) {
+        if (InLineText(word)) {
+            slot.name = word;
+        } else {
+            slot.KeepName(word);
+        }
+    }
     // Whether a word is a view of the current line's text (and not of a copy made by the scanner).
     bool InLineText(std::string_view word) const {
         const TSourceFrame& f = Frame();

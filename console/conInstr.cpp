@@ -398,7 +398,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
         ParseEquateOperand(slot, *d);
     } else {
         slot.typeCode = nameCode;
-        SetShort(slot.name, word);
+        SetSlotName(slot, word);
         ParseOperatorTail(slot);
     }
 }
@@ -438,13 +438,13 @@ void Assembler::ParseInstrOperand(int k) {
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
         slot.typeCode = 61;
-        SetShort(slot.name, w);
+        SetSlotName(slot, w);
         ParseOperatorTail(slot);
         return;
     }
     slot.typeCode = reg->regClass;
     slot.regCode = reg->typeCode;
-    SetShort(slot.name, w);
+    SetSlotName(slot, w);
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
     } else if (reg->regClass == kReg16 && (reg->number == 3 || reg->number >= 5)) {
@@ -497,7 +497,7 @@ void Assembler::ParseValueOfOperand(OperandSlot& slot) {
     slot.value = d->value2;
     slot.typeCode = 65;
     slot.regCode = slot.value == 1 ? 69 : 0;
-    slot.name = m;
+    slot.KeepName(m);
 }
 
 // BYTE, WORD or DWORD (size 0, 1, 2) before a number, an index register or a memory name.
@@ -514,7 +514,7 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
     if (ptr) x = GetToken();
     if (const int index = IndexRegister(x); index >= 0) {
         slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
-        slot.name = x;
+        slot.KeepName(x);
         return;
     }
     // Memory at any other register has no form: as a memory name the register would
@@ -524,7 +524,7 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
         return;
     }
     slot.typeCode = static_cast<std::uint8_t>(62 + size);
-    slot.name = x;
+    slot.KeepName(x);
     ParseOperatorTail(slot);
 }
 
@@ -539,13 +539,13 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
         const std::uint32_t value = ParseRangedValue(0);
         if (lineError_) return; // stays the segment register
         slot.regCode = 0;
-        slot.name.clear();
+        slot.name = {};
         slot.value = value;
         slot.typeCode = static_cast<std::uint8_t>(55 + seg);
         return;
     }
     slot.regCode = 0;
-    slot.name.clear();
+    slot.name = {};
     if (const int index = IndexRegister(x); index >= 0) {
         slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
         return;
@@ -554,7 +554,7 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
         ReportError("SI, DI or BX expected!");
         return;
     }
-    slot.name = x;
+    slot.KeepName(x);
     if (const TIdentData* d = FindValueEquate(x)) {
         slot.typeCode = static_cast<std::uint8_t>(55 + seg);
         ParseEquateOperand(slot, *d);

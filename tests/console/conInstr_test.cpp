@@ -260,6 +260,10 @@ TEST(ConInstr, OperandForms) {
         {"FS:TEN", 59, 0, 10, 0, "TEN"},
         {"FS:TEN+2", 59, 0, 12, 6, "TEN"},
         {"TABLE", 61, 0, 0, 0, "TABLE"},
+        // Words in small letters, copied by the scanner, keep their names past the next word.
+        {"table+ten", 61, 0, 10, 6, "TABLE"},
+        {"si+ten", 120, 0, 10, 0, "SI"},
+        {"es:table-ten", 49, 0, 10, 7, "TABLE"},
         {"TABLE*4", 61, 0, 4, 1, "TABLE"},
         {"LAB", 61, 0, 0, 0, "LAB"},
         {"BX+SI", 104, 0, 0, 0, "BX"},
