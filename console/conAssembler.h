@@ -211,6 +211,11 @@ struct TInstr {
 };
 
 struct OperandSlot {
+    OperandSlot() = default;
+    // A copy's or a move's name would still point at the other slot's text.
+    OperandSlot(const OperandSlot&) = delete;
+    OperandSlot& operator=(const OperandSlot&) = delete;
+
     // A view of the line's text, or of kept, a copy, while the line is assembled.
     std::string_view name;
     std::string kept;

@@ -468,17 +468,17 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     if (AtLineEnd() || CurChar() != ':') return;
     if (k == 2) {
         ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
-        slot = OperandSlot{};
+        slot.Clear();
         return;
     }
     AdvanceChar();
     const std::uint32_t segment = slot.value;
     const std::uint32_t offset = ParseRangedValue(0);
     if (lineError_) return;
-    slot = OperandSlot{};
+    slot.Clear();
     slot.value = offset;
     slot.typeCode = kFarAddress;
-    slots_[2] = OperandSlot{};
+    slots_[2].Clear();
     slots_[2].value = segment;
 }
 
