@@ -1,5 +1,6 @@
 #include "conFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -115,6 +116,8 @@ bool LineReader::Open(std::string_view name, std::uint32_t& count) {
 }
 
 void LineReader::Resize(std::size_t n) {
+    // Never empty, so a read always has room (a read of no bytes would look like the end).
+    n = std::max({n, end_, std::size_t{64}});
     auto bigger = std::make_unique_for_overwrite<char[]>(n);
     if (end_ > 0) std::memcpy(bigger.get(), buffer_.get(), end_);
     buffer_ = std::move(bigger);
