@@ -299,6 +299,17 @@ constexpr bool IsNameStartChar(char c) {
 constexpr bool IsNameChar(char c) {
     return (kCharClasses[static_cast<unsigned char>(c)] & 4) != 0;
 }
+// Where the run of name characters from position pos (1-based) ends; classes gathers the
+// classes of its characters.
+inline std::uint32_t NameRunEnd(const char* text, std::uint32_t length, std::uint32_t pos,
+                                std::uint8_t& classes) {
+    for (; pos <= length; ++pos) {
+        const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
+        if ((c & 4) == 0) break;
+        classes |= c;
+    }
+    return pos;
+}
 constexpr bool IsPrefixMark(char c) {
     return c == '%' || c == '~';
 }
@@ -410,13 +421,8 @@ class Assembler {
         const char* text = f.text.data();
         const std::uint32_t length = f.length;
         const std::uint32_t start = f.position;
-        std::uint32_t pos = start;
         std::uint8_t classes = 0;
-        for (; pos <= length; ++pos) {
-            const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
-            if ((c & 4) == 0) break;
-            classes |= c;
-        }
+        const std::uint32_t pos = NameRunEnd(text, length, start, classes);
         if ((classes & 8) != 0) return ScanTokenAnyForm();
         f.position = pos;
         return std::string_view(text + start - 1, pos - start);

@@ -157,13 +157,8 @@ std::string_view Assembler::ScanTokenAnyForm() {
         const char* text = f.text.data();
         const std::uint32_t length = f.length;
         const std::uint32_t start = f.position;
-        std::uint32_t pos = start;
         std::uint8_t classes = 0;
-        for (; pos <= length; ++pos) {
-            const std::uint8_t c = kCharClasses[static_cast<unsigned char>(text[pos - 1])];
-            if ((c & 4) == 0) break;
-            classes |= c;
-        }
+        const std::uint32_t pos = NameRunEnd(text, length, start, classes);
         // A word written in capitals without a counter mark is a view of the line itself.
         if ((classes & 8) == 0) {
             word = std::string_view(text + start - 1, pos - start);
