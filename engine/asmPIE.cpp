@@ -1179,6 +1179,32 @@ std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
     return i;
 }
 
+// Nothing may read an INSTR line's words otherwise: no aliases of names or characters, no
+// definition being recorded, no skipped block, no failed statement.
+bool NothingRereadsTheLine(Engine& e, const TSource& src) {
+    if (StatementFailed(e.Errors) || !e.Aliases.AliasTable.empty() ||
+        !e.Aliases.CharAliasTable.empty() || OpenDefinitionKind(e) != DEF_NONE)
+        return false;
+    const auto state = static_cast<std::size_t>(src.openBlockCount);
+    return state >= src.blockStates.size() || src.blockStates[state].active;
+}
+
+// A type code as a decimal number of at most nine digits ending at a blank, as EvalFactor
+// reads it there.
+bool ReadPlainTypeCode(const char* text, std::size_t& i, std::size_t end, std::uint16_t& code) {
+    // (Tables line their columns up: runs of blanks here may be long.)
+    i = SkipBlanksIn(text, i, end);
+    const std::size_t first = i;
+    std::uint32_t v = 0;
+    for (; i < end && IsDecDigit(text[i]); ++i) {
+        if (i - first == 9) return false;
+        v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    if (i == first || i >= end || !IsBlank(text[i])) return false;
+    code = static_cast<std::uint16_t>(v & 0xFFFF);
+    return true;
+}
+
 } // namespace
 
 bool TakePlainInstrLine(Engine& e) {
@@ -1201,13 +1227,7 @@ bool TakePlainInstrLine(Engine& e) {
     std::uint64_t w = 0;
     std::memcpy(&w, text + word, 8);
     if (((w | caseBits) & five) != instr) return false;
-    // Nothing may read the words otherwise: no aliases of names or characters, no definition
-    // being recorded, no skipped block, no failed statement.
-    if (StatementFailed(e.Errors) || !e.Aliases.AliasTable.empty() ||
-        !e.Aliases.CharAliasTable.empty() || OpenDefinitionKind(e) != DEF_NONE)
-        return false;
-    const auto state = static_cast<std::size_t>(src.openBlockCount);
-    if (state < src.blockStates.size() && !src.blockStates[state].active) return false;
+    if (!NothingRereadsTheLine(e, src)) return false;
 
     i = SkipShortBlanks(text, word + 6, end);
     // A mnemonic the dispatcher could take for the end of a definition, one starting with
@@ -1222,21 +1242,9 @@ bool TakePlainInstrLine(Engine& e) {
     if (i >= end || !IsBlank(text[i])) return false;
     const std::string_view mnemonic(name.data(), nameLength);
     if (nameLength == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO")) return false;
-    // Each type code a decimal number of at most nine digits ending at a blank, as EvalFactor
-    // reads it there.
     std::uint16_t types[2] = {0, 0};
-    for (std::uint16_t& code : types) {
-        // (Tables line their columns up: runs of blanks here may be long.)
-        i = SkipBlanksIn(text, i, end);
-        const std::size_t first = i;
-        std::uint32_t v = 0;
-        for (; i < end && IsDecDigit(text[i]); ++i) {
-            if (i - first == 9) return false;
-            v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
-        }
-        if (i == first || i >= end || !IsBlank(text[i])) return false;
-        code = static_cast<std::uint16_t>(v & 0xFFFF);
-    }
+    for (std::uint16_t& code : types)
+        if (!ReadPlainTypeCode(text, i, end, code)) return false;
     i = SkipShortBlanks(text, i, end);
     const std::size_t data = i;
     i += InstrDataLength;
