@@ -488,8 +488,10 @@ class Assembler {
     void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
                   std::uint32_t value, std::uint32_t value2, std::uint8_t op,
                   std::uint32_t repeat = 1);
-    void AdvanceLocation(std::uint32_t n) {
-        TSegState& s = SegStates[CurrentSegment()];
+    void AdvanceLocation(std::uint32_t n) { AdvanceLocation(CurrentSegment(), n); }
+    // The same when the caller has the current segment at hand.
+    void AdvanceLocation(std::uint8_t segment, std::uint32_t n) {
+        TSegState& s = SegStates[segment];
         if (!customSegName_.empty()) customLocation_ += n;
         s.Location += n;
         s.ContentSize += n;

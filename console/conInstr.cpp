@@ -659,7 +659,7 @@ bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = CurrentSegment();
     if (!CheckGrowth(segment, 1)) return false;
     if (!AppendToRun(segment, kCodeByte, byte, 1)) EmitCode(segment, kCodeByte, {}, byte, 0, 0);
-    AdvanceLocation(1);
+    AdvanceLocation(segment, 1);
     return true;
 }
 
@@ -737,7 +737,7 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
             EmitCode(kCurrentSegment, byName, slot.name, slot.value, 0, slot.op);
         }
     }
-    AdvanceLocation(size);
+    AdvanceLocation(segment, size);
     return true;
 }
 
