@@ -225,6 +225,26 @@ void HandleNamedEndp(Engine& e) {
     HandleNamedEndp(e, e.Proc, e.Main.FirstWord);
 }
 
+void HandleGet(Engine& e) {
+    HandleGet(e, e.Main, e.Src, e.Pool);
+}
+
+void HandleGen(Engine& e) {
+    HandleGen(e, e.Regs, e.Hdr, e.CPU);
+}
+
+void HandleDynArray(Engine& e) {
+    HandleDynArray(e, e.Gen, e.Pool);
+}
+
+void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
+    SetStringEquateText(e, e.Pool, name, text);
+}
+
+bool ReadParameter(Engine& e, std::string& text) {
+    return ReadParameter(e, e.Src, text);
+}
+
 void HandleParser(Engine& e) {
     HandleParser(e, e.Errors, e.Gen, e.Aliases, e.Pool);
 }

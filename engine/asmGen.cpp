@@ -5,21 +5,25 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Engine.h"
 #include "asmCPU.h"
 #include "asmCode.h"
 #include "asmEqu.h"
 #include "asmError.h"
+#include "asmHdr.h"
+#include "asmIdent.h"
+#include "asmMacro.h"
+#include "asmMain.h"
 #include "asmMem.h"
 #include "asmParse.h"
 #include "asmReg.h"
 #include "asmSeg.h"
+#include "asmSrc.h"
 
 namespace engine {
 
 std::string ReadDirectiveItem(Engine& e, std::string_view directive) {
     std::string word = LineGetName(e);
-    if (!StatementFailed(e.Errors) && word.empty())
+    if (!StatementFailed(e) && word.empty())
         ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
     return word;
 }
@@ -30,7 +34,7 @@ void ReportInvalidItem(Engine& e, const std::string& word, std::string_view dire
 
 bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive) {
     LineGetNameInto(e, name);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (name.empty()) {
         ReportAsmError(e, "Target Equate expected [" + std::string(directive) + "]!");
         return false;
@@ -46,7 +50,7 @@ std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
 std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
                           std::string_view invalidTail) {
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return SIZE_NONE;
+    if (StatementFailed(e)) return SIZE_NONE;
     if (word.empty()) {
         ReportAsmError(e, missing);
         return SIZE_NONE;
@@ -60,12 +64,12 @@ std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view 
 namespace {
 
 void AssignInteger(Engine& e, const std::string& target, std::int64_t value) {
-    if (!StatementFailed(e.Errors)) SetIntegerEquate(e, target, value);
+    if (!StatementFailed(e)) SetIntegerEquate(e, target, value);
 }
 
 // The run's current expansion, or nullptr (after the message) outside one.
-const TSource* Expansion(Engine& e, std::string_view message) {
-    const TSource& src = CurrentSource(e.Src);
+const TSource* Expansion(Engine& e, const SourceModule& sources, std::string_view message) {
+    const TSource& src = CurrentSource(sources);
     if (src.kind != SOURCE_EXPANSION) {
         ReportAsmError(e, message);
         return nullptr;
@@ -75,12 +79,12 @@ const TSource* Expansion(Engine& e, std::string_view message) {
 
 } // namespace
 
-bool ReadParameter(Engine& e, std::string& text) {
-    const TSource* src = Expansion(e, "Can only get Parameter from [MACRO/OBJECT]!");
+bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text) {
+    const TSource* src = Expansion(e, sources, "Can only get Parameter from [MACRO/OBJECT]!");
     if (src == nullptr) return false;
     const std::int64_t count = src->argCount;
     const std::int64_t index = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (index < 0 || index >= count) {
         ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
         return false;
@@ -196,7 +200,7 @@ int FindWord(const WordMap& m, const std::string& word) {
 
 void GetArrayCount(Engine& e, const std::string& target) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Array Name expected [.GET]!");
         return;
@@ -216,8 +220,7 @@ void GetArrayCount(Engine& e, const std::string& target) {
 }
 
 // MAINSOURCE, INITDATASOURCE, ENDDATASOURCE, OUTPUTFILE, CURRENTFILE: that file's name.
-std::string RunFileName(const Engine& e, int item) {
-    const MainState& m = e.Main;
+std::string RunFileName(const MainState& m, const SourceModule& sources, int item) {
     switch (item) {
     case GET_MAINSOURCE:
         return m.MainSourceName;
@@ -228,20 +231,20 @@ std::string RunFileName(const Engine& e, int item) {
     case GET_OUTPUTFILE:
         return m.OutputFileName;
     default:
-        return OuterSource(e.Src).name;
+        return OuterSource(sources).name;
     }
 }
 
 // EXTRACTFILEDIR, EXTRACTFILEEXT, EXTRACTFILENAME, EXTRACTFILEPATH: that part of the path
 // the statement gives.
-void GetFilePart(Engine& e, int item, const std::string& target) {
+void GetFilePart(Engine& e, ValuePoolModule& pool, int item, const std::string& target) {
     const std::string path = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
                              : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
                              : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
                                                            : ExtractFilePath(path);
-    SetStringEquateText(e, target, part);
+    SetStringEquateText(e, pool, target, part);
 }
 
 // MAJORVERSION, MINORVERSION, RELEASE, BUILD: the version sources see, 1.9.10 build 41.
@@ -259,15 +262,17 @@ std::int64_t VersionPart(int item) {
 }
 
 // Stores the item's value in the target equate.
-void GetItem(Engine& e, int item, const std::string& target) {
+void GetItem(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool,
+             int item, const std::string& target) {
     switch (item) {
     case GET_PARAMETER: {
         std::string text;
-        if (ReadParameter(e, text)) SetStringEquateText(e, target, text);
+        if (ReadParameter(e, sources, text)) SetStringEquateText(e, pool, target, text);
         return;
     }
     case GET_PARAMCOUNT: {
-        const TSource* src = Expansion(e, "Can only get Parameter Count from [MACRO/OBJECT]!");
+        const TSource* src =
+            Expansion(e, sources, "Can only get Parameter Count from [MACRO/OBJECT]!");
         if (src != nullptr) AssignInteger(e, target, src->argCount);
         return;
     }
@@ -279,13 +284,13 @@ void GetItem(Engine& e, int item, const std::string& target) {
     case GET_ENDDATASOURCE:
     case GET_OUTPUTFILE:
     case GET_CURRENTFILE:
-        SetStringEquateText(e, target, RunFileName(e, item));
+        SetStringEquateText(e, pool, target, RunFileName(m, sources, item));
         return;
     case GET_EXTRACTFILEDIR:
     case GET_EXTRACTFILEEXT:
     case GET_EXTRACTFILENAME:
     case GET_EXTRACTFILEPATH:
-        GetFilePart(e, item, target);
+        GetFilePart(e, pool, item, target);
         return;
     case GET_MAJORVERSION:
     case GET_MINORVERSION:
@@ -295,7 +300,7 @@ void GetItem(Engine& e, int item, const std::string& target) {
         return;
     case GET_DATE:
     case GET_TIME:
-        SetStringEquateText(e, target, LocalTimeText(item == GET_DATE ? "%x" : "%X"));
+        SetStringEquateText(e, pool, target, LocalTimeText(item == GET_DATE ? "%x" : "%X"));
         return;
     default:
         return;
@@ -304,29 +309,30 @@ void GetItem(Engine& e, int item, const std::string& target) {
 
 } // namespace
 
-void SetStringEquateText(Engine& e, std::string_view name, std::string_view text) {
-    const std::int64_t start = e.Pool.ValuePoolCount();
-    SetStringEquate(e, e.Pool, name, true, static_cast<std::int64_t>(text.size()), start);
-    if (StatementFailed(e.Errors)) return;
-    for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
+void SetStringEquateText(Engine& e, ValuePoolModule& pool, std::string_view name,
+                         std::string_view text) {
+    const std::int64_t start = pool.ValuePoolCount();
+    SetStringEquate(e, pool, name, true, static_cast<std::int64_t>(text.size()), start);
+    if (StatementFailed(e)) return;
+    for (char c : text) PutPoolValue(pool, static_cast<unsigned char>(c));
 }
 
-void HandleGet(Engine& e) {
+void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool) {
     const std::string word = ReadDirectiveItem(e, ".GET");
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const int item = FindWord(GetItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GET");
         return;
     }
     const std::string target = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (target.empty()) {
         ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
                                                 : "Target Equate expected [.GET]!");
         return;
     }
-    GetItem(e, item, target);
+    GetItem(e, m, sources, pool, item, target);
 }
 
 // --- .GEN ----------------------------------------------------------------------------------
@@ -367,9 +373,9 @@ const WordMap& GenItems() {
 // RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
 void GenAddress(Engine& e, int item) {
     const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.GEN]!");
         return;
@@ -383,8 +389,8 @@ void GenAddress(Engine& e, int item) {
         }
     }
     const std::int64_t constant = EvalOperatorTail(e);
-    const std::int32_t op = e.Parse.LastOperator;
-    if (StatementFailed(e.Errors)) return;
+    const std::int32_t op = LastOperator(e);
+    if (StatementFailed(e)) return;
     switch (item) {
     case GEN_RELADDRESS:
         EmitRelativeItem(e, type, name, op, constant);
@@ -402,14 +408,14 @@ void GenAddress(Engine& e, int item) {
 }
 
 // GETREGCODE, GETREGVALUE: register name, target.
-void GenRegister(Engine& e, int item) {
+void GenRegister(Engine& e, const RegisterModule& regs, int item) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Register Name expected [.GEN]!");
         return;
     }
-    const std::int64_t reg = FindRegister(e.Regs, name);
+    const std::int64_t reg = FindRegister(regs, name);
     if (reg < 0) {
         ReportAsmError(e, "Register not found [" + name + "] [.GEN]!");
         return;
@@ -417,30 +423,29 @@ void GenRegister(Engine& e, int item) {
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
     AssignInteger(e, target,
-                  item == GEN_GETREGCODE ? RegisterCode(e.Regs, reg) : RegisterValue(e.Regs, reg));
+                  item == GEN_GETREGCODE ? RegisterCode(regs, reg) : RegisterValue(regs, reg));
 }
 
 // VALUE: a type and a value of that size.
 void GenValue(Engine& e) {
     const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::int64_t v = EvalSized(e, type);
-    if (!StatementFailed(e.Errors)) EmitValueItem(e, type, v);
+    if (!StatementFailed(e)) EmitValueItem(e, type, v);
 }
 
 // TEXT: a string, one byte a character.
 void GenText(Engine& e) {
     const std::string text = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     for (char c : text)
         if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
 }
 
 // GETRELOCITEM: index, target.
-void GenRelocItem(Engine& e) {
+void GenRelocItem(Engine& e, const std::vector<std::int64_t>& list) {
     const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e.Errors)) return;
-    const auto& list = e.Hdr.RelocationList;
+    if (StatementFailed(e)) return;
     if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
         ReportAsmError(e, "Item Index out of range [.GEN]!");
         return;
@@ -451,11 +456,11 @@ void GenRelocItem(Engine& e) {
 }
 
 // GETPROCESSORVALUE: target.
-void GenProcessorValue(Engine& e) {
+void GenProcessorValue(Engine& e, const ProcessorModule& cpu) {
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".GEN")) return;
     std::int64_t value = 0;
-    if (!CurrentProcessorValue(e.CPU, value)) {
+    if (!CurrentProcessorValue(cpu, value)) {
         ReportAsmError(e, "No Processor selected [.GEN]!");
         return;
     }
@@ -464,9 +469,10 @@ void GenProcessorValue(Engine& e) {
 
 } // namespace
 
-void HandleGen(Engine& e) {
+void HandleGen(Engine& e, const RegisterModule& regs, const HeaderModule& hdr,
+               const ProcessorModule& cpu) {
     const std::string word = ReadDirectiveItem(e, ".GEN");
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const int item = FindWord(GenItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GEN");
@@ -486,19 +492,19 @@ void HandleGen(Engine& e) {
         GenAddress(e, item);
         return;
     case GEN_GETRELOCITEM:
-        GenRelocItem(e);
+        GenRelocItem(e, hdr.RelocationList);
         return;
     case GEN_GETRELOCLEN: {
         std::string target;
         if (ReadDirectiveTarget(e, target, ".GEN"))
-            AssignInteger(e, target, static_cast<std::int64_t>(e.Hdr.RelocationList.size()));
+            AssignInteger(e, target, static_cast<std::int64_t>(hdr.RelocationList.size()));
         return;
     }
     case GEN_GETPROCESSORVALUE:
-        GenProcessorValue(e);
+        GenProcessorValue(e, cpu);
         return;
     default:
-        GenRegister(e, item);
+        GenRegister(e, regs, item);
         return;
     }
 }
@@ -533,8 +539,7 @@ void TDynArray::SetLength(std::int64_t n) {
     length = n;
 }
 
-void ResetGenState(Engine& e) {
-    GenModule& g = e.Gen;
+void ResetGenState(GenModule& g) {
     g.ParseBuffer = TParse{};
     g.DynArrayTable.clear();
     g.DynArrayTable.shrink_to_fit();
@@ -542,12 +547,12 @@ void ResetGenState(Engine& e) {
     g.ItemName.clear();
 }
 
-std::string ParserLastName(const Engine& e) {
-    return e.Gen.ParseBuffer.lastName;
+std::string ParserLastName(const GenModule& g) {
+    return g.ParseBuffer.lastName;
 }
 
-std::string DynArrayItemName(const Engine& e) {
-    return e.Gen.ItemName;
+std::string DynArrayItemName(const GenModule& g) {
+    return g.ItemName;
 }
 
 std::int64_t FindDynArray(const GenModule& g, std::string_view name) {
@@ -565,8 +570,8 @@ TDynArray& DynArrayAt(GenModule& g, std::int64_t index) {
 namespace {
 
 // The array's index, or -1 after "Dynamic Array not found".
-std::int64_t FindDynArrayOrReport(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindDynArray(e.Gen, name);
+std::int64_t FindDynArrayOrReport(Engine& e, const GenModule& g, std::string_view name) {
+    const std::int64_t idx = FindDynArray(g, name);
     if (idx < 0) ReportAsmError(e, "Dynamic Array not found [" + std::string(name) + "]!");
     return idx;
 }
@@ -579,13 +584,13 @@ bool ValidDynArrayLength(Engine& e, std::string_view name, std::int64_t length) 
 
 } // namespace
 
-bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length) {
-    if (FindDynArray(e.Gen, name) >= 0) {
+bool NewDynArray(Engine& e, GenModule& g, std::string_view name, std::uint8_t type,
+                 std::int64_t length) {
+    if (FindDynArray(g, name) >= 0) {
         ReportAsmError(e, "Dynamic Array already exists [" + std::string(name) + "]!");
         return false;
     }
     if (!ValidDynArrayLength(e, name, length)) return false;
-    GenModule& g = e.Gen;
     TDynArray a;
     a.name.assign(name);
     a.type = type;
@@ -595,33 +600,33 @@ bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64
     return true;
 }
 
-bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length) {
-    const std::int64_t idx = FindDynArrayOrReport(e, name);
+bool SetDynArrayLength(Engine& e, GenModule& g, std::string_view name, std::int64_t length) {
+    const std::int64_t idx = FindDynArrayOrReport(e, g, name);
     if (idx < 0 || !ValidDynArrayLength(e, name, length)) return false;
-    DynArrayAt(e.Gen, idx).SetLength(length);
+    DynArrayAt(g, idx).SetLength(length);
     return true;
 }
 
-std::int64_t GetDynArrayLength(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).length;
+std::int64_t GetDynArrayLength(Engine& e, GenModule& g, std::string_view name) {
+    const std::int64_t idx = FindDynArrayOrReport(e, g, name);
+    return idx < 0 ? 0 : DynArrayAt(g, idx).length;
 }
 
-std::int64_t GetDynArrayType(Engine& e, std::string_view name) {
-    const std::int64_t idx = FindDynArrayOrReport(e, name);
-    return idx < 0 ? 0 : DynArrayAt(e.Gen, idx).type;
+std::int64_t GetDynArrayType(Engine& e, GenModule& g, std::string_view name) {
+    const std::int64_t idx = FindDynArrayOrReport(e, g, name);
+    return idx < 0 ? 0 : DynArrayAt(g, idx).type;
 }
 
-TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index) {
-    const std::int64_t idx = FindDynArrayOrReport(e, name);
+TDynArrayItem GetDynArrayItem(Engine& e, GenModule& g, std::string_view name, std::int64_t index) {
+    const std::int64_t idx = FindDynArrayOrReport(e, g, name);
     if (idx < 0) return {};
-    const TDynArray& a = DynArrayAt(e.Gen, idx);
+    const TDynArray& a = DynArrayAt(g, idx);
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Index of out limit [" + std::string(name) + "]!");
         return {};
     }
     TDynArrayItem item = a.ItemAt(index);
-    e.Gen.ItemName = item.nameText;
+    g.ItemName = item.nameText;
     return item;
 }
 
@@ -648,9 +653,9 @@ const WordMap& DynItems() {
     return m;
 }
 
-void DynNew(Engine& e, const std::string& name) {
+void DynNew(Engine& e, GenModule& g, const std::string& name) {
     const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (word.empty()) {
         ReportAsmError(e, "Dynamic Array Type expected [.DYNARRAY]!");
         return;
@@ -667,13 +672,13 @@ void DynNew(Engine& e, const std::string& name) {
         return;
     }
     const std::int64_t length = EvalSized(e, SIZE_DWORD);
-    if (!StatementFailed(e.Errors)) NewDynArray(e, name, type, length);
+    if (!StatementFailed(e)) NewDynArray(e, g, name, type, length);
 }
 
 // The index of SETITEM, GETITEM and GETNAME: 0 .. length; -1 after the message.
 std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
     const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e.Errors)) return -1;
+    if (StatementFailed(e)) return -1;
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Dynamic Array Index out of limit [" + a.name + "]!");
         return -1;
@@ -681,40 +686,40 @@ std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
     return index;
 }
 
-void DynSetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
+void DynSetItem(Engine& e, GenModule& g, ValuePoolModule& pool, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(g, idx));
     if (index < 0) return;
     TDynArrayItem item;
-    switch (DynArrayAt(e.Gen, idx).type) {
+    switch (DynArrayAt(g, idx).type) {
     case DYN_VALUE:
         item.value = EvalExpr(e);
         break;
     case DYN_STRING: {
         const std::string text = EvalString(e);
-        if (StatementFailed(e.Errors)) return;
-        item.textStart = StartPoolRun(e.Pool);
+        if (StatementFailed(e)) return;
+        item.textStart = StartPoolRun(pool);
         item.textLength = static_cast<std::int64_t>(text.size());
-        for (char c : text) PutPoolValue(e.Pool, static_cast<unsigned char>(c));
+        for (char c : text) PutPoolValue(pool, static_cast<unsigned char>(c));
         break;
     }
     default:
         LineGetNameInto(e, item.nameText);
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(e)) return;
         if (item.nameText.empty()) {
             ReportAsmError(e, "Name expected [.DYNARRAY]");
             return;
         }
         break;
     }
-    if (!StatementFailed(e.Errors)) DynArrayAt(e.Gen, idx).ItemForWrite(index) = std::move(item);
+    if (!StatementFailed(e)) DynArrayAt(g, idx).ItemForWrite(index) = std::move(item);
 }
 
-void DynGetItem(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
+void DynGetItem(Engine& e, const GenModule& g, ValuePoolModule& pool, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(g, idx));
     if (index < 0) return;
     std::string target;
     if (!ReadDirectiveTarget(e, target, ".DYNARRAY")) return;
-    const TDynArray& a = DynArrayAt(e.Gen, idx);
+    const TDynArray& a = DynArrayAt(g, idx);
     const TDynArrayItem& item = a.ItemAt(index);
     switch (a.type) {
     case DYN_VALUE:
@@ -723,7 +728,7 @@ void DynGetItem(Engine& e, std::int64_t idx) {
     case DYN_STRING: {
         // The equate shares the item's run: no copy.
         const std::int64_t start = item.textStart, length = item.textLength;
-        SetStringEquate(e, e.Pool, target, true, length, start);
+        SetStringEquate(e, pool, target, true, length, start);
         break;
     }
     default:
@@ -733,63 +738,63 @@ void DynGetItem(Engine& e, std::int64_t idx) {
     }
 }
 
-void DynGetName(Engine& e, std::int64_t idx) {
-    const std::int64_t index = ReadItemIndex(e, DynArrayAt(e.Gen, idx));
+void DynGetName(Engine& e, GenModule& g, std::int64_t idx) {
+    const std::int64_t index = ReadItemIndex(e, DynArrayAt(g, idx));
     if (index < 0) return;
-    const TDynArray& a = DynArrayAt(e.Gen, idx);
+    const TDynArray& a = DynArrayAt(g, idx);
     if (a.type != DYN_NAME) {
         ReportAsmError(e, "[GETNAME] is not allowed in Value-/String-Array, use [GETITEM] "
                           "instead [.DYNARRAY]!");
         return;
     }
-    e.Gen.ItemName = a.ItemAt(index).nameText;
+    g.ItemName = a.ItemAt(index).nameText;
 }
 
 } // namespace
 
-void HandleDynArray(Engine& e) {
+void HandleDynArray(Engine& e, GenModule& g, ValuePoolModule& pool) {
     const std::string word = ReadDirectiveItem(e, ".DYNARRAY");
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const int item = FindWord(DynItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".DYNARRAY");
         return;
     }
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.DYNARRAY]!");
         return;
     }
     if (item == DYNI_NEW) {
-        DynNew(e, name);
+        DynNew(e, g, name);
         return;
     }
     if (item == DYNI_SETLENGTH) {
         const std::int64_t length = EvalExpr(e);
-        if (!StatementFailed(e.Errors)) SetDynArrayLength(e, name, length);
+        if (!StatementFailed(e)) SetDynArrayLength(e, g, name, length);
         return;
     }
-    const std::int64_t idx = FindDynArrayOrReport(e, name);
+    const std::int64_t idx = FindDynArrayOrReport(e, g, name);
     if (idx < 0) return;
     std::string target;
     switch (item) {
     case DYNI_GETLENGTH:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArrayAt(e.Gen, idx).length);
+            AssignInteger(e, target, DynArrayAt(g, idx).length);
         return;
     case DYNI_GETTYPE:
         if (ReadDirectiveTarget(e, target, ".DYNARRAY"))
-            AssignInteger(e, target, DynArrayAt(e.Gen, idx).type);
+            AssignInteger(e, target, DynArrayAt(g, idx).type);
         return;
     case DYNI_SETITEM:
-        DynSetItem(e, idx);
+        DynSetItem(e, g, pool, idx);
         return;
     case DYNI_GETITEM:
-        DynGetItem(e, idx);
+        DynGetItem(e, g, pool, idx);
         return;
     default:
-        DynGetName(e, idx);
+        DynGetName(e, g, idx);
         return;
     }
 }

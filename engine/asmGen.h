@@ -16,6 +16,11 @@ namespace engine {
 struct AliasModule;
 struct Engine;
 struct ErrorCounters;
+struct HeaderModule;
+struct MainState;
+struct ProcessorModule;
+struct RegisterModule;
+struct SourceModule;
 struct ValuePoolModule;
 
 // The one parse buffer of the run.
@@ -74,28 +79,32 @@ struct GenModule {
 };
 
 // Empties the parse buffer, the dynamic arrays and the item-name text.
-void ResetGenState(Engine& e);
+void ResetGenState(GenModule& g);
 
 // Names the line scanner replaces: "@PARSENAME@" and "@ITEMNAME@".
-std::string ParserLastName(const Engine& e);
-std::string DynArrayItemName(const Engine& e);
+std::string ParserLastName(const GenModule& g);
+std::string DynArrayItemName(const GenModule& g);
 
-// Stores text as a STRING equate (a new pool run), defining the name when unknown.
+// Stores text as a STRING equate (a new pool run), defining the name when unknown. The form
+// without the pool is for units that are not given it (bound at the top, Engine.cpp).
+void SetStringEquateText(Engine& e, ValuePoolModule& pool, std::string_view name,
+                         std::string_view text);
 void SetStringEquateText(Engine& e, std::string_view name, std::string_view text);
 
 // Dynamic arrays. The getters report "Dynamic Array not found [" name "]!" for an unknown
 // name and yield 0 or a cleared item.
-bool NewDynArray(Engine& e, std::string_view name, std::uint8_t type, std::int64_t length);
+bool NewDynArray(Engine& e, GenModule& g, std::string_view name, std::uint8_t type,
+                 std::int64_t length);
 std::int64_t FindDynArray(const GenModule& g, std::string_view name);
 // The array at an index FindDynArray gave.
 const TDynArray& DynArrayAt(const GenModule& g, std::int64_t index);
 TDynArray& DynArrayAt(GenModule& g, std::int64_t index);
-bool SetDynArrayLength(Engine& e, std::string_view name, std::int64_t length);
-std::int64_t GetDynArrayLength(Engine& e, std::string_view name);
-std::int64_t GetDynArrayType(Engine& e, std::string_view name);
+bool SetDynArrayLength(Engine& e, GenModule& g, std::string_view name, std::int64_t length);
+std::int64_t GetDynArrayLength(Engine& e, GenModule& g, std::string_view name);
+std::int64_t GetDynArrayType(Engine& e, GenModule& g, std::string_view name);
 // A copy of the item; also makes its name text the item-name text. An index outside
 // 0 .. length reports "Index of out limit [" name "]!".
-TDynArrayItem GetDynArrayItem(Engine& e, std::string_view name, std::int64_t index);
+TDynArrayItem GetDynArrayItem(Engine& e, GenModule& g, std::string_view name, std::int64_t index);
 
 // The parse buffer's character routines; it reads through the character aliases.
 void ParserLoad(TParse& b, const ValuePoolModule& values, std::int64_t length,
@@ -126,15 +135,20 @@ std::int32_t ReadDirectiveType(Engine& e, std::string_view directive);
 std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
                           std::string_view invalidTail);
 // The argument of the current expansion that the statement's index picks, as text; false
-// after the message.
+// after the message. The form without the sources is bound at the top (Engine.cpp).
+bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text);
 bool ReadParameter(Engine& e, std::string& text);
 
 // Directives.
 void HandleGet(Engine& e);
+void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool);
 void HandleGen(Engine& e);
+void HandleGen(Engine& e, const RegisterModule& regs, const HeaderModule& hdr,
+               const ProcessorModule& cpu);
 void HandleParser(Engine& e);
 void HandleParser(Engine& e, const ErrorCounters& errors, GenModule& g, const AliasModule& aliases,
                   const ValuePoolModule& pool);
 void HandleDynArray(Engine& e);
+void HandleDynArray(Engine& e, GenModule& g, ValuePoolModule& pool);
 
 } // namespace engine

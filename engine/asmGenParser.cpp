@@ -261,7 +261,7 @@ void SetFromArrayItem(const ParserParts& p) {
         ReportAsmError(p.e, "String Array expected [.PARSER]!");
         return;
     }
-    const TDynArrayItem item = GetDynArrayItem(p.e, name, index);
+    const TDynArrayItem item = GetDynArrayItem(p.e, p.gen, name, index);
     if (!p.Failed()) ParserLoad(p.Buffer(), p.pool, item.textLength, item.textStart);
 }
 

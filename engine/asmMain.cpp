@@ -509,7 +509,7 @@ void ResetEngine(Engine& e) {
     ResetOutputs(e.Out);
     ResetModRM(e);
     ResetFileObjects(e.Files);
-    ResetGenState(e);
+    ResetGenState(e.Gen);
     ResetMessages(e.Messages);
     ResetInstrs(e);
     e.Main.FirstWord.clear();

@@ -31,9 +31,9 @@ namespace {
         ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out.size() > 1 && out[0] == '@') {
         if (out == "@PARSENAME@")
-            out = ParserLastName(e);
+            out = ParserLastName(e.Gen);
         else if (out == "@ITEMNAME@")
-            out = DynArrayItemName(e);
+            out = DynArrayItemName(e.Gen);
     }
 }
 

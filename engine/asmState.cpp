@@ -187,17 +187,17 @@ bool ReadComparison(Engine& e, bool& result) {
 void IfParseName(Engine& e) {
     std::string name;
     const bool ok = ReadName(e, name);
-    OpenIf(e, ok && name == ParserLastName(e));
+    OpenIf(e, ok && name == ParserLastName(e.Gen));
 }
 
 void IfParseNameStr(Engine& e) {
     const std::string s = EvalString(e);
-    OpenIf(e, !StatementFailed(e.Errors) && s == ParserLastName(e));
+    OpenIf(e, !StatementFailed(e.Errors) && s == ParserLastName(e.Gen));
 }
 
 void IfParseNames(Engine& e) {
     bool found = false;
-    const bool ok = ReadNameList(e, ParserLastName(e), found);
+    const bool ok = ReadNameList(e, ParserLastName(e.Gen), found);
     OpenIf(e, ok && found);
 }
 

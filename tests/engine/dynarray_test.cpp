@@ -112,20 +112,20 @@ TEST(DynArray, OperationsAndTheItemNameText) {
     RecordingHost host;
     engine::Engine e{host};
     enginetest::SetLine(e, "");
-    EXPECT_TRUE(engine::NewDynArray(e, "N", engine::DYN_NAME, 2));
+    EXPECT_TRUE(engine::NewDynArray(e, e.Gen, "N", engine::DYN_NAME, 2));
     e.Gen.DynArrayTable[0].ItemForWrite(1).nameText = "BX";
-    EXPECT_EQ(engine::GetDynArrayItem(e, "N", 1).nameText, "BX");
-    EXPECT_EQ(engine::DynArrayItemName(e), "BX");
-    EXPECT_EQ(engine::GetDynArrayItem(e, "N", 0).nameText, "");
-    EXPECT_EQ(engine::DynArrayItemName(e), "");
-    EXPECT_EQ(engine::GetDynArrayType(e, "N"), engine::DYN_NAME);
-    EXPECT_EQ(engine::GetDynArrayLength(e, "N"), 2);
+    EXPECT_EQ(engine::GetDynArrayItem(e, e.Gen, "N", 1).nameText, "BX");
+    EXPECT_EQ(engine::DynArrayItemName(e.Gen), "BX");
+    EXPECT_EQ(engine::GetDynArrayItem(e, e.Gen, "N", 0).nameText, "");
+    EXPECT_EQ(engine::DynArrayItemName(e.Gen), "");
+    EXPECT_EQ(engine::GetDynArrayType(e, e.Gen, "N"), engine::DYN_NAME);
+    EXPECT_EQ(engine::GetDynArrayLength(e, e.Gen, "N"), 2);
     EXPECT_FALSE(e.Errors.StatementErrorFlag);
-    EXPECT_EQ(engine::GetDynArrayItem(e, "N", 3).nameText, "");
+    EXPECT_EQ(engine::GetDynArrayItem(e, e.Gen, "N", 3).nameText, "");
     EXPECT_EQ(host.messages.back(), "ERROR: T: Index of out limit [N]! Line: [1]");
     // A long array stores nothing until it is written.
     e.Errors.StatementErrorFlag = false;
-    EXPECT_TRUE(engine::NewDynArray(e, "BIG", engine::DYN_VALUE, engine::MaxDynArrayLength));
+    EXPECT_TRUE(engine::NewDynArray(e, e.Gen, "BIG", engine::DYN_VALUE, engine::MaxDynArrayLength));
     EXPECT_TRUE(e.Gen.DynArrayTable[1].chunks.empty());
     e.Gen.DynArrayTable[1].ItemForWrite(engine::MaxDynArrayLength).value = 5;
     EXPECT_EQ(e.Gen.DynArrayTable[1].ItemAt(engine::MaxDynArrayLength).value, 5);
@@ -135,5 +135,5 @@ TEST(DynArray, OperationsAndTheItemNameText) {
     engine::ResetEngine(e);
     EXPECT_EQ(e.Gen.DynArrayCount(), 0);
     EXPECT_EQ(engine::FindDynArray(e.Gen, "N"), -1);
-    EXPECT_EQ(engine::DynArrayItemName(e), "");
+    EXPECT_EQ(engine::DynArrayItemName(e.Gen), "");
 }
