@@ -75,7 +75,8 @@ class InfoWindowTest : public QObject {
         b.show();
         QSignalSpy finished(&b, &TfrmBuild::runFinished);
         b.BuildButton()->trigger();
-        QTRY_COMPARE(finished.count(), 1);
+        // A 16 MB output takes seconds in a sanitizer build on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
         if (!b.LastBuildSucceeded())
             for (int i = 0; i < b.MessageList()->count(); ++i)
                 qWarning("%s", qPrintable(b.MessageList()->item(i)->text()));
