@@ -13,7 +13,7 @@
 //   passed to it as a reference of that module's type, and changed only through that
 //   module's functions.
 // Both are plain references and direct calls: no virtual call or extra hop on a line's way,
-// and the scanner's steps below stay inline for the units that read every line.
+// and the scanner's steps stay inline (asmParse.h) for the units that read every line.
 #pragma once
 
 #include "asmAlias.h"
@@ -73,52 +73,28 @@ struct Engine {
     InstrModule Instrs;
 };
 
-// The scanner's steps, inline: every statement reads its line through them.
+// The scanner's steps on the engine's scanner (asmParse.h), for the units that see it whole.
 
+inline LineScanner Scanner(Engine& e) {
+    return {e.Src, e.Aliases};
+}
 inline bool AtEndOfLine(const Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    return src.position > src.length;
+    return AtEndOfLine(e.Src);
 }
-
 inline char LineChar(const Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    // Past the end the line reads as CR, never aliased, so no loop can run past it.
-    if (src.position > src.length || src.position < 1) return '\r';
-    const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-    const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
-    return t < 0 ? c : static_cast<char>(t);
+    return LineChar(e.Src, e.Aliases);
 }
-
 inline void LineNextChar(Engine& e) {
-    ++CurrentSource(e.Src).position;
+    LineNextChar(e.Src);
 }
-
 inline void LineSkipBlanks(Engine& e) {
-    // LineChar's reading, with the line looked up once for the whole run of blanks.
-    TSource& src = CurrentSource(e.Src);
-    const std::string_view text = src.LineText();
-    std::int64_t p = src.position;
-    if (p >= 1 && e.Aliases.CharAliasTable.empty()) {
-        const auto end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
-        src.position = static_cast<std::int64_t>(
-                           SkipBlanksIn(text.data(), static_cast<std::size_t>(p - 1), end)) +
-                       1;
-        return;
-    }
-    for (; p >= 1 && p <= src.length; ++p) {
-        const char c = text[static_cast<std::size_t>(p - 1)];
-        const std::int16_t t = e.Aliases.CharMap[static_cast<unsigned char>(c)];
-        if (!IsBlank(t < 0 ? c : static_cast<char>(t))) break;
-    }
-    src.position = p;
+    LineSkipBlanks(Scanner(e));
 }
-
 inline std::int64_t LinePosition(const Engine& e) {
-    return CurrentSource(e.Src).position;
+    return LinePosition(e.Src);
 }
-
 inline void LineSetPosition(Engine& e, std::int64_t position) {
-    CurrentSource(e.Src).position = position;
+    LineSetPosition(e.Src, position);
 }
 
 } // namespace engine

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "asmAlias.h"
+#include "asmScan.h"
+#include "asmSrc.h"
+
 namespace engine {
 
 struct Engine;
@@ -49,8 +53,65 @@ enum SizeCode : std::int32_t {
     SIZE_TENBYTE = 6
 };
 
-// Scanner over the current line of the current source (LineChar, LineNextChar,
-// LineSkipBlanks, LinePosition, LineSetPosition are inline, in Engine.h).
+// The scanner's state: the current line of the current source, read through the character
+// aliases. Two references, taken once by a reader and passed by value.
+struct LineScanner {
+    SourceModule& Src;
+    const AliasModule& Aliases;
+};
+
+// The scanner's steps, inline: every statement reads its line through them.
+
+inline bool AtEndOfLine(const SourceModule& s) {
+    const TSource& src = CurrentSource(s);
+    return src.position > src.length;
+}
+
+inline char LineChar(const SourceModule& sources, const AliasModule& aliases) {
+    const TSource& src = CurrentSource(sources);
+    // Past the end the line reads as CR, never aliased, so no loop can run past it.
+    if (src.position > src.length || src.position < 1) return '\r';
+    const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
+    const std::int16_t t = aliases.CharMap[static_cast<unsigned char>(c)];
+    return t < 0 ? c : static_cast<char>(t);
+}
+inline char LineChar(LineScanner s) {
+    return LineChar(s.Src, s.Aliases);
+}
+
+inline void LineNextChar(SourceModule& s) {
+    ++CurrentSource(s).position;
+}
+
+inline void LineSkipBlanks(LineScanner s) {
+    // LineChar's reading, with the line looked up once for the whole run of blanks.
+    TSource& src = CurrentSource(s.Src);
+    const std::string_view text = src.LineText();
+    std::int64_t p = src.position;
+    if (p >= 1 && s.Aliases.CharAliasTable.empty()) {
+        const auto end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
+        src.position = static_cast<std::int64_t>(
+                           SkipBlanksIn(text.data(), static_cast<std::size_t>(p - 1), end)) +
+                       1;
+        return;
+    }
+    for (; p >= 1 && p <= src.length; ++p) {
+        const char c = text[static_cast<std::size_t>(p - 1)];
+        const std::int16_t t = s.Aliases.CharMap[static_cast<unsigned char>(c)];
+        if (!IsBlank(t < 0 ? c : static_cast<char>(t))) break;
+    }
+    src.position = p;
+}
+
+inline std::int64_t LinePosition(const SourceModule& s) {
+    return CurrentSource(s).position;
+}
+
+inline void LineSetPosition(SourceModule& s, std::int64_t position) {
+    CurrentSource(s).position = position;
+}
+
+// Readers over the current line (the steps above with the engine's scanner are in Engine.h).
 void LineSkipChar(Engine& e, char c);
 std::string LineGetName(Engine& e);
 // As LineGetName, into out (reuses its storage).

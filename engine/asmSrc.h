@@ -143,7 +143,7 @@ inline const TSource& OuterSource(const SourceModule& s) {
     return s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex)];
 }
 
-// AtEndOfLine (inline, in Engine.h): the position is past the current line's end.
+// AtEndOfLine (inline, in asmParse.h): the position is past the current line's end.
 
 // A path of the source, resolved against the working directory taken at the run's start.
 std::string RunPath(const Engine& e, std::string_view path);
