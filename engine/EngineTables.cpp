@@ -213,118 +213,90 @@ std::string ModRMValues(const Engine& e, const TModRMData& d) {
     return out;
 }
 
-// The cells after column 0 of entry i.
-void EntryCells(const Engine& e, EngineTable table, std::int64_t i, std::vector<std::string>& c) {
-    switch (table) {
-    case EngineTable::Messages:
-        c.push_back(At(e.Messages.MessageList, i));
-        break;
-    case EngineTable::Sources: {
-        const TSourceTree& s = At(e.Src.SourceTree, i);
-        c.insert(c.end(), {Num(s.level), std::string(SourceKindText(s.kind)), Num(s.firstLine),
-                           Num(s.lineCount), s.name});
-        break;
-    }
-    case EngineTable::SourceLines:
-        c.emplace_back(e.Src.SourceLine(i));
-        break;
-    case EngineTable::Identifiers: {
-        const TIdent& d = At(e.Idents.IdentTable, i);
-        const TIdentMore& more = d.More();
-        c.insert(c.end(),
-                 {std::string(d.name), Num(d.scope), d.deleted ? "Yes" : "No",
-                  std::string(IdentTypeText(d.type)), std::string(SizeCodeText(d.memoryType)),
-                  DWordToHex(d.offset), Num(d.size), std::string(EquateTypeText(d.equateType)),
-                  more.refName, more.refIndex == -1 ? std::string(Unknown) : Num(more.refIndex),
-                  std::string(OperatorText(d.op)), Num(d.value),
-                  PoolText(e, more.poolStart, more.length),
-                  Num(more.bodyFirstLine) + " / " + Num(more.bodyLineCount)});
-        break;
-    }
-    case EngineTable::AliasNames: {
-        const TAlias& a = At(e.Aliases.AliasTable, i);
-        c.insert(c.end(), {a.alias, a.target});
-        break;
-    }
-    case EngineTable::AliasChars: {
-        const CharAliasPair& p = At(e.Aliases.CharAliasTable, i);
-        c.insert(c.end(), {std::string(1, static_cast<char>(p.alias)),
-                           std::string(1, static_cast<char>(p.target))});
-        break;
-    }
-    case EngineTable::Processors: {
-        const TProcessor& p = At(e.CPU.ProcessorTable, i);
-        c.insert(c.end(), {p.name, Num(p.value)});
-        break;
-    }
-    case EngineTable::Models: {
-        const TModel& m = At(e.Models.ModelTable, i);
-        c.insert(c.end(), {m.name, ModelGroups(e, m)});
-        break;
-    }
-    case EngineTable::Headers: {
-        const THeader& h = At(e.Hdr.HeaderTable, i);
-        c.insert(c.end(), {h.name, h.description, Num(h.size)});
-        break;
-    }
-    case EngineTable::Segments: {
-        const TSegment& s = At(e.Segs.SegmentTable, i);
-        c.insert(c.end(), {s.name, s.description, Num(s.bits), DWordToHex(s.base), Num(s.size),
-                           Num(s.generated), Num(s.limit), Num(s.fillSize), Num(s.roundSize)});
-        break;
-    }
-    case EngineTable::SegmentData: {
-        const TCodeList d = CodeEntry(e, i);
-        const std::string_view kind = CodeKindLabel(d.dataTypeId);
-        c.insert(c.end(),
-                 {NameAt(e.Segs.SegmentTable, d.segment),
-                  std::string(kind.empty() ? Unknown : kind), d.identName, Num(d.identIndex),
-                  std::string(SizeCodeText(d.sizeCode)), Num(d.value),
-                  std::string(SizeCodeText(d.sizeCode2)), Num(d.value2),
-                  std::string(OperatorText(d.op)), PoolText(e, d.stringStart, d.stringLength)});
-        break;
-    }
-    case EngineTable::Outputs: {
-        const TOutput& o = At(e.Out.OutputTable, i);
-        c.insert(c.end(), {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable, o.header),
-                           Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
-        break;
-    }
-    case EngineTable::Registers: {
-        const TReg& r = At(e.Regs.RegisterTable, i);
-        c.insert(c.end(), {r.name, DWordToHex(r.code), DWordToHex(r.value)});
-        break;
-    }
-    case EngineTable::RegTables: {
-        const TRegTable& t = At(e.Regs.RegTableList, i);
-        c.insert(c.end(), {t.name, RegTableMembers(e, t)});
-        break;
-    }
-    case EngineTable::ModRMTables: {
-        const TModRMTable& t = At(e.ModRM.ModRMTableList, i);
-        c.insert(c.end(), {t.name, Num(t.columns), Num(t.size)});
-        break;
-    }
-    case EngineTable::ModRMData: {
-        const TModRMData& d = At(e.ModRM.ModRMDataTable, i);
-        c.insert(c.end(), {NameAt(e.ModRM.ModRMTableList, d.table), Num(d.bits),
-                           AddressingForm(d.bracketCode, d.register1, d.register2, d.register3),
-                           ModRMValues(e, d)});
-        break;
-    }
-    case EngineTable::DynArrays: {
-        const TDynArray& a = At(e.Gen.DynArrayTable, i);
-        c.insert(c.end(), {a.name, std::string(DynArrayTypeText(a.type)), Num(a.length)});
-        break;
-    }
-    case EngineTable::FileObjects: {
-        const TFile& f = At(e.Files.FileTable, i);
-        c.insert(c.end(), {f.name, f.fileName, Num(f.size), Num(f.lastError)});
-        break;
-    }
-    default:
-        break;
-    }
+// The cells after column 0 of each kind of entry, one overload a record type.
+using Cells = std::vector<std::string>;
+
+void AddCells(const Engine&, const TSourceTree& s, Cells& c) {
+    c.insert(c.end(), {Num(s.level), std::string(SourceKindText(s.kind)), Num(s.firstLine),
+                       Num(s.lineCount), s.name});
+}
+
+void AddCells(const Engine& e, const TIdent& d, Cells& c) {
+    const TIdentMore& more = d.More();
+    c.insert(c.end(),
+             {std::string(d.name), Num(d.scope), d.deleted ? "Yes" : "No",
+              std::string(IdentTypeText(d.type)), std::string(SizeCodeText(d.memoryType)),
+              DWordToHex(d.offset), Num(d.size), std::string(EquateTypeText(d.equateType)),
+              more.refName, more.refIndex == -1 ? std::string(Unknown) : Num(more.refIndex),
+              std::string(OperatorText(d.op)), Num(d.value),
+              PoolText(e, more.poolStart, more.length),
+              Num(more.bodyFirstLine) + " / " + Num(more.bodyLineCount)});
+}
+
+void AddCells(const Engine&, const TAlias& a, Cells& c) {
+    c.insert(c.end(), {a.alias, a.target});
+}
+
+void AddCells(const Engine&, const CharAliasPair& p, Cells& c) {
+    c.insert(c.end(), {std::string(1, static_cast<char>(p.alias)),
+                       std::string(1, static_cast<char>(p.target))});
+}
+
+void AddCells(const Engine&, const TProcessor& p, Cells& c) {
+    c.insert(c.end(), {p.name, Num(p.value)});
+}
+
+void AddCells(const Engine& e, const TModel& m, Cells& c) {
+    c.insert(c.end(), {m.name, ModelGroups(e, m)});
+}
+
+void AddCells(const Engine&, const THeader& h, Cells& c) {
+    c.insert(c.end(), {h.name, h.description, Num(h.size)});
+}
+
+void AddCells(const Engine&, const TSegment& s, Cells& c) {
+    c.insert(c.end(), {s.name, s.description, Num(s.bits), DWordToHex(s.base), Num(s.size),
+                       Num(s.generated), Num(s.limit), Num(s.fillSize), Num(s.roundSize)});
+}
+
+void AddCells(const Engine& e, const TCodeList& d, Cells& c) {
+    const std::string_view kind = CodeKindLabel(d.dataTypeId);
+    c.insert(c.end(),
+             {NameAt(e.Segs.SegmentTable, d.segment), std::string(kind.empty() ? Unknown : kind),
+              d.identName, Num(d.identIndex), std::string(SizeCodeText(d.sizeCode)), Num(d.value),
+              std::string(SizeCodeText(d.sizeCode2)), Num(d.value2),
+              std::string(OperatorText(d.op)), PoolText(e, d.stringStart, d.stringLength)});
+}
+
+void AddCells(const Engine& e, const TOutput& o, Cells& c) {
+    c.insert(c.end(), {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable, o.header),
+                       Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
+}
+
+void AddCells(const Engine&, const TReg& r, Cells& c) {
+    c.insert(c.end(), {r.name, DWordToHex(r.code), DWordToHex(r.value)});
+}
+
+void AddCells(const Engine& e, const TRegTable& t, Cells& c) {
+    c.insert(c.end(), {t.name, RegTableMembers(e, t)});
+}
+
+void AddCells(const Engine&, const TModRMTable& t, Cells& c) {
+    c.insert(c.end(), {t.name, Num(t.columns), Num(t.size)});
+}
+
+void AddCells(const Engine& e, const TModRMData& d, Cells& c) {
+    c.insert(c.end(), {NameAt(e.ModRM.ModRMTableList, d.table), Num(d.bits),
+                       AddressingForm(d.bracketCode, d.register1, d.register2, d.register3),
+                       ModRMValues(e, d)});
+}
+
+void AddCells(const Engine&, const TDynArray& a, Cells& c) {
+    c.insert(c.end(), {a.name, std::string(DynArrayTypeText(a.type)), Num(a.length)});
+}
+
+void AddCells(const Engine&, const TFile& f, Cells& c) {
+    c.insert(c.end(), {f.name, f.fileName, Num(f.size), Num(f.lastError)});
 }
 
 } // namespace
@@ -350,9 +322,47 @@ std::size_t TableBytes(const Engine& e, EngineTable table, std::int64_t first,
     return n;
 }
 
-void AppendTableCells(const Engine& e, EngineTable table, std::int64_t i,
-                      std::vector<std::string>& cells) {
-    EntryCells(e, table, i, cells);
+void AppendTableCells(const Engine& e, EngineTable table, std::int64_t i, Cells& c) {
+    switch (table) {
+    case EngineTable::Messages:
+        return c.push_back(At(e.Messages.MessageList, i));
+    case EngineTable::Sources:
+        return AddCells(e, At(e.Src.SourceTree, i), c);
+    case EngineTable::SourceLines:
+        return c.push_back(std::string(e.Src.SourceLine(i)));
+    case EngineTable::Identifiers:
+        return AddCells(e, At(e.Idents.IdentTable, i), c);
+    case EngineTable::AliasNames:
+        return AddCells(e, At(e.Aliases.AliasTable, i), c);
+    case EngineTable::AliasChars:
+        return AddCells(e, At(e.Aliases.CharAliasTable, i), c);
+    case EngineTable::Processors:
+        return AddCells(e, At(e.CPU.ProcessorTable, i), c);
+    case EngineTable::Models:
+        return AddCells(e, At(e.Models.ModelTable, i), c);
+    case EngineTable::Headers:
+        return AddCells(e, At(e.Hdr.HeaderTable, i), c);
+    case EngineTable::Segments:
+        return AddCells(e, At(e.Segs.SegmentTable, i), c);
+    case EngineTable::SegmentData:
+        return AddCells(e, CodeEntry(e, i), c);
+    case EngineTable::Outputs:
+        return AddCells(e, At(e.Out.OutputTable, i), c);
+    case EngineTable::Registers:
+        return AddCells(e, At(e.Regs.RegisterTable, i), c);
+    case EngineTable::RegTables:
+        return AddCells(e, At(e.Regs.RegTableList, i), c);
+    case EngineTable::ModRMTables:
+        return AddCells(e, At(e.ModRM.ModRMTableList, i), c);
+    case EngineTable::ModRMData:
+        return AddCells(e, At(e.ModRM.ModRMDataTable, i), c);
+    case EngineTable::DynArrays:
+        return AddCells(e, At(e.Gen.DynArrayTable, i), c);
+    case EngineTable::FileObjects:
+        return AddCells(e, At(e.Files.FileTable, i), c);
+    default:
+        return;
+    }
 }
 
 InstrEntryView InstrEntry(const Engine& e, std::int64_t i) {
