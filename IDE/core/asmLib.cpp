@@ -35,6 +35,38 @@ std::string Lexical(std::string path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
+// The library of an unpacked package, with the folder of each member; false where a member
+// would be the library file itself, which is written last.
+bool UnpackedLibrary(const TLibPackage& pkg, const std::string& folder,
+                     const std::string& libraryFile, TLibContent& lib,
+                     std::vector<std::string>& targets) {
+    lib.settings = pkg.settings;
+    lib.settings.initialOutput = OutputInFolder(folder, pkg.settings.initialOutput);
+    lib.settings.endOutput = OutputInFolder(folder, pkg.settings.endOutput);
+    lib.widths = pkg.widths;
+    targets.reserve(pkg.members.size());
+    lib.members.reserve(pkg.members.size());
+    for (const TLibPackMember& m : pkg.members) {
+        std::string_view sub = LibMemberSubFolder(m.folder);
+        targets.push_back(sub.empty() ? folder : JoinPath(folder, sub));
+        lib.members.push_back(TLibFile{EmbeddedPath(targets.back(), m.file.name), m.folder,
+                                       m.initial, m.inPackage, m.build, m.description});
+        if (EqualsIgnoreCase(Lexical(lib.members.back().file), Lexical(libraryFile))) return false;
+    }
+    return true;
+}
+
+// The entry of that library file replaced, or added; either way selected.
+void PutLibEntry(Config& cfg, TLib entry) {
+    std::size_t i = 0;
+    while (i < cfg.Libs.size() && !EqualsIgnoreCase(cfg.Libs[i].path, entry.path)) ++i;
+    if (i == cfg.Libs.size())
+        cfg.Libs.push_back(std::move(entry));
+    else
+        cfg.Libs[i] = std::move(entry);
+    cfg.LibIndex = static_cast<std::int32_t>(i);
+}
+
 } // namespace
 
 int RefreshLibIndex(Config& cfg) {
@@ -92,22 +124,9 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
 
     // The library file first, so that a path too long for it stops before anything is written.
     TLibContent lib;
-    lib.settings = pkg.settings;
-    lib.settings.initialOutput = OutputInFolder(folder, pkg.settings.initialOutput);
-    lib.settings.endOutput = OutputInFolder(folder, pkg.settings.endOutput);
-    lib.widths = pkg.widths;
     std::vector<std::string> targets;
-    targets.reserve(pkg.members.size());
-    lib.members.reserve(pkg.members.size());
-    for (const TLibPackMember& m : pkg.members) {
-        std::string_view sub = LibMemberSubFolder(m.folder);
-        targets.push_back(sub.empty() ? folder : JoinPath(folder, sub));
-        lib.members.push_back(TLibFile{EmbeddedPath(targets.back(), m.file.name), m.folder,
-                                       m.initial, m.inPackage, m.build, m.description});
-        // The library file, written last, would replace that member.
-        if (EqualsIgnoreCase(Lexical(lib.members.back().file), Lexical(libraryFile)))
-            return Failed("[" + p + "] is not a valid Library Package!");
-    }
+    if (!UnpackedLibrary(pkg, folder, libraryFile, lib, targets))
+        return Failed("[" + p + "] is not a valid Library Package!");
     std::string libraryBytes;
     try {
         libraryBytes = LibraryFileBytes(lib);
@@ -127,14 +146,7 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
     if (!zfs::AtomicWriteFile(libraryFile, libraryBytes))
         return Failed("Could not write [" + libraryFile + "]!");
 
-    TLib entry{name, pkg.settings.description, libraryFile};
-    std::size_t i = 0;
-    while (i < cfg.Libs.size() && !EqualsIgnoreCase(cfg.Libs[i].path, libraryFile)) ++i;
-    if (i == cfg.Libs.size())
-        cfg.Libs.push_back(std::move(entry));
-    else
-        cfg.Libs[i] = std::move(entry);
-    cfg.LibIndex = static_cast<std::int32_t>(i);
+    PutLibEntry(cfg, TLib{name, pkg.settings.description, libraryFile});
 
     LibInstallResult r;
     r.libraryFile = libraryFile;

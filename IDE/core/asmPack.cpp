@@ -208,6 +208,41 @@ ProjResult CreatePackage(std::string_view path, TProject& project) {
     return {};
 }
 
+namespace {
+
+// Where a package unpacks: the project's folder B, B/IDS, B/EDS and B/ + file folder.
+struct PackageFolders {
+    std::string base, ids, eds, files;
+};
+
+// The project of the unpacked package; its to-do rows move out of pkg.
+TProject UnpackedProject(TPackage& pkg, const PackageFolders& to) {
+    TProject project;
+    project.mainSource = EmbeddedPath(to.base, pkg.mainSource.name);
+    project.initSource = EmbeddedPath(to.ids, pkg.initSource.name);
+    project.endSource = EmbeddedPath(to.eds, pkg.endSource.name);
+    project.fileFolder = pkg.fileFolder;
+    project.fileFilters = pkg.fileFilters;
+    project.exeFilters = pkg.exeFilters;
+    project.defext = pkg.defext;
+    project.extraFile = EmbeddedPath(to.base, pkg.extraFile.name);
+    project.files.reserve(pkg.files.size());
+    for (const TEmbeddedFile& file : pkg.files)
+        project.files.push_back(TProjFile{EmbeddedPath(to.files, file.name)});
+    project.todo = std::move(pkg.todo);
+    return project;
+}
+
+void UnpackFiles(const TPackage& pkg, const PackageFolders& to, const AskYesNo& ask) {
+    UnpackFile(to.base, pkg.mainSource, ask);
+    UnpackFile(to.ids, pkg.initSource, ask);
+    UnpackFile(to.eds, pkg.endSource, ask);
+    UnpackFile(to.base, pkg.extraFile, ask);
+    for (const TEmbeddedFile& file : pkg.files) UnpackFile(to.files, file, ask);
+}
+
+} // namespace
+
 ExtractResult ExtractPackage(std::string_view path, std::string_view browserFolder,
                              const AskYesNo& ask) {
     auto fail = [](std::string message) {
@@ -227,47 +262,31 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
     }
 
     std::string name = engine::RemoveFileExt(FileNamePart(path));
-    std::string base = JoinPath(browserFolder, name);
-    std::string ids = JoinPath(base, "IDS");
-    std::string eds = JoinPath(base, "EDS");
-    std::string filesFolder = JoinPath(base, pkg.fileFolder);
+    PackageFolders to;
+    to.base = JoinPath(browserFolder, name);
+    to.ids = JoinPath(to.base, "IDS");
+    to.eds = JoinPath(to.base, "EDS");
+    to.files = JoinPath(to.base, pkg.fileFolder);
 
     // The project file first, so that a path too long for it stops before anything is written.
-    TProject project;
-    project.mainSource = EmbeddedPath(base, pkg.mainSource.name);
-    project.initSource = EmbeddedPath(ids, pkg.initSource.name);
-    project.endSource = EmbeddedPath(eds, pkg.endSource.name);
-    project.fileFolder = pkg.fileFolder;
-    project.fileFilters = pkg.fileFilters;
-    project.exeFilters = pkg.exeFilters;
-    project.defext = pkg.defext;
-    project.extraFile = EmbeddedPath(base, pkg.extraFile.name);
-    project.files.reserve(pkg.files.size());
-    for (const TEmbeddedFile& file : pkg.files)
-        project.files.push_back(TProjFile{EmbeddedPath(filesFolder, file.name)});
-    project.todo = std::move(pkg.todo);
     std::string projectBytes;
     try {
-        projectBytes = ProjectFileBytes(project);
+        projectBytes = ProjectFileBytes(UnpackedProject(pkg, to));
     } catch (const engine::DiskIOError& e) {
         return fail(e.what());
     }
 
-    for (const std::string& folder : {base, ids, eds, filesFolder})
+    for (const std::string& folder : {to.base, to.ids, to.eds, to.files})
         if (!MakeFolder(folder)) return fail("Could not write [" + folder + "]!");
     try {
-        UnpackFile(base, pkg.mainSource, ask);
-        UnpackFile(ids, pkg.initSource, ask);
-        UnpackFile(eds, pkg.endSource, ask);
-        UnpackFile(base, pkg.extraFile, ask);
-        for (const TEmbeddedFile& file : pkg.files) UnpackFile(filesFolder, file, ask);
+        UnpackFiles(pkg, to, ask);
     } catch (const engine::DiskIOError& e) {
         return fail(e.what());
     }
 
     ExtractResult result;
-    result.folder = base;
-    std::string projectFile = JoinPath(base, name + "." + std::string(kProjectExt));
+    result.folder = to.base;
+    std::string projectFile = JoinPath(to.base, name + "." + std::string(kProjectExt));
     if (zfs::FileExists(projectFile) && !ask("Overwrite [" + projectFile + "]?")) return result;
     if (!zfs::AtomicWriteFile(projectFile, projectBytes))
         return fail("Could not write [" + projectFile + "]!");

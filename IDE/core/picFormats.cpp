@@ -300,6 +300,39 @@ bool RunDecode(TJpegDecode& state, std::string_view bytes, std::uint64_t maxPixe
     return true;
 }
 
+// The pixels as a DPF of that mode stores them: RGB triples, palette indexes or grey levels.
+std::string DpfPixels(const TPicture& picture, int mode, const std::vector<TPixel>& palette) {
+    const std::size_t count = picture.pixels.size();
+    std::string data;
+    switch (mode) {
+    case dpfTrueColour:
+        data.resize(3 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            data[3 * i] = static_cast<char>(PixelRed(picture.pixels[i]));
+            data[3 * i + 1] = static_cast<char>(PixelGreen(picture.pixels[i]));
+            data[3 * i + 2] = static_cast<char>(PixelBlue(picture.pixels[i]));
+        }
+        break;
+    case dpfPalette: {
+        TColourIndex index;
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            index.Add(PixelColour(palette[i]), static_cast<int>(i));
+        data.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            data[i] = static_cast<char>(index.Find(PixelColour(picture.pixels[i])));
+        break;
+    }
+    case dpfGrey:
+        data.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            TPixel p = picture.pixels[i];
+            data[i] = static_cast<char>((PixelRed(p) + PixelGreen(p) + PixelBlue(p)) / 3);
+        }
+        break;
+    }
+    return data;
+}
+
 } // namespace
 
 std::vector<TPixel> GetNumColors(const TPicture& picture) {
@@ -331,36 +364,9 @@ std::string SaveDPF(const TPicture& picture, std::string_view path, int mode) {
         if (palette.size() > kMaxPaletteColours)
             return "Too many colors [max 256 allowed for this format]!";
     }
-    const std::size_t count = picture.pixels.size();
-    std::string data;
-    switch (mode) {
-    case dpfTrueColour:
-        data.resize(3 * count);
-        for (std::size_t i = 0; i < count; ++i) {
-            data[3 * i] = static_cast<char>(PixelRed(picture.pixels[i]));
-            data[3 * i + 1] = static_cast<char>(PixelGreen(picture.pixels[i]));
-            data[3 * i + 2] = static_cast<char>(PixelBlue(picture.pixels[i]));
-        }
-        break;
-    case dpfPalette: {
-        TColourIndex index;
-        for (std::size_t i = 0; i < palette.size(); ++i)
-            index.Add(PixelColour(palette[i]), static_cast<int>(i));
-        data.resize(count);
-        for (std::size_t i = 0; i < count; ++i)
-            data[i] = static_cast<char>(index.Find(PixelColour(picture.pixels[i])));
-        break;
-    }
-    case dpfGrey:
-        data.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            TPixel p = picture.pixels[i];
-            data[i] = static_cast<char>((PixelRed(p) + PixelGreen(p) + PixelBlue(p)) / 3);
-        }
-        break;
-    default:
+    if (mode != dpfTrueColour && mode != dpfPalette && mode != dpfGrey)
         return "Could not write [" + std::string(path) + "]!";
-    }
+    const std::string data = DpfPixels(picture, mode, palette);
     try {
         engine::DiskFile file = engine::DiskFile::Create(path);
         file.WriteChars(kDpfSignature);
