@@ -164,6 +164,39 @@ QAction* FilesTab::MakeAction(const char* name, const QString& text, QStyle::Sta
     return action;
 }
 
+// The file commands: the popup's items, and the tool bar buttons of those with one.
+struct FilesTab::FileCommand {
+    const char* button;
+    const char* item;
+    const char* text;
+    QStyle::StandardPixmap icon;
+    void (FilesTab::*handler)();
+};
+
+std::span<const FilesTab::FileCommand> FilesTab::FileCommands() {
+    using S = QStyle;
+    static const FileCommand commands[] = {
+        {"ToolButton8", "OpenselectedFile1", "&Open selected File", S::SP_DialogOpenButton,
+         &FilesTab::OpenselectedFile1Click},
+        {"ToolButton10", "ForceRunselectedFile1", "&Force Run selected File", S::SP_MediaPlay,
+         &FilesTab::ForceRunselectedFile1Click},
+        {nullptr, "ForceOpenselectedFile1", "Force Open selected File", S::SP_FileIcon,
+         &FilesTab::ForceOpenselectedFile1Click},
+        {"ToolButton12", "RenameselectedFile1", "&Rename selected File...",
+         S::SP_FileDialogDetailedView, &FilesTab::RenameselectedFile1Click},
+        {"ToolButton13", "DeleteselectedFile1", "&Delete selected File", S::SP_TrashIcon,
+         &FilesTab::DeleteselectedFile1Click},
+        {"ToolButton14", "RealDeleteselectedFile1", "\"&Real\"-Delete selected File",
+         S::SP_BrowserStop, &FilesTab::RealDeleteselectedFile1Click},
+        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_ArrowUp, &FilesTab::CutFile1Click},
+        {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile1Click},
+        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_ArrowDown, &FilesTab::PasteFile1Click},
+        {"ToolButton20", "UpdateFileList1", "&Update File List", S::SP_BrowserReload,
+         &FilesTab::UpdateFileList1Click},
+    };
+    return commands;
+}
+
 FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     : QWidget(parent), services_(services), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("FilesTab"));
@@ -181,7 +214,38 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    // Folder commands: tool bar 1 and the folder list's popup.
+    layout->addWidget(MakeFolderBar());
+    drives_ = new QComboBox(this);
+    drives_->setObjectName(QStringLiteral("DriveComboBox1"));
+    for (const std::string& drive : DriveList()) drives_->addItem(PathToQt(drive));
+    connect(drives_, &QComboBox::activated, this,
+            [this] { SetFolder(PathFromQt(drives_->currentText())); });
+    layout->addWidget(drives_);
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setTextFormat(Qt::PlainText);
+    layout->addWidget(label1_);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    MakeFolderList(split);
+    QWidget* filePane = MakeFilePane(split);
+    QWidget* previewPane = MakePreviewPane(split);
+    split->addWidget(folderList_);
+    split->addWidget(filePane);
+    split->addWidget(previewPane);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setStretchFactor(2, 2);
+    layout->addWidget(split, 1);
+
+    RefreshFilters();
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    SetFolder(ec ? std::string("/") : start.string());
+}
+
+// Folder commands: tool bar 1.
+QToolBar* FilesTab::MakeFolderBar() {
     using S = QStyle;
     auto* bar1 = new QToolBar(this);
     bar1->setObjectName(QStringLiteral("FilesToolBar1"));
@@ -202,21 +266,12 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     bar1->addSeparator();
     bar1->addAction(MakeAction("ToolButton7", QStringLiteral("Update Folder List"),
                                S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
-    layout->addWidget(bar1);
+    return bar1;
+}
 
-    drives_ = new QComboBox(this);
-    drives_->setObjectName(QStringLiteral("DriveComboBox1"));
-    for (const std::string& drive : DriveList()) drives_->addItem(PathToQt(drive));
-    connect(drives_, &QComboBox::activated, this,
-            [this] { SetFolder(PathFromQt(drives_->currentText())); });
-    layout->addWidget(drives_);
-
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setTextFormat(Qt::PlainText);
-    layout->addWidget(label1_);
-
-    auto* split = new QSplitter(Qt::Vertical, this);
+// The folder list with the folder commands in its popup.
+void FilesTab::MakeFolderList(QSplitter* split) {
+    using S = QStyle;
     folderList_ = new QListWidget(split);
     folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
     folderList_->setIconSize(QSize(16, 16));
@@ -226,25 +281,46 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     folderList_->addAction(
         MakeAction("DeleteselectedFolder1", QStringLiteral("&Delete selected Folder"),
                    S::SP_DialogDiscardButton, &FilesTab::DeleteselectedFolder1Click));
-    auto separator = [this](QWidget* w) {
-        auto* s = new QAction(this);
-        s->setSeparator(true);
-        w->addAction(s);
-    };
-    separator(folderList_);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    folderList_->addAction(separator);
     folderList_->addAction(MakeAction("UpdateFolderList1", QStringLiteral("&Update Folder List"),
                                       S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
     connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         SetFolder(item->data(Qt::UserRole).toByteArray().toStdString());
     });
+}
 
-    // File commands: tool bar 2 and the file list's popup.
+QWidget* FilesTab::MakeFilePane(QSplitter* split) {
     auto* filePane = new QWidget(split);
     auto* fileLayout = new QVBoxLayout(filePane);
     fileLayout->setContentsMargins(0, 0, 0, 0);
     fileLayout->setSpacing(2);
-    // Tool bar 2 in two rows, so that it fits the project box: the commands on the selected
-    // file, then the file clipboard's with its indicator.
+    AddFileBars(filePane, fileLayout);
+
+    filter_ = new QComboBox(filePane);
+    filter_->setObjectName(QStringLiteral("ComboBox1"));
+    filter_->setToolTip(QStringLiteral("Filter"));
+    connect(filter_, &QComboBox::textActivated, this,
+            [this](const QString& text) { ComboBox1Change(text); });
+    fileLayout->addWidget(filter_);
+    AddFileList(filePane, fileLayout);
+
+    label2_ = new QLabel(filePane);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setTextFormat(Qt::PlainText);
+    fileLayout->addWidget(label2_);
+    progress_ = new QProgressBar(filePane);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, 100);
+    progress_->hide();
+    fileLayout->addWidget(progress_);
+    return filePane;
+}
+
+// Tool bar 2 in two rows, so that it fits the project box: the commands on the selected
+// file, then the file clipboard's with its indicator.
+void FilesTab::AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout) {
     auto makeBar = [filePane](const char* name) {
         auto* bar = new QToolBar(filePane);
         bar->setObjectName(QString::fromLatin1(name));
@@ -253,33 +329,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     };
     QToolBar* bar2 = makeBar("FilesToolBar2");
     QToolBar* bar3 = makeBar("FilesToolBar3");
-    struct Command {
-        const char* button;
-        const char* item;
-        const char* text;
-        S::StandardPixmap icon;
-        void (FilesTab::*handler)();
-    };
-    const Command commands[] = {
-        {"ToolButton8", "OpenselectedFile1", "&Open selected File", S::SP_DialogOpenButton,
-         &FilesTab::OpenselectedFile1Click},
-        {"ToolButton10", "ForceRunselectedFile1", "&Force Run selected File", S::SP_MediaPlay,
-         &FilesTab::ForceRunselectedFile1Click},
-        {nullptr, "ForceOpenselectedFile1", "Force Open selected File", S::SP_FileIcon,
-         &FilesTab::ForceOpenselectedFile1Click},
-        {"ToolButton12", "RenameselectedFile1", "&Rename selected File...",
-         S::SP_FileDialogDetailedView, &FilesTab::RenameselectedFile1Click},
-        {"ToolButton13", "DeleteselectedFile1", "&Delete selected File", S::SP_TrashIcon,
-         &FilesTab::DeleteselectedFile1Click},
-        {"ToolButton14", "RealDeleteselectedFile1", "\"&Real\"-Delete selected File",
-         S::SP_BrowserStop, &FilesTab::RealDeleteselectedFile1Click},
-        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_ArrowUp, &FilesTab::CutFile1Click},
-        {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile1Click},
-        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_ArrowDown, &FilesTab::PasteFile1Click},
-        {"ToolButton20", "UpdateFileList1", "&Update File List", S::SP_BrowserReload,
-         &FilesTab::UpdateFileList1Click},
-    };
-    for (const Command& c : commands) {
+    for (const FileCommand& c : FileCommands()) {
         const QString text = QString::fromLatin1(c.text);
         QAction* item = MakeAction(c.item, text, c.icon, c.handler);
         std::vector<QAction*> pair{item};
@@ -309,14 +359,10 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     image2_->setObjectName(QStringLiteral("Image2"));
     clipRow->addWidget(image2_);
     fileLayout->addLayout(clipRow);
+}
 
-    filter_ = new QComboBox(filePane);
-    filter_->setObjectName(QStringLiteral("ComboBox1"));
-    filter_->setToolTip(QStringLiteral("Filter"));
-    connect(filter_, &QComboBox::textActivated, this,
-            [this](const QString& text) { ComboBox1Change(text); });
-    fileLayout->addWidget(filter_);
-
+// The file list with the file commands in its popup.
+void FilesTab::AddFileList(QWidget* filePane, QVBoxLayout* fileLayout) {
     files_ = new FileListModel(this);
     fileList_ = new QListView(filePane);
     fileList_->setObjectName(QStringLiteral("FileListBox1"));
@@ -328,7 +374,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* popup = new QMenu(fileList_);
     popup->setObjectName(QStringLiteral("PopupMenu6"));
-    for (const Command& c : commands) {
+    for (const FileCommand& c : FileCommands()) {
         const std::string_view i = c.item;
         if (i == "ForceRunselectedFile1" || i == "RenameselectedFile1" || i == "CutFile1" ||
             i == "UpdateFileList1")
@@ -343,17 +389,9 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
             [this] { FileListBox1Change(); });
     connect(fileList_, &QListView::activated, this, [this] { OpenselectedFile1Click(); });
     fileLayout->addWidget(fileList_, 1);
+}
 
-    label2_ = new QLabel(filePane);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setTextFormat(Qt::PlainText);
-    fileLayout->addWidget(label2_);
-    progress_ = new QProgressBar(filePane);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setRange(0, 100);
-    progress_->hide();
-    fileLayout->addWidget(progress_);
-
+QWidget* FilesTab::MakePreviewPane(QSplitter* split) {
     auto* previewPane = new QWidget(split);
     auto* previewLayout = new QVBoxLayout(previewPane);
     previewLayout->setContentsMargins(0, 0, 0, 0);
@@ -368,19 +406,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     preview_->resize(kPreviewOffWidth, kPreviewOffHeight);
     scrollBox2_->setWidget(preview_);
     previewLayout->addWidget(scrollBox2_, 1);
-
-    split->addWidget(folderList_);
-    split->addWidget(filePane);
-    split->addWidget(previewPane);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    split->setStretchFactor(2, 2);
-    layout->addWidget(split, 1);
-
-    RefreshFilters();
-    std::error_code ec;
-    const std::filesystem::path start = std::filesystem::current_path(ec);
-    SetFolder(ec ? std::string("/") : start.string());
+    return previewPane;
 }
 
 FilesTab::~FilesTab() {

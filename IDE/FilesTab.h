@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class QListView;
 class QListWidget;
 class QProgressBar;
 class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QVBoxLayout;
 
 namespace ide {
 
@@ -148,6 +152,14 @@ class FilesTab : public QWidget {
                      std::function<std::string(const WorkerResult&)> done);
     QAction* MakeAction(const char* name, const QString& text, QStyle::StandardPixmap icon,
                         void (FilesTab::*handler)());
+    struct FileCommand;
+    static std::span<const FileCommand> FileCommands();
+    QToolBar* MakeFolderBar();
+    void MakeFolderList(QSplitter* split);
+    QWidget* MakeFilePane(QSplitter* split);
+    void AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout);
+    void AddFileList(QWidget* filePane, QVBoxLayout* fileLayout);
+    QWidget* MakePreviewPane(QSplitter* split);
 
     WindowServices& services_;
     Hooks hooks_;

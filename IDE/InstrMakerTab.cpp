@@ -48,6 +48,29 @@ QComboBox* List(QWidget* parent, const char* name, const char* hint, const Items
     return box;
 }
 
+QLineEdit* Edit(const char* name, const char* hint, QWidget* owner) {
+    auto* e = new QLineEdit(owner);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setToolTip(QString::fromLatin1(hint));
+    return e;
+}
+
+// Labels over their fields where a row is wide: the project box is narrow.
+QFormLayout* Rows(QWidget* owner, QFormLayout::RowWrapPolicy wrap) {
+    auto* f = new QFormLayout(owner);
+    f->setRowWrapPolicy(wrap);
+    f->setContentsMargins(4, 4, 4, 4);
+    return f;
+}
+
+QHBoxLayout* Pair(QWidget* a, QWidget* b) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(a);
+    h->addWidget(b);
+    h->addStretch(1);
+    return h;
+}
+
 } // namespace
 
 InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocument,
@@ -64,26 +87,48 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     layout->setContentsMargins(2, 2, 2, 2);
     scroll_->setWidget(inside);
 
-    auto edit = [&](const char* name, const char* hint, QWidget* owner) {
-        auto* e = new QLineEdit(owner);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setToolTip(QString::fromLatin1(hint));
-        return e;
-    };
-    auto check = [&](const char* name, const char* caption, const char* hint, QWidget* owner,
-                     bool& (*field)(InstrForm&)) {
-        auto* box = new QCheckBox(QString::fromLatin1(caption), owner);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setToolTip(QString::fromLatin1(hint));
-        flags_.push_back({box, field});
-        connect(box, &QCheckBox::toggled, this, [this, field](bool on) { field(form_) = on; });
-        return box;
-    };
+    layout->addWidget(MakeNameGroup(inside));
+    layout->addWidget(MakeDataGroup(inside));
+    layout->addWidget(MakeModRMGroup(inside));
+    for (int p = 0; p < 2; ++p) layout->addWidget(MakeOperandGroup(inside, p));
+    AddSegmentRows(inside, layout);
+    ConnectLists();
+    AddButtons(inside, layout);
+    layout->addStretch(1);
+    // The wheel scrolls the tab; it changes a list only once the list has the focus.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
+    Show();
+}
 
-    // Instruction name and operand types.
+QCheckBox* InstrMakerTab::Check(const char* name, const char* caption, const char* hint,
+                                QWidget* owner, bool& (*field)(InstrForm&)) {
+    auto* box = new QCheckBox(QString::fromLatin1(caption), owner);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(QString::fromLatin1(hint));
+    flags_.push_back({box, field});
+    connect(box, &QCheckBox::toggled, this, [this, field](bool on) { field(form_) = on; });
+    return box;
+}
+
+QLineEdit* InstrMakerTab::ByteField(std::size_t slot, const char* name, const char* hint,
+                                    std::string InstrForm::*field, QWidget* owner) {
+    QLineEdit* e = Edit(name, hint, owner);
+    e->setMaxLength(2);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
+    connect(e, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { form_.*field = BytesOf(text); });
+    bytes_[slot] = e;
+    return e;
+}
+
+// Instruction name and operand types.
+QWidget* InstrMakerTab::MakeNameGroup(QWidget* inside) {
     auto* names = Group(QStringLiteral("Instruction name and parameters"), inside);
     auto* namesLayout = new QVBoxLayout(names);
-    name_ = edit("Edit8", "Instruction name", names);
+    name_ = Edit("Edit8", "Instruction name", names);
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.name = BytesOf(text); });
     namesLayout->addWidget(name_);
@@ -93,38 +138,14 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     types_[1] = List(names, "ComboBox8", "Parameter type 2", typeItems, OperandType2ItemCount);
     namesLayout->addWidget(types_[0]);
     namesLayout->addWidget(types_[1]);
-    layout->addWidget(names);
+    return names;
+}
 
-    // Labels over their fields where a row is wide: the project box is narrow.
-    auto form = [](QWidget* owner, QFormLayout::RowWrapPolicy wrap) {
-        auto* f = new QFormLayout(owner);
-        f->setRowWrapPolicy(wrap);
-        f->setContentsMargins(4, 4, 4, 4);
-        return f;
-    };
-    auto byteField = [&](std::size_t slot, const char* name, const char* hint,
-                         std::string InstrForm::*field, QWidget* owner) {
-        QLineEdit* e = edit(name, hint, owner);
-        e->setMaxLength(2);
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
-        connect(e, &QLineEdit::textEdited, this,
-                [this, field](const QString& text) { form_.*field = BytesOf(text); });
-        bytes_[slot] = e;
-        return e;
-    };
-    auto pair = [](QWidget* a, QWidget* b) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a);
-        h->addWidget(b);
-        h->addStretch(1);
-        return h;
-    };
-
-    // Instruction data.
+QWidget* InstrMakerTab::MakeDataGroup(QWidget* inside) {
     auto* data = Group(QStringLiteral("Instruction data"), inside);
-    QFormLayout* rows = form(data, QFormLayout::WrapLongRows);
+    QFormLayout* rows = Rows(data, QFormLayout::WrapLongRows);
     rows->addRow(QStringLiteral("Prefix"),
-                 byteField(0, "Edit2", "Instruction prefix", &InstrForm::prefix, data));
+                 ByteField(0, "Edit2", "Instruction prefix", &InstrForm::prefix, data));
     processor_ =
         List(data, "ComboBox3", "Processor compability", ProcessorItems, ProcessorItems.size());
     rows->addRow(QStringLiteral("Processor"), processor_);
@@ -135,25 +156,27 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     rows->addRow(QStringLiteral("Parameters"), bits_[0]);
     rows->addRow(QString(), bits_[1]);
     rows->addRow(QStringLiteral("16-bit segment"),
-                 pair(check("CheckBox2", "67h", "Address prefix (16-bit segment)", data,
+                 Pair(Check("CheckBox2", "67h", "Address prefix (16-bit segment)", data,
                             [](InstrForm& f) -> bool& { return f.addr16; }),
-                      check("CheckBox3", "66h", "Operand prefix (16-bit segment)", data,
+                      Check("CheckBox3", "66h", "Operand prefix (16-bit segment)", data,
                             [](InstrForm& f) -> bool& { return f.oper16; })));
     rows->addRow(QStringLiteral("32-bit segment"),
-                 pair(check("CheckBox4", "67h", "Address prefix (32-bit segment)", data,
+                 Pair(Check("CheckBox4", "67h", "Address prefix (32-bit segment)", data,
                             [](InstrForm& f) -> bool& { return f.addr32; }),
-                      check("CheckBox5", "66h", "Operand prefix (32-bit segment)", data,
+                      Check("CheckBox5", "66h", "Operand prefix (32-bit segment)", data,
                             [](InstrForm& f) -> bool& { return f.oper32; })));
     rows->addRow(QStringLiteral("Seg. overide"),
-                 byteField(1, "Edit3", "Segment overide", &InstrForm::segOverride, data));
+                 ByteField(1, "Edit3", "Segment overide", &InstrForm::segOverride, data));
     rows->addRow(QStringLiteral("OP-Code"),
-                 pair(byteField(2, "Edit4", "OP Code 1", &InstrForm::opCode1, data),
-                      byteField(3, "Edit5", "OP Code 2", &InstrForm::opCode2, data)));
-    layout->addWidget(data);
+                 Pair(ByteField(2, "Edit4", "OP Code 1", &InstrForm::opCode1, data),
+                      ByteField(3, "Edit5", "OP Code 2", &InstrForm::opCode2, data)));
+    return data;
+}
 
-    // ModR/M, SIB and relocation.
+// ModR/M, SIB and relocation.
+QWidget* InstrMakerTab::MakeModRMGroup(QWidget* inside) {
     auto* modrm = Group(QStringLiteral("ModR/M"), inside);
-    rows = form(modrm, QFormLayout::DontWrapRows);
+    QFormLayout* rows = Rows(modrm, QFormLayout::DontWrapRows);
     modrm_ = new QButtonGroup(this);
     const struct {
         const char* name;
@@ -176,16 +199,18 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     }
     connect(modrm_, &QButtonGroup::idClicked, this,
             [this](int id) { RadioButtonClick(static_cast<ModRMChoice>(id)); });
-    rows->addRow(QStringLiteral("ModRM Value"), byteField(4, "Edit6", "ModR/M value (or digit 0-7)",
+    rows->addRow(QStringLiteral("ModRM Value"), ByteField(4, "Edit6", "ModR/M value (or digit 0-7)",
                                                           &InstrForm::modrmValue, modrm));
     rows->addRow(
         QStringLiteral("SIB"),
-        byteField(5, "Edit7", "Reserved byte (can be used for SIB byte)", &InstrForm::sib, modrm));
-    rows->addRow(check("CheckBox14", "Add Reloc.", "Add Relocation Address", modrm,
+        ByteField(5, "Edit7", "Reserved byte (can be used for SIB byte)", &InstrForm::sib, modrm));
+    rows->addRow(Check("CheckBox14", "Add Reloc.", "Add Relocation Address", modrm,
                        [](InstrForm& f) -> bool& { return f.addReloc; }));
-    layout->addWidget(modrm);
+    return modrm;
+}
 
-    // The operand fields, one group per operand.
+// The operand fields of operand p.
+QWidget* InstrMakerTab::MakeOperandGroup(QWidget* inside, int p) {
     const char* const names1[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
                                       {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
     const char* const jumpHints[2] = {"Relative jump (p1)", "Relative jump (p2)"};
@@ -200,19 +225,19 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
                                  [](InstrForm& f) -> bool& { return f.addRegCode[1]; }}};
     const char* const captions[4] = {"JUMP", "Disp.", "Immediate", "Add reg-code"};
     const char* const hints[4] = {nullptr, "Displacement", "Immediate", "Add register code"};
-    for (int p = 0; p < 2; ++p) {
-        auto* operand =
-            Group(p == 0 ? QStringLiteral("Parameter 1") : QStringLiteral("Parameter 2"), inside);
-        auto* grid = new QGridLayout(operand);
-        grid->setContentsMargins(4, 4, 4, 4);
-        for (int r = 0; r < 4; ++r)
-            grid->addWidget(check(names1[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r],
-                                  operand, fields[p][r]),
-                            r, 0);
-        layout->addWidget(operand);
-    }
+    auto* operand =
+        Group(p == 0 ? QStringLiteral("Parameter 1") : QStringLiteral("Parameter 2"), inside);
+    auto* grid = new QGridLayout(operand);
+    grid->setContentsMargins(4, 4, 4, 4);
+    for (int r = 0; r < 4; ++r)
+        grid->addWidget(Check(names1[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r], operand,
+                              fields[p][r]),
+                        r, 0);
+    return operand;
+}
 
-    // Segment addresses.
+// Segment addresses.
+void InstrMakerTab::AddSegmentRows(QWidget* inside, QVBoxLayout* layout) {
     auto* segments = new QVBoxLayout;
     segAddr_[0] = List(inside, "ComboBox6", "Get Segment address (16-bit)", SegmentAddressItems,
                        SegmentAddressItems.size());
@@ -221,9 +246,11 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     segments->addWidget(segAddr_[0]);
     segments->addWidget(segAddr_[1]);
     layout->addLayout(segments);
-    layout->addWidget(check("CheckBox15", "Use Paragraphs", "Use Paragraphs (seg adress / 16)",
+    layout->addWidget(Check("CheckBox15", "Use Paragraphs", "Use Paragraphs (seg adress / 16)",
                             inside, [](InstrForm& f) -> bool& { return f.paragraphs; }));
+}
 
+void InstrMakerTab::ConnectLists() {
     auto listField = [this](QComboBox* box, int InstrForm::*field) {
         connect(box, &QComboBox::currentIndexChanged, this,
                 [this, field](int index) { form_.*field = index; });
@@ -236,7 +263,9 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     for (std::size_t p = 0; p < 2; ++p)
         connect(bits_[p], &QComboBox::currentIndexChanged, this,
                 [this, p](int index) { form_.bits[p] = index; });
+}
 
+void InstrMakerTab::AddButtons(QWidget* inside, QVBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(QString::fromLatin1(caption), inside);
@@ -250,13 +279,6 @@ InstrMakerTab::InstrMakerTab(WindowServices& services, ActiveDocument activeDocu
     connect(button("Button2", "Reset", "Reset instruction"), &QPushButton::clicked, this,
             [this] { Button2Click(); });
     layout->addLayout(buttons);
-    layout->addStretch(1);
-    // The wheel scrolls the tab; it changes a list only once the list has the focus.
-    for (QComboBox* list : findChildren<QComboBox*>()) {
-        list->setFocusPolicy(Qt::StrongFocus);
-        list->installEventFilter(this);
-    }
-    Show();
 }
 
 bool InstrMakerTab::eventFilter(QObject* watched, QEvent* event) {

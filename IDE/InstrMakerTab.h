@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -17,6 +18,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace ide {
 
@@ -44,6 +46,17 @@ class InstrMakerTab : public QWidget {
   private:
     // The controls from the form.
     void Show();
+    QCheckBox* Check(const char* name, const char* caption, const char* hint, QWidget* owner,
+                     bool& (*field)(InstrForm&));
+    QLineEdit* ByteField(std::size_t slot, const char* name, const char* hint,
+                         std::string InstrForm::*field, QWidget* owner);
+    QWidget* MakeNameGroup(QWidget* inside);
+    QWidget* MakeDataGroup(QWidget* inside);
+    QWidget* MakeModRMGroup(QWidget* inside);
+    QWidget* MakeOperandGroup(QWidget* inside, int p);
+    void AddSegmentRows(QWidget* inside, QVBoxLayout* layout);
+    void ConnectLists();
+    void AddButtons(QWidget* inside, QVBoxLayout* layout);
 
     QScrollArea* scroll_ = nullptr;
     WindowServices& services_;

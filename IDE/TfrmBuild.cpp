@@ -51,6 +51,22 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     setWindowTitle(QStringLiteral("Build..."));
     auto* layout = new QVBoxLayout(this);
 
+    layout->addWidget(MakeToolBar());
+    layout->addLayout(MakeLabelGrid());
+    layout->addWidget(MakeLog(), 1);
+    resize(640, 480);
+
+    ResetDisplay();
+    SetRestButtons(true);
+    infoBox_ = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+    };
+    runAction_ = [this](const std::string& path) { services_.RunFile(path); };
+
+    ConnectJob();
+}
+
+QToolBar* TfrmBuild::MakeToolBar() {
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto button = [&](const char* name, const QString& text, const QString& hint,
@@ -72,8 +88,11 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     bar->addSeparator();
     close_ = button("ToolButton1", QStringLiteral("&Close"), QStringLiteral("Close"),
                     QStyle::SP_DialogCloseButton, &TfrmBuild::ToolButton1Click);
-    layout->addWidget(bar);
+    return bar;
+}
 
+// The project's files, the line being built and the counters.
+QGridLayout* TfrmBuild::MakeLabelGrid() {
     auto* grid = new QGridLayout;
     const char* const pathNames[4] = {"Label5", "Label6", "Label7", "Label8"};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -94,8 +113,10 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
     counterLabel_ = ValueLabel(this, "Label14", QStringLiteral("0 / 0"));
     grid->addWidget(counterLabel_, 7, 1);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    return grid;
+}
 
+QListWidget* TfrmBuild::MakeLog() {
     listBox1_ = new QListWidget(this);
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -110,16 +131,10 @@ TfrmBuild::TfrmBuild(WindowServices& services, BuildJob& job)
         if (followLog_) vbar->setValue(max);
     });
     connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    layout->addWidget(listBox1_, 1);
-    resize(640, 480);
+    return listBox1_;
+}
 
-    ResetDisplay();
-    SetRestButtons(true);
-    infoBox_ = [this](const QString& text) {
-        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
-    };
-    runAction_ = [this](const std::string& path) { services_.RunFile(path); };
-
+void TfrmBuild::ConnectJob() {
     connect(&job_, &BuildJob::outputFileChanged, this,
             [this](const std::string& path, const QString& hint) {
                 inputs_.outputFile = path;

@@ -13,8 +13,10 @@
 #include <string>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QListWidget;
+class QToolBar;
 
 namespace ide {
 
@@ -89,6 +91,10 @@ class TfrmBuild : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QToolBar* MakeToolBar();
+    QGridLayout* MakeLabelGrid();
+    QListWidget* MakeLog();
+    void ConnectJob();
     void FormActivate();
     void RunFinished(bool succeeded);
     void SetRestButtons(bool rest);

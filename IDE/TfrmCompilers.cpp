@@ -58,6 +58,17 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
+    layout->addLayout(MakeCommandRow());
+    layout->addWidget(MakeGrid(), 1);
+    layout->addLayout(MakeBoxes());
+
+    for (int c = 0; c < int(std::size(kColumns)); ++c) grid_->setColumnWidth(c, kColumns[c].width);
+    int width = 0;
+    for (const Column& c : kColumns) width += c.width;
+    resize(width + 40, 560);
+}
+
+QHBoxLayout* TfrmCompilers::MakeCommandRow() {
     auto* bar = new QHBoxLayout;
     const auto button = [this, bar](const char* name, const char* text, const char* hint,
                                     auto handler) {
@@ -90,8 +101,10 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     bar->addSpacing(12);
     button("OKButton", "&OK", "OK", [this] { OKClick(); });
     button("CloseButton", "&Close", "Close", [this] { close(); });
-    layout->addLayout(bar);
+    return bar;
+}
 
+QTableWidget* TfrmCompilers::MakeGrid() {
     grid_ = new QTableWidget(kCompilerCount, int(std::size(kColumns)), this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->verticalHeader()->hide();
@@ -107,8 +120,11 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
                 if (row != previous) StringGrid1Click();
             });
     connect(grid_, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
-    layout->addWidget(grid_, 1);
+    return grid_;
+}
 
+// The fields of the selected compiler.
+QGridLayout* TfrmCompilers::MakeBoxes() {
     auto* form = new QGridLayout;
     struct BoxSpec {
         Box box;
@@ -143,12 +159,7 @@ TfrmCompilers::TfrmCompilers(WindowServices& services)
     browse("BrowseEnd", 1, 5, [this] { BrowseEndClick(); });
     form->setColumnStretch(1, 1);
     form->setColumnStretch(4, 1);
-    layout->addLayout(form);
-
-    for (int c = 0; c < int(std::size(kColumns)); ++c) grid_->setColumnWidth(c, kColumns[c].width);
-    int width = 0;
-    for (const Column& c : kColumns) width += c.width;
-    resize(width + 40, 560);
+    return form;
 }
 
 TfrmCompilers::~TfrmCompilers() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
@@ -68,6 +70,9 @@ class TfrmCompilers : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    QHBoxLayout* MakeCommandRow();
+    QTableWidget* MakeGrid();
+    QGridLayout* MakeBoxes();
     void FormActivate();
     void ShowRow(int row);
     TCompiler BoxesValue() const;

@@ -220,7 +220,24 @@ QWidget* TfrmConfig::BuildPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Check("CheckBox2", QStringLiteral("Project Mode"), &TConfigForm::pmode));
+    layout->addWidget(SourcesGroup(page));
+    layout->addWidget(
+        Check("CheckBox3", QStringLiteral("AutoStart Building"), &TConfigForm::autostart));
+    auto* speed = new QHBoxLayout;
+    speed->addWidget(new QLabel(QStringLiteral("Build Speed"), page));
+    speed->addWidget(Levels("ComboBoxEx1", &TConfigForm::asmspeed), 1);
+    layout->addLayout(speed);
+    auto* displine =
+        Check("CheckBox4", QStringLiteral("Display Source Info"), &TConfigForm::displine);
+    displine->setToolTip(QStringLiteral("Display Source Info (filename, current line, ...)"));
+    layout->addWidget(displine);
 
+    layout->addWidget(CommandLineGroup(page));
+    layout->addStretch();
+    return page;
+}
+
+QGroupBox* TfrmConfig::SourcesGroup(QWidget* page) {
     auto* sources = new QGroupBox(QStringLiteral("Standard Data Sources"), page);
     auto* sourceGrid = new QGridLayout(sources);
     ids_ = Text("Edit8", QStringLiteral("Initial Data Source"), &TConfigForm::ids);
@@ -235,19 +252,10 @@ QWidget* TfrmConfig::BuildPage() {
     sourceGrid->addWidget(new QLabel(QStringLiteral("End Data Source:"), sources), 1, 0);
     sourceGrid->addWidget(eds_, 1, 1);
     sourceGrid->addWidget(browseEds, 1, 2);
-    layout->addWidget(sources);
+    return sources;
+}
 
-    layout->addWidget(
-        Check("CheckBox3", QStringLiteral("AutoStart Building"), &TConfigForm::autostart));
-    auto* speed = new QHBoxLayout;
-    speed->addWidget(new QLabel(QStringLiteral("Build Speed"), page));
-    speed->addWidget(Levels("ComboBoxEx1", &TConfigForm::asmspeed), 1);
-    layout->addLayout(speed);
-    auto* displine =
-        Check("CheckBox4", QStringLiteral("Display Source Info"), &TConfigForm::displine);
-    displine->setToolTip(QStringLiteral("Display Source Info (filename, current line, ...)"));
-    layout->addWidget(displine);
-
+QGroupBox* TfrmConfig::CommandLineGroup(QWidget* page) {
     auto* command = new QGroupBox(QStringLiteral("Command-Line"), page);
     auto* commandGrid = new QGridLayout(command);
     commandGrid->addWidget(
@@ -273,9 +281,7 @@ QWidget* TfrmConfig::BuildPage() {
     commandGrid->addWidget(new QLabel(QStringLiteral("Output Switch:"), command), 5, 0);
     commandGrid->addWidget(Text("Edit19", QStringLiteral("Output Switch"), &TConfigForm::oswitch),
                            5, 1);
-    layout->addWidget(command);
-    layout->addStretch();
-    return page;
+    return command;
 }
 
 QWidget* TfrmConfig::PrinterPage() {

@@ -71,6 +71,8 @@ class TfrmConfig : public QWidget {
     QWidget* FoldersPage();
     QWidget* IdePage();
     QWidget* BuildPage();
+    QGroupBox* SourcesGroup(QWidget* page);
+    QGroupBox* CommandLineGroup(QWidget* page);
     QWidget* PrinterPage();
     QWidget* ToolsPage();
     QWidget* FavoritesPage();

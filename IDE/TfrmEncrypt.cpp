@@ -61,6 +61,16 @@ QToolButton* NewTool(QWidget* parent, const char* name, const char* text) {
     return button;
 }
 
+// A page's start button and its Stop, which waits for a run, at the right.
+QHBoxLayout* RunButtons(QToolButton* start, QToolButton* stop) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    stop->setEnabled(false);
+    row->addWidget(start);
+    row->addWidget(stop);
+    return row;
+}
+
 // A field with its "..." button on one row.
 QWidget* WithBrowse(QWidget* parent, QWidget* field, QWidget* button) {
     auto* row = new QWidget(parent);
@@ -124,7 +134,13 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(pageControl1_, 1);
 
-    // Encrypt page.
+    pageControl1_->addTab(MakeEncryptPage(), QStringLiteral("Encrypt"));
+    pageControl1_->addTab(MakeDecryptPage(), QStringLiteral("Decrypt"));
+    ConnectButtons();
+    resize(440, 400);
+}
+
+QWidget* TfrmEncrypt::MakeEncryptPage() {
     auto* encrypt = new QWidget;
     auto* encForm = new QFormLayout(encrypt);
     edit1_ = NewEdit(encrypt, "Edit1", "Source File to Encrypt");
@@ -141,17 +157,13 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
     encForm->addRow(QStringLiteral("Password:"), edit3_);
     edit4_ = NewEdit(encrypt, "Edit4", "Password (verify)", true);
     encForm->addRow(QStringLiteral("Verify Password:"), edit4_);
-    auto* encButtons = new QHBoxLayout;
-    encButtons->addStretch(1);
     toolButton2_ = NewTool(encrypt, "ToolButton2", "&Encrypt");
     toolButton4_ = NewTool(encrypt, "ToolButton4", "Stop");
-    toolButton4_->setEnabled(false);
-    encButtons->addWidget(toolButton2_);
-    encButtons->addWidget(toolButton4_);
-    encForm->addRow(encButtons);
-    pageControl1_->addTab(encrypt, QStringLiteral("Encrypt"));
+    encForm->addRow(RunButtons(toolButton2_, toolButton4_));
+    return encrypt;
+}
 
-    // Decrypt page.
+QWidget* TfrmEncrypt::MakeDecryptPage() {
     auto* decrypt = new QWidget;
     auto* decForm = new QFormLayout(decrypt);
     edit5_ = NewEdit(decrypt, "Edit5", "File to Decrypt");
@@ -164,6 +176,15 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
     driveComboBox1_->setToolTip(QStringLiteral("Drive"));
     driveComboBox1_->addItem(QStringLiteral("/"));
     decForm->addRow(QStringLiteral("Destination:"), driveComboBox1_);
+    decForm->addRow(MakeFolderTree(decrypt));
+    toolButton3_ = NewTool(decrypt, "ToolButton3", "&Decrypt");
+    toolButton5_ = NewTool(decrypt, "ToolButton5", "Stop");
+    decForm->addRow(RunButtons(toolButton3_, toolButton5_));
+    return decrypt;
+}
+
+// The destination folder of a decryption.
+QTreeView* TfrmEncrypt::MakeFolderTree(QWidget* decrypt) {
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setReadOnly(true);
@@ -183,17 +204,10 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
             [this](const QModelIndex& index) {
                 if (index.isValid()) folder_ = PathFromQt(folders_->filePath(index));
             });
-    decForm->addRow(directoryListBox1_);
-    auto* decButtons = new QHBoxLayout;
-    decButtons->addStretch(1);
-    toolButton3_ = NewTool(decrypt, "ToolButton3", "&Decrypt");
-    toolButton5_ = NewTool(decrypt, "ToolButton5", "Stop");
-    toolButton5_->setEnabled(false);
-    decButtons->addWidget(toolButton3_);
-    decButtons->addWidget(toolButton5_);
-    decForm->addRow(decButtons);
-    pageControl1_->addTab(decrypt, QStringLiteral("Decrypt"));
+    return directoryListBox1_;
+}
 
+void TfrmEncrypt::ConnectButtons() {
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
@@ -202,7 +216,6 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
     connect(toolButton3_, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
     connect(toolButton4_, &QToolButton::clicked, this, [this] { ToolButton4Click(); });
     connect(toolButton5_, &QToolButton::clicked, this, [this] { ToolButton5Click(); });
-    resize(440, 400);
 }
 
 TfrmEncrypt::~TfrmEncrypt() {

@@ -116,6 +116,11 @@ class TfrmEncrypt : public QWidget {
     TCipherCallbacks WorkerCallbacks();
     void PostEnd(TCipherResult result);
 
+    QWidget* MakeEncryptPage();
+    QWidget* MakeDecryptPage();
+    QTreeView* MakeFolderTree(QWidget* decrypt);
+    void ConnectButtons();
+
     // In the window's thread.
     void StartWorker(std::unique_ptr<QThread> worker, bool encrypting, const char* status);
     void WorkerEnded(const TCipherResult& result);

@@ -35,6 +35,14 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     setObjectName(QStringLiteral("frmFileExt"));
     setWindowTitle(QStringLiteral("File Extensions..."));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeGrid(), 1);
+    layout->addLayout(MakeFields());
+    layout->addLayout(MakeCommandRow());
+    layout->addLayout(MakeButtonRow());
+    resize(960, 600);
+}
+
+QTableWidget* TfrmFileExt::MakeGrid() {
     grid_ = new QTableWidget(1, 7, this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->setHorizontalHeaderLabels(
@@ -48,8 +56,11 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int old, int) {
         if (row != old) StringGrid1Click();
     });
-    layout->addWidget(grid_, 1);
+    return grid_;
+}
 
+// The fields of the selected row.
+QGridLayout* TfrmFileExt::MakeFields() {
     auto* fields = new QGridLayout;
     index_ = new QLabel(this);
     index_->setObjectName(QStringLiteral("IndexLabel"));
@@ -90,8 +101,10 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     fields->addWidget(new QLabel(QStringLiteral("Run with Program"), this), 4, 0);
     fields->addWidget(program_, 4, 1, 1, 3);
     fields->addWidget(browse_, 4, 4);
-    layout->addLayout(fields);
+    return fields;
+}
 
+QHBoxLayout* TfrmFileExt::MakeCommandRow() {
     auto* commands = new QHBoxLayout;
     auto* store = NamedButton(this, "ToolButton3", QStringLiteral("&Store"));
     auto* remove = NamedButton(this, "ToolButton5", QStringLiteral("&Delete"));
@@ -103,8 +116,10 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     commands->addWidget(remove);
     commands->addStretch();
     commands->addWidget(rununreg_);
-    layout->addLayout(commands);
+    return commands;
+}
 
+QHBoxLayout* TfrmFileExt::MakeButtonRow() {
     auto* bar = new QHBoxLayout;
     auto* ok = NamedButton(this, "ToolButton2", QStringLiteral("&OK"));
     auto* defaults = NamedButton(this, "ToolButton7", QStringLiteral("Default"),
@@ -117,8 +132,7 @@ TfrmFileExt::TfrmFileExt(WindowServices& services, QWidget* parent)
     bar->addWidget(defaults);
     bar->addStretch();
     bar->addWidget(close);
-    layout->addLayout(bar);
-    resize(960, 600);
+    return bar;
 }
 
 void TfrmFileExt::RefreshList() {

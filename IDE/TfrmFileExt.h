@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +46,10 @@ class TfrmFileExt : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    QTableWidget* MakeGrid();
+    QGridLayout* MakeFields();
+    QHBoxLayout* MakeCommandRow();
+    QHBoxLayout* MakeButtonRow();
     void ShowRows();
     int CurrentRow() const;
 

@@ -31,6 +31,17 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
+    layout->addLayout(MakeBar());
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(MakeTableList(), 1);
+    body->addWidget(MakeGrid());
+    layout->addLayout(body, 1);
+    resize(InfoSizes[2].formWidth, 460);
+    stringGrid1_->setFixedWidth(InfoSizes[2].gridWidth);
+}
+
+QHBoxLayout* TfrmInfo::MakeBar() {
     auto* bar = new QHBoxLayout;
     comboBoxEx1_ = new QComboBox(this);
     comboBoxEx1_->setObjectName(QStringLiteral("ComboBoxEx1"));
@@ -47,9 +58,10 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     toolButton1_->setToolTip(QStringLiteral("Close"));
     connect(toolButton1_, &QToolButton::clicked, this, &QWidget::close);
     bar->addWidget(toolButton1_);
-    layout->addLayout(bar);
+    return bar;
+}
 
-    auto* body = new QHBoxLayout;
+QTreeWidget* TfrmInfo::MakeTableList() {
     treeView1_ = new QTreeWidget(this);
     treeView1_->setObjectName(QStringLiteral("TreeView1"));
     treeView1_->setHeaderHidden(true);
@@ -59,8 +71,10 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     for (int t = 0; t < InfoTableCount; ++t)
         new QTreeWidgetItem(treeView1_, {Latin1Text(InfoTableName(t))});
     connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
-    body->addWidget(treeView1_, 1);
+    return treeView1_;
+}
 
+QTableView* TfrmInfo::MakeGrid() {
     // The engine is read only between runs; during one the grid shows empty cells.
     model_ = new InfoTableModel(
         [this]() -> const engine::Engine* { return job_.Running() ? nullptr : &job_.Engine(); },
@@ -90,10 +104,7 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     if (auto* corner = stringGrid1_->findChild<QAbstractButton*>())
         corner->installEventFilter(this);
     connect(stringGrid1_, &QTableView::clicked, this, [this] { StringGrid1Click(); });
-    body->addWidget(stringGrid1_);
-    layout->addLayout(body, 1);
-    resize(InfoSizes[2].formWidth, 460);
-    stringGrid1_->setFixedWidth(InfoSizes[2].gridWidth);
+    return stringGrid1_;
 }
 
 TfrmInfo::~TfrmInfo() = default;

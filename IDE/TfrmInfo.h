@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
@@ -46,6 +47,9 @@ class TfrmInfo : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QHBoxLayout* MakeBar();
+    QTreeWidget* MakeTableList();
+    QTableView* MakeGrid();
     void FormActivate();
     void TreeView1Change();
 

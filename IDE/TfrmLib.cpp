@@ -85,60 +85,78 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
-    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
-    const auto button = [this](QToolBar* bar, const char* name, const char* text,
-                               QStyle::StandardPixmap pixmap, void (TfrmLib::*handler)()) {
-        QAction* a = bar->addAction(style()->standardIcon(pixmap), QString::fromLatin1(text));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(QString::fromLatin1(text));
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-
-    auto* top = new QToolBar(body);
-    top->setObjectName(QStringLiteral("LibToolBar"));
-    top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button(top, "ToolButton1", "Save Library", QStyle::SP_DialogSaveButton,
-           &TfrmLib::ToolButton1Click);
-    button(top, "SaveLibraryAs", "Save Library As...", QStyle::SP_DriveHDIcon,
-           &TfrmLib::SaveAsClick);
-    top->addSeparator();
-    button(top, "ToolButton4", "Create Library Package...", QStyle::SP_DriveCDIcon,
-           &TfrmLib::ToolButton4Click);
-    top->addSeparator();
-    button(top, "ToolButton16", "Build", QStyle::SP_MediaPlay, &TfrmLib::ToolButton16Click);
-    layout->addWidget(top);
-
+    layout->addWidget(MakeLibraryBar(body));
     pages_ = new QTabWidget(body);
     pages_->setDocumentMode(true);
     layout->addWidget(pages_, 1);
+    pages_->addTab(MakeFilesPage(), style()->standardIcon(QStyle::SP_FileDialogListView),
+                   QStringLiteral("Files"));
+    pages_->addTab(MakeSettingsPage(), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                   QStringLiteral("Settings"));
 
-    // "Files": the member commands, the grid and the spin button.
+    setWidget(body);
+    resize(760, 420);
+    ApplyWidths();
+    ShowSettings();
+    SelectRow(0);
+}
+
+QAction* TfrmLib::AddButton(QToolBar* bar, const char* name, const char* text,
+                            QStyle::StandardPixmap pixmap, void (TfrmLib::*handler)()) {
+    QAction* a = bar->addAction(style()->standardIcon(pixmap), QString::fromLatin1(text));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(QString::fromLatin1(text));
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+}
+
+QToolBar* TfrmLib::MakeLibraryBar(QWidget* body) {
+    auto* top = new QToolBar(body);
+    top->setObjectName(QStringLiteral("LibToolBar"));
+    top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    AddButton(top, "ToolButton1", "Save Library", QStyle::SP_DialogSaveButton,
+              &TfrmLib::ToolButton1Click);
+    AddButton(top, "SaveLibraryAs", "Save Library As...", QStyle::SP_DriveHDIcon,
+              &TfrmLib::SaveAsClick);
+    top->addSeparator();
+    AddButton(top, "ToolButton4", "Create Library Package...", QStyle::SP_DriveCDIcon,
+              &TfrmLib::ToolButton4Click);
+    top->addSeparator();
+    AddButton(top, "ToolButton16", "Build", QStyle::SP_MediaPlay, &TfrmLib::ToolButton16Click);
+    return top;
+}
+
+// "Files": the member commands, the grid and the spin button.
+QWidget* TfrmLib::MakeFilesPage() {
     auto* files = new QWidget;
     auto* filesLayout = new QVBoxLayout(files);
     filesLayout->setContentsMargins(0, 2, 0, 0);
     auto* memberBar = new QToolBar(files);
     memberBar->setObjectName(QStringLiteral("FilesToolBar"));
-    button(memberBar, "ToolButton14", "Add File...", QStyle::SP_FileIcon,
-           &TfrmLib::ToolButton14Click);
-    button(memberBar, "ToolButton15", "Remove selected File", QStyle::SP_TrashIcon,
-           &TfrmLib::ToolButton15Click);
+    AddButton(memberBar, "ToolButton14", "Add File...", QStyle::SP_FileIcon,
+              &TfrmLib::ToolButton14Click);
+    AddButton(memberBar, "ToolButton15", "Remove selected File", QStyle::SP_TrashIcon,
+              &TfrmLib::ToolButton15Click);
     memberBar->addSeparator();
-    button(memberBar, "ToolButton7", "Edit selected File", QStyle::SP_FileDialogContentsView,
-           &TfrmLib::ToolButton7Click);
+    AddButton(memberBar, "ToolButton7", "Edit selected File", QStyle::SP_FileDialogContentsView,
+              &TfrmLib::ToolButton7Click);
     memberBar->addSeparator();
-    button(memberBar, "ToolButton9", "Set Target Folder...", QStyle::SP_DirIcon,
-           &TfrmLib::ToolButton9Click);
-    button(memberBar, "ToolButton10", "Toggle Initial / End", QStyle::SP_BrowserReload,
-           &TfrmLib::ToolButton10Click);
-    button(memberBar, "ToolButton2", "Toggle Include in Package", QStyle::SP_DriveCDIcon,
-           &TfrmLib::ToolButton2Click);
-    button(memberBar, "ToolButton12", "Toggle Build", QStyle::SP_MediaPlay,
-           &TfrmLib::ToolButton12Click);
-    button(memberBar, "ToolButton13", "Set File Description...", QStyle::SP_FileDialogInfoView,
-           &TfrmLib::ToolButton13Click);
+    AddButton(memberBar, "ToolButton9", "Set Target Folder...", QStyle::SP_DirIcon,
+              &TfrmLib::ToolButton9Click);
+    AddButton(memberBar, "ToolButton10", "Toggle Initial / End", QStyle::SP_BrowserReload,
+              &TfrmLib::ToolButton10Click);
+    AddButton(memberBar, "ToolButton2", "Toggle Include in Package", QStyle::SP_DriveCDIcon,
+              &TfrmLib::ToolButton2Click);
+    AddButton(memberBar, "ToolButton12", "Toggle Build", QStyle::SP_MediaPlay,
+              &TfrmLib::ToolButton12Click);
+    AddButton(memberBar, "ToolButton13", "Set File Description...", QStyle::SP_FileDialogInfoView,
+              &TfrmLib::ToolButton13Click);
     filesLayout->addWidget(memberBar);
+    filesLayout->addLayout(MakeGridRow(files), 1);
+    return files;
+}
 
+QHBoxLayout* TfrmLib::MakeGridRow(QWidget* files) {
     auto* gridRow = new QHBoxLayout;
     gridRow->setSpacing(1);
     model_ = new LibMemberModel(lib_, this);
@@ -173,10 +191,10 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
     arrow("SpinButton1Down", Qt::DownArrow, &TfrmLib::SpinButton1DownClick);
     spin->addStretch(1);
     gridRow->addLayout(spin);
-    filesLayout->addLayout(gridRow, 1);
-    pages_->addTab(files, icon(QStyle::SP_FileDialogListView), QStringLiteral("Files"));
+    return gridRow;
+}
 
-    // "Settings".
+QWidget* TfrmLib::MakeSettingsPage() {
     auto* settings = new QWidget;
     auto* form = new QFormLayout(settings);
     const char* const hints[5] = {"Library Description", "Author", "Initial Output File",
@@ -200,13 +218,7 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
     outputs->addWidget(fields_[3]);
     form->addRow(QStringLiteral("Output FileNames"), outputs);
     form->addRow(QStringLiteral("Filters"), fields_[4]);
-    pages_->addTab(settings, icon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Settings"));
-
-    setWidget(body);
-    resize(760, 420);
-    ApplyWidths();
-    ShowSettings();
-    SelectRow(0);
+    return settings;
 }
 
 bool TfrmLib::LoadFile(const std::string& path) {

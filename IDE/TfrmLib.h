@@ -7,14 +7,18 @@
 #include "asmLibFile.h"
 
 #include <QAbstractTableModel>
+#include <QStyle>
 
 #include <array>
 #include <memory>
 #include <string>
 
+class QAction;
+class QHBoxLayout;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
+class QToolBar;
 class QToolButton;
 
 namespace ide {
@@ -96,6 +100,12 @@ class TfrmLib : public TDocWindow {
     void AfterMemberCommand(const LibResult& result, int row);
     void Modified();
     void ShowSettings();
+    QAction* AddButton(QToolBar* bar, const char* name, const char* text,
+                       QStyle::StandardPixmap pixmap, void (TfrmLib::*handler)());
+    QToolBar* MakeLibraryBar(QWidget* body);
+    QWidget* MakeFilesPage();
+    QHBoxLayout* MakeGridRow(QWidget* files);
+    QWidget* MakeSettingsPage();
     void ApplyWidths();
     void TakeWidths();
     // The input boxes of "Set Target Folder..." and "Set File Description...".

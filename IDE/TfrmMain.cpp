@@ -162,14 +162,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { refreshRequested_ = true; });
 
-    DocCommands::Hooks docHooks;
-    docHooks.updateControls = [this] {
-        refreshRequested_ = true;
-        UpdateControls();
-    };
-    docHooks.setBusy = [this](bool busy) { busy ? SetMouseHour() : SetMouseDef(); };
-    docHooks.newFromTemplate = [this](const std::string& path) { NewSource(path, true); };
-    docs_ = std::make_unique<DocCommands>(*this, *mdi_, *this, std::move(docHooks));
+    MakeDocCommands();
 
     BuildProjectBox();
     BuildInstrMaker();
@@ -179,36 +172,9 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     RegisterTextWindows(*this);
     RegisterLibraries(*this);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* split = new QSplitter(Qt::Horizontal, central);
-    split->addWidget(projectBox_);
-    split->addWidget(mdi_);
-    split->setStretchFactor(1, 1);
-    split->setSizes({220, 600});
-    auto* bottom = new QSplitter(Qt::Vertical, central);
-    bottom->addWidget(split);
-    bottom->addWidget(toDoPanel_);
-    bottom->setStretchFactor(0, 1);
-    bottom->setSizes({500, 140});
-    layout->addWidget(bottom, 1);
-    layout->addWidget(statusBar2_);
-    setCentralWidget(central);
+    LayOutCentral();
+    MakeDialogs();
 
-    about_ = std::make_unique<TfrmAbout>();
-    connect(about_.get(), &TfrmAbout::closed, this, [this] { setEnabled(true); });
-    connect(about_.get(), &TfrmAbout::webSiteClicked, this,
-            [this] { GoURL(std::string(kProductWebSite)); });
-    newProject_ = std::make_unique<TfrmNewProject>(*this);
-    connect(newProject_.get(), &TfrmNewProject::closed, this, [this] { setEnabled(true); });
-    connect(newProject_.get(), &TfrmNewProject::createProject, this,
-            [this](int slot) { CreateProject(slot); });
-    build_ = std::make_unique<TfrmBuild>(*this, *job_);
-    connect(build_.get(), &TfrmBuild::closed, this, [this] { setEnabled(true); });
-    info_ = std::make_unique<TfrmInfo>(*job_);
-    connect(info_.get(), &TfrmInfo::closed, this, [this] { setEnabled(true); });
     // The main window does not close while a run is under way.
     AddBusyCheck([this] { return job_->Running(); });
     RegisterPackageCommands(*this);
@@ -227,6 +193,54 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     timer1_.start();
     qApp->installEventFilter(this);
     SetMouseDef();
+}
+
+void TfrmMain::MakeDocCommands() {
+    DocCommands::Hooks docHooks;
+    docHooks.updateControls = [this] {
+        refreshRequested_ = true;
+        UpdateControls();
+    };
+    docHooks.setBusy = [this](bool busy) { busy ? SetMouseHour() : SetMouseDef(); };
+    docHooks.newFromTemplate = [this](const std::string& path) { NewSource(path, true); };
+    docs_ = std::make_unique<DocCommands>(*this, *mdi_, *this, std::move(docHooks));
+}
+
+// The project box beside the documents, the to-do panel below them, the status bar last.
+void TfrmMain::LayOutCentral() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    split->addWidget(projectBox_);
+    split->addWidget(mdi_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 600});
+    auto* bottom = new QSplitter(Qt::Vertical, central);
+    bottom->addWidget(split);
+    bottom->addWidget(toDoPanel_);
+    bottom->setStretchFactor(0, 1);
+    bottom->setSizes({500, 140});
+    layout->addWidget(bottom, 1);
+    layout->addWidget(statusBar2_);
+    setCentralWidget(central);
+}
+
+// The dialogs the main window opens modally; it is enabled again when one closes.
+void TfrmMain::MakeDialogs() {
+    about_ = std::make_unique<TfrmAbout>();
+    connect(about_.get(), &TfrmAbout::closed, this, [this] { setEnabled(true); });
+    connect(about_.get(), &TfrmAbout::webSiteClicked, this,
+            [this] { GoURL(std::string(kProductWebSite)); });
+    newProject_ = std::make_unique<TfrmNewProject>(*this);
+    connect(newProject_.get(), &TfrmNewProject::closed, this, [this] { setEnabled(true); });
+    connect(newProject_.get(), &TfrmNewProject::createProject, this,
+            [this](int slot) { CreateProject(slot); });
+    build_ = std::make_unique<TfrmBuild>(*this, *job_);
+    connect(build_.get(), &TfrmBuild::closed, this, [this] { setEnabled(true); });
+    info_ = std::make_unique<TfrmInfo>(*job_);
+    connect(info_.get(), &TfrmInfo::closed, this, [this] { setEnabled(true); });
 }
 
 TfrmMain::~TfrmMain() {
@@ -466,9 +480,14 @@ void TfrmMain::BuildProjectMenu(MenuActions& a) {
     a.info->setIcon(StandardIcon(QStyle::SP_FileDialogInfoView));
     AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
-        engine::ResetEngine(Engine());
+        engine::ResetEngine(job_->Engine());
     });
     project->addSeparator();
+    BuildPackagesMenu(project, a);
+}
+
+// Disabled until the package commands connect.
+void TfrmMain::BuildPackagesMenu(QMenu* project, MenuActions& a) {
     QMenu* packages = project->addMenu(QStringLiteral("Packages"));
     packages->menuAction()->setObjectName(QStringLiteral("Packages1"));
     a.createPackage =
@@ -948,10 +967,6 @@ void TfrmMain::SetMouseHour() {
     ++hourglassDepth_;
 }
 
-engine::Engine& TfrmMain::Engine() {
-    return job_->Engine();
-}
-
 QWidget* TfrmMain::WindowInUse() {
     if (QWidget* box = QApplication::activeModalWidget()) return box;
     for (QWidget* w :
@@ -1202,7 +1217,7 @@ void TfrmMain::FormActivate() {
     if (ideStarted_) return;
     InitIDE();
     setEnabled(false);
-    engine::ResetEngine(Engine());
+    engine::ResetEngine(job_->Engine());
     ShowAbout();
     ideStarted_ = true;
 }
@@ -1350,7 +1365,7 @@ bool TfrmMain::FormCloseQuery() {
 void TfrmMain::FormClose() {
     StoreGeometry();
     SaveConfigNow();
-    engine::ResetEngine(Engine());
+    engine::ResetEngine(job_->Engine());
     about_->close();
     newProject_->close();
     info_->close();

@@ -160,7 +160,6 @@ class TfrmMain : public QMainWindow, public WindowServices {
 
     Config& Cfg() override { return cfg_; }
     TProject& Project() override { return project_; }
-    engine::Engine& Engine();
     BuildJob& Job() const { return *job_; }
     bool IDEStarted() const { return ideStarted_; }
     QMdiArea* MdiArea() const { return mdi_; }
@@ -223,6 +222,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void BuildReopenMenu(QMenu* file, MenuActions& a);
     void BuildEditMenu(MenuActions& a);
     void BuildProjectMenu(MenuActions& a);
+    void BuildPackagesMenu(QMenu* project, MenuActions& a);
     void BuildWebMenus(MenuActions& a);
     void BuildToolsMenu(MenuActions& a);
     void BuildWindowMenu(MenuActions& a);
@@ -251,6 +251,9 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void BuildProjectBox();
     void BuildInstrMaker();
     void BuildStatusBars();
+    void MakeDocCommands();
+    void LayOutCentral();
+    void MakeDialogs();
     void InitIDE();
     TDocWindow* NewTextWindow(int windowId, const std::string& path, bool asTemplate);
     TDocWindow* CreateDocument(int windowId);

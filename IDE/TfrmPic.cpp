@@ -121,7 +121,22 @@ TfrmPic::TfrmPic(WindowServices& services, std::shared_ptr<TPicNames> names, Ope
     auto* bar = new QToolBar(body);
     bar->setObjectName(QStringLiteral("PicToolBar1"));
     layout->addWidget(bar);
+    FillToolBar(bar);
 
+    scrollBox1_ = new QScrollArea(body);
+    scrollBox1_->setObjectName(QStringLiteral("PicScrollBox1"));
+    scrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image1_ = new QLabel;
+    image1_->setObjectName(QStringLiteral("PicImage1"));
+    image1_->resize(0, 0);
+    scrollBox1_->setWidget(image1_);
+    layout->addWidget(scrollBox1_, 1);
+    setWidget(body);
+    resize(420, 320);
+}
+
+// The open and save commands, each a button with the variants in its menu.
+void TfrmPic::FillToolBar(QToolBar* bar) {
     const auto item = [this](QMenu* menu, const char* name, const char* text,
                              void (TfrmPic::*f)()) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
@@ -163,17 +178,6 @@ TfrmPic::TfrmPic(WindowServices& services, std::shared_ptr<TPicNames> names, Ope
 
     toolButton5_ = button("PicToolButton5", "Check number of colors", nullptr);
     connect(toolButton5_, &QToolButton::clicked, this, &TfrmPic::ToolButton5Click);
-
-    scrollBox1_ = new QScrollArea(body);
-    scrollBox1_->setObjectName(QStringLiteral("PicScrollBox1"));
-    scrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_ = new QLabel;
-    image1_->setObjectName(QStringLiteral("PicImage1"));
-    image1_->resize(0, 0);
-    scrollBox1_->setWidget(image1_);
-    layout->addWidget(scrollBox1_, 1);
-    setWidget(body);
-    resize(420, 320);
 }
 
 bool TfrmPic::HasPicture() const {

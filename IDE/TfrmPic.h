@@ -12,6 +12,7 @@
 
 class QLabel;
 class QScrollArea;
+class QToolBar;
 class QToolButton;
 
 namespace ide {
@@ -80,6 +81,7 @@ class TfrmPic : public TDocWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void FillToolBar(QToolBar* bar);
     // A load or a write under the hourglass, remembering the name; its refusal is shown after.
     bool Open(const std::string& path, std::string& remembered,
               const std::function<TPictureLoad()>& load);

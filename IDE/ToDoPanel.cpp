@@ -53,6 +53,19 @@ ToDoPanel::ToDoPanel(WindowServices& services, QWidget* parent)
     status_ = command("ChangeStatus1", "Change Status", "Change Status",
                       QStyle::SP_DialogApplyButton, [this] { ChangeStatusClick(); });
 
+    layout->addWidget(MakeGrid(), 1);
+
+    connect(dialog_.get(), &TfrmAction::closed, this, [this] {
+        window()->setEnabled(true);
+        StringGrid2Click();
+    });
+    ShowRows();
+    // Shown when the configuration says so; until then it takes no room.
+    hide();
+}
+
+// The actions, with the commands in the popup.
+QTableWidget* ToDoPanel::MakeGrid() {
     grid_ = new QTableWidget(1, 4, this);
     grid_->setObjectName(QStringLiteral("StringGrid2"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Status"),
@@ -73,15 +86,7 @@ ToDoPanel::ToDoPanel(WindowServices& services, QWidget* parent)
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { StringGrid2Click(); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OpenRowFile(row); });
-    layout->addWidget(grid_, 1);
-
-    connect(dialog_.get(), &TfrmAction::closed, this, [this] {
-        window()->setEnabled(true);
-        StringGrid2Click();
-    });
-    ShowRows();
-    // Shown when the configuration says so; until then it takes no room.
-    hide();
+    return grid_;
 }
 
 ToDoPanel::~ToDoPanel() {

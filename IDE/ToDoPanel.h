@@ -46,6 +46,7 @@ class ToDoPanel : public QWidget {
     TfrmAction& ActionDialog() const { return *dialog_; }
 
   private:
+    QTableWidget* MakeGrid();
     void OpenDialog(bool add);
 
     WindowServices& services_;
