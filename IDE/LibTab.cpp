@@ -119,25 +119,19 @@ LibTab::LibTab(WindowServices& services, QWidget* mainWindow, Hooks hooks, QWidg
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("LibToolBar"));
     bar->setIconSize(QSize(16, 16));
-    const auto command = [this, bar](const char* name, const char* text,
-                                     QStyle::StandardPixmap pixmap, void (LibTab::*handler)()) {
-        QAction* a = bar->addAction(style()->standardIcon(pixmap), QString::fromLatin1(text));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(QString::fromLatin1(text));
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return a;
-    };
-    command("ToolButton92", "Create Library...", QStyle::SP_FileDialogNewFolder,
-            &LibTab::ToolButton92Click);
-    command("ToolButton93", "Edit Library...", QStyle::SP_FileDialogDetailedView,
-            &LibTab::ToolButton93Click);
+    AddBarCommand(this, bar, "ToolButton92", "Create Library...", QStyle::SP_FileDialogNewFolder,
+                  &LibTab::ToolButton92Click);
+    AddBarCommand(this, bar, "ToolButton93", "Edit Library...", QStyle::SP_FileDialogDetailedView,
+                  &LibTab::ToolButton93Click);
     bar->addSeparator();
-    command("ToolButton95", "Remove Library", QStyle::SP_TrashIcon, &LibTab::ToolButton95Click);
+    AddBarCommand(this, bar, "ToolButton95", "Remove Library", QStyle::SP_TrashIcon,
+                  &LibTab::ToolButton95Click);
     bar->addSeparator();
-    command("ToolButton97", "Open Library", QStyle::SP_DirOpenIcon, &LibTab::ToolButton97Click);
+    AddBarCommand(this, bar, "ToolButton97", "Open Library", QStyle::SP_DirOpenIcon,
+                  &LibTab::ToolButton97Click);
     bar->addSeparator();
-    install_ = command("ToolButton103", "Install Library...", QStyle::SP_DirLinkIcon,
-                       &LibTab::ToolButton103Click);
+    install_ = AddBarCommand(this, bar, "ToolButton103", "Install Library...",
+                             QStyle::SP_DirLinkIcon, &LibTab::ToolButton103Click);
     layout->addWidget(bar);
 
     list_ = new QTreeWidget(this);

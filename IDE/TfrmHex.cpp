@@ -73,16 +73,10 @@ TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)
     auto* bar = new QToolBar(body);
     bar->setObjectName(QStringLiteral("HexToolBar"));
     bar->setIconSize(QSize(16, 16));
-    auto* open = bar->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
-                                QStringLiteral("Open..."), this, [this] { ToolButton2Click(); });
-    open->setObjectName(QStringLiteral("ToolButton2"));
-    // Qt's own hint would drop the dots.
-    open->setToolTip(open->text());
-    auto* save = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                QStringLiteral("Save As Text File..."), this,
-                                [this] { ToolButton5Click(); });
-    save->setObjectName(QStringLiteral("ToolButton5"));
-    save->setToolTip(save->text());
+    AddBarCommand(this, bar, "ToolButton2", "Open...", QStyle::SP_DialogOpenButton,
+                  &TfrmHex::ToolButton2Click);
+    AddBarCommand(this, bar, "ToolButton5", "Save As Text File...", QStyle::SP_DialogSaveButton,
+                  &TfrmHex::ToolButton5Click);
     layout->addWidget(bar);
 
     model_ = new HexTableModel(doc_, this);

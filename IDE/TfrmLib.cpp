@@ -101,28 +101,20 @@ TfrmLib::TfrmLib(WindowServices& services, std::shared_ptr<LibWindowsState> shar
     SelectRow(0);
 }
 
-QAction* TfrmLib::AddButton(QToolBar* bar, const char* name, const char* text,
-                            QStyle::StandardPixmap pixmap, void (TfrmLib::*handler)()) {
-    QAction* a = bar->addAction(style()->standardIcon(pixmap), QString::fromLatin1(text));
-    a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(QString::fromLatin1(text));
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return a;
-}
-
 QToolBar* TfrmLib::MakeLibraryBar(QWidget* body) {
     auto* top = new QToolBar(body);
     top->setObjectName(QStringLiteral("LibToolBar"));
     top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    AddButton(top, "ToolButton1", "Save Library", QStyle::SP_DialogSaveButton,
-              &TfrmLib::ToolButton1Click);
-    AddButton(top, "SaveLibraryAs", "Save Library As...", QStyle::SP_DriveHDIcon,
-              &TfrmLib::SaveAsClick);
+    AddBarCommand(this, top, "ToolButton1", "Save Library", QStyle::SP_DialogSaveButton,
+                  &TfrmLib::ToolButton1Click);
+    AddBarCommand(this, top, "SaveLibraryAs", "Save Library As...", QStyle::SP_DriveHDIcon,
+                  &TfrmLib::SaveAsClick);
     top->addSeparator();
-    AddButton(top, "ToolButton4", "Create Library Package...", QStyle::SP_DriveCDIcon,
-              &TfrmLib::ToolButton4Click);
+    AddBarCommand(this, top, "ToolButton4", "Create Library Package...", QStyle::SP_DriveCDIcon,
+                  &TfrmLib::ToolButton4Click);
     top->addSeparator();
-    AddButton(top, "ToolButton16", "Build", QStyle::SP_MediaPlay, &TfrmLib::ToolButton16Click);
+    AddBarCommand(this, top, "ToolButton16", "Build", QStyle::SP_MediaPlay,
+                  &TfrmLib::ToolButton16Click);
     return top;
 }
 
@@ -133,24 +125,24 @@ QWidget* TfrmLib::MakeFilesPage() {
     filesLayout->setContentsMargins(0, 2, 0, 0);
     auto* memberBar = new QToolBar(files);
     memberBar->setObjectName(QStringLiteral("FilesToolBar"));
-    AddButton(memberBar, "ToolButton14", "Add File...", QStyle::SP_FileIcon,
-              &TfrmLib::ToolButton14Click);
-    AddButton(memberBar, "ToolButton15", "Remove selected File", QStyle::SP_TrashIcon,
-              &TfrmLib::ToolButton15Click);
+    AddBarCommand(this, memberBar, "ToolButton14", "Add File...", QStyle::SP_FileIcon,
+                  &TfrmLib::ToolButton14Click);
+    AddBarCommand(this, memberBar, "ToolButton15", "Remove selected File", QStyle::SP_TrashIcon,
+                  &TfrmLib::ToolButton15Click);
     memberBar->addSeparator();
-    AddButton(memberBar, "ToolButton7", "Edit selected File", QStyle::SP_FileDialogContentsView,
-              &TfrmLib::ToolButton7Click);
+    AddBarCommand(this, memberBar, "ToolButton7", "Edit selected File",
+                  QStyle::SP_FileDialogContentsView, &TfrmLib::ToolButton7Click);
     memberBar->addSeparator();
-    AddButton(memberBar, "ToolButton9", "Set Target Folder...", QStyle::SP_DirIcon,
-              &TfrmLib::ToolButton9Click);
-    AddButton(memberBar, "ToolButton10", "Toggle Initial / End", QStyle::SP_BrowserReload,
-              &TfrmLib::ToolButton10Click);
-    AddButton(memberBar, "ToolButton2", "Toggle Include in Package", QStyle::SP_DriveCDIcon,
-              &TfrmLib::ToolButton2Click);
-    AddButton(memberBar, "ToolButton12", "Toggle Build", QStyle::SP_MediaPlay,
-              &TfrmLib::ToolButton12Click);
-    AddButton(memberBar, "ToolButton13", "Set File Description...", QStyle::SP_FileDialogInfoView,
-              &TfrmLib::ToolButton13Click);
+    AddBarCommand(this, memberBar, "ToolButton9", "Set Target Folder...", QStyle::SP_DirIcon,
+                  &TfrmLib::ToolButton9Click);
+    AddBarCommand(this, memberBar, "ToolButton10", "Toggle Initial / End", QStyle::SP_BrowserReload,
+                  &TfrmLib::ToolButton10Click);
+    AddBarCommand(this, memberBar, "ToolButton2", "Toggle Include in Package",
+                  QStyle::SP_DriveCDIcon, &TfrmLib::ToolButton2Click);
+    AddBarCommand(this, memberBar, "ToolButton12", "Toggle Build", QStyle::SP_MediaPlay,
+                  &TfrmLib::ToolButton12Click);
+    AddBarCommand(this, memberBar, "ToolButton13", "Set File Description...",
+                  QStyle::SP_FileDialogInfoView, &TfrmLib::ToolButton13Click);
     filesLayout->addWidget(memberBar);
     filesLayout->addLayout(MakeGridRow(files), 1);
     return files;

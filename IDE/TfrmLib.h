@@ -7,13 +7,11 @@
 #include "asmLibFile.h"
 
 #include <QAbstractTableModel>
-#include <QStyle>
 
 #include <array>
 #include <memory>
 #include <string>
 
-class QAction;
 class QHBoxLayout;
 class QLineEdit;
 class QTabWidget;
@@ -100,8 +98,6 @@ class TfrmLib : public TDocWindow {
     void AfterMemberCommand(const LibResult& result, int row);
     void Modified();
     void ShowSettings();
-    QAction* AddButton(QToolBar* bar, const char* name, const char* text,
-                       QStyle::StandardPixmap pixmap, void (TfrmLib::*handler)());
     QToolBar* MakeLibraryBar(QWidget* body);
     QWidget* MakeFilesPage();
     QHBoxLayout* MakeGridRow(QWidget* files);

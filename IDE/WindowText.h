@@ -1,12 +1,15 @@
 // Small helpers the windows share: text between file bytes and Qt (Latin-1, so every byte
-// survives), the hourglass of one operation, and questions asked from under it.
+// survives), the hourglass of one operation, questions asked from under it, tool bar buttons.
 #pragma once
 
 #include "UserPrompts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QString>
+#include <QStyle>
+#include <QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -57,6 +60,18 @@ inline std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWi
         QApplication::restoreOverrideCursor();
         return yes;
     };
+}
+
+// A tool bar button of a window, named for the window tests, that calls a member of the
+// window; its text is its hint, as Qt's own hint would drop the dots.
+template <class Window>
+QAction* AddBarCommand(Window* window, QToolBar* bar, const char* name, const char* text,
+                       QStyle::StandardPixmap pixmap, void (Window::*handler)()) {
+    QAction* a = bar->addAction(window->style()->standardIcon(pixmap), QString::fromLatin1(text));
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(QString::fromLatin1(text));
+    QObject::connect(a, &QAction::triggered, window, [window, handler] { (window->*handler)(); });
+    return a;
 }
 
 } // namespace ide
