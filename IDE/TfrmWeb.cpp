@@ -102,6 +102,13 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
         note->setWordWrap(true);
         layout->addWidget(note, 1);
     }
+    layout->addWidget(MakeStatusBar(body));
+    setWidget(body);
+    resize(640, 480);
+    if (view_) ConnectView();
+}
+
+QStatusBar* TfrmWeb::MakeStatusBar(QWidget* body) {
     auto* bar = new QStatusBar(body);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
@@ -112,11 +119,10 @@ TfrmWeb::TfrmWeb(WindowServices& services, WebHost host, QWidget* parent)
         panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(panels_[i], i == 3 ? 1 : 0);
     }
-    layout->addWidget(bar);
-    setWidget(body);
-    resize(640, 480);
+    return bar;
+}
 
-    if (!view_) return;
+void TfrmWeb::ConnectView() {
     // A window opened without an address shows the browser's own home page.
     QTimer::singleShot(0, this, [this] {
         if (!navigated_) GoBrowserHome();

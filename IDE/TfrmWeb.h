@@ -10,6 +10,7 @@
 #include <string>
 
 class QLabel;
+class QStatusBar;
 class QWebEngineView;
 
 namespace ide {
@@ -67,6 +68,8 @@ class TfrmWeb : public TDocWindow {
     QWebEngineView* View() const { return view_; }
 
   private:
+    QStatusBar* MakeStatusBar(QWidget* body);
+    void ConnectView();
     void SetPanel(int panel, const QString& text);
     void CommandStateChange();
     void DocumentComplete(bool ok);
