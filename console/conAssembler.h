@@ -160,7 +160,8 @@ struct TCode {
     std::uint8_t Op = 0;
     std::uint32_t Kind = 0;
     // Index into codeNames_ of the name of a reference; 0 = no name. A resolved reference
-    // keeps it for its messages; its kind tells that it is resolved.
+    // keeps it only when its record has no address (for the message); its kind tells that
+    // it is resolved.
     std::uint32_t Name = 0;
     std::uint32_t Value = 0;
     std::uint32_t Value2 = 0;

@@ -75,7 +75,13 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     TCode item;
     item.Segment = segment;
     item.Kind = kind;
-    item.Name = NameIndexOf(name);
+    // A reference resolved already names its record; only one that cannot be an address
+    // shows its name, in the message of the output.
+    const bool resolved = (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
+    const bool named = !resolved || value2 >= identDataCount_ ||
+                       identData_[value2].kind == kStringEquate ||
+                       identData_[value2].kind == kMacroName;
+    item.Name = named ? NameIndexOf(name) : 0;
     item.Value = value;
     item.Value2 = value2;
     item.Op = op;

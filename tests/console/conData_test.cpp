@@ -106,6 +106,7 @@ TEST(ConData, Messages) {
         {"DB undefined", "FATAL ERROR: Identifier does not exists \"UNDEFINED\"!", ""},
         {"S EQUS 'x'\nDW S2\nS2 EQUS 'y'", "FATAL ERROR: Identifier has no address \"S2\"!", ""},
         {"DB M\nM MACRO\nENDM", "FATAL ERROR: Identifier has no address \"M\"!", ""},
+        {"M MACRO\nENDM\nDB M", "FATAL ERROR: Identifier has no address \"M\"!", ""},
         {"DB DUP 0:16777217", "Size limit exceeded!", ""},
         {"DB DUP 0:-1", "Size limit exceeded!", ""},
         {"DD DUP 0:8000000", "Size limit exceeded!", ""},

@@ -451,7 +451,7 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
         {"MOV CX, [ DI ]", "89 F9",
          "Brackets are ignored: \"DI\" is a register operand, not memory!"},
         {"MOV AX, BX", "89 D8", ""},
-        {"MOV AX, [VAR]", "8B 06 {14:VAR:0:0}", ""},
+        {"MOV AX, [VAR]", "8B 06 {14::0:0}", ""},
     };
     for (const auto& c : cases) {
         const Encoded e = Encode(c.line, false, 6, {"VAR DW 0"});
