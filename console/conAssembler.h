@@ -110,12 +110,14 @@ struct TIdent {
     std::int32_t dataIndex = 0;
 };
 
+// A record is written once; a label's, the common one, has no text, which lives apart so
+// that records stay small (the assembler's TextOf reads it).
 struct TIdentData {
     std::uint8_t kind = 0;
+    std::uint8_t textLength = 0;
     std::uint32_t value1 = 0;
     std::uint32_t value2 = 0;
-    std::string text;
-    std::uint8_t textLength = 0;
+    std::uint32_t text = 0; // index of the text; 0 = none
     std::uint32_t bodyStart = 0;
     std::uint32_t bodyLines = 0;
 };
@@ -474,6 +476,8 @@ class Assembler {
     void AddSegmentName(const std::string& name, std::uint32_t value1);
     void RemoveIdent(const std::string& name);
     void DumpIdents(const std::string& fileName);
+    // The text of a string equate's record.
+    std::string_view TextOf(const TIdentData& d) const { return identTexts_[d.text]; }
     // The data record of a name, or null.
     const TIdentData* FindIdentData(std::string_view name) const {
         const std::int32_t index = FindIdent(name);
@@ -658,6 +662,7 @@ class Assembler {
     // Identifiers (conIdent.cpp).
     std::vector<TIdent> idents_;
     std::vector<TIdentData> identData_;
+    std::vector<std::string> identTexts_; // entry 0 is the empty text
     std::uint32_t identCount_ = 0;
     std::uint32_t identDataCount_ = 0;
 
