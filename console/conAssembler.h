@@ -890,6 +890,8 @@ class Assembler {
                         std::uint32_t repeat);
     void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
+    bool ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
+                        std::uint32_t operand, std::uint32_t here, std::uint32_t& field);
     std::uint32_t ParseNumber();
     std::uint32_t ParseCharacterValue();
     std::uint32_t ParseBinaryOrOctal(bool binary);

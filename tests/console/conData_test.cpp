@@ -107,6 +107,8 @@ TEST(ConData, Messages) {
         {"S EQUS 'x'\nDW S2\nS2 EQUS 'y'", "FATAL ERROR: Identifier has no address \"S2\"!", ""},
         {"DB M\nM MACRO\nENDM", "FATAL ERROR: Identifier has no address \"M\"!", ""},
         {"M MACRO\nENDM\nDB M", "FATAL ERROR: Identifier has no address \"M\"!", ""},
+        {"L:\nDW L / 0", "Divide by 0!", ""},
+        {"L:\nDW L MOD 0", "Divide by 0!", ""},
         {"DB DUP 0:16777217", "Size limit exceeded!", ""},
         {"DB DUP 0:-1", "Size limit exceeded!", ""},
         {"DD DUP 0:8000000", "Size limit exceeded!", ""},
