@@ -110,12 +110,14 @@ struct TIdent {
     std::int32_t dataIndex = 0;
 };
 
+// A record is written once; a label's, the common one, has no text, which lives apart so
+// that records stay small (the assembler's TextOf reads it).
 struct TIdentData {
     std::uint8_t kind = 0;
+    std::uint8_t textLength = 0;
     std::uint32_t value1 = 0;
     std::uint32_t value2 = 0;
-    std::string text;
-    std::uint8_t textLength = 0;
+    std::uint32_t text = 0; // index of the text; 0 = none
     std::uint32_t bodyStart = 0;
     std::uint32_t bodyLines = 0;
 };
@@ -160,7 +162,8 @@ struct TCode {
     std::uint8_t Op = 0;
     std::uint32_t Kind = 0;
     // Index into codeNames_ of the name of a reference; 0 = no name. A resolved reference
-    // keeps it for its messages; its kind tells that it is resolved.
+    // keeps it only when its record has no address (for the message); its kind tells that
+    // it is resolved.
     std::uint32_t Name = 0;
     std::uint32_t Value = 0;
     std::uint32_t Value2 = 0;
@@ -473,6 +476,8 @@ class Assembler {
     void AddSegmentName(const std::string& name, std::uint32_t value1);
     void RemoveIdent(const std::string& name);
     void DumpIdents(const std::string& fileName);
+    // The text of a string equate's record.
+    std::string_view TextOf(const TIdentData& d) const { return identTexts_[d.text]; }
     // The data record of a name, or null.
     const TIdentData* FindIdentData(std::string_view name) const {
         const std::int32_t index = FindIdent(name);
@@ -657,6 +662,7 @@ class Assembler {
     // Identifiers (conIdent.cpp).
     std::vector<TIdent> idents_;
     std::vector<TIdentData> identData_;
+    std::vector<std::string> identTexts_; // entry 0 is the empty text
     std::uint32_t identCount_ = 0;
     std::uint32_t identDataCount_ = 0;
 
@@ -884,6 +890,8 @@ class Assembler {
                         std::uint32_t repeat);
     void MoveCodeItem(const TCode& item, std::uint32_t from);
     std::uint32_t NameIndexOf(std::string_view name);
+    bool ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
+                        std::uint32_t operand, std::uint32_t here, std::uint32_t& field);
     std::uint32_t ParseNumber();
     std::uint32_t ParseCharacterValue();
     std::uint32_t ParseBinaryOrOctal(bool binary);

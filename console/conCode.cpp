@@ -67,20 +67,69 @@ std::uint32_t Assembler::NameIndexOf(std::string_view name) {
     return index;
 }
 
+// The field of a reference to a record, as the output would write it; false when the output
+// reports an error for it instead.
+bool Assembler::ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
+                               std::uint32_t operand, std::uint32_t here, std::uint32_t& field) {
+    if (d.kind == kStringEquate || d.kind == kMacroName) return false;
+    if ((op == 2 || op == 3) && operand == 0) return false; // divides by 0
+    const std::uint32_t target =
+        ApplyOperator(d.kind == kValueEquate ? d.value2 : d.value1, op, operand);
+    if (kind >= kMem8) {
+        field = target;
+        return true;
+    }
+    switch ((kind - 1) % 3) {
+    case 0:
+        field = target - (here + 1);
+        return field + 128u <= 255u;
+    case 1:
+        if (target < here) {
+            field = 0xFFFE - (here - target);
+            return here - target <= 0xFFFE;
+        }
+        field = target - (here + 2);
+        return field <= 0xFFFF;
+    default:
+        field = target - (here + 4);
+        return true;
+    }
+}
+
 void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
                          std::uint32_t value, std::uint32_t value2, std::uint8_t op,
                          std::uint32_t repeat) {
     if (segment == kCurrentSegment) segment = CurrentSegment();
+    const std::uint32_t location =
+        (segment == CurrentSegment()) ? CurrentLocation(false) : SegStates[segment % 6].Location;
+    const bool resolved = (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
+    if (resolved && value2 < identDataCount_) {
+        // Its record never changes, so the bytes are known now: a constant, which costs no
+        // item once it joins a run.
+        std::uint32_t field = 0;
+        if (repeat == 1 && ReferenceField(kind, identData_[value2], op, value, location, field)) {
+            kind = kCodeByte + (kind - 1) % 3;
+            value = field;
+            value2 = 0;
+            op = 0;
+        }
+    }
     if (AppendToRun(segment, kind, value, repeat)) return;
     TCode item;
     item.Segment = segment;
     item.Kind = kind;
-    item.Name = NameIndexOf(name);
+    // A reference resolved already names its record; only one that cannot be an address
+    // shows its name, in the message of the output.
+    const bool stillResolved =
+        (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
+    const bool named = !stillResolved || value2 >= identDataCount_ ||
+                       identData_[value2].kind == kStringEquate ||
+                       identData_[value2].kind == kMacroName;
+    item.Name = named ? NameIndexOf(name) : 0;
     item.Value = value;
     item.Value2 = value2;
     item.Op = op;
-    item.Location =
-        (segment == CurrentSegment()) ? CurrentLocation(false) : SegStates[segment % 6].Location;
+    item.Location = location;
     item.Repeat = repeat;
     const bool unresolved =
         (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);

@@ -110,7 +110,7 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
                 !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
             const TIdentData* d = named ? FindIdentData(token) : nullptr;
             if (named && d != nullptr && d->kind == kStringEquate) {
-                EmitDataString(sizeClass, std::string_view(d->text).substr(0, d->textLength), 1);
+                EmitDataString(sizeClass, TextOf(*d).substr(0, d->textLength), 1);
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
                 const std::string name(token);
                 const std::uint32_t operand = ParseExpression();

@@ -263,8 +263,9 @@ std::uint32_t Assembler::ParseNamedValue() {
             return 0;
         }
         std::uint32_t value = 0;
-        for (std::size_t i = 0; i < d->textLength && i < d->text.size(); ++i) {
-            value = (value << 8) | static_cast<unsigned char>(d->text[i]);
+        const std::string_view text = TextOf(*d);
+        for (std::size_t i = 0; i < d->textLength && i < text.size(); ++i) {
+            value = (value << 8) | static_cast<unsigned char>(text[i]);
         }
         return value;
     }
@@ -387,7 +388,7 @@ std::string Assembler::ParseStringExpr() {
                 return result;
             }
             if (d->kind == kStringEquate) {
-                result += d->text;
+                result += TextOf(*d);
             } else if (d->kind == kValueEquate) {
                 result += std::to_string(d->value2);
             } else {

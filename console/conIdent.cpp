@@ -16,6 +16,7 @@ constexpr const char* kKindNames[] = {"DEFINED NAME",   "LABEL/PROCEDURE", "MEMO
 void Assembler::ResetIdents() {
     idents_.assign(1, TIdent{});
     identData_.assign(1, TIdentData{});
+    identTexts_.assign(1, std::string());
     identCount_ = 0;
     identDataCount_ = 0;
     identKeys_.assign(1024, IdentKey{});
@@ -105,8 +106,11 @@ void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32
     d.kind = kind;
     d.value1 = value1;
     d.value2 = value2;
-    d.text = text;
-    CutShort(d.text);
+    if (!text.empty()) {
+        d.text = static_cast<std::uint32_t>(identTexts_.size());
+        identTexts_.push_back(text);
+        CutShort(identTexts_.back());
+    }
     d.textLength = textLength;
     d.bodyStart = bodyStart;
     d.bodyLines = bodyLines;

@@ -341,14 +341,14 @@ TEST(ConInstr, Encodings) {
         {"MOVW CX, 1234h", false, "B9 34 12 00 00"},
         {"MOV DS, AX", false, "8E D8"},
         // Direct memory: rm 6 with 16-bit and rm 5 with 32-bit addressing, in both orders.
-        {"MOV AX, VAR", false, "8B 06 {14::0:0}"},
-        {"MOV AX, VAR", true, "8B 05 {15::0:0}"},
-        {"MOV VAR+2, DX", false, "89 16 {14::2:6}"},
-        {"MOV VAR, DX", true, "89 15 {15::0:0}"},
+        {"MOV AX, VAR", false, "8B 06 04 00"},
+        {"MOV AX, VAR", true, "8B 05 04 00 00 00"},
+        {"MOV VAR+2, DX", false, "89 16 06 00"},
+        {"MOV VAR, DX", true, "89 15 04 00 00 00"},
         // The displacement is as wide as the addressing: rm 5 takes 4 bytes, rm 6 two.
-        {"ADDR16 AX, VAR", false, "67 8B 05 {15::0:0}"},
-        {"ADDR32 EAX, VAR", true, "67 8B 06 {14::0:0}"},
-        {"MOVB VAR, 5", true, "C6 05 {15::0:0} 05"},
+        {"ADDR16 AX, VAR", false, "67 8B 05 04 00 00 00"},
+        {"ADDR32 EAX, VAR", true, "67 8B 06 04 00"},
+        {"MOVB VAR, 5", true, "C6 05 04 00 00 00 05"},
         // 66h in a 32-bit segment makes a size-1 immediate a word.
         {"MOVO16 CX, 1234h", true, "66 B9 34 12"},
         {"MOVO16 CX, 1234h", false, "B9 34 12"},
@@ -363,8 +363,8 @@ TEST(ConInstr, Encodings) {
         {"PUSH DS", false, "1E"},
         {"INT 21h", false, "CD 21"},
         {"INT TEN", false, "CD 0A"},
-        {"JMP LAB", false, "E9 {8::0:0}"},
-        {"JMP LAB", true, "E9 {9::0:0}"},
+        {"JMP LAB", false, "E9 FD FF"},
+        {"JMP LAB", true, "E9 FB FF FF FF"},
         {"JMPS LATER+1", false, "EB {4:LATER:1:6}"},
         {"CALLF 1234h:10h", false, "9A 10 00 34 12"},
         {"MOVSEG AX, @DATA", false, "B8 {17::0:0}"},
@@ -451,7 +451,7 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
         {"MOV CX, [ DI ]", "89 F9",
          "Brackets are ignored: \"DI\" is a register operand, not memory!"},
         {"MOV AX, BX", "89 D8", ""},
-        {"MOV AX, [VAR]", "8B 06 {14:VAR:0:0}", ""},
+        {"MOV AX, [VAR]", "8B 06 00 00", ""},
     };
     for (const auto& c : cases) {
         const Encoded e = Encode(c.line, false, 6, {"VAR DW 0"});

@@ -179,10 +179,10 @@ TEST(ConLine, EquatesOfTheSourceFile) {
     con::Assembler a(t);
     EXPECT_EQ(a.ConsoleMain({"prog.asm"}), 0) << t.text;
     const std::string inc = con::FoldNameCase(dir / "inc.asm");
-    EXPECT_EQ(a.FindIdentData("F")->text, inc);
-    EXPECT_EQ(a.FindIdentData("G")->text, inc); // inside a macro: the file below it
-    EXPECT_EQ(a.FindIdentData("D")->text, con::DirectoryPart(inc) + "/");
-    EXPECT_TRUE(a.FindIdentData("DIR")->text.ends_with("/"));
+    EXPECT_EQ(a.TextOf(*a.FindIdentData("F")), inc);
+    EXPECT_EQ(a.TextOf(*a.FindIdentData("G")), inc); // inside a macro: the file below it
+    EXPECT_EQ(a.TextOf(*a.FindIdentData("D")), con::DirectoryPart(inc) + "/");
+    EXPECT_TRUE(a.TextOf(*a.FindIdentData("DIR")).ends_with("/"));
     EXPECT_EQ(a.FindIdentData("DIR")->kind, con::kStringEquate);
     EXPECT_EQ(a.FindIdentData("DAY")->kind, con::kStringEquate);
     EXPECT_EQ(a.FindIdentData("TIME")->kind, con::kStringEquate);
