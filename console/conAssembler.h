@@ -13,22 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conDiag.h"
 #include "conFiles.h"
 #include "conTerminal.h"
 
 namespace con {
-
-// Console colours used by the assembler.
-enum Colour : std::uint8_t {
-    kGreen = 2,
-    kRed = 4,
-    kLightGrey = 7,
-    kLightGreen = 10,
-    kLightCyan = 11,
-    kLightRed = 12,
-    kYellow = 14,
-    kWhite = 15,
-};
 
 // ---------------------------------------------------------------- driver (run settings)
 
@@ -50,9 +39,6 @@ struct RunSettings {
     std::string ZxfString;
     std::string ZxfStub = "This program must be run in Window mode!";
 };
-
-inline constexpr std::string_view kProgramName = "ZELTO";
-inline constexpr std::string_view kProgramVersion = "0.14";
 
 // ---------------------------------------------------------------- sources
 
@@ -381,7 +367,7 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 
 class Assembler {
   public:
-    explicit Assembler(Terminal& terminal) : term_(terminal) { ResetAssembler(); }
+    explicit Assembler(Terminal& terminal) : diag_(terminal) { ResetAssembler(); }
     // It points into itself (the current frame).
     Assembler(const Assembler&) = delete;
     Assembler& operator=(const Assembler&) = delete;
@@ -400,18 +386,11 @@ class Assembler {
     bool WriteOutput();
 
     // ---- console output and diagnostics
-    void SetTextColour(std::uint8_t colour) { term_.SetTextColour(colour); }
-    void WriteSummaryLine(std::string_view label, std::string_view value, std::uint8_t colour);
-    void WriteSummaryPair(std::string_view label, std::string_view value1, std::string_view value2,
-                          std::uint8_t colour1, std::uint8_t colour2);
-    void ReportCommandError(std::string_view message);
+    Diagnostics& Diag() { return diag_; }
+    const Diagnostics& Diag() const { return diag_; }
+    // Messages about the current line, which they name.
     void ReportError(std::string_view message);
     void ReportWarning(std::string_view message);
-    void ReportFatalError(std::string_view message);
-    void ReportFatalWarning(std::string_view message);
-    // Writes the lines kept by AppendErrorLog (nothing when there are none).
-    void WriteErrorLog();
-    void ResetDiagnostics();
 
     // ---- sources, scanner and aliases
     void PushFileFrame(const std::string& name);
@@ -549,20 +528,8 @@ class Assembler {
 
     // ================================================================ what a run shows
 
-    // Diagnostics.
     // The current line has reported an error (only its first one is shown).
-    bool LineFailed() const { return lineError_; }
-    std::uint32_t ErrorCount() const { return errorCount_; }
-    std::uint32_t WarningCount() const { return warningCount_; }
-    bool ErrorLogOn() const { return errorLogOn_; }
-    bool ErrorLogEmpty() const { return errorLogPending_; }
-    // Keeps the run's messages for the log file name, written by WriteErrorLog.
-    void EnableErrorLog(std::string name) {
-        errorLogOn_ = true;
-        errorLogName_ = std::move(name);
-    }
-    // The column where the values of the summary lines begin.
-    void SetStatusColumn(std::uint32_t column) { statusColumn_ = column; }
+    bool LineFailed() const { return diag_.LineFailed(); }
 
     // The line loop: clears what one line leaves behind and makes (a copy of) the next line
     // the current frame's line.
@@ -622,15 +589,8 @@ class Assembler {
   private:
     // Each module's own state; the comment names the unit that keeps it.
 
-    // Diagnostics (conDiag.cpp).
-    bool lineError_ = false;
-    std::uint32_t errorCount_ = 0;
-    std::uint32_t warningCount_ = 0;
-    bool errorLogOn_ = false;
-    std::string errorLogName_;
-    bool errorLogPending_ = true; // no line kept yet
-    std::string errorLogText_;
-    std::uint32_t statusColumn_ = 60;
+    // Console output and diagnostics (conDiag.h).
+    Diagnostics diag_;
 
     // The source loop's per-line state (conDriver.cpp, conLine.cpp).
     bool instructionDone_ = false;
@@ -707,12 +667,6 @@ class Assembler {
     void BeginLineView(std::string_view line);
 
     // ---- console output and diagnostics
-    void WriteText(std::string_view text);
-    void WriteTextLine(std::string_view text);
-    void WriteRuleLine();
-    void AppendErrorLog(std::string_view line);
-    // Turns the error log off with a fatal warning: it names a file the run reads.
-    void RefuseErrorLog();
 
     // ---- sources, scanner and aliases
     void ResetSourceFrames();
@@ -822,7 +776,7 @@ class Assembler {
     void ClearLineState() {
         lineWord1_.clear();
         lineWord2_.clear();
-        lineError_ = false;
+        diag_.StartLine();
         instructionDone_ = false;
         endOfSource_ = false;
     }
@@ -836,9 +790,6 @@ class Assembler {
     bool HandleElse();
     bool HandleEndIf();
 
-    void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
-    void ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
-                       bool error);
     void WriteBanner();
     bool AssembleAndWrite();
     void WaitForKey();
@@ -939,8 +890,6 @@ class Assembler {
     bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
                         std::uint32_t size);
     void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
-
-    Terminal& term_;
 
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of

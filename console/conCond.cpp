@@ -74,7 +74,7 @@ struct Assembler::Conditions {
             return false;
         }
         const std::uint32_t right = a.ParseRangedValue(0);
-        return !a.lineError_ && found->holds(left, right);
+        return !a.LineFailed() && found->holds(left, right);
     }
     static bool RequiredName(Assembler& a, std::string& name) {
         name = a.GetToken();
@@ -84,13 +84,13 @@ struct Assembler::Conditions {
 
     static bool If(Assembler& a, std::uint8_t) {
         const std::uint32_t left = a.ParseRangedValue(0);
-        return !a.lineError_ && Compare(a, left);
+        return !a.LineFailed() && Compare(a, left);
     }
     // arg: the test of the value (kTrue ...)
     enum ValueTest : std::uint8_t { kTrue, kFalse, kByte, kWord, kDword };
     static bool Value(Assembler& a, std::uint8_t test) {
         const std::uint32_t value = a.ParseRangedValue(0);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         switch (test) {
         case kTrue:
             return value != 0;
@@ -107,7 +107,7 @@ struct Assembler::Conditions {
     // arg: 1 when the test is for a blank parameter
     static bool Blank(Assembler& a, std::uint8_t blank) {
         const std::uint32_t n = a.ParseRangedValue(0);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         if (n > 15) {
             a.ReportError("Invalid parameter (index 0 to 15 expected)!");
             return false;
@@ -130,7 +130,7 @@ struct Assembler::Conditions {
         std::string name;
         if (!RequiredName(a, name)) return false;
         const std::string text = a.ParseStringExpr();
-        return !a.lineError_ && FoldedEqual(name, text);
+        return !a.LineFailed() && FoldedEqual(name, text);
     }
     // arg: 1 when the test is for a defined name
     static bool Defined(Assembler& a, std::uint8_t defined) {
@@ -270,9 +270,9 @@ bool Assembler::HandleConditional() {
         return true;
     }
     const bool result = cw->test(*this, cw->arg);
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     PushIf(result);
-    return !lineError_;
+    return !LineFailed();
 }
 
 } // namespace con

@@ -58,7 +58,7 @@ constexpr std::string_view kCustomMessage = "Can not use this instruction inside
 struct Assembler::Directives {
     static bool Number(Assembler& a, std::uint8_t range, std::uint32_t& value) {
         value = a.ParseRangedValue(range);
-        return !a.lineError_;
+        return !a.LineFailed();
     }
     // A setting changes only when its value was read without an error.
     static bool SetNumber(Assembler& a, std::uint32_t& setting) {
@@ -69,7 +69,7 @@ struct Assembler::Directives {
     }
     static bool String(Assembler& a, std::string& text) {
         text = a.ParseStringExpr();
-        return !a.lineError_;
+        return !a.LineFailed();
     }
     // Settings a custom segment does not have.
     static bool RefuseInCustom(Assembler& a) {
@@ -81,8 +81,8 @@ struct Assembler::Directives {
     // ---- messages and names
     static bool Echo(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.SetTextColour(kLightGrey);
-        a.WriteTextLine(a.lineWord2_);
+        a.diag_.SetTextColour(kLightGrey);
+        a.diag_.WriteTextLine(a.lineWord2_);
         a.Settings.EchoUsed = true;
         return true;
     }
@@ -124,12 +124,12 @@ struct Assembler::Directives {
     // ---- code-store settings
     static bool AddReloc(Assembler& a, std::uint32_t) {
         const std::uint32_t operand = a.ParseExpression();
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         const std::uint8_t segment = a.CurrentSegment();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
             a.ApplyOperator(a.SegStates[segment].ByteCount, a.operatorCode_, operand);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         a.AddRelocEntry(segment, where);
         return true;
     }
@@ -223,7 +223,7 @@ struct Assembler::Directives {
         std::string& name = a.lineWord2_;
         if (!a.ReadDirectiveName(name)) return false;
         const std::uint32_t operand = a.ParseExpression();
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
         if (!a.CheckGrowth(a.CurrentSegment(), size)) return false;
         const std::int32_t index = a.FindIdent(name);
@@ -259,7 +259,7 @@ struct Assembler::Directives {
         return false;
     }
     static bool EmitModRM(Assembler& a, std::uint32_t byte) {
-        return !a.lineError_ && a.EmitOutputItem(kCodeByte, byte);
+        return !a.LineFailed() && a.EmitOutputItem(kCodeByte, byte);
     }
     static bool OutModRM(Assembler& a, std::uint32_t) {
         std::string second;
@@ -492,7 +492,7 @@ bool Assembler::ProcessDirective() {
     }
     const auto it = dirs.find(lineWord1_);
     if (it == dirs.end()) return false;
-    return it->second.handler(*this, it->second.arg) && !lineError_;
+    return it->second.handler(*this, it->second.arg) && !LineFailed();
 }
 
 } // namespace con

@@ -171,7 +171,7 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
     case kHdrRound:
     case kHdrFillTo:
         value = ParseRangedValue(kind == kHdrByte ? 1 : kind == kHdrWord ? 2 : 0);
-        return !lineError_;
+        return !LineFailed();
     case kHdrMemo:
         return ReadHeaderLetter(value);
     case kHdrMemoOffs:
@@ -183,7 +183,7 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
 
 bool Assembler::AddHeaderText() {
     const std::string text = ParseStringExpr();
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     AddHeaderItem(kHdrText, 0, 0, text, 0);
     return true;
 }
@@ -193,7 +193,7 @@ bool Assembler::AddHeaderOffWrite(std::uint32_t sizeCode) {
     std::uint32_t mark = 0;
     if (!ReadHeaderLetter(mark)) return false;
     const std::uint32_t operand = ParseExpression();
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     // A division by zero would only show when the header is written.
     if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
         ReportError("Divide by 0!");
@@ -276,7 +276,7 @@ void Assembler::AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset,
 bool Assembler::GrowHeader(std::uint64_t& size, std::uint64_t n) {
     size += n;
     if (size <= kSizeLimit) return true;
-    ReportFatalError("Size limit exceeded!");
+    diag_.ReportFatalError("Size limit exceeded!");
     return false;
 }
 

@@ -70,7 +70,7 @@ void Assembler::FinishSegments() {
         }
         if (pad > 0) {
             if (seg.ByteCount + pad > kSizeLimit) {
-                ReportFatalError("Size limit exceeded!");
+                diag_.ReportFatalError("Size limit exceeded!");
             } else {
                 const auto n = static_cast<std::uint32_t>(pad);
                 EmitCode(s, kCodeByte, {}, 0, 0, 0, n);
@@ -79,8 +79,8 @@ void Assembler::FinishSegments() {
             }
         }
         if (seg.Limit > 0 && seg.ByteCount > seg.Limit) {
-            ReportFatalError("The " + std::string(kLimitRegisters[s]) +
-                             " Segment is larger than the limited size!");
+            diag_.ReportFatalError("The " + std::string(kLimitRegisters[s]) +
+                                   " Segment is larger than the limited size!");
         }
     }
     ResolveCodeNames();
@@ -91,7 +91,7 @@ void Assembler::FinishSegments() {
 }
 
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
-    lineError_ = false; // every failing item reports its own error
+    diag_.StartLine(); // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
     std::string& out = codeData_[item.Segment % 6];
@@ -123,14 +123,14 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
     const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
     if (d == nullptr) {
-        ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
+        diag_.ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
         return;
     }
     std::uint32_t identValue = d->value1;
     if (d->kind == kValueEquate) {
         identValue = d->value2; // a constant: its value, not its place
     } else if (d->kind == kStringEquate || d->kind == kMacroName) {
-        ReportFatalError("Identifier has no address " + Quoted(name) + "!");
+        diag_.ReportFatalError("Identifier has no address " + Quoted(name) + "!");
         return;
     }
     const std::uint32_t target = ApplyOperator(identValue, item.Op, item.Value);
@@ -152,7 +152,7 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
     if (size == 1) {
         const std::uint32_t d8 = target - (here + 1);
         if (d8 + 128u > 255u) {
-            ReportFatalError("REL8 address out of range!");
+            diag_.ReportFatalError("REL8 address out of range!");
             return false;
         }
         AppendLow(out, d8, 1);
@@ -161,14 +161,14 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
         if (target < here) {
             const std::uint32_t back = here - target;
             if (back > 0xFFFE) {
-                ReportFatalError("REL16 address out of range!");
+                diag_.ReportFatalError("REL16 address out of range!");
                 return false;
             }
             word = 0xFFFE - back;
         } else {
             word = target - (here + 2);
             if (word > 0xFFFF) {
-                ReportFatalError("REL16 address out of range!");
+                diag_.ReportFatalError("REL16 address out of range!");
                 return false;
             }
         }
@@ -197,54 +197,56 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
 }
 
 void Assembler::WriteCountsLine() {
-    SetTextColour(kLightGrey);
-    if (errorCount_ > 0 || warningCount_ > 0 || Settings.EchoUsed) WriteTextLine("");
-    std::string counts = errorCount_ == 1 ? std::string("1 error, and ")
-                                          : std::to_string(errorCount_) + " errors, and ";
-    counts += warningCount_ == 1 ? std::string("1 warning.")
-                                 : std::to_string(warningCount_) + " warnings.";
-    WriteTextLine(counts);
+    diag_.SetTextColour(kLightGrey);
+    if (diag_.ErrorCount() > 0 || diag_.WarningCount() > 0 || Settings.EchoUsed)
+        diag_.WriteTextLine("");
+    std::string counts = diag_.ErrorCount() == 1
+                             ? std::string("1 error, and ")
+                             : std::to_string(diag_.ErrorCount()) + " errors, and ";
+    counts += diag_.WarningCount() == 1 ? std::string("1 warning.")
+                                        : std::to_string(diag_.WarningCount()) + " warnings.";
+    diag_.WriteTextLine(counts);
 }
 
 // The output file, format and header, and each segment's size.
 void Assembler::WriteOutputSummary(const std::string& name) {
-    WriteRuleLine();
-    WriteSummaryLine("Output File", name, kWhite);
-    WriteTextLine("");
+    diag_.WriteRuleLine();
+    diag_.WriteSummaryLine("Output File", name, kWhite);
+    diag_.WriteTextLine("");
     if (!Settings.OutputKindName.empty()) {
-        WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
-        WriteTextLine("");
+        diag_.WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
+        diag_.WriteTextLine("");
     }
     if (headerSize_ > 0) {
-        WriteSummaryLine("Header size", std::to_string(headerSize_), kLightCyan);
-        WriteTextLine("");
+        diag_.WriteSummaryLine("Header size", std::to_string(headerSize_), kLightCyan);
+        diag_.WriteTextLine("");
     }
-    WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
-                     kLightGrey);
+    diag_.WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
+                           kLightGrey);
     for (const SummaryRow& row : kSummaryRows) {
         const TSegState& s = SegStates[row.segment];
-        WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
-                         PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
+        diag_.WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
+                               PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
     }
-    WriteTextLine("");
+    diag_.WriteTextLine("");
 }
 
 // The header, the segments written out and the fill, in file order.
 std::string Assembler::OutputBytes() {
     std::string bytes;
     if (headerSize_ > 0) {
-        SetTextColour(kLightGrey);
-        WriteTextLine("[Writing Header]");
+        diag_.SetTextColour(kLightGrey);
+        diag_.WriteTextLine("[Writing Header]");
         bytes = WriteHeader();
     }
-    SetTextColour(kLightGrey);
-    WriteTextLine("[Writing segments]");
+    diag_.SetTextColour(kLightGrey);
+    diag_.WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
         if (SegStates[s].WriteOut) bytes += codeData_[s]; // an empty segment adds nothing
     }
     if (Settings.OutputFillSize > bytes.size()) bytes.resize(Settings.OutputFillSize, '\0');
     if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
-        ReportFatalWarning("Output file is larger than the limited size!");
+        diag_.ReportFatalWarning("Output file is larger than the limited size!");
     }
     return bytes;
 }
@@ -254,29 +256,29 @@ bool Assembler::WriteOutput() {
     // Every failure of the output step is counted before the counts line.
     if ((Settings.HeaderKind == 1 && headerSize_ == 0 && relocTable_.size() > 65535) ||
         Settings.OutputFillSize > kSizeLimit) {
-        lineError_ = false;
-        ReportFatalError("Size limit exceeded!");
+        diag_.StartLine();
+        diag_.ReportFatalError("Size limit exceeded!");
     }
-    if (errorCount_ == 0) {
-        lineError_ = false;
+    if (diag_.ErrorCount() == 0) {
+        diag_.StartLine();
         BuildFormatHeader();
     }
     const std::string name = OutputFileName();
-    if (errorCount_ == 0 && OutputReplacesInput(name)) {
-        lineError_ = false;
-        ReportFatalError("The Input- and Output-filename is the same!");
+    if (diag_.ErrorCount() == 0 && OutputReplacesInput(name)) {
+        diag_.StartLine();
+        diag_.ReportFatalError("The Input- and Output-filename is the same!");
     }
     WriteCountsLine();
-    if (errorCount_ > 0) return false;
+    if (diag_.ErrorCount() > 0) return false;
     WriteOutputSummary(name);
     const std::string bytes = OutputBytes();
     if (!zfs::AtomicWriteFile(name, bytes)) {
-        lineError_ = false;
-        ReportFatalError("Can not create output file " + Quoted(name) + "!");
+        diag_.StartLine();
+        diag_.ReportFatalError("Can not create output file " + Quoted(name) + "!");
         return false;
     }
-    WriteTextLine("");
-    WriteSummaryLine("Output size ", std::to_string(bytes.size()), kLightGreen);
+    diag_.WriteTextLine("");
+    diag_.WriteSummaryLine("Output size ", std::to_string(bytes.size()), kLightGreen);
     return true;
 }
 
