@@ -15,6 +15,7 @@
 
 #include "conDiag.h"
 #include "conFiles.h"
+#include "conHeader.h"
 #include "conTerminal.h"
 
 namespace con {
@@ -224,18 +225,6 @@ struct OperandSlot {
 };
 
 inline constexpr std::uint8_t kFarAddress = 255;
-
-// ---------------------------------------------------------------- headers
-
-struct THeader {
-    std::uint32_t Kind = 0;
-    std::uint32_t Value = 0; // the number, or the letter number 1-26 of a mark
-    std::uint32_t Arg = 0;   // size code 1-3, or the second mark of HDR_MEMOOFFS
-    std::string Text;        // HDR_TEXT; the operand of HDR_OFFWRITE in decimal
-    std::uint8_t Op = 0;
-    std::uint32_t Operand = 0; // the operand of HDR_OFFWRITE as a number
-    std::uint32_t Repeat = 1;  // an expanded item standing for this many equal ones
-};
 
 // Character classes.
 constexpr bool IsSeparatorChar(char c) {
@@ -634,11 +623,8 @@ class Assembler {
     std::string codeBytes_;              // the bytes of the kCodeRun items
     std::vector<TReloc> relocTable_;
 
-    // Headers and output (conHeader.cpp, conOutput.cpp).
-    std::array<std::uint32_t, 26> headerMemos_{};
-    std::vector<THeader> headerItems_;
-    std::vector<THeader> expandedHeader_;
-    std::uint32_t headerSize_ = 0;
+    // Headers (conHeader.h) and output (conOutput.cpp).
+    HeaderModule header_;
     // Output bytes of each fixed segment, made by FinishSegments.
     std::array<std::string, 6> codeData_;
 
@@ -732,10 +718,6 @@ class Assembler {
     bool ParseHeaderDirective();
     bool ProcessDirective();
     static bool IsDirectiveWord(std::string_view word);
-    void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                       const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
-    void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                               std::uint32_t repeat = 1);
     // Adds the built-in description when the source wrote none and expands it; false (with a
     // fatal error) when the header would grow beyond the size limit.
     bool BuildFormatHeader();
@@ -874,13 +856,8 @@ class Assembler {
     bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
     bool AddHeaderText();
     bool AddHeaderOffWrite(std::uint32_t sizeCode);
-    void AddExeHeader();
     void AddZxfHeader();
     void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
-    bool GrowHeader(std::uint64_t& size, std::uint64_t n);
-    bool AddHeaderZeros(std::uint64_t& size, std::uint64_t n);
-    bool ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
-                          std::uint64_t& size);
     std::string OutputFileName() const;
     bool OutputReplacesInput(const std::string& name) const;
     void WriteCountsLine();

@@ -8,7 +8,6 @@ namespace con {
 
 void Assembler::ResetCodeStore() {
     SelectedSegment = 0;
-    headerMemos_.fill(0);
     SegStates.fill(TSegState{});
     SegStates[0].WriteOut = true;
     Settings.OutputFillSize = 0;
@@ -21,9 +20,7 @@ void Assembler::ResetCodeStore() {
     codeNameIndex_.assign(1024, CodeNameSlot{});
     pendingRefs_.assign(1, {});
     relocTable_.clear();
-    headerItems_.clear();
-    expandedHeader_.clear();
-    headerSize_ = 0;
+    header_.Clear();
     for (std::string& data : codeData_) data.clear();
 }
 

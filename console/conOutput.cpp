@@ -55,7 +55,8 @@ std::uint32_t Assembler::ImageSize() const {
     }
     // The fill pads the whole file, header included.
     const std::uint32_t fill = Settings.OutputFillSize;
-    if (fill > headerSize_ && fill - headerSize_ > sum) return fill - headerSize_;
+    const std::uint32_t header = header_.Size();
+    if (fill > header && fill - header > sum) return fill - header;
     return sum;
 }
 
@@ -217,8 +218,8 @@ void Assembler::WriteOutputSummary(const std::string& name) {
         diag_.WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
         diag_.WriteTextLine("");
     }
-    if (headerSize_ > 0) {
-        diag_.WriteSummaryLine("Header size", std::to_string(headerSize_), kLightCyan);
+    if (header_.Size() > 0) {
+        diag_.WriteSummaryLine("Header size", std::to_string(header_.Size()), kLightCyan);
         diag_.WriteTextLine("");
     }
     diag_.WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
@@ -234,7 +235,7 @@ void Assembler::WriteOutputSummary(const std::string& name) {
 // The header, the segments written out and the fill, in file order.
 std::string Assembler::OutputBytes() {
     std::string bytes;
-    if (headerSize_ > 0) {
+    if (header_.Size() > 0) {
         diag_.SetTextColour(kLightGrey);
         diag_.WriteTextLine("[Writing Header]");
         bytes = WriteHeader();
@@ -254,7 +255,7 @@ std::string Assembler::OutputBytes() {
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && headerSize_ == 0 && relocTable_.size() > 65535) ||
+    if ((Settings.HeaderKind == 1 && header_.Size() == 0 && relocTable_.size() > 65535) ||
         Settings.OutputFillSize > kSizeLimit) {
         diag_.StartLine();
         diag_.ReportFatalError("Size limit exceeded!");
