@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conCond.h"
 #include "conDiag.h"
 #include "conFiles.h"
 #include "conHeader.h"
@@ -61,10 +62,7 @@ struct TSourceFrame {
     std::string_view raw;
     std::string line;
     std::string mapped;
-    bool ifActive = true;
-    std::uint32_t ifDepth = 0;
-    std::uint32_t skippedIfDepth = 0;
-    std::array<bool, 65> ifStates{};
+    IfStack ifs;
     std::array<std::string, 16> parameters;
 };
 

@@ -1,4 +1,5 @@
-// Conditional assembly: the IF family, .ELSE and .ENDIF, with their state in the source frame.
+// Conditional assembly: the IF family, .ELSE and .ENDIF; their blocks are kept by the source
+// frame (conCond.h).
 #include <unordered_map>
 
 #include "conAssembler.h"
@@ -42,18 +43,7 @@ constexpr CompareOp kCompareOps[] = {
 } // namespace
 
 void Assembler::PushIf(bool state) {
-    TSourceFrame& f = Frame();
-    if (!f.ifActive) {
-        ++f.skippedIfDepth;
-        return;
-    }
-    if (f.ifDepth >= 64) {
-        ReportError("Too many IFs!");
-        return;
-    }
-    ++f.ifDepth;
-    f.ifActive = state;
-    f.ifStates[f.ifDepth] = state;
+    if (!Frame().ifs.Push(state)) ReportError("Too many IFs!");
 }
 
 // The condition tests; a nested class, so that they reach the assembler's own helpers.
@@ -229,31 +219,15 @@ struct Assembler::Conditions {
 };
 
 bool Assembler::HandleElse() {
-    TSourceFrame& f = Frame();
-    if (f.skippedIfDepth > 0) return true;
-    if (f.ifDepth == 0) {
-        ReportError("ELSE without IF!");
-        return false;
-    }
-    f.ifActive = !f.ifActive;
-    f.ifStates[f.ifDepth] = f.ifActive;
-    return true;
+    if (Frame().ifs.Else()) return true;
+    ReportError("ELSE without IF!");
+    return false;
 }
 
 bool Assembler::HandleEndIf() {
-    TSourceFrame& f = Frame();
-    if (f.skippedIfDepth > 0) {
-        --f.skippedIfDepth;
-        return true;
-    }
-    if (f.ifDepth == 0) {
-        ReportError("ENDIF without IF!");
-        return false;
-    }
-    --f.ifDepth;
-    f.ifActive = true;
-    f.ifStates[f.ifDepth] = true;
-    return true;
+    if (Frame().ifs.EndIf()) return true;
+    ReportError("ENDIF without IF!");
+    return false;
 }
 
 bool Assembler::HandleConditional() {
@@ -264,7 +238,7 @@ bool Assembler::HandleConditional() {
     const CondWord* cw = Conditions::Find(w);
     if (cw == nullptr) return false;
     TSourceFrame& f = Frame();
-    if (!f.ifActive) {
+    if (!f.ifs.Active()) {
         PushIf(false);
         f.position = f.length + 1; // the condition is not read
         return true;

@@ -298,7 +298,7 @@ void Assembler::OpenSources() {
 // called from goes on.
 void Assembler::LeaveFrame() {
     const TSourceFrame& f = Frame();
-    if (f.ifDepth > 0) diag_.ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
+    if (f.ifs.Open()) diag_.ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
     PopFrame();
     endOfSource_ = false;
 }

@@ -58,7 +58,7 @@ void Assembler::ProcessLine() {
     const std::string_view word = ScanToken();
     // The usual line, a mnemonic or INSTR read in place, needs no copy of its first word: it
     // is no conditional (those begin with '.') and the line's text outlives the line.
-    if (word.empty() || word[0] == '.' || !InLineText(word) || !Frame().ifActive) {
+    if (word.empty() || word[0] == '.' || !InLineText(word) || !Frame().ifs.Active()) {
         ProcessWordLine(word);
         return;
     }
@@ -95,7 +95,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
         ExpectEndOfLine();
         return;
     }
-    if (LineFailed() || !Frame().ifActive) return;
+    if (LineFailed() || !Frame().ifs.Active()) return;
     if (lineWord1_.empty()) {
         ReportError("Syntax error!");
         return;
