@@ -17,30 +17,10 @@
 #include "conDiag.h"
 #include "conFiles.h"
 #include "conHeader.h"
+#include "conSettings.h"
 #include "conTerminal.h"
 
 namespace con {
-
-// ---------------------------------------------------------------- driver (run settings)
-
-struct RunSettings {
-    std::string InputFile;
-    std::string OutputFile;
-    std::string DatabasePath = "80x86.zif";
-    std::uint8_t OutputKind = 0;
-    std::string OutputKindName = "BINARY";
-    std::uint8_t HeaderKind = 0;
-    std::uint32_t OutputFillSize = 0;
-    std::uint32_t OutputSizeLimit = 0;
-    std::string OutputExtension;
-    std::uint8_t ProcessorLevel = 0;
-    bool IdentDumpEnabled = false;
-    bool KeyWaitEnabled = false;
-    std::uint32_t StackSize = 0;
-    bool EchoUsed = false;
-    std::string ZxfString;
-    std::string ZxfStub = "This program must be run in Window mode!";
-};
 
 // ---------------------------------------------------------------- sources
 
@@ -368,6 +348,9 @@ class Assembler {
     void SetDatabaseFolders(std::vector<std::string> folders) {
         databaseFolders_ = std::move(folders);
     }
+    const RunSettings& Settings() const { return settings_; }
+    // Settings as the command line would give them, for a run that does not read one.
+    void Configure(RunSettings settings) { settings_ = std::move(settings); }
     std::string ReadSourceLine(std::string_view stored) const;
     // Resolves, converts and writes the output; true when the file was written.
     bool WriteOutput();
@@ -561,9 +544,6 @@ class Assembler {
 
     // ================================================================ shared state
 
-    // What the options and the directives set.
-    RunSettings Settings;
-
     // The segments, which directives select and set up.
     std::array<TSegState, 6> SegStates;
     std::uint8_t SelectedSegment = 0;
@@ -575,6 +555,9 @@ class Assembler {
 
   private:
     // Each module's own state; the comment names the unit that keeps it.
+
+    // What the options and the directives set (conDriver.cpp, conDirective.cpp).
+    RunSettings settings_;
 
     // Console output and diagnostics (conDiag.h).
     Diagnostics diag_;

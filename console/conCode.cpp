@@ -10,9 +10,9 @@ void Assembler::ResetCodeStore() {
     SelectedSegment = 0;
     SegStates.fill(TSegState{});
     SegStates[0].WriteOut = true;
-    Settings.OutputFillSize = 0;
-    Settings.OutputSizeLimit = 0;
-    Settings.HeaderKind = 0;
+    settings_.OutputFillSize = 0;
+    settings_.OutputSizeLimit = 0;
+    settings_.HeaderKind = 0;
     codeItems_.clear();
     codeNames_.assign(1, std::string());
     codeBytes_.clear();

@@ -139,7 +139,7 @@ struct Assembler::Conditions {
     // arg: output kind
     static bool Format(Assembler& a, std::uint8_t kind) {
         a.GetToken();
-        return a.Settings.OutputKind == kind;
+        return a.settings_.OutputKind == kind;
     }
     // arg: segment index
     static bool Segment(Assembler& a, std::uint8_t segment) {
@@ -149,7 +149,7 @@ struct Assembler::Conditions {
     // arg: lowest level
     static bool Processor(Assembler& a, std::uint8_t level) {
         a.GetToken();
-        return a.Settings.ProcessorLevel >= level;
+        return a.settings_.ProcessorLevel >= level;
     }
     // arg: row of kRegTests
     static bool Register(Assembler& a, std::uint8_t row) {

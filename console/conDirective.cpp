@@ -83,7 +83,7 @@ struct Assembler::Directives {
         if (!String(a, a.lineWord2_)) return false;
         a.diag_.SetTextColour(kLightGrey);
         a.diag_.WriteTextLine(a.lineWord2_);
-        a.Settings.EchoUsed = true;
+        a.settings_.EchoUsed = true;
         return true;
     }
     static bool Warning(Assembler& a, std::uint32_t) {
@@ -147,7 +147,7 @@ struct Assembler::Directives {
         a.SegStates[a.CurrentSegment()].RoundSize = value;
         return true;
     }
-    static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.Settings.StackSize); }
+    static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.settings_.StackSize); }
     static bool Org(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
@@ -172,7 +172,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool Use32(Assembler& a, std::uint32_t) {
-        if (a.Settings.ProcessorLevel < 3) {
+        if (a.settings_.ProcessorLevel < 3) {
             a.ReportError("This instruction is only available in 386-mode!");
             return false;
         }
@@ -286,7 +286,7 @@ struct Assembler::Directives {
     // ---- segments, processors, output formats and memory models
     // arg: segment index
     static bool Segment(Assembler& a, std::uint32_t segment) {
-        if (segment >= 4 && a.Settings.ProcessorLevel < 3) {
+        if (segment >= 4 && a.settings_.ProcessorLevel < 3) {
             a.ReportError("This instruction is only available in 386-mode and higher!");
             return false;
         }
@@ -294,17 +294,17 @@ struct Assembler::Directives {
         return RefuseInCustom(a);
     }
     static bool Processor(Assembler& a, std::uint32_t level) {
-        a.Settings.ProcessorLevel = static_cast<std::uint8_t>(level);
+        a.settings_.ProcessorLevel = static_cast<std::uint8_t>(level);
         return true;
     }
     static bool OutName(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.Settings.OutputKindName = a.lineWord2_;
+        a.settings_.OutputKindName = a.lineWord2_;
         return true;
     }
     static bool Ext(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.Settings.OutputExtension = a.lineWord2_;
+        a.settings_.OutputExtension = a.lineWord2_;
         return true;
     }
     static bool ZxfString(Assembler& a, std::uint32_t) {
@@ -313,7 +313,7 @@ struct Assembler::Directives {
             a.ReportError("ZXF string too long! Only 8 characters allowed!");
             return false;
         }
-        a.Settings.ZxfString = a.lineWord2_;
+        a.settings_.ZxfString = a.lineWord2_;
         return true;
     }
     static bool ZxfStub(Assembler& a, std::uint32_t) {
@@ -322,19 +322,19 @@ struct Assembler::Directives {
             a.ReportError("ZXF stub too long! Only 64 characters allowed!");
             return false;
         }
-        a.Settings.ZxfStub = a.lineWord2_;
+        a.settings_.ZxfStub = a.lineWord2_;
         return true;
     }
     static bool OutFill(Assembler& a, std::uint32_t) {
-        return SetNumber(a, a.Settings.OutputFillSize);
+        return SetNumber(a, a.settings_.OutputFillSize);
     }
     static bool OutLimit(Assembler& a, std::uint32_t) {
-        return SetNumber(a, a.Settings.OutputSizeLimit);
+        return SetNumber(a, a.settings_.OutputSizeLimit);
     }
     // arg: row of kOutputFormats
     static bool Format(Assembler& a, std::uint32_t row) {
         const OutputFormat& f = kOutputFormats[row];
-        RunSettings& s = a.Settings;
+        RunSettings& s = a.settings_;
         ApplyOutputFormat(s, f);
         if (s.OutputExtension.empty()) s.OutputExtension = std::string(f.extension);
         return true;

@@ -53,7 +53,7 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     try {
         diag_.SetStatusColumn(60);
         WriteBanner();
-        Settings.KeyWaitEnabled = false;
+        settings_.KeyWaitEnabled = false;
         ResetAssembler();
         if (args.empty()) {
             for (const char* line : kUsage) diag_.WriteTextLine(line);
@@ -64,7 +64,7 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
         ReadOptions(args);
         CheckFiles();
         if (!LineFailed()) written = AssembleAndWrite();
-        if (Settings.KeyWaitEnabled) WaitForKey();
+        if (settings_.KeyWaitEnabled) WaitForKey();
         diag_.SetTextColour(kLightGrey);
         diag_.WriteRuleLine();
     } catch (const IoFailure& failure) {
@@ -92,11 +92,11 @@ void Assembler::WriteBanner() {
 // output was written.
 bool Assembler::AssembleAndWrite() {
     diag_.SetStatusColumn(50);
-    diag_.WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
+    diag_.WriteSummaryLine("Assembling file", settings_.InputFile, kWhite);
     diag_.WriteSummaryLine("Error log", diag_.ErrorLogOn() ? "YES" : "NO",
                            diag_.ErrorLogOn() ? kLightGreen : kGreen);
-    diag_.WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
-                           Settings.IdentDumpEnabled ? kLightGreen : kGreen);
+    diag_.WriteSummaryLine("Identifier dump", settings_.IdentDumpEnabled ? "YES" : "NO",
+                           settings_.IdentDumpEnabled ? kLightGreen : kGreen);
     diag_.WriteTextLine("");
     AssembleSource();
     const bool written = WriteOutput();
@@ -129,9 +129,9 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
         }
         // File names are kept whole: a cut path could name another file.
         if (names == 0) {
-            Settings.InputFile = arg;
+            settings_.InputFile = arg;
         } else if (names == 1) {
-            Settings.OutputFile = arg;
+            settings_.OutputFile = arg;
         } else {
             diag_.ReportCommandError("Input- and Output-file already set!");
         }
@@ -144,10 +144,10 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
 bool Assembler::ApplyOption(const std::string& arg) {
     bool matched = false;
     const std::string rest = zfs::UpperAscii(std::string_view(arg).substr(1));
-    if (rest == "KEY") matched = Settings.KeyWaitEnabled = true;
-    if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
+    if (rest == "KEY") matched = settings_.KeyWaitEnabled = true;
+    if (rest == "ID") matched = settings_.IdentDumpEnabled = true;
     if (rest.starts_with("I:")) {
-        Settings.DatabasePath = arg.substr(3);
+        settings_.DatabasePath = arg.substr(3);
         databaseOption_ = true;
         matched = true;
     }
@@ -157,19 +157,19 @@ bool Assembler::ApplyOption(const std::string& arg) {
     }
     for (const OutputFormat& f : kOutputFormats) {
         if (!rest.starts_with("O:") || std::string_view(rest).substr(2) != f.word) continue;
-        ApplyOutputFormat(Settings, f);
+        ApplyOutputFormat(settings_, f);
         matched = true;
     }
     for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
         if (rest != kProcessors[level]) continue;
-        Settings.ProcessorLevel = level;
+        settings_.ProcessorLevel = level;
         matched = true;
     }
     return matched;
 }
 
 void Assembler::CheckFiles() {
-    RunSettings& s = Settings;
+    RunSettings& s = settings_;
     FindInputFile();
     if (!LineFailed() && s.OutputFile.empty()) {
         s.OutputFile = DefaultOutputFile(s.InputFile, s.OutputKind);
@@ -197,7 +197,7 @@ void Assembler::CheckFiles() {
 
 // The input file as named, or with ".asm" added when only that exists.
 void Assembler::FindInputFile() {
-    std::string& input = Settings.InputFile;
+    std::string& input = settings_.InputFile;
     if (input.empty()) {
         diag_.ReportCommandError("Input-file missing!");
     } else if (!FileExists(input)) {
@@ -212,7 +212,7 @@ void Assembler::FindInputFile() {
 // A database path that names no file from the working folder is looked for in the data
 // folders, unless the command line gave it.
 void Assembler::FindDatabase() {
-    std::string& path = Settings.DatabasePath;
+    std::string& path = settings_.DatabasePath;
     const bool searched = !LineFailed() && !databaseOption_ && !FileExists(path);
     if (searched) {
         for (const std::string& folder : databaseFolders_) {
@@ -234,17 +234,8 @@ void Assembler::FindDatabase() {
 }
 
 void Assembler::ResetAssembler() {
-    RunSettings& s = Settings;
-    s.InputFile.clear();
-    s.OutputFile.clear();
-    s.OutputExtension.clear();
-    s.OutputKindName = "BINARY";
-    s.DatabasePath = "80x86.zif";
+    settings_ = RunSettings{};
     databaseOption_ = false;
-    s.IdentDumpEnabled = false;
-    s.OutputKind = 0;
-    s.ProcessorLevel = 0;
-    s.StackSize = 0;
     ResetIdents();
     ClearInstrs();
     ResetCodeStore();
@@ -258,9 +249,6 @@ void Assembler::ResetAssembler() {
     customUse32_ = false;
     counterIndex_ = 0;
     counters_.fill(0);
-    s.EchoUsed = false;
-    s.ZxfString.clear();
-    s.ZxfStub = "This program must be run in Window mode!";
 }
 
 std::string Assembler::ReadSourceLine(std::string_view stored) const {
@@ -283,15 +271,15 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
 // first, by its path as it stands (whatever its length or characters); frame 0 stays at
 // line 0 meanwhile.
 void Assembler::OpenSources() {
-    diag_.SetErrorLogName(StripExtension(Settings.InputFile) + ".err");
+    diag_.SetErrorLogName(StripExtension(settings_.InputFile) + ".err");
     TSourceFrame& main = SourceFrames[0];
-    main.name = FoldNameCase(Settings.InputFile);
+    main.name = FoldNameCase(settings_.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!main.file.Open(Settings.InputFile, main.lineCount)) throw IoFailure{Settings.InputFile};
+    if (!main.file.Open(settings_.InputFile, main.lineCount)) throw IoFailure{settings_.InputFile};
     ClearLineState();
     BeginLineView("");
-    OpenFileFrame(Settings.DatabasePath, true);
+    OpenFileFrame(settings_.DatabasePath, true);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was
@@ -311,8 +299,8 @@ void Assembler::CloseSources() {
     if (!procName_.empty()) diag_.ReportFatalError("PROC without ENDP!");
     if (!macroDefName_.empty()) diag_.ReportFatalError("MACRO without ENDM!");
     if (diag_.ErrorLogOn() && IsIncludedFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
-    if (Settings.IdentDumpEnabled) {
-        DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
+    if (settings_.IdentDumpEnabled) {
+        DumpIdents(StripExtension(FoldNameCase(settings_.InputFile)) + ".id");
     }
 }
 

@@ -235,16 +235,16 @@ void HeaderModule::AddExeDescription() {
 // is the header's end, which the file offsets count from.
 void Assembler::AddZxfHeader() {
     header_.AddItem(kHdrText, 0, 0, "ZXF_0.01", 0);
-    header_.AddItem(kHdrText, 0, 0, Settings.ZxfString, 0);
+    header_.AddItem(kHdrText, 0, 0, settings_.ZxfString, 0);
     header_.AddItem(kHdrFillTo, 16, 0, {}, 0);
     header_.AddItem(kHdrOffWrite, kZxfEndMark, 3, {}, 0);
     header_.AddItem(kHdrDword, 0, 0, {}, 0);
     header_.AddItem(kHdrInitSP, 0, 3, {}, 0);
     header_.AddItem(kHdrDword, 0, 0, {}, 0);
-    const std::uint32_t level = Settings.ProcessorLevel;
+    const std::uint32_t level = settings_.ProcessorLevel;
     header_.AddItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
     for (int i = 0; i < 3; ++i) header_.AddItem(kHdrDword, 0, 0, {}, 0);
-    header_.AddItem(kHdrText, 0, 0, Settings.ZxfStub, 0);
+    header_.AddItem(kHdrText, 0, 0, settings_.ZxfStub, 0);
     header_.AddItem(kHdrFillTo, 112, 0, {}, 0);
     for (std::uint32_t v : {0u, 0u, 6u, 0u}) header_.AddItem(kHdrDword, v, 0, {}, 0);
     std::uint32_t fileOffset = 0;
@@ -356,9 +356,9 @@ bool HeaderModule::Expand(const std::array<std::uint32_t, 6>& bases,
 }
 
 bool Assembler::BuildFormatHeader() {
-    if (!header_.HasItems() && Settings.HeaderKind == 1) {
+    if (!header_.HasItems() && settings_.HeaderKind == 1) {
         header_.AddExeDescription();
-    } else if (!header_.HasItems() && Settings.HeaderKind == 5) {
+    } else if (!header_.HasItems() && settings_.HeaderKind == 5) {
         AddZxfHeader();
     }
     return header_.Expand(SegmentBases(false), relocTable_, diag_);
@@ -369,7 +369,7 @@ std::string Assembler::WriteHeader() {
     facts.total = header_.Size() + ImageSize();
     facts.headerSize = header_.Size();
     facts.relocCount = static_cast<std::uint32_t>(relocTable_.size());
-    facts.stackSize = Settings.StackSize;
+    facts.stackSize = settings_.StackSize;
     for (std::size_t i = 0; i < 6; ++i) facts.segmentBytes[i] = SegStates[i].ByteCount;
     std::string out;
     out.reserve(header_.Size());

@@ -951,7 +951,7 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
 bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
     const std::uint32_t needed = HexDigitValue(entry.data[2]);
-    if (needed > Settings.ProcessorLevel) {
+    if (needed > settings_.ProcessorLevel) {
         ReportError("This instruction is only available in " + std::to_string(needed) +
                     "86-mode and higher!");
         return false;

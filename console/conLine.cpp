@@ -351,7 +351,7 @@ void Assembler::ProcessSegment() {
             ReportError("Segment register expected!");
             return;
         }
-        if (found >= 4 && Settings.ProcessorLevel < 3) {
+        if (found >= 4 && settings_.ProcessorLevel < 3) {
             ReportError("This segment is only available in 386-mode and higher!");
             return;
         }

@@ -35,7 +35,7 @@ constexpr SummaryRow kSummaryRows[6] = {
 std::array<std::uint32_t, 6> Assembler::SegmentBases(bool paragraphs) const {
     // The segments follow each other in index order; the stack takes StackSize when set.
     const auto& s = SegStates;
-    const std::uint32_t stack = Settings.StackSize > 0 ? Settings.StackSize : s[2].ByteCount;
+    const std::uint32_t stack = settings_.StackSize > 0 ? settings_.StackSize : s[2].ByteCount;
     std::array<std::uint32_t, 6> bases{};
     bases[1] = s[0].ByteCount;
     bases[2] = bases[1] + s[1].ByteCount;
@@ -54,7 +54,7 @@ std::uint32_t Assembler::ImageSize() const {
         if (s.WriteOut) sum += s.ByteCount;
     }
     // The fill pads the whole file, header included.
-    const std::uint32_t fill = Settings.OutputFillSize;
+    const std::uint32_t fill = settings_.OutputFillSize;
     const std::uint32_t header = header_.Size();
     if (fill > header && fill - header > sum) return fill - header;
     return sum;
@@ -85,7 +85,7 @@ void Assembler::FinishSegments() {
         }
     }
     ResolveCodeNames();
-    const std::array<std::uint32_t, 6> bases = SegmentBases(Settings.OutputKind != 7);
+    const std::array<std::uint32_t, 6> bases = SegmentBases(settings_.OutputKind != 7);
     for (std::string& data : codeData_) data.clear();
     for (std::uint8_t s = 0; s < 6; ++s) codeData_[s].reserve(SegStates[s].ByteCount);
     for (const TCode& item : codeItems_) ApplyFixups(item, bases);
@@ -181,8 +181,8 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
 }
 
 std::string Assembler::OutputFileName() const {
-    if (Settings.OutputExtension.empty()) return Settings.OutputFile;
-    return StripExtension(Settings.OutputFile) + "." + Settings.OutputExtension;
+    if (settings_.OutputExtension.empty()) return settings_.OutputFile;
+    return StripExtension(settings_.OutputFile) + "." + settings_.OutputExtension;
 }
 
 // Neither the source, the database nor any file the source included is replaced.
@@ -190,7 +190,7 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
     auto isInput = [&](const std::string& input) {
         return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
     };
-    if (isInput(Settings.InputFile) || isInput(Settings.DatabasePath)) return true;
+    if (isInput(settings_.InputFile) || isInput(settings_.DatabasePath)) return true;
     for (const std::string& included : includedFiles_) {
         if (isInput(included)) return true;
     }
@@ -199,7 +199,7 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
 
 void Assembler::WriteCountsLine() {
     diag_.SetTextColour(kLightGrey);
-    if (diag_.ErrorCount() > 0 || diag_.WarningCount() > 0 || Settings.EchoUsed)
+    if (diag_.ErrorCount() > 0 || diag_.WarningCount() > 0 || settings_.EchoUsed)
         diag_.WriteTextLine("");
     std::string counts = diag_.ErrorCount() == 1
                              ? std::string("1 error, and ")
@@ -214,8 +214,8 @@ void Assembler::WriteOutputSummary(const std::string& name) {
     diag_.WriteRuleLine();
     diag_.WriteSummaryLine("Output File", name, kWhite);
     diag_.WriteTextLine("");
-    if (!Settings.OutputKindName.empty()) {
-        diag_.WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
+    if (!settings_.OutputKindName.empty()) {
+        diag_.WriteSummaryLine("Output format", settings_.OutputKindName, kLightGreen);
         diag_.WriteTextLine("");
     }
     if (header_.Size() > 0) {
@@ -245,8 +245,8 @@ std::string Assembler::OutputBytes() {
     for (std::size_t s = 0; s < 6; ++s) {
         if (SegStates[s].WriteOut) bytes += codeData_[s]; // an empty segment adds nothing
     }
-    if (Settings.OutputFillSize > bytes.size()) bytes.resize(Settings.OutputFillSize, '\0');
-    if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
+    if (settings_.OutputFillSize > bytes.size()) bytes.resize(settings_.OutputFillSize, '\0');
+    if (settings_.OutputSizeLimit > 0 && bytes.size() > settings_.OutputSizeLimit) {
         diag_.ReportFatalWarning("Output file is larger than the limited size!");
     }
     return bytes;
@@ -255,8 +255,8 @@ std::string Assembler::OutputBytes() {
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && header_.Size() == 0 && relocTable_.size() > 65535) ||
-        Settings.OutputFillSize > kSizeLimit) {
+    if ((settings_.HeaderKind == 1 && header_.Size() == 0 && relocTable_.size() > 65535) ||
+        settings_.OutputFillSize > kSizeLimit) {
         diag_.StartLine();
         diag_.ReportFatalError("Size limit exceeded!");
     }

@@ -106,7 +106,9 @@ Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t 
     }
     for (const std::string& line : setup) run(line);
     const std::size_t from = a.CodeStore().size();
-    a.Settings.ProcessorLevel = level;
+    con::RunSettings s = a.Settings();
+    s.ProcessorLevel = level;
+    a.Configure(s);
     a.SegStates[0].Use32 = use32;
     run(instruction);
     Encoded e;
