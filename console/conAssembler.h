@@ -17,6 +17,7 @@
 #include "conDiag.h"
 #include "conFiles.h"
 #include "conHeader.h"
+#include "conOutput.h"
 #include "conSettings.h"
 #include "conTerminal.h"
 
@@ -607,7 +608,7 @@ class Assembler {
     // Headers (conHeader.h) and output (conOutput.cpp).
     HeaderModule header_;
     // Output bytes of each fixed segment, made by FinishSegments.
-    std::array<std::string, 6> codeData_;
+    SegmentImages images_;
 
     // Line processor (conLine.cpp).
     std::string macroDefName_; // empty = no definition open
@@ -845,8 +846,6 @@ class Assembler {
     void WriteOutputSummary(const std::string& name);
     std::string OutputBytes();
     void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
-    bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
-                        std::uint32_t size);
     void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     // Lookup indexes; they keep the meaning of a first match in table order.

@@ -21,7 +21,7 @@ void Assembler::ResetCodeStore() {
     pendingRefs_.assign(1, {});
     relocTable_.clear();
     header_.Clear();
-    for (std::string& data : codeData_) data.clear();
+    images_.Clear();
 }
 
 std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {

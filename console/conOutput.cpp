@@ -1,15 +1,13 @@
 // The output step: finishing the segments, turning code items into bytes, the counts line,
 // the summary and the output file with its header and fill.
+#include "conOutput.h"
+
 #include "FileSys.h"
 #include "conAssembler.h"
 
 namespace con {
 
 namespace {
-
-void AppendLow(std::string& out, std::uint32_t value, std::uint32_t bytes) {
-    for (std::uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
 
 std::uint32_t ItemSize(std::uint32_t kind) {
     if (kind >= kBase16 && kind < kBase32) return 2;
@@ -86,8 +84,9 @@ void Assembler::FinishSegments() {
     }
     ResolveCodeNames();
     const std::array<std::uint32_t, 6> bases = SegmentBases(settings_.OutputKind != 7);
-    for (std::string& data : codeData_) data.clear();
-    for (std::uint8_t s = 0; s < 6; ++s) codeData_[s].reserve(SegStates[s].ByteCount);
+    std::array<std::uint32_t, 6> sizes{};
+    for (std::size_t s = 0; s < 6; ++s) sizes[s] = SegStates[s].ByteCount;
+    images_.Start(sizes);
     for (const TCode& item : codeItems_) ApplyFixups(item, bases);
 }
 
@@ -95,7 +94,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     diag_.StartLine(); // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
-    std::string& out = codeData_[item.Segment % 6];
+    std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
         out.append(codeBytes_, item.Value, item.Value2);
         return;
@@ -142,18 +141,16 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
             continue;
         }
         // A relative item measures from its own place in the labels' space.
-        if (!AppendRelative(out, target, item.Location + r * size, size)) return;
+        if (!AppendRelative(out, target, item.Location + r * size, size, diag_)) return;
     }
 }
 
-// The distance from the end of a size-byte field at here to target; false (with a fatal
-// error) when it does not fit.
-bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
-                               std::uint32_t size) {
+bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here, std::uint32_t size,
+                    Diagnostics& diag) {
     if (size == 1) {
         const std::uint32_t d8 = target - (here + 1);
         if (d8 + 128u > 255u) {
-            diag_.ReportFatalError("REL8 address out of range!");
+            diag.ReportFatalError("REL8 address out of range!");
             return false;
         }
         AppendLow(out, d8, 1);
@@ -162,14 +159,14 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
         if (target < here) {
             const std::uint32_t back = here - target;
             if (back > 0xFFFE) {
-                diag_.ReportFatalError("REL16 address out of range!");
+                diag.ReportFatalError("REL16 address out of range!");
                 return false;
             }
             word = 0xFFFE - back;
         } else {
             word = target - (here + 2);
             if (word > 0xFFFF) {
-                diag_.ReportFatalError("REL16 address out of range!");
+                diag.ReportFatalError("REL16 address out of range!");
                 return false;
             }
         }
@@ -243,7 +240,8 @@ std::string Assembler::OutputBytes() {
     diag_.SetTextColour(kLightGrey);
     diag_.WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
-        if (SegStates[s].WriteOut) bytes += codeData_[s]; // an empty segment adds nothing
+        // An empty segment adds nothing.
+        if (SegStates[s].WriteOut) bytes += images_.Of(static_cast<std::uint8_t>(s));
     }
     if (settings_.OutputFillSize > bytes.size()) bytes.resize(settings_.OutputFillSize, '\0');
     if (settings_.OutputSizeLimit > 0 && bytes.size() > settings_.OutputSizeLimit) {
