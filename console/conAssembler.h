@@ -1,6 +1,11 @@
-// ZeltoCon: the whole state of one assembler run lives in one Assembler object. Each module
-// (driver, diagnostics, sources, identifiers, expressions, code store, line processor, data)
-// keeps its records here and implements its operations in a source unit of its own.
+// ZeltoCon: one assembler run is one Assembler object, which owns every module's state.
+// The outer modules keep theirs in objects of their own, which the rest reaches only through
+// their functions: console output and diagnostics (conDiag.h), run settings
+// (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h) and the output
+// image (conOutput.h). The inner modules (sources, identifiers, expressions, code store, line
+// processor, data, instructions) keep their records in the sections below and implement
+// their operations in a source unit each. Plain members and direct calls throughout: no
+// virtual call on a line's way.
 #pragma once
 
 #include <array>
@@ -555,13 +560,83 @@ class Assembler {
     std::uint32_t FileFrameLevel = 0;
 
   private:
-    // Each module's own state; the comment names the unit that keeps it.
+    // ================================================================ the outer modules
 
-    // What the options and the directives set (conDriver.cpp, conDirective.cpp).
+    // ---- driver (conDriver.cpp): the command line, the run set-up and the source loop
+    // What the options and the directives set.
     RunSettings settings_;
+    std::vector<std::string> databaseFolders_;
+    bool databaseOption_ = false; // -i: was given
+    void ResetAssembler();
+    void WriteBanner();
+    bool ReadOptions(const std::vector<std::string>& args);
+    bool ApplyOption(const std::string& arg);
+    void CheckFiles();
+    void FindInputFile();
+    void FindDatabase();
+    bool AssembleAndWrite();
+    void WaitForKey();
+    void OpenSources();
+    void AssembleSource();
+    // A frame whose lines are done; the frame it was called from goes on.
+    void LeaveFrame();
+    void CloseSources();
+    // Makes (a copy of) the line the current frame's line with the cursor at its start.
+    void BeginLine(std::string_view line);
+    // The same without a copy: the caller keeps the line's bytes until the next line.
+    void BeginLineView(std::string_view line);
+    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
+    void OpenFileFrame(const std::string& name, bool required);
 
-    // Console output and diagnostics (conDiag.h).
+    // ---- console output and diagnostics (conDiag.h)
     Diagnostics diag_;
+
+    // ---- conditional assembly (conCond.cpp; a frame's blocks: conCond.h)
+    struct Conditions;
+    bool HandleConditional();
+    void PushIf(bool state);
+    bool HandleElse();
+    bool HandleEndIf();
+
+    // ---- directives (conDirective.cpp)
+    struct Directives;
+    bool ProcessDirective();
+    static bool IsDirectiveWord(std::string_view word);
+    bool ReadDirectiveName(std::string& name);
+    bool DefineStorage(std::uint32_t kind, std::uint32_t count);
+    bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
+
+    // ---- the header language (conHeader.cpp; the description and its expansion: conHeader.h)
+    HeaderModule header_;
+    bool ParseHeaderDirective();
+    bool ReadHeaderLetter(std::uint32_t& letter);
+    bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
+    bool AddHeaderText();
+    bool AddHeaderOffWrite(std::uint32_t sizeCode);
+    void AddZxfHeader();
+    void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
+    // Adds the built-in description when the source wrote none and expands it; false (with a
+    // fatal error) when the header would grow beyond the size limit.
+    bool BuildFormatHeader();
+    // The bytes of the expanded header.
+    std::string WriteHeader();
+
+    // ---- output writers (conOutput.cpp)
+    // Output bytes of each fixed segment, made by FinishSegments.
+    SegmentImages images_;
+    void FinishSegments();
+    void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
+    void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
+    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
+    std::uint32_t ImageSize() const;
+    std::string OutputFileName() const;
+    bool OutputReplacesInput(const std::string& name) const;
+    void WriteCountsLine();
+    void WriteOutputSummary(const std::string& name);
+    std::string OutputBytes();
+
+    // ================================================================ the inner modules
+    // Each module's own state; the comment names the unit that keeps it.
 
     // The source loop's per-line state (conDriver.cpp, conLine.cpp).
     bool instructionDone_ = false;
@@ -605,11 +680,6 @@ class Assembler {
     std::string codeBytes_;              // the bytes of the kCodeRun items
     std::vector<TReloc> relocTable_;
 
-    // Headers (conHeader.h) and output (conOutput.cpp).
-    HeaderModule header_;
-    // Output bytes of each fixed segment, made by FinishSegments.
-    SegmentImages images_;
-
     // Line processor (conLine.cpp).
     std::string macroDefName_; // empty = no definition open
     std::uint32_t macroDefStart_ = 0;
@@ -625,16 +695,6 @@ class Assembler {
     std::array<OperandSlot, 3> slots_;
 
     // ================================================================ module operations
-
-    // ---- driver
-    void ResetAssembler();
-    void AssembleSource();
-    // Makes (a copy of) the line the current frame's line with the cursor at its start.
-    void BeginLine(std::string_view line);
-    // The same without a copy: the caller keeps the line's bytes until the next line.
-    void BeginLineView(std::string_view line);
-
-    // ---- console output and diagnostics
 
     // ---- sources, scanner and aliases
     void ResetSourceFrames();
@@ -692,25 +752,6 @@ class Assembler {
     void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
                      std::uint8_t op, std::uint32_t repeat = 1);
 
-    // ---- conditional assembly
-    bool HandleConditional();
-    void PushIf(bool state);
-
-    // ---- directives and the header language
-    bool ParseHeaderDirective();
-    bool ProcessDirective();
-    static bool IsDirectiveWord(std::string_view word);
-    // Adds the built-in description when the source wrote none and expands it; false (with a
-    // fatal error) when the header would grow beyond the size limit.
-    bool BuildFormatHeader();
-    // The bytes of the expanded header.
-    std::string WriteHeader();
-
-    // ---- output writers
-    void FinishSegments();
-    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
-    std::uint32_t ImageSize() const;
-
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
     std::uint32_t ParseInstrType();
@@ -744,24 +785,6 @@ class Assembler {
         instructionDone_ = false;
         endOfSource_ = false;
     }
-    void OpenSources();
-    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
-    void OpenFileFrame(const std::string& name, bool required);
-    void LeaveFrame();
-    void CloseSources();
-    struct Directives;
-    struct Conditions;
-    bool HandleElse();
-    bool HandleEndIf();
-
-    void WriteBanner();
-    bool AssembleAndWrite();
-    void WaitForKey();
-    bool ReadOptions(const std::vector<std::string>& args);
-    bool ApplyOption(const std::string& arg);
-    void CheckFiles();
-    void FindInputFile();
-    void FindDatabase();
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     bool ProcessCounterStatement(std::string_view w);
@@ -831,22 +854,6 @@ class Assembler {
     void ParseSizedOperand(OperandSlot& slot, std::uint8_t size);
     void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
     void ParseBasedOperand(OperandSlot& slot, std::uint8_t number);
-    bool ReadDirectiveName(std::string& name);
-    bool DefineStorage(std::uint32_t kind, std::uint32_t count);
-    bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
-    bool ReadHeaderLetter(std::uint32_t& letter);
-    bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
-    bool AddHeaderText();
-    bool AddHeaderOffWrite(std::uint32_t sizeCode);
-    void AddZxfHeader();
-    void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
-    std::string OutputFileName() const;
-    bool OutputReplacesInput(const std::string& name) const;
-    void WriteCountsLine();
-    void WriteOutputSummary(const std::string& name);
-    std::string OutputBytes();
-    void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
-    void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
 
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of
@@ -955,8 +962,6 @@ class Assembler {
     // The group of a mnemonic, made when it has none.
     std::uint32_t InstrGroup(std::string_view mnemonic);
     void IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
-    std::vector<std::string> databaseFolders_;
-    bool databaseOption_ = false; // -i: was given
 };
 
 // Replaces a string by a view of other bytes: for short words cheaper than assign.
