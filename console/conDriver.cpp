@@ -53,7 +53,6 @@ int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     try {
         diag_.SetStatusColumn(60);
         WriteBanner();
-        settings_.KeyWaitEnabled = false;
         ResetAssembler();
         if (args.empty()) {
             for (const char* line : kUsage) diag_.WriteTextLine(line);
