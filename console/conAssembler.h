@@ -1,6 +1,11 @@
-// ZeltoCon: the whole state of one assembler run lives in one Assembler object. Each module
-// (driver, diagnostics, sources, identifiers, expressions, code store, line processor, data)
-// keeps its records here and implements its operations in a source unit of its own.
+// ZeltoCon: one assembler run is one Assembler object, which owns every module's state.
+// The outer modules keep theirs in objects of their own, which the rest reaches only through
+// their functions: console output and diagnostics (conDiag.h), run settings
+// (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h) and the output
+// image (conOutput.h). The inner modules (sources, identifiers, expressions, code store, line
+// processor, data, instructions) keep their records in the sections below and implement
+// their operations in a source unit each. Plain members and direct calls throughout: no
+// virtual call on a line's way.
 #pragma once
 
 #include <array>
@@ -13,46 +18,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conCond.h"
+#include "conDiag.h"
 #include "conFiles.h"
+#include "conHeader.h"
+#include "conOutput.h"
+#include "conSettings.h"
 #include "conTerminal.h"
 
 namespace con {
-
-// Console colours used by the assembler.
-enum Colour : std::uint8_t {
-    kGreen = 2,
-    kRed = 4,
-    kLightGrey = 7,
-    kLightGreen = 10,
-    kLightCyan = 11,
-    kLightRed = 12,
-    kYellow = 14,
-    kWhite = 15,
-};
-
-// ---------------------------------------------------------------- driver (run settings)
-
-struct RunSettings {
-    std::string InputFile;
-    std::string OutputFile;
-    std::string DatabasePath = "80x86.zif";
-    std::uint8_t OutputKind = 0;
-    std::string OutputKindName = "BINARY";
-    std::uint8_t HeaderKind = 0;
-    std::uint32_t OutputFillSize = 0;
-    std::uint32_t OutputSizeLimit = 0;
-    std::string OutputExtension;
-    std::uint8_t ProcessorLevel = 0;
-    bool IdentDumpEnabled = false;
-    bool KeyWaitEnabled = false;
-    std::uint32_t StackSize = 0;
-    bool EchoUsed = false;
-    std::string ZxfString;
-    std::string ZxfStub = "This program must be run in Window mode!";
-};
-
-inline constexpr std::string_view kProgramName = "ZELTO";
-inline constexpr std::string_view kProgramVersion = "0.14";
 
 // ---------------------------------------------------------------- sources
 
@@ -74,10 +48,7 @@ struct TSourceFrame {
     std::string_view raw;
     std::string line;
     std::string mapped;
-    bool ifActive = true;
-    std::uint32_t ifDepth = 0;
-    std::uint32_t skippedIfDepth = 0;
-    std::array<bool, 65> ifStates{};
+    IfStack ifs;
     std::array<std::string, 16> parameters;
 };
 
@@ -242,18 +213,6 @@ struct OperandSlot {
 
 inline constexpr std::uint8_t kFarAddress = 255;
 
-// ---------------------------------------------------------------- headers
-
-struct THeader {
-    std::uint32_t Kind = 0;
-    std::uint32_t Value = 0; // the number, or the letter number 1-26 of a mark
-    std::uint32_t Arg = 0;   // size code 1-3, or the second mark of HDR_MEMOOFFS
-    std::string Text;        // HDR_TEXT; the operand of HDR_OFFWRITE in decimal
-    std::uint8_t Op = 0;
-    std::uint32_t Operand = 0; // the operand of HDR_OFFWRITE as a number
-    std::uint32_t Repeat = 1;  // an expanded item standing for this many equal ones
-};
-
 // Character classes.
 constexpr bool IsSeparatorChar(char c) {
     return c == '\t' || c == ' ' || c == '[' || c == ']';
@@ -384,7 +343,7 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 
 class Assembler {
   public:
-    explicit Assembler(Terminal& terminal) : term_(terminal) { ResetAssembler(); }
+    explicit Assembler(Terminal& terminal) : diag_(terminal) { ResetAssembler(); }
     // It points into itself (the current frame).
     Assembler(const Assembler&) = delete;
     Assembler& operator=(const Assembler&) = delete;
@@ -398,23 +357,19 @@ class Assembler {
     void SetDatabaseFolders(std::vector<std::string> folders) {
         databaseFolders_ = std::move(folders);
     }
+    const RunSettings& Settings() const { return settings_; }
+    // Settings as the command line would give them, for a run that does not read one.
+    void Configure(RunSettings settings) { settings_ = std::move(settings); }
     std::string ReadSourceLine(std::string_view stored) const;
     // Resolves, converts and writes the output; true when the file was written.
     bool WriteOutput();
 
     // ---- console output and diagnostics
-    void SetTextColour(std::uint8_t colour) { term_.SetTextColour(colour); }
-    void WriteSummaryLine(std::string_view label, std::string_view value, std::uint8_t colour);
-    void WriteSummaryPair(std::string_view label, std::string_view value1, std::string_view value2,
-                          std::uint8_t colour1, std::uint8_t colour2);
-    void ReportCommandError(std::string_view message);
+    Diagnostics& Diag() { return diag_; }
+    const Diagnostics& Diag() const { return diag_; }
+    // Messages about the current line, which they name.
     void ReportError(std::string_view message);
     void ReportWarning(std::string_view message);
-    void ReportFatalError(std::string_view message);
-    void ReportFatalWarning(std::string_view message);
-    // Writes the lines kept by AppendErrorLog (nothing when there are none).
-    void WriteErrorLog();
-    void ResetDiagnostics();
 
     // ---- sources, scanner and aliases
     void PushFileFrame(const std::string& name);
@@ -554,20 +509,8 @@ class Assembler {
 
     // ================================================================ what a run shows
 
-    // Diagnostics.
     // The current line has reported an error (only its first one is shown).
-    bool LineFailed() const { return lineError_; }
-    std::uint32_t ErrorCount() const { return errorCount_; }
-    std::uint32_t WarningCount() const { return warningCount_; }
-    bool ErrorLogOn() const { return errorLogOn_; }
-    bool ErrorLogEmpty() const { return errorLogPending_; }
-    // Keeps the run's messages for the log file name, written by WriteErrorLog.
-    void EnableErrorLog(std::string name) {
-        errorLogOn_ = true;
-        errorLogName_ = std::move(name);
-    }
-    // The column where the values of the summary lines begin.
-    void SetStatusColumn(std::uint32_t column) { statusColumn_ = column; }
+    bool LineFailed() const { return diag_.LineFailed(); }
 
     // The line loop: clears what one line leaves behind and makes (a copy of) the next line
     // the current frame's line.
@@ -612,9 +555,6 @@ class Assembler {
 
     // ================================================================ shared state
 
-    // What the options and the directives set.
-    RunSettings Settings;
-
     // The segments, which directives select and set up.
     std::array<TSegState, 6> SegStates;
     std::uint8_t SelectedSegment = 0;
@@ -625,17 +565,83 @@ class Assembler {
     std::uint32_t FileFrameLevel = 0;
 
   private:
-    // Each module's own state; the comment names the unit that keeps it.
+    // ================================================================ the outer modules
 
-    // Diagnostics (conDiag.cpp).
-    bool lineError_ = false;
-    std::uint32_t errorCount_ = 0;
-    std::uint32_t warningCount_ = 0;
-    bool errorLogOn_ = false;
-    std::string errorLogName_;
-    bool errorLogPending_ = true; // no line kept yet
-    std::string errorLogText_;
-    std::uint32_t statusColumn_ = 60;
+    // ---- driver (conDriver.cpp): the command line, the run set-up and the source loop
+    // What the options and the directives set.
+    RunSettings settings_;
+    std::vector<std::string> databaseFolders_;
+    bool databaseOption_ = false; // -i: was given
+    void ResetAssembler();
+    void WriteBanner();
+    bool ReadOptions(const std::vector<std::string>& args);
+    bool ApplyOption(const std::string& arg);
+    void CheckFiles();
+    void FindInputFile();
+    void FindDatabase();
+    bool AssembleAndWrite();
+    void WaitForKey();
+    void OpenSources();
+    void AssembleSource();
+    // A frame whose lines are done; the frame it was called from goes on.
+    void LeaveFrame();
+    void CloseSources();
+    // Makes (a copy of) the line the current frame's line with the cursor at its start.
+    void BeginLine(std::string_view line);
+    // The same without a copy: the caller keeps the line's bytes until the next line.
+    void BeginLineView(std::string_view line);
+    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
+    void OpenFileFrame(const std::string& name, bool required);
+
+    // ---- console output and diagnostics (conDiag.h)
+    Diagnostics diag_;
+
+    // ---- conditional assembly (conCond.cpp; a frame's blocks: conCond.h)
+    struct Conditions;
+    bool HandleConditional();
+    void PushIf(bool state);
+    bool HandleElse();
+    bool HandleEndIf();
+
+    // ---- directives (conDirective.cpp)
+    struct Directives;
+    bool ProcessDirective();
+    static bool IsDirectiveWord(std::string_view word);
+    bool ReadDirectiveName(std::string& name);
+    bool DefineStorage(std::uint32_t kind, std::uint32_t count);
+    bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
+
+    // ---- the header language (conHeader.cpp; the description and its expansion: conHeader.h)
+    HeaderModule header_;
+    bool ParseHeaderDirective();
+    bool ReadHeaderLetter(std::uint32_t& letter);
+    bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
+    bool AddHeaderText();
+    bool AddHeaderOffWrite(std::uint32_t sizeCode);
+    void AddZxfHeader();
+    void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
+    // Adds the built-in description when the source wrote none and expands it; false (with a
+    // fatal error) when the header would grow beyond the size limit.
+    bool BuildFormatHeader();
+    // The bytes of the expanded header.
+    std::string WriteHeader();
+
+    // ---- output writers (conOutput.cpp)
+    // Output bytes of each fixed segment, made by FinishSegments.
+    SegmentImages images_;
+    void FinishSegments();
+    void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
+    void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
+    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
+    std::uint32_t ImageSize() const;
+    std::string OutputFileName() const;
+    bool OutputReplacesInput(const std::string& name) const;
+    void WriteCountsLine();
+    void WriteOutputSummary(const std::string& name);
+    std::string OutputBytes();
+
+    // ================================================================ the inner modules
+    // Each module's own state; the comment names the unit that keeps it.
 
     // The source loop's per-line state (conDriver.cpp, conLine.cpp).
     bool instructionDone_ = false;
@@ -680,14 +686,6 @@ class Assembler {
     std::string codeBytes_;              // the bytes of the kCodeRun items
     std::vector<TReloc> relocTable_;
 
-    // Headers and output (conHeader.cpp, conOutput.cpp).
-    std::array<std::uint32_t, 26> headerMemos_{};
-    std::vector<THeader> headerItems_;
-    std::vector<THeader> expandedHeader_;
-    std::uint32_t headerSize_ = 0;
-    // Output bytes of each fixed segment, made by FinishSegments.
-    std::array<std::string, 6> codeData_;
-
     // Line processor (conLine.cpp).
     std::string macroDefName_; // empty = no definition open
     std::uint32_t macroDefStart_ = 0;
@@ -703,22 +701,6 @@ class Assembler {
     std::array<OperandSlot, 3> slots_;
 
     // ================================================================ module operations
-
-    // ---- driver
-    void ResetAssembler();
-    void AssembleSource();
-    // Makes (a copy of) the line the current frame's line with the cursor at its start.
-    void BeginLine(std::string_view line);
-    // The same without a copy: the caller keeps the line's bytes until the next line.
-    void BeginLineView(std::string_view line);
-
-    // ---- console output and diagnostics
-    void WriteText(std::string_view text);
-    void WriteTextLine(std::string_view text);
-    void WriteRuleLine();
-    void AppendErrorLog(std::string_view line);
-    // Turns the error log off with a fatal warning: it names a file the run reads.
-    void RefuseErrorLog();
 
     // ---- sources, scanner and aliases
     void ResetSourceFrames();
@@ -776,29 +758,6 @@ class Assembler {
     void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
                      std::uint8_t op, std::uint32_t repeat = 1);
 
-    // ---- conditional assembly
-    bool HandleConditional();
-    void PushIf(bool state);
-
-    // ---- directives and the header language
-    bool ParseHeaderDirective();
-    bool ProcessDirective();
-    static bool IsDirectiveWord(std::string_view word);
-    void AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                       const std::string& text, std::uint8_t op, std::uint32_t operand = 0);
-    void AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                               std::uint32_t repeat = 1);
-    // Adds the built-in description when the source wrote none and expands it; false (with a
-    // fatal error) when the header would grow beyond the size limit.
-    bool BuildFormatHeader();
-    // The bytes of the expanded header.
-    std::string WriteHeader();
-
-    // ---- output writers
-    void FinishSegments();
-    std::array<std::uint32_t, 6> SegmentBases(bool paragraphs) const;
-    std::uint32_t ImageSize() const;
-
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
     std::uint32_t ParseInstrType();
@@ -828,31 +787,10 @@ class Assembler {
     void ClearLineState() {
         lineWord1_.clear();
         lineWord2_.clear();
-        lineError_ = false;
+        diag_.StartLine();
         instructionDone_ = false;
         endOfSource_ = false;
     }
-    void OpenSources();
-    // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
-    void OpenFileFrame(const std::string& name, bool required);
-    void LeaveFrame();
-    void CloseSources();
-    struct Directives;
-    struct Conditions;
-    bool HandleElse();
-    bool HandleEndIf();
-
-    void ReportLine(std::string_view prefix, std::string_view message, bool withPosition);
-    void ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
-                       bool error);
-    void WriteBanner();
-    bool AssembleAndWrite();
-    void WaitForKey();
-    bool ReadOptions(const std::vector<std::string>& args);
-    bool ApplyOption(const std::string& arg);
-    void CheckFiles();
-    void FindInputFile();
-    void FindDatabase();
     void ProcessMacroDefinitionLine();
     bool ProcessOneWordStatement();
     bool ProcessCounterStatement(std::string_view w);
@@ -924,31 +862,6 @@ class Assembler {
     void ParseSizedOperand(OperandSlot& slot, std::uint8_t size);
     void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
     void ParseBasedOperand(OperandSlot& slot, std::uint8_t number);
-    bool ReadDirectiveName(std::string& name);
-    bool DefineStorage(std::uint32_t kind, std::uint32_t count);
-    bool EmitOutputItem(std::uint32_t kind, std::uint32_t value);
-    bool ReadHeaderLetter(std::uint32_t& letter);
-    bool ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std::uint32_t& arg);
-    bool AddHeaderText();
-    bool AddHeaderOffWrite(std::uint32_t sizeCode);
-    void AddExeHeader();
-    void AddZxfHeader();
-    void AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset, std::uint32_t memoryOffset);
-    bool GrowHeader(std::uint64_t& size, std::uint64_t n);
-    bool AddHeaderZeros(std::uint64_t& size, std::uint64_t n);
-    bool ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
-                          std::uint64_t& size);
-    std::string OutputFileName() const;
-    bool OutputReplacesInput(const std::string& name) const;
-    void WriteCountsLine();
-    void WriteOutputSummary(const std::string& name);
-    std::string OutputBytes();
-    void ApplyReference(const TCode& item, std::uint32_t size, std::string& out);
-    bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
-                        std::uint32_t size);
-    void ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases);
-
-    Terminal& term_;
 
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of
@@ -1057,8 +970,6 @@ class Assembler {
     // The group of a mnemonic, made when it has none.
     std::uint32_t InstrGroup(std::string_view mnemonic);
     void IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
-    std::vector<std::string> databaseFolders_;
-    bool databaseOption_ = false; // -i: was given
 };
 
 // Replaces a string by a view of other bytes: for short words cheaper than assign.

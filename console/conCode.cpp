@@ -8,12 +8,11 @@ namespace con {
 
 void Assembler::ResetCodeStore() {
     SelectedSegment = 0;
-    headerMemos_.fill(0);
     SegStates.fill(TSegState{});
     SegStates[0].WriteOut = true;
-    Settings.OutputFillSize = 0;
-    Settings.OutputSizeLimit = 0;
-    Settings.HeaderKind = 0;
+    settings_.OutputFillSize = 0;
+    settings_.OutputSizeLimit = 0;
+    settings_.HeaderKind = 0;
     codeItems_.clear();
     codeNames_.assign(1, std::string());
     codeBytes_.clear();
@@ -21,10 +20,8 @@ void Assembler::ResetCodeStore() {
     codeNameIndex_.assign(1024, CodeNameSlot{});
     pendingRefs_.assign(1, {});
     relocTable_.clear();
-    headerItems_.clear();
-    expandedHeader_.clear();
-    headerSize_ = 0;
-    for (std::string& data : codeData_) data.clear();
+    header_.Clear();
+    images_.Clear();
 }
 
 std::uint32_t Assembler::CurrentLocation(bool withOrigin) const {

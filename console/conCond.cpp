@@ -1,4 +1,5 @@
-// Conditional assembly: the IF family, .ELSE and .ENDIF, with their state in the source frame.
+// Conditional assembly: the IF family, .ELSE and .ENDIF; their blocks are kept by the source
+// frame (conCond.h).
 #include <unordered_map>
 
 #include "conAssembler.h"
@@ -42,18 +43,7 @@ constexpr CompareOp kCompareOps[] = {
 } // namespace
 
 void Assembler::PushIf(bool state) {
-    TSourceFrame& f = Frame();
-    if (!f.ifActive) {
-        ++f.skippedIfDepth;
-        return;
-    }
-    if (f.ifDepth >= 64) {
-        ReportError("Too many IFs!");
-        return;
-    }
-    ++f.ifDepth;
-    f.ifActive = state;
-    f.ifStates[f.ifDepth] = state;
+    if (!Frame().ifs.Push(state)) ReportError("Too many IFs!");
 }
 
 // The condition tests; a nested class, so that they reach the assembler's own helpers.
@@ -74,7 +64,7 @@ struct Assembler::Conditions {
             return false;
         }
         const std::uint32_t right = a.ParseRangedValue(0);
-        return !a.lineError_ && found->holds(left, right);
+        return !a.LineFailed() && found->holds(left, right);
     }
     static bool RequiredName(Assembler& a, std::string& name) {
         name = a.GetToken();
@@ -84,13 +74,13 @@ struct Assembler::Conditions {
 
     static bool If(Assembler& a, std::uint8_t) {
         const std::uint32_t left = a.ParseRangedValue(0);
-        return !a.lineError_ && Compare(a, left);
+        return !a.LineFailed() && Compare(a, left);
     }
     // arg: the test of the value (kTrue ...)
     enum ValueTest : std::uint8_t { kTrue, kFalse, kByte, kWord, kDword };
     static bool Value(Assembler& a, std::uint8_t test) {
         const std::uint32_t value = a.ParseRangedValue(0);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         switch (test) {
         case kTrue:
             return value != 0;
@@ -107,7 +97,7 @@ struct Assembler::Conditions {
     // arg: 1 when the test is for a blank parameter
     static bool Blank(Assembler& a, std::uint8_t blank) {
         const std::uint32_t n = a.ParseRangedValue(0);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         if (n > 15) {
             a.ReportError("Invalid parameter (index 0 to 15 expected)!");
             return false;
@@ -130,7 +120,7 @@ struct Assembler::Conditions {
         std::string name;
         if (!RequiredName(a, name)) return false;
         const std::string text = a.ParseStringExpr();
-        return !a.lineError_ && FoldedEqual(name, text);
+        return !a.LineFailed() && FoldedEqual(name, text);
     }
     // arg: 1 when the test is for a defined name
     static bool Defined(Assembler& a, std::uint8_t defined) {
@@ -149,7 +139,7 @@ struct Assembler::Conditions {
     // arg: output kind
     static bool Format(Assembler& a, std::uint8_t kind) {
         a.GetToken();
-        return a.Settings.OutputKind == kind;
+        return a.settings_.OutputKind == kind;
     }
     // arg: segment index
     static bool Segment(Assembler& a, std::uint8_t segment) {
@@ -159,7 +149,7 @@ struct Assembler::Conditions {
     // arg: lowest level
     static bool Processor(Assembler& a, std::uint8_t level) {
         a.GetToken();
-        return a.Settings.ProcessorLevel >= level;
+        return a.settings_.ProcessorLevel >= level;
     }
     // arg: row of kRegTests
     static bool Register(Assembler& a, std::uint8_t row) {
@@ -229,31 +219,15 @@ struct Assembler::Conditions {
 };
 
 bool Assembler::HandleElse() {
-    TSourceFrame& f = Frame();
-    if (f.skippedIfDepth > 0) return true;
-    if (f.ifDepth == 0) {
-        ReportError("ELSE without IF!");
-        return false;
-    }
-    f.ifActive = !f.ifActive;
-    f.ifStates[f.ifDepth] = f.ifActive;
-    return true;
+    if (Frame().ifs.Else()) return true;
+    ReportError("ELSE without IF!");
+    return false;
 }
 
 bool Assembler::HandleEndIf() {
-    TSourceFrame& f = Frame();
-    if (f.skippedIfDepth > 0) {
-        --f.skippedIfDepth;
-        return true;
-    }
-    if (f.ifDepth == 0) {
-        ReportError("ENDIF without IF!");
-        return false;
-    }
-    --f.ifDepth;
-    f.ifActive = true;
-    f.ifStates[f.ifDepth] = true;
-    return true;
+    if (Frame().ifs.EndIf()) return true;
+    ReportError("ENDIF without IF!");
+    return false;
 }
 
 bool Assembler::HandleConditional() {
@@ -264,15 +238,15 @@ bool Assembler::HandleConditional() {
     const CondWord* cw = Conditions::Find(w);
     if (cw == nullptr) return false;
     TSourceFrame& f = Frame();
-    if (!f.ifActive) {
+    if (!f.ifs.Active()) {
         PushIf(false);
         f.position = f.length + 1; // the condition is not read
         return true;
     }
     const bool result = cw->test(*this, cw->arg);
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     PushIf(result);
-    return !lineError_;
+    return !LineFailed();
 }
 
 } // namespace con

@@ -89,7 +89,7 @@ void Assembler::EmitDataString(std::uint8_t sizeClass, std::string_view text,
         EmitDataValue(sizeClass, static_cast<unsigned char>(text[0]), repeat);
         return;
     }
-    for (std::uint32_t r = 0; r < repeat && !lineError_; ++r) {
+    for (std::uint32_t r = 0; r < repeat && !LineFailed(); ++r) {
         for (char c : text) EmitDataValue(sizeClass, static_cast<unsigned char>(c));
     }
 }
@@ -114,23 +114,23 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
                 const std::string name(token);
                 const std::uint32_t operand = ParseExpression();
-                if (lineError_) return;
+                if (LineFailed()) return;
                 EmitDataRef(sizeClass, name, operand, operatorCode_);
             } else {
                 Frame().position = start;
                 SkipBlanks();
                 if (!AtLineEnd() && CurChar() == '\'') {
                     const std::string text = ParseStringExpr();
-                    if (lineError_) return;
+                    if (LineFailed()) return;
                     EmitDataString(sizeClass, text, 1);
                 } else {
                     const std::uint32_t value = ParseRangedValue(range);
-                    if (lineError_) return;
+                    if (LineFailed()) return;
                     EmitDataValue(sizeClass, value);
                 }
             }
         }
-        if (lineError_) return;
+        if (LineFailed()) return;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != ',') return;
         AdvanceChar();
@@ -146,7 +146,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
         }
         AdvanceChar();
         count = ParseRangedValue(0);
-        if (lineError_) return false;
+        if (LineFailed()) return false;
         if (count > kSizeLimit) {
             ReportError("Size limit exceeded!");
             return false;
@@ -158,7 +158,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const char c = CurChar();
     if (!AtLineEnd() && (c == '\'' || c == '"')) {
         const std::string text = ParseStringExpr();
-        if (lineError_ || !readCount(count)) return;
+        if (LineFailed() || !readCount(count)) return;
         EmitDataString(sizeClass, text, count);
         return;
     }
@@ -169,13 +169,13 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();
         const std::uint8_t op = operatorCode_;
-        if (lineError_ || !readCount(count)) return;
+        if (LineFailed() || !readCount(count)) return;
         EmitDataRef(sizeClass, token, operand, op, count);
         return;
     }
     Frame().position = start;
     const std::uint32_t value = ParseRangedValue(range);
-    if (lineError_ || !readCount(count)) return;
+    if (LineFailed() || !readCount(count)) return;
     EmitDataValue(sizeClass, value, count);
 }
 

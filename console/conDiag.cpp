@@ -1,27 +1,30 @@
 // Console output, messages, counters and the error log.
+#include "conDiag.h"
+
 #include <cstdio>
 
 #include "FileSys.h"
 #include "conAssembler.h"
+#include "conFiles.h"
 
 namespace con {
 
-void Assembler::WriteText(std::string_view text) {
+void Diagnostics::WriteText(std::string_view text) {
     term_.Write(text.substr(0, kMaxShort));
 }
 
-void Assembler::WriteTextLine(std::string_view text) {
+void Diagnostics::WriteTextLine(std::string_view text) {
     term_.Write(text.substr(0, kMaxShort));
     term_.Write("\n");
 }
 
-void Assembler::WriteRuleLine() {
+void Diagnostics::WriteRuleLine() {
     term_.WriteRule(79);
     term_.Write("\n");
 }
 
-void Assembler::WriteSummaryLine(std::string_view label, std::string_view value,
-                                 std::uint8_t colour) {
+void Diagnostics::WriteSummaryLine(std::string_view label, std::string_view value,
+                                   std::uint8_t colour) {
     SetTextColour(kLightGrey);
     if (label.size() > statusColumn_) {
         WriteTextLine(label);
@@ -36,9 +39,9 @@ void Assembler::WriteSummaryLine(std::string_view label, std::string_view value,
     WriteTextLine("]");
 }
 
-void Assembler::WriteSummaryPair(std::string_view label, std::string_view value1,
-                                 std::string_view value2, std::uint8_t colour1,
-                                 std::uint8_t colour2) {
+void Diagnostics::WriteSummaryPair(std::string_view label, std::string_view value1,
+                                   std::string_view value2, std::uint8_t colour1,
+                                   std::uint8_t colour2) {
     SetTextColour(kLightGrey);
     if (label.size() > statusColumn_) {
         WriteTextLine(label);
@@ -57,15 +60,15 @@ void Assembler::WriteSummaryPair(std::string_view label, std::string_view value1
     WriteTextLine("]");
 }
 
-void Assembler::ReportLine(std::string_view prefix, std::string_view message, bool withPosition) {
+void Diagnostics::ReportLine(std::string_view prefix, std::string_view message,
+                             const MessagePlace& place) {
     std::string line(prefix);
-    if (withPosition) {
-        const TSourceFrame& f = Frame();
-        line += f.name;
+    if (place.shown) {
+        line += place.source;
         line += ": ";
         line += message;
         line += " LINE: [";
-        line += std::to_string(f.lineNumber);
+        line += std::to_string(place.line);
         line += "]";
     } else {
         line += message;
@@ -75,7 +78,7 @@ void Assembler::ReportLine(std::string_view prefix, std::string_view message, bo
     AppendErrorLog(line);
 }
 
-void Assembler::ReportCommandError(std::string_view message) {
+void Diagnostics::ReportCommandError(std::string_view message) {
     if (lineError_) return;
     SetTextColour(kLightRed);
     std::string line(kProgramName);
@@ -86,12 +89,11 @@ void Assembler::ReportCommandError(std::string_view message) {
     lineError_ = true;
 }
 
-// An error shows and counts only as the line's first; a warning always does.
-void Assembler::ReportCounted(std::string_view prefix, std::string_view message, bool withPosition,
-                              bool error) {
+void Diagnostics::ReportCounted(std::string_view prefix, std::string_view message,
+                                const MessagePlace& place, bool error) {
     if (error && lineError_) return;
     SetTextColour(error ? kLightRed : kRed);
-    ReportLine(prefix, message, withPosition);
+    ReportLine(prefix, message, place);
     if (error) {
         lineError_ = true;
         ++errorCount_;
@@ -100,34 +102,18 @@ void Assembler::ReportCounted(std::string_view prefix, std::string_view message,
     }
 }
 
-void Assembler::ReportError(std::string_view message) {
-    ReportCounted("ERROR: ", message, true, true);
-}
-
-void Assembler::ReportWarning(std::string_view message) {
-    ReportCounted("WARNING: ", message, true, false);
-}
-
-void Assembler::ReportFatalError(std::string_view message) {
-    ReportCounted("FATAL ERROR: ", message, false, true);
-}
-
-void Assembler::ReportFatalWarning(std::string_view message) {
-    ReportCounted("FATAL WARNING: ", message, false, false);
-}
-
-void Assembler::RefuseErrorLog() {
+void Diagnostics::RefuseErrorLog() {
     errorLogOn_ = false;
-    ReportFatalWarning("File " + Quoted(errorLogName_) + " is an input file!");
+    ReportFatalWarning("File \"" + errorLogName_ + "\" is an input file!");
 }
 
-void Assembler::AppendErrorLog(std::string_view line) {
+void Diagnostics::AppendErrorLog(std::string_view line) {
     if (!errorLogOn_) return;
     errorLogText_.append(line).push_back('\n');
     errorLogPending_ = false;
 }
 
-void Assembler::WriteErrorLog() {
+void Diagnostics::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one.
     if (!errorLogOn_ || errorLogPending_) return;
     const std::string path = zfs::ResolvePath(errorLogName_);
@@ -138,7 +124,7 @@ void Assembler::WriteErrorLog() {
     if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
 }
 
-void Assembler::ResetDiagnostics() {
+void Diagnostics::Reset() {
     errorCount_ = 0;
     warningCount_ = 0;
     lineError_ = false;
@@ -146,6 +132,17 @@ void Assembler::ResetDiagnostics() {
     errorLogName_.clear();
     errorLogPending_ = true;
     errorLogText_.clear();
+}
+
+// Out of line: the callers are on the paths of every instruction.
+void Assembler::ReportError(std::string_view message) {
+    const TSourceFrame& f = Frame();
+    diag_.ReportCounted("ERROR: ", message, {f.name, f.lineNumber, true}, true);
+}
+
+void Assembler::ReportWarning(std::string_view message) {
+    const TSourceFrame& f = Frame();
+    diag_.ReportCounted("WARNING: ", message, {f.name, f.lineNumber, true}, false);
 }
 
 } // namespace con

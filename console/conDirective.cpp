@@ -58,7 +58,7 @@ constexpr std::string_view kCustomMessage = "Can not use this instruction inside
 struct Assembler::Directives {
     static bool Number(Assembler& a, std::uint8_t range, std::uint32_t& value) {
         value = a.ParseRangedValue(range);
-        return !a.lineError_;
+        return !a.LineFailed();
     }
     // A setting changes only when its value was read without an error.
     static bool SetNumber(Assembler& a, std::uint32_t& setting) {
@@ -69,7 +69,7 @@ struct Assembler::Directives {
     }
     static bool String(Assembler& a, std::string& text) {
         text = a.ParseStringExpr();
-        return !a.lineError_;
+        return !a.LineFailed();
     }
     // Settings a custom segment does not have.
     static bool RefuseInCustom(Assembler& a) {
@@ -81,9 +81,9 @@ struct Assembler::Directives {
     // ---- messages and names
     static bool Echo(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.SetTextColour(kLightGrey);
-        a.WriteTextLine(a.lineWord2_);
-        a.Settings.EchoUsed = true;
+        a.diag_.SetTextColour(kLightGrey);
+        a.diag_.WriteTextLine(a.lineWord2_);
+        a.settings_.EchoUsed = true;
         return true;
     }
     static bool Warning(Assembler& a, std::uint32_t) {
@@ -124,12 +124,12 @@ struct Assembler::Directives {
     // ---- code-store settings
     static bool AddReloc(Assembler& a, std::uint32_t) {
         const std::uint32_t operand = a.ParseExpression();
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         const std::uint8_t segment = a.CurrentSegment();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
             a.ApplyOperator(a.SegStates[segment].ByteCount, a.operatorCode_, operand);
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         a.AddRelocEntry(segment, where);
         return true;
     }
@@ -147,7 +147,7 @@ struct Assembler::Directives {
         a.SegStates[a.CurrentSegment()].RoundSize = value;
         return true;
     }
-    static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.Settings.StackSize); }
+    static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.settings_.StackSize); }
     static bool Org(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
@@ -172,7 +172,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool Use32(Assembler& a, std::uint32_t) {
-        if (a.Settings.ProcessorLevel < 3) {
+        if (a.settings_.ProcessorLevel < 3) {
             a.ReportError("This instruction is only available in 386-mode!");
             return false;
         }
@@ -223,7 +223,7 @@ struct Assembler::Directives {
         std::string& name = a.lineWord2_;
         if (!a.ReadDirectiveName(name)) return false;
         const std::uint32_t operand = a.ParseExpression();
-        if (a.lineError_) return false;
+        if (a.LineFailed()) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
         if (!a.CheckGrowth(a.CurrentSegment(), size)) return false;
         const std::int32_t index = a.FindIdent(name);
@@ -259,7 +259,7 @@ struct Assembler::Directives {
         return false;
     }
     static bool EmitModRM(Assembler& a, std::uint32_t byte) {
-        return !a.lineError_ && a.EmitOutputItem(kCodeByte, byte);
+        return !a.LineFailed() && a.EmitOutputItem(kCodeByte, byte);
     }
     static bool OutModRM(Assembler& a, std::uint32_t) {
         std::string second;
@@ -286,7 +286,7 @@ struct Assembler::Directives {
     // ---- segments, processors, output formats and memory models
     // arg: segment index
     static bool Segment(Assembler& a, std::uint32_t segment) {
-        if (segment >= 4 && a.Settings.ProcessorLevel < 3) {
+        if (segment >= 4 && a.settings_.ProcessorLevel < 3) {
             a.ReportError("This instruction is only available in 386-mode and higher!");
             return false;
         }
@@ -294,17 +294,17 @@ struct Assembler::Directives {
         return RefuseInCustom(a);
     }
     static bool Processor(Assembler& a, std::uint32_t level) {
-        a.Settings.ProcessorLevel = static_cast<std::uint8_t>(level);
+        a.settings_.ProcessorLevel = static_cast<std::uint8_t>(level);
         return true;
     }
     static bool OutName(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.Settings.OutputKindName = a.lineWord2_;
+        a.settings_.OutputKindName = a.lineWord2_;
         return true;
     }
     static bool Ext(Assembler& a, std::uint32_t) {
         if (!String(a, a.lineWord2_)) return false;
-        a.Settings.OutputExtension = a.lineWord2_;
+        a.settings_.OutputExtension = a.lineWord2_;
         return true;
     }
     static bool ZxfString(Assembler& a, std::uint32_t) {
@@ -313,7 +313,7 @@ struct Assembler::Directives {
             a.ReportError("ZXF string too long! Only 8 characters allowed!");
             return false;
         }
-        a.Settings.ZxfString = a.lineWord2_;
+        a.settings_.ZxfString = a.lineWord2_;
         return true;
     }
     static bool ZxfStub(Assembler& a, std::uint32_t) {
@@ -322,19 +322,19 @@ struct Assembler::Directives {
             a.ReportError("ZXF stub too long! Only 64 characters allowed!");
             return false;
         }
-        a.Settings.ZxfStub = a.lineWord2_;
+        a.settings_.ZxfStub = a.lineWord2_;
         return true;
     }
     static bool OutFill(Assembler& a, std::uint32_t) {
-        return SetNumber(a, a.Settings.OutputFillSize);
+        return SetNumber(a, a.settings_.OutputFillSize);
     }
     static bool OutLimit(Assembler& a, std::uint32_t) {
-        return SetNumber(a, a.Settings.OutputSizeLimit);
+        return SetNumber(a, a.settings_.OutputSizeLimit);
     }
     // arg: row of kOutputFormats
     static bool Format(Assembler& a, std::uint32_t row) {
         const OutputFormat& f = kOutputFormats[row];
-        RunSettings& s = a.Settings;
+        RunSettings& s = a.settings_;
         ApplyOutputFormat(s, f);
         if (s.OutputExtension.empty()) s.OutputExtension = std::string(f.extension);
         return true;
@@ -492,7 +492,7 @@ bool Assembler::ProcessDirective() {
     }
     const auto it = dirs.find(lineWord1_);
     if (it == dirs.end()) return false;
-    return it->second.handler(*this, it->second.arg) && !lineError_;
+    return it->second.handler(*this, it->second.arg) && !LineFailed();
 }
 
 } // namespace con

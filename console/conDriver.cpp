@@ -51,65 +51,65 @@ std::string DefaultOutputFile(const std::string& input, std::uint8_t outputKind)
 int Assembler::ConsoleMain(const std::vector<std::string>& args) {
     bool written = false;
     try {
-        statusColumn_ = 60;
+        diag_.SetStatusColumn(60);
         WriteBanner();
-        Settings.KeyWaitEnabled = false;
         ResetAssembler();
         if (args.empty()) {
-            for (const char* line : kUsage) WriteTextLine(line);
-            WriteRuleLine();
-            term_.Flush();
+            for (const char* line : kUsage) diag_.WriteTextLine(line);
+            diag_.WriteRuleLine();
+            diag_.Flush();
             return 1;
         }
         ReadOptions(args);
         CheckFiles();
-        if (!lineError_) written = AssembleAndWrite();
-        if (Settings.KeyWaitEnabled) WaitForKey();
-        SetTextColour(kLightGrey);
-        WriteRuleLine();
+        if (!LineFailed()) written = AssembleAndWrite();
+        if (settings_.KeyWaitEnabled) WaitForKey();
+        diag_.SetTextColour(kLightGrey);
+        diag_.WriteRuleLine();
     } catch (const IoFailure& failure) {
-        SetTextColour(kLightRed);
-        WriteTextLine(std::string(kProgramName) + ": Input/output error " + Quoted(failure.path) +
-                      "!");
-        SetTextColour(kLightGrey);
-        term_.Flush();
+        diag_.SetTextColour(kLightRed);
+        diag_.WriteTextLine(std::string(kProgramName) + ": Input/output error " +
+                            Quoted(failure.path) + "!");
+        diag_.SetTextColour(kLightGrey);
+        diag_.Flush();
         return 1;
     }
-    term_.Flush();
-    return written && errorCount_ == 0 ? 0 : 1;
+    diag_.Flush();
+    return written && diag_.ErrorCount() == 0 ? 0 : 1;
 }
 
 void Assembler::WriteBanner() {
-    SetTextColour(kLightGrey);
-    WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
-    WriteTextLine(" - Console Assembler for x86");
-    WriteTextLine("Compiled: 2003-04-04");
-    SetTextColour(kLightGrey);
-    WriteRuleLine();
+    diag_.SetTextColour(kLightGrey);
+    diag_.WriteText(std::string(kProgramName) + " " + std::string(kProgramVersion));
+    diag_.WriteTextLine(" - Console Assembler for x86");
+    diag_.WriteTextLine("Compiled: 2003-04-04");
+    diag_.SetTextColour(kLightGrey);
+    diag_.WriteRuleLine();
 }
 
 // The run's settings, the source's assembly, the output and the error log; true when the
 // output was written.
 bool Assembler::AssembleAndWrite() {
-    statusColumn_ = 50;
-    WriteSummaryLine("Assembling file", Settings.InputFile, kWhite);
-    WriteSummaryLine("Error log", errorLogOn_ ? "YES" : "NO", errorLogOn_ ? kLightGreen : kGreen);
-    WriteSummaryLine("Identifier dump", Settings.IdentDumpEnabled ? "YES" : "NO",
-                     Settings.IdentDumpEnabled ? kLightGreen : kGreen);
-    WriteTextLine("");
+    diag_.SetStatusColumn(50);
+    diag_.WriteSummaryLine("Assembling file", settings_.InputFile, kWhite);
+    diag_.WriteSummaryLine("Error log", diag_.ErrorLogOn() ? "YES" : "NO",
+                           diag_.ErrorLogOn() ? kLightGreen : kGreen);
+    diag_.WriteSummaryLine("Identifier dump", settings_.IdentDumpEnabled ? "YES" : "NO",
+                           settings_.IdentDumpEnabled ? kLightGreen : kGreen);
+    diag_.WriteTextLine("");
     AssembleSource();
     const bool written = WriteOutput();
-    WriteErrorLog();
+    diag_.WriteErrorLog();
     return written;
 }
 
 void Assembler::WaitForKey() {
-    SetTextColour(kLightGrey);
-    WriteTextLine("");
-    WriteText("Press any key... ");
-    term_.Flush();
-    term_.WaitKey();
-    WriteTextLine("");
+    diag_.SetTextColour(kLightGrey);
+    diag_.WriteTextLine("");
+    diag_.WriteText("Press any key... ");
+    diag_.Flush();
+    diag_.WaitKey();
+    diag_.WriteTextLine("");
 }
 
 bool Assembler::ReadOptions(const std::vector<std::string>& args) {
@@ -120,86 +120,90 @@ bool Assembler::ReadOptions(const std::vector<std::string>& args) {
             // "/" also begins absolute paths: it is an option only when a word matched.
             if (ApplyOption(arg)) continue;
             if (prefix != '/') {
-                ReportCommandError(arg.size() == 1 ? std::string("Parameter expected!")
-                                                   : "Invalid parameter " + Quoted(arg) + "!");
+                diag_.ReportCommandError(arg.size() == 1
+                                             ? std::string("Parameter expected!")
+                                             : "Invalid parameter " + Quoted(arg) + "!");
                 continue;
             }
         }
         // File names are kept whole: a cut path could name another file.
         if (names == 0) {
-            Settings.InputFile = arg;
+            settings_.InputFile = arg;
         } else if (names == 1) {
-            Settings.OutputFile = arg;
+            settings_.OutputFile = arg;
         } else {
-            ReportCommandError("Input- and Output-file already set!");
+            diag_.ReportCommandError("Input- and Output-file already set!");
         }
         ++names;
     }
-    return !lineError_;
+    return !LineFailed();
 }
 
 // Applies the option word after the prefix of arg; false when it is none.
 bool Assembler::ApplyOption(const std::string& arg) {
     bool matched = false;
     const std::string rest = zfs::UpperAscii(std::string_view(arg).substr(1));
-    if (rest == "KEY") matched = Settings.KeyWaitEnabled = true;
-    if (rest == "ID") matched = Settings.IdentDumpEnabled = true;
+    if (rest == "KEY") matched = settings_.KeyWaitEnabled = true;
+    if (rest == "ID") matched = settings_.IdentDumpEnabled = true;
     if (rest.starts_with("I:")) {
-        Settings.DatabasePath = arg.substr(3);
+        settings_.DatabasePath = arg.substr(3);
         databaseOption_ = true;
         matched = true;
     }
-    if (rest == "E") matched = errorLogOn_ = true;
+    if (rest == "E") {
+        diag_.EnableErrorLog();
+        matched = true;
+    }
     for (const OutputFormat& f : kOutputFormats) {
         if (!rest.starts_with("O:") || std::string_view(rest).substr(2) != f.word) continue;
-        ApplyOutputFormat(Settings, f);
+        ApplyOutputFormat(settings_, f);
         matched = true;
     }
     for (std::uint8_t level = 0; level < std::size(kProcessors); ++level) {
         if (rest != kProcessors[level]) continue;
-        Settings.ProcessorLevel = level;
+        settings_.ProcessorLevel = level;
         matched = true;
     }
     return matched;
 }
 
 void Assembler::CheckFiles() {
-    RunSettings& s = Settings;
+    RunSettings& s = settings_;
     FindInputFile();
-    if (!lineError_ && s.OutputFile.empty()) {
+    if (!LineFailed() && s.OutputFile.empty()) {
         s.OutputFile = DefaultOutputFile(s.InputFile, s.OutputKind);
     }
     s.DatabasePath = FoldNameCase(s.DatabasePath);
-    if (!lineError_ && (zfs::SameFile(s.InputFile, s.OutputFile) ||
-                        FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
-        ReportCommandError("The Input- and Output-filename is the same!");
+    if (!LineFailed() && (zfs::SameFile(s.InputFile, s.OutputFile) ||
+                          FoldNameCase(s.InputFile) == FoldNameCase(s.OutputFile))) {
+        diag_.ReportCommandError("The Input- and Output-filename is the same!");
     }
     FindDatabase();
-    if (!lineError_ && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
-        ReportCommandError("The Input- and Output-filename is the same!");
+    if (!LineFailed() && zfs::SameFile(s.DatabasePath, s.OutputFile)) {
+        diag_.ReportCommandError("The Input- and Output-filename is the same!");
     }
     // The error log and the identifier dump never replace a file the run reads or writes.
     auto refuse = [&](bool enabled, const std::string& name) {
-        if (!enabled || lineError_) return;
+        if (!enabled || LineFailed()) return;
         if (zfs::SameFile(name, s.InputFile) || zfs::SameFile(name, s.DatabasePath) ||
             zfs::SameFile(name, s.OutputFile)) {
-            ReportCommandError("File " + Quoted(name) + " is an input file!");
+            diag_.ReportCommandError("File " + Quoted(name) + " is an input file!");
         }
     };
-    refuse(errorLogOn_, StripExtension(s.InputFile) + ".err");
+    refuse(diag_.ErrorLogOn(), StripExtension(s.InputFile) + ".err");
     refuse(s.IdentDumpEnabled, StripExtension(FoldNameCase(s.InputFile)) + ".id");
 }
 
 // The input file as named, or with ".asm" added when only that exists.
 void Assembler::FindInputFile() {
-    std::string& input = Settings.InputFile;
+    std::string& input = settings_.InputFile;
     if (input.empty()) {
-        ReportCommandError("Input-file missing!");
+        diag_.ReportCommandError("Input-file missing!");
     } else if (!FileExists(input)) {
         if (FileExists(input + ".asm")) {
             input += ".asm";
         } else {
-            ReportCommandError("File not found " + Quoted(input) + "!");
+            diag_.ReportCommandError("File not found " + Quoted(input) + "!");
         }
     }
 }
@@ -207,8 +211,8 @@ void Assembler::FindInputFile() {
 // A database path that names no file from the working folder is looked for in the data
 // folders, unless the command line gave it.
 void Assembler::FindDatabase() {
-    std::string& path = Settings.DatabasePath;
-    const bool searched = !lineError_ && !databaseOption_ && !FileExists(path);
+    std::string& path = settings_.DatabasePath;
+    const bool searched = !LineFailed() && !databaseOption_ && !FileExists(path);
     if (searched) {
         for (const std::string& folder : databaseFolders_) {
             const std::string candidate = folder + "/" + path;
@@ -218,33 +222,24 @@ void Assembler::FindDatabase() {
             }
         }
     }
-    if (lineError_ || FileExists(path)) return;
-    ReportCommandError(path.empty() ? std::string("Database file is missing!")
-                                    : "Can not find database file " + Quoted(path) + "!");
+    if (LineFailed() || FileExists(path)) return;
+    diag_.ReportCommandError(path.empty() ? std::string("Database file is missing!")
+                                          : "Can not find database file " + Quoted(path) + "!");
     if (searched && !databaseFolders_.empty()) {
         std::string where = "Looked in: the working folder";
         for (const std::string& folder : databaseFolders_) where += ", " + folder;
-        WriteTextLine(where);
+        diag_.WriteTextLine(where);
     }
 }
 
 void Assembler::ResetAssembler() {
-    RunSettings& s = Settings;
-    s.InputFile.clear();
-    s.OutputFile.clear();
-    s.OutputExtension.clear();
-    s.OutputKindName = "BINARY";
-    s.DatabasePath = "80x86.zif";
+    settings_ = RunSettings{};
     databaseOption_ = false;
-    s.IdentDumpEnabled = false;
-    s.OutputKind = 0;
-    s.ProcessorLevel = 0;
-    s.StackSize = 0;
     ResetIdents();
     ClearInstrs();
     ResetCodeStore();
     ResetSourceFrames();
-    ResetDiagnostics();
+    diag_.Reset();
     procName_.clear();
     customSegName_.clear();
     customSegTarget_ = 0;
@@ -253,9 +248,6 @@ void Assembler::ResetAssembler() {
     customUse32_ = false;
     counterIndex_ = 0;
     counters_.fill(0);
-    s.EchoUsed = false;
-    s.ZxfString.clear();
-    s.ZxfStub = "This program must be run in Window mode!";
 }
 
 std::string Assembler::ReadSourceLine(std::string_view stored) const {
@@ -278,22 +270,22 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
 // first, by its path as it stands (whatever its length or characters); frame 0 stays at
 // line 0 meanwhile.
 void Assembler::OpenSources() {
-    errorLogName_ = StripExtension(Settings.InputFile) + ".err";
+    diag_.SetErrorLogName(StripExtension(settings_.InputFile) + ".err");
     TSourceFrame& main = SourceFrames[0];
-    main.name = FoldNameCase(Settings.InputFile);
+    main.name = FoldNameCase(settings_.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!main.file.Open(Settings.InputFile, main.lineCount)) throw IoFailure{Settings.InputFile};
+    if (!main.file.Open(settings_.InputFile, main.lineCount)) throw IoFailure{settings_.InputFile};
     ClearLineState();
     BeginLineView("");
-    OpenFileFrame(Settings.DatabasePath, true);
+    OpenFileFrame(settings_.DatabasePath, true);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was
 // called from goes on.
 void Assembler::LeaveFrame() {
     const TSourceFrame& f = Frame();
-    if (f.ifDepth > 0) ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
+    if (f.ifs.Open()) diag_.ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
     PopFrame();
     endOfSource_ = false;
 }
@@ -302,12 +294,12 @@ void Assembler::LeaveFrame() {
 void Assembler::CloseSources() {
     SourceFrames[0].file.Close();
     ResolveCodeNames();
-    if (!customSegName_.empty()) ReportFatalError("SEGMENT without ENDS!");
-    if (!procName_.empty()) ReportFatalError("PROC without ENDP!");
-    if (!macroDefName_.empty()) ReportFatalError("MACRO without ENDM!");
-    if (errorLogOn_ && IsIncludedFile(errorLogName_)) RefuseErrorLog();
-    if (Settings.IdentDumpEnabled) {
-        DumpIdents(StripExtension(FoldNameCase(Settings.InputFile)) + ".id");
+    if (!customSegName_.empty()) diag_.ReportFatalError("SEGMENT without ENDS!");
+    if (!procName_.empty()) diag_.ReportFatalError("PROC without ENDP!");
+    if (!macroDefName_.empty()) diag_.ReportFatalError("MACRO without ENDM!");
+    if (diag_.ErrorLogOn() && IsIncludedFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
+    if (settings_.IdentDumpEnabled) {
+        DumpIdents(StripExtension(FoldNameCase(settings_.InputFile)) + ".id");
     }
 }
 

@@ -59,8 +59,9 @@ std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std:
 
 std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
     SkipBlanks();
-    const std::uint32_t value = lineError_ || !IsDigit(CurChar()) ? ParseSum() : ParseLoneNumber();
-    if (lineError_) return value;
+    const std::uint32_t value =
+        LineFailed() || !IsDigit(CurChar()) ? ParseSum() : ParseLoneNumber();
+    if (LineFailed()) return value;
     if (rangeKind == 1 && !(value <= 255 || value >= 4294967168u)) {
         ReportError("BYTE value expected (-128 to 255)!");
     } else if (rangeKind == 2 && !(value <= 65535 || value >= 4294934528u)) {
@@ -74,7 +75,7 @@ std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
 std::uint32_t Assembler::ParseLoneNumber() {
     const std::uint32_t start = Frame().position;
     const std::uint32_t value = ParseNumber();
-    if (lineError_) return value;
+    if (LineFailed()) return value;
     SkipBlanks();
     const char c = CurChar();
     if (!IsAddOp(c) && !IsMulOp(c) && c != '^' && !IsNameStartChar(c)) return value;
@@ -124,7 +125,7 @@ std::uint32_t Assembler::ParseExpression() {
 
 std::uint32_t Assembler::ParseSum() {
     std::uint32_t value = ParseTerm();
-    while (!lineError_) {
+    while (!LineFailed()) {
         SkipBlanks();
         const char c = CurChar();
         if (AtLineEnd() || !IsAddOp(c)) break;
@@ -137,7 +138,7 @@ std::uint32_t Assembler::ParseSum() {
 
 std::uint32_t Assembler::ParseTerm() {
     std::uint32_t value = ParsePower();
-    while (!lineError_) {
+    while (!LineFailed()) {
         SkipBlanks();
         const char c = CurChar();
         if (!AtLineEnd() && IsMulOp(c)) {
@@ -161,7 +162,7 @@ std::uint32_t Assembler::ParseTerm() {
 
 std::uint32_t Assembler::ParsePower() {
     std::uint32_t value = ParseUnary();
-    while (!lineError_) {
+    while (!LineFailed()) {
         SkipBlanks();
         if (AtLineEnd() || CurChar() != '^') break;
         AdvanceChar();
@@ -172,7 +173,7 @@ std::uint32_t Assembler::ParsePower() {
 }
 
 std::uint32_t Assembler::ParseUnary() {
-    if (lineError_) return 0;
+    if (LineFailed()) return 0;
     SkipBlanks();
     if (!AtLineEnd() && CurChar() == '+') {
         AdvanceChar();
@@ -186,12 +187,12 @@ std::uint32_t Assembler::ParseUnary() {
 }
 
 std::uint32_t Assembler::ParseFactor() {
-    if (lineError_) return 0;
+    if (LineFailed()) return 0;
     SkipBlanks();
     if (!AtLineEnd() && CurChar() == '(') {
         AdvanceChar();
         const std::uint32_t value = ParseSum();
-        if (lineError_) return value;
+        if (LineFailed()) return value;
         SkipBlanks();
         if (AtLineEnd() || CurChar() != ')') {
             ReportError(") expected!");
@@ -206,7 +207,7 @@ std::uint32_t Assembler::ParseFactor() {
 // A string of up to four characters, the first in the low byte.
 std::uint32_t Assembler::ParseCharacterValue() {
     const std::string text = ParseStringExpr();
-    if (lineError_) return 0;
+    if (LineFailed()) return 0;
     if (text.size() > 4) {
         ReportError("String value too long!");
         return 0;
@@ -237,7 +238,7 @@ std::uint32_t Assembler::ParseBinaryOrOctal(bool binary) {
 // the first in the high byte.
 std::uint32_t Assembler::ParseNamedValue() {
     const std::string token = GetToken();
-    if (lineError_) return 0;
+    if (LineFailed()) return 0;
     if (WordIs(token, "OFFSET") || WordIs(token, "VALUE")) {
         const std::string name = GetToken();
         if (name.empty()) {

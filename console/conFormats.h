@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conAssembler.h"
+#include "conSettings.h"
 
 namespace con {
 

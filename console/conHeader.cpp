@@ -2,6 +2,8 @@
 // description into items and the header's bytes.
 #include <unordered_map>
 
+#include "conHeader.h"
+
 #include "conAssembler.h"
 
 namespace con {
@@ -107,8 +109,15 @@ std::uint32_t SystemVariable(std::uint32_t kind, const HeaderFacts& f) {
 
 } // namespace
 
-void Assembler::AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                              const std::string& text, std::uint8_t op, std::uint32_t operand) {
+void HeaderModule::Clear() {
+    memos_.fill(0);
+    items_.clear();
+    expanded_.clear();
+    size_ = 0;
+}
+
+void HeaderModule::AddItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                           const std::string& text, std::uint8_t op, std::uint32_t operand) {
     THeader item;
     item.Kind = kind;
     item.Value = value;
@@ -117,18 +126,18 @@ void Assembler::AddHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint
     CutShort(item.Text);
     item.Op = op;
     item.Operand = operand;
-    headerItems_.push_back(std::move(item));
-    headerSize_ = 1;
+    items_.push_back(std::move(item));
+    size_ = 1;
 }
 
-void Assembler::AddExpandedHeaderItem(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
-                                      std::uint32_t repeat) {
+void HeaderModule::AddExpanded(std::uint32_t kind, std::uint32_t value, std::uint32_t arg,
+                               std::uint32_t repeat) {
     THeader item;
     item.Kind = kind;
     item.Value = value;
     item.Arg = arg;
     item.Repeat = repeat;
-    expandedHeader_.push_back(std::move(item));
+    expanded_.push_back(std::move(item));
 }
 
 bool Assembler::ReadHeaderLetter(std::uint32_t& letter) {
@@ -158,7 +167,7 @@ bool Assembler::ParseHeaderDirective() {
     std::uint32_t value = 0;
     std::uint32_t arg = hw.arg;
     if (!ReadHeaderOperands(hw.kind, value, arg)) return false;
-    AddHeaderItem(hw.kind, value, arg, {}, 0);
+    header_.AddItem(hw.kind, value, arg, {}, 0);
     return true;
 }
 
@@ -171,7 +180,7 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
     case kHdrRound:
     case kHdrFillTo:
         value = ParseRangedValue(kind == kHdrByte ? 1 : kind == kHdrWord ? 2 : 0);
-        return !lineError_;
+        return !LineFailed();
     case kHdrMemo:
         return ReadHeaderLetter(value);
     case kHdrMemoOffs:
@@ -183,8 +192,8 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
 
 bool Assembler::AddHeaderText() {
     const std::string text = ParseStringExpr();
-    if (lineError_) return false;
-    AddHeaderItem(kHdrText, 0, 0, text, 0);
+    if (LineFailed()) return false;
+    header_.AddItem(kHdrText, 0, 0, text, 0);
     return true;
 }
 
@@ -193,52 +202,51 @@ bool Assembler::AddHeaderOffWrite(std::uint32_t sizeCode) {
     std::uint32_t mark = 0;
     if (!ReadHeaderLetter(mark)) return false;
     const std::uint32_t operand = ParseExpression();
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     // A division by zero would only show when the header is written.
     if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
         ReportError("Divide by 0!");
         return false;
     }
-    AddHeaderItem(kHdrOffWrite, mark, sizeCode,
-                  operand == 0 ? std::string() : std::to_string(operand), operatorCode_, operand);
+    header_.AddItem(kHdrOffWrite, mark, sizeCode,
+                    operand == 0 ? std::string() : std::to_string(operand), operatorCode_, operand);
     return true;
 }
 
-// The built-in description of a DOS EXE header.
-void Assembler::AddExeHeader() {
-    AddHeaderItem(kHdrSign, 0, 0, {}, 0);
+void HeaderModule::AddExeDescription() {
+    AddItem(kHdrSign, 0, 0, {}, 0);
     for (std::uint32_t k :
          {kHdrBlockSize, kHdrBlocks, kHdrRelocCount, kHdrSizePara, kHdrMinStack}) {
-        AddHeaderItem(k, 0, 2, {}, 0);
+        AddItem(k, 0, 2, {}, 0);
     }
-    AddHeaderItem(kHdrWord, 0xFFFF, 0, {}, 0);
-    AddHeaderItem(kHdrInitSS, 0, 2, {}, 0);
-    AddHeaderItem(kHdrInitSP, 0, 2, {}, 0);
-    AddHeaderItem(kHdrWord, 0, 0, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrWord, 0x3E, 0, {}, 0);
-    AddHeaderItem(kHdrFillTo, 0x3E, 0, {}, 0);
-    AddHeaderItem(kHdrRelocTable, 0, 0, {}, 0);
-    AddHeaderItem(kHdrFillTo, 0x200, 0, {}, 0);
-    AddHeaderItem(kHdrRound, 16, 0, {}, 0);
+    AddItem(kHdrWord, 0xFFFF, 0, {}, 0);
+    AddItem(kHdrInitSS, 0, 2, {}, 0);
+    AddItem(kHdrInitSP, 0, 2, {}, 0);
+    AddItem(kHdrWord, 0, 0, {}, 0);
+    AddItem(kHdrDword, 0, 0, {}, 0);
+    AddItem(kHdrWord, 0x3E, 0, {}, 0);
+    AddItem(kHdrFillTo, 0x3E, 0, {}, 0);
+    AddItem(kHdrRelocTable, 0, 0, {}, 0);
+    AddItem(kHdrFillTo, 0x200, 0, {}, 0);
+    AddItem(kHdrRound, 16, 0, {}, 0);
 }
 
 // The built-in description of a ZXF header: the fixed part, then one entry a segment; mark A
 // is the header's end, which the file offsets count from.
 void Assembler::AddZxfHeader() {
-    AddHeaderItem(kHdrText, 0, 0, "ZXF_0.01", 0);
-    AddHeaderItem(kHdrText, 0, 0, Settings.ZxfString, 0);
-    AddHeaderItem(kHdrFillTo, 16, 0, {}, 0);
-    AddHeaderItem(kHdrOffWrite, kZxfEndMark, 3, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrInitSP, 0, 3, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    const std::uint32_t level = Settings.ProcessorLevel;
-    AddHeaderItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
-    for (int i = 0; i < 3; ++i) AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrText, 0, 0, Settings.ZxfStub, 0);
-    AddHeaderItem(kHdrFillTo, 112, 0, {}, 0);
-    for (std::uint32_t v : {0u, 0u, 6u, 0u}) AddHeaderItem(kHdrDword, v, 0, {}, 0);
+    header_.AddItem(kHdrText, 0, 0, "ZXF_0.01", 0);
+    header_.AddItem(kHdrText, 0, 0, settings_.ZxfString, 0);
+    header_.AddItem(kHdrFillTo, 16, 0, {}, 0);
+    header_.AddItem(kHdrOffWrite, kZxfEndMark, 3, {}, 0);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrInitSP, 0, 3, {}, 0);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    const std::uint32_t level = settings_.ProcessorLevel;
+    header_.AddItem(kHdrDword, level < 4 ? 3 : level, 0, {}, 0);
+    for (int i = 0; i < 3; ++i) header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrText, 0, 0, settings_.ZxfStub, 0);
+    header_.AddItem(kHdrFillTo, 112, 0, {}, 0);
+    for (std::uint32_t v : {0u, 0u, 6u, 0u}) header_.AddItem(kHdrDword, v, 0, {}, 0);
     std::uint32_t fileOffset = 0;
     std::uint32_t memoryOffset = 0;
     for (std::uint32_t i = 0; i < 6; ++i) {
@@ -247,8 +255,8 @@ void Assembler::AddZxfHeader() {
         if (seg.WriteOut) fileOffset += seg.ByteCount;
         memoryOffset += seg.ByteCount;
     }
-    AddHeaderItem(kHdrRound, 16, 0, {}, 0);
-    AddHeaderItem(kHdrMemo, kZxfEndMark, 0, {}, 0);
+    header_.AddItem(kHdrRound, 16, 0, {}, 0);
+    header_.AddItem(kHdrMemo, kZxfEndMark, 0, {}, 0);
 }
 
 // The 40 bytes that describe segment i, whose bytes start fileOffset past the header's end in
@@ -256,115 +264,120 @@ void Assembler::AddZxfHeader() {
 void Assembler::AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset,
                                    std::uint32_t memoryOffset) {
     const TSegState& seg = SegStates[i];
-    AddHeaderItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
-    AddHeaderItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
-    AddHeaderItem(kHdrOffWrite, kZxfEndMark, 3,
-                  fileOffset == 0 ? std::string() : std::to_string(fileOffset),
-                  fileOffset == 0 ? 0 : 6, fileOffset);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrDword, memoryOffset, 0, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrDword, seg.ByteCount, 0, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
-    AddHeaderItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
-    AddHeaderItem(kHdrDword, 0, 0, {}, 0);
-    AddHeaderItem(kHdrWord, 0, 0, {}, 0);
+    header_.AddItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
+    header_.AddItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
+    header_.AddItem(kHdrOffWrite, kZxfEndMark, 3,
+                    fileOffset == 0 ? std::string() : std::to_string(fileOffset),
+                    fileOffset == 0 ? 0 : 6, fileOffset);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrDword, memoryOffset, 0, {}, 0);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrDword, seg.ByteCount, 0, {}, 0);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrByte, seg.WriteOut ? 1 : 0, 0, {}, 0);
+    header_.AddItem(kHdrByte, seg.Use32 ? 1 : 0, 0, {}, 0);
+    header_.AddItem(kHdrDword, 0, 0, {}, 0);
+    header_.AddItem(kHdrWord, 0, 0, {}, 0);
 }
 
 // Counts n more header bytes; false (with a fatal error) beyond the size limit.
-bool Assembler::GrowHeader(std::uint64_t& size, std::uint64_t n) {
+bool HeaderModule::Grow(std::uint64_t& size, std::uint64_t n, Diagnostics& diag) {
     size += n;
     if (size <= kSizeLimit) return true;
-    ReportFatalError("Size limit exceeded!");
+    diag.ReportFatalError("Size limit exceeded!");
     return false;
 }
 
-bool Assembler::AddHeaderZeros(std::uint64_t& size, std::uint64_t n) {
+bool HeaderModule::AddZeros(std::uint64_t& size, std::uint64_t n, Diagnostics& diag) {
     if (n == 0) return true;
-    if (!GrowHeader(size, n)) return false;
-    AddExpandedHeaderItem(kHdrByte, 0, 0, static_cast<std::uint32_t>(n));
+    if (!Grow(size, n, diag)) return false;
+    AddExpanded(kHdrByte, 0, 0, static_cast<std::uint32_t>(n));
     return true;
 }
 
 // Expands one item of the description at header offset size, which it advances.
-bool Assembler::ExpandHeaderItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
-                                 std::uint64_t& size) {
+bool HeaderModule::ExpandItem(const THeader& item, const std::array<std::uint32_t, 6>& bases,
+                              const std::vector<TReloc>& relocs, std::uint64_t& size,
+                              Diagnostics& diag) {
     switch (item.Kind) {
     case kHdrByte:
     case kHdrWord:
     case kHdrDword:
-        if (!GrowHeader(size, SizeOfCode(item.Kind))) return false;
-        expandedHeader_.push_back(item);
+        if (!Grow(size, SizeOfCode(item.Kind), diag)) return false;
+        expanded_.push_back(item);
         return true;
     case kHdrText:
-        if (!GrowHeader(size, item.Text.size())) return false;
+        if (!Grow(size, item.Text.size(), diag)) return false;
         for (const char c : item.Text) {
-            AddExpandedHeaderItem(kHdrByte, static_cast<unsigned char>(c), 0);
+            AddExpanded(kHdrByte, static_cast<unsigned char>(c), 0);
         }
         return true;
     case kHdrRelocTable:
-        if (!GrowHeader(size, 4 * static_cast<std::uint64_t>(relocTable_.size()))) return false;
-        for (const TReloc& r : relocTable_) {
+        if (!Grow(size, 4 * static_cast<std::uint64_t>(relocs.size()), diag)) return false;
+        for (const TReloc& r : relocs) {
             // Offset in the low word, paragraph of the 64 KiB block in the high word.
             const std::uint32_t linear = bases[r.Segment % 6] + r.Location;
-            AddExpandedHeaderItem(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
+            AddExpanded(kHdrDword, (linear & 0xFFFF) | ((linear >> 16) << 28), 0);
         }
         return true;
     case kHdrRound:
         if (item.Value <= 1 || size % item.Value == 0) return true;
-        return AddHeaderZeros(size, item.Value - size % item.Value);
+        return AddZeros(size, item.Value - size % item.Value, diag);
     case kHdrFillTo:
-        return size >= item.Value || AddHeaderZeros(size, item.Value - size);
+        return size >= item.Value || AddZeros(size, item.Value - size, diag);
     case kHdrMemo:
-        headerMemos_[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
+        memos_[(item.Value - 1) % 26] = static_cast<std::uint32_t>(size);
         return true;
     case kHdrMemoOffs:
-        headerMemos_[(item.Value - 1) % 26] =
-            static_cast<std::uint32_t>(size) - headerMemos_[(item.Arg - 1) % 26];
+        memos_[(item.Value - 1) % 26] =
+            static_cast<std::uint32_t>(size) - memos_[(item.Arg - 1) % 26];
         return true;
     case kHdrSign:
-        if (!GrowHeader(size, 2)) return false;
-        AddExpandedHeaderItem(kHdrByte, 0x4D, 0);
-        AddExpandedHeaderItem(kHdrByte, 0x5A, 0);
+        if (!Grow(size, 2, diag)) return false;
+        AddExpanded(kHdrByte, 0x4D, 0);
+        AddExpanded(kHdrByte, 0x5A, 0);
         return true;
     default: // marks written later and the system variables
-        if (!GrowHeader(size, SizeOfCode(item.Arg))) return false;
-        expandedHeader_.push_back(item);
+        if (!Grow(size, SizeOfCode(item.Arg), diag)) return false;
+        expanded_.push_back(item);
         return true;
     }
 }
 
+bool HeaderModule::Expand(const std::array<std::uint32_t, 6>& bases,
+                          const std::vector<TReloc>& relocs, Diagnostics& diag) {
+    if (size_ == 0) return true;
+    std::uint64_t size = 0;
+    for (const THeader& item : items_) {
+        if (!ExpandItem(item, bases, relocs, size, diag)) return false;
+    }
+    size_ = static_cast<std::uint32_t>(size);
+    return true;
+}
+
 bool Assembler::BuildFormatHeader() {
-    if (headerSize_ == 0 && Settings.HeaderKind == 1) {
-        AddExeHeader();
-    } else if (headerSize_ == 0 && Settings.HeaderKind == 5) {
+    if (!header_.HasItems() && settings_.HeaderKind == 1) {
+        header_.AddExeDescription();
+    } else if (!header_.HasItems() && settings_.HeaderKind == 5) {
         AddZxfHeader();
     }
-    if (headerSize_ == 0) return true;
-    const std::array<std::uint32_t, 6> bases = SegmentBases(false);
-    std::uint64_t size = 0;
-    for (const THeader& item : headerItems_) {
-        if (!ExpandHeaderItem(item, bases, size)) return false;
-    }
-    headerSize_ = static_cast<std::uint32_t>(size);
-    return true;
+    return header_.Expand(SegmentBases(false), relocTable_, diag_);
 }
 
 std::string Assembler::WriteHeader() {
     HeaderFacts facts;
-    facts.total = headerSize_ + ImageSize();
-    facts.headerSize = headerSize_;
+    facts.total = header_.Size() + ImageSize();
+    facts.headerSize = header_.Size();
     facts.relocCount = static_cast<std::uint32_t>(relocTable_.size());
-    facts.stackSize = Settings.StackSize;
+    facts.stackSize = settings_.StackSize;
     for (std::size_t i = 0; i < 6; ++i) facts.segmentBytes[i] = SegStates[i].ByteCount;
     std::string out;
-    out.reserve(headerSize_);
-    for (const THeader& item : expandedHeader_) {
+    out.reserve(header_.Size());
+    for (const THeader& item : header_.Expanded()) {
         std::uint32_t value = item.Value;
         std::uint32_t size = SizeOfCode(item.Kind);
         if (item.Kind == kHdrOffWrite) {
-            value = headerMemos_[(item.Value - 1) % 26];
+            value = header_.Mark(item.Value);
             if (item.Op != 0) value = ApplyOperator(value, item.Op, item.Operand);
             size = SizeOfCode(item.Arg);
         } else if (item.Kind > kHdrDword) {

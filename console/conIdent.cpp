@@ -206,9 +206,9 @@ void Assembler::DumpIdents(const std::string& fileName) {
     }
     // A dump that cannot be written is shown but leaves the result of the run alone.
     if (IsIncludedFile(fileName)) {
-        ReportFatalWarning("File " + Quoted(fileName) + " is an input file!");
+        diag_.ReportFatalWarning("File " + Quoted(fileName) + " is an input file!");
     } else if (!zfs::AtomicWriteFile(fileName, out)) {
-        ReportFatalWarning("Can not create output file " + Quoted(fileName) + "!");
+        diag_.ReportFatalWarning("Can not create output file " + Quoted(fileName) + "!");
     }
 }
 

@@ -332,9 +332,9 @@ bool Assembler::DefineInstr() {
         name = instrName_;
     }
     const std::uint32_t type1 = ParseInstrType();
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     const std::uint32_t type2 = ParseInstrType();
-    if (lineError_) return false;
+    if (LineFailed()) return false;
     const std::string_view data = ScanWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
@@ -461,7 +461,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
         return;
     }
     slot.value = ParseRangedValue(0);
-    if (lineError_) return;
+    if (LineFailed()) return;
     slot.typeCode = 65;
     slot.regCode = slot.value == 1 ? 69 : 0;
     SkipBlanks();
@@ -474,7 +474,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     AdvanceChar();
     const std::uint32_t segment = slot.value;
     const std::uint32_t offset = ParseRangedValue(0);
-    if (lineError_) return;
+    if (LineFailed()) return;
     slot.Clear();
     slot.value = offset;
     slot.typeCode = kFarAddress;
@@ -505,7 +505,7 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
     std::string x = GetToken();
     if (x.empty()) {
         slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
-        if (lineError_) return;
+        if (LineFailed()) return;
         slot.typeCode = static_cast<std::uint8_t>(66 + size);
         slot.regCode = slot.value == 1 ? 69 : 0;
         return;
@@ -537,7 +537,7 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
     const std::string x = GetToken();
     if (x.empty()) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (lineError_) return; // stays the segment register
+        if (LineFailed()) return; // stays the segment register
         slot.regCode = 0;
         slot.name = {};
         slot.value = value;
@@ -856,7 +856,7 @@ void Assembler::ReadInstrOperands(OperandSpans& spans) {
     SkipBlanks();
     const std::uint32_t start = Frame().position;
     ParseInstrOperand(1);
-    if (lineError_) return;
+    if (LineFailed()) return;
     spans.to[0] = Frame().position;
     spans.written[0] = spans.to[0] != start;
     if (slots_[1].typeCode == 0 || slots_[1].typeCode == kFarAddress) return;
@@ -951,7 +951,7 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
 bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
     const std::uint32_t needed = HexDigitValue(entry.data[2]);
-    if (needed > Settings.ProcessorLevel) {
+    if (needed > settings_.ProcessorLevel) {
         ReportError("This instruction is only available in " + std::to_string(needed) +
                     "86-mode and higher!");
         return false;
@@ -1007,7 +1007,7 @@ void Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
     if (group == kNoEntry) return;
     OperandSpans spans;
     ReadInstrOperands(spans);
-    if (lineError_) return;
+    if (LineFailed()) return;
 
     const std::uint32_t first = FirstFittingEntry(group);
     if (first != kNoEntry && IsHexDigit(instrEntries_[first].data[2])) {

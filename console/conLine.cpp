@@ -58,7 +58,7 @@ void Assembler::ProcessLine() {
     const std::string_view word = ScanToken();
     // The usual line, a mnemonic or INSTR read in place, needs no copy of its first word: it
     // is no conditional (those begin with '.') and the line's text outlives the line.
-    if (word.empty() || word[0] == '.' || !InLineText(word) || !Frame().ifActive) {
+    if (word.empty() || word[0] == '.' || !InLineText(word) || !Frame().ifs.Active()) {
         ProcessWordLine(word);
         return;
     }
@@ -80,7 +80,7 @@ void Assembler::ProcessLine() {
         return;
     }
     AssembleInstr(word, group);
-    if (lineError_) return;
+    if (LineFailed()) return;
     if (instructionDone_) {
         ExpectEndOfLine();
         return;
@@ -95,7 +95,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
         ExpectEndOfLine();
         return;
     }
-    if (lineError_ || !Frame().ifActive) return;
+    if (LineFailed() || !Frame().ifs.Active()) return;
     if (lineWord1_.empty()) {
         ReportError("Syntax error!");
         return;
@@ -114,12 +114,12 @@ void Assembler::ProcessWordLine(std::string_view word) {
     // Most lines begin with a mnemonic that is no statement word.
     std::uint32_t group = FindInstrGroup(lineWord1_);
     if (group == kNoEntry || !instrGroupPlain_[group]) {
-        if (ProcessOneWordStatement() || lineError_) return;
+        if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {
             ExpectEndOfLine();
             return;
         }
-        if (lineError_) return;
+        if (LineFailed()) return;
         if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
             ParseDataList(static_cast<std::uint8_t>(sizeClass));
             ExpectEndOfLine();
@@ -133,7 +133,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
         return;
     }
     AssembleInstr(lineWord1_, group);
-    if (lineError_) return;
+    if (LineFailed()) return;
     if (instructionDone_) {
         ExpectEndOfLine();
         return;
@@ -196,11 +196,11 @@ bool Assembler::ProcessCounterStatement(std::string_view w) {
         --counter;
     } else if (WordIs(w, "COUNTER.SET")) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (lineError_) return true;
+        if (LineFailed()) return true;
         counter = value;
     } else if (WordIs(w, "COUNTER.INDEX")) {
         const std::uint32_t value = ParseRangedValue(1);
-        if (lineError_) return true;
+        if (LineFailed()) return true;
         counterIndex_ = value; // the counter it selects is its low byte
     } else if (WordIs(w, "COUNTER.RESETALL")) {
         counters_.fill(0);
@@ -269,7 +269,7 @@ bool Assembler::ProcessOneWordStatement() {
 void Assembler::ProcessInclude() {
     std::string name;
     ParseStringValue(name);
-    if (lineError_) return;
+    if (LineFailed()) return;
     name = FoldNameCase(name);
     if (name.empty()) {
         ReportError("Filename expected!");
@@ -351,7 +351,7 @@ void Assembler::ProcessSegment() {
             ReportError("Segment register expected!");
             return;
         }
-        if (found >= 4 && Settings.ProcessorLevel < 3) {
+        if (found >= 4 && settings_.ProcessorLevel < 3) {
             ReportError("This segment is only available in 386-mode and higher!");
             return;
         }
@@ -472,10 +472,10 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
 bool Assembler::ProcessNamedEquate(std::string_view w) {
     if (WordIs(w, "EQU")) {
         const std::uint32_t value = ParseRangedValue(0);
-        if (!lineError_) DefineEquate(kValueEquate, {}, value);
+        if (!LineFailed()) DefineEquate(kValueEquate, {}, value);
     } else if (WordIs(w, "EQUS")) {
         const std::string text = ParseStringExpr();
-        if (!lineError_) DefineEquate(kStringEquate, text, 0);
+        if (!LineFailed()) DefineEquate(kStringEquate, text, 0);
     } else if (WordIs(w, "EQUF")) {
         DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
     } else if (WordIs(w, "EQUD")) {

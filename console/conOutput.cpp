@@ -1,15 +1,13 @@
 // The output step: finishing the segments, turning code items into bytes, the counts line,
 // the summary and the output file with its header and fill.
+#include "conOutput.h"
+
 #include "FileSys.h"
 #include "conAssembler.h"
 
 namespace con {
 
 namespace {
-
-void AppendLow(std::string& out, std::uint32_t value, std::uint32_t bytes) {
-    for (std::uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
 
 std::uint32_t ItemSize(std::uint32_t kind) {
     if (kind >= kBase16 && kind < kBase32) return 2;
@@ -35,7 +33,7 @@ constexpr SummaryRow kSummaryRows[6] = {
 std::array<std::uint32_t, 6> Assembler::SegmentBases(bool paragraphs) const {
     // The segments follow each other in index order; the stack takes StackSize when set.
     const auto& s = SegStates;
-    const std::uint32_t stack = Settings.StackSize > 0 ? Settings.StackSize : s[2].ByteCount;
+    const std::uint32_t stack = settings_.StackSize > 0 ? settings_.StackSize : s[2].ByteCount;
     std::array<std::uint32_t, 6> bases{};
     bases[1] = s[0].ByteCount;
     bases[2] = bases[1] + s[1].ByteCount;
@@ -54,8 +52,9 @@ std::uint32_t Assembler::ImageSize() const {
         if (s.WriteOut) sum += s.ByteCount;
     }
     // The fill pads the whole file, header included.
-    const std::uint32_t fill = Settings.OutputFillSize;
-    if (fill > headerSize_ && fill - headerSize_ > sum) return fill - headerSize_;
+    const std::uint32_t fill = settings_.OutputFillSize;
+    const std::uint32_t header = header_.Size();
+    if (fill > header && fill - header > sum) return fill - header;
     return sum;
 }
 
@@ -70,7 +69,7 @@ void Assembler::FinishSegments() {
         }
         if (pad > 0) {
             if (seg.ByteCount + pad > kSizeLimit) {
-                ReportFatalError("Size limit exceeded!");
+                diag_.ReportFatalError("Size limit exceeded!");
             } else {
                 const auto n = static_cast<std::uint32_t>(pad);
                 EmitCode(s, kCodeByte, {}, 0, 0, 0, n);
@@ -79,22 +78,23 @@ void Assembler::FinishSegments() {
             }
         }
         if (seg.Limit > 0 && seg.ByteCount > seg.Limit) {
-            ReportFatalError("The " + std::string(kLimitRegisters[s]) +
-                             " Segment is larger than the limited size!");
+            diag_.ReportFatalError("The " + std::string(kLimitRegisters[s]) +
+                                   " Segment is larger than the limited size!");
         }
     }
     ResolveCodeNames();
-    const std::array<std::uint32_t, 6> bases = SegmentBases(Settings.OutputKind != 7);
-    for (std::string& data : codeData_) data.clear();
-    for (std::uint8_t s = 0; s < 6; ++s) codeData_[s].reserve(SegStates[s].ByteCount);
+    const std::array<std::uint32_t, 6> bases = SegmentBases(settings_.OutputKind != 7);
+    std::array<std::uint32_t, 6> sizes{};
+    for (std::size_t s = 0; s < 6; ++s) sizes[s] = SegStates[s].ByteCount;
+    images_.Start(sizes);
     for (const TCode& item : codeItems_) ApplyFixups(item, bases);
 }
 
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
-    lineError_ = false; // every failing item reports its own error
+    diag_.StartLine(); // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
-    std::string& out = codeData_[item.Segment % 6];
+    std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
         out.append(codeBytes_, item.Value, item.Value2);
         return;
@@ -123,14 +123,14 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
     const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
     if (d == nullptr) {
-        ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
+        diag_.ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
         return;
     }
     std::uint32_t identValue = d->value1;
     if (d->kind == kValueEquate) {
         identValue = d->value2; // a constant: its value, not its place
     } else if (d->kind == kStringEquate || d->kind == kMacroName) {
-        ReportFatalError("Identifier has no address " + Quoted(name) + "!");
+        diag_.ReportFatalError("Identifier has no address " + Quoted(name) + "!");
         return;
     }
     const std::uint32_t target = ApplyOperator(identValue, item.Op, item.Value);
@@ -141,18 +141,16 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
             continue;
         }
         // A relative item measures from its own place in the labels' space.
-        if (!AppendRelative(out, target, item.Location + r * size, size)) return;
+        if (!AppendRelative(out, target, item.Location + r * size, size, diag_)) return;
     }
 }
 
-// The distance from the end of a size-byte field at here to target; false (with a fatal
-// error) when it does not fit.
-bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here,
-                               std::uint32_t size) {
+bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here, std::uint32_t size,
+                    Diagnostics& diag) {
     if (size == 1) {
         const std::uint32_t d8 = target - (here + 1);
         if (d8 + 128u > 255u) {
-            ReportFatalError("REL8 address out of range!");
+            diag.ReportFatalError("REL8 address out of range!");
             return false;
         }
         AppendLow(out, d8, 1);
@@ -161,14 +159,14 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
         if (target < here) {
             const std::uint32_t back = here - target;
             if (back > 0xFFFE) {
-                ReportFatalError("REL16 address out of range!");
+                diag.ReportFatalError("REL16 address out of range!");
                 return false;
             }
             word = 0xFFFE - back;
         } else {
             word = target - (here + 2);
             if (word > 0xFFFF) {
-                ReportFatalError("REL16 address out of range!");
+                diag.ReportFatalError("REL16 address out of range!");
                 return false;
             }
         }
@@ -180,8 +178,8 @@ bool Assembler::AppendRelative(std::string& out, std::uint32_t target, std::uint
 }
 
 std::string Assembler::OutputFileName() const {
-    if (Settings.OutputExtension.empty()) return Settings.OutputFile;
-    return StripExtension(Settings.OutputFile) + "." + Settings.OutputExtension;
+    if (settings_.OutputExtension.empty()) return settings_.OutputFile;
+    return StripExtension(settings_.OutputFile) + "." + settings_.OutputExtension;
 }
 
 // Neither the source, the database nor any file the source included is replaced.
@@ -189,7 +187,7 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
     auto isInput = [&](const std::string& input) {
         return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
     };
-    if (isInput(Settings.InputFile) || isInput(Settings.DatabasePath)) return true;
+    if (isInput(settings_.InputFile) || isInput(settings_.DatabasePath)) return true;
     for (const std::string& included : includedFiles_) {
         if (isInput(included)) return true;
     }
@@ -197,54 +195,57 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
 }
 
 void Assembler::WriteCountsLine() {
-    SetTextColour(kLightGrey);
-    if (errorCount_ > 0 || warningCount_ > 0 || Settings.EchoUsed) WriteTextLine("");
-    std::string counts = errorCount_ == 1 ? std::string("1 error, and ")
-                                          : std::to_string(errorCount_) + " errors, and ";
-    counts += warningCount_ == 1 ? std::string("1 warning.")
-                                 : std::to_string(warningCount_) + " warnings.";
-    WriteTextLine(counts);
+    diag_.SetTextColour(kLightGrey);
+    if (diag_.ErrorCount() > 0 || diag_.WarningCount() > 0 || settings_.EchoUsed)
+        diag_.WriteTextLine("");
+    std::string counts = diag_.ErrorCount() == 1
+                             ? std::string("1 error, and ")
+                             : std::to_string(diag_.ErrorCount()) + " errors, and ";
+    counts += diag_.WarningCount() == 1 ? std::string("1 warning.")
+                                        : std::to_string(diag_.WarningCount()) + " warnings.";
+    diag_.WriteTextLine(counts);
 }
 
 // The output file, format and header, and each segment's size.
 void Assembler::WriteOutputSummary(const std::string& name) {
-    WriteRuleLine();
-    WriteSummaryLine("Output File", name, kWhite);
-    WriteTextLine("");
-    if (!Settings.OutputKindName.empty()) {
-        WriteSummaryLine("Output format", Settings.OutputKindName, kLightGreen);
-        WriteTextLine("");
+    diag_.WriteRuleLine();
+    diag_.WriteSummaryLine("Output File", name, kWhite);
+    diag_.WriteTextLine("");
+    if (!settings_.OutputKindName.empty()) {
+        diag_.WriteSummaryLine("Output format", settings_.OutputKindName, kLightGreen);
+        diag_.WriteTextLine("");
     }
-    if (headerSize_ > 0) {
-        WriteSummaryLine("Header size", std::to_string(headerSize_), kLightCyan);
-        WriteTextLine("");
+    if (header_.Size() > 0) {
+        diag_.WriteSummaryLine("Header size", std::to_string(header_.Size()), kLightCyan);
+        diag_.WriteTextLine("");
     }
-    WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
-                     kLightGrey);
+    diag_.WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
+                           kLightGrey);
     for (const SummaryRow& row : kSummaryRows) {
         const TSegState& s = SegStates[row.segment];
-        WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
-                         PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
+        diag_.WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
+                               PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
     }
-    WriteTextLine("");
+    diag_.WriteTextLine("");
 }
 
 // The header, the segments written out and the fill, in file order.
 std::string Assembler::OutputBytes() {
     std::string bytes;
-    if (headerSize_ > 0) {
-        SetTextColour(kLightGrey);
-        WriteTextLine("[Writing Header]");
+    if (header_.Size() > 0) {
+        diag_.SetTextColour(kLightGrey);
+        diag_.WriteTextLine("[Writing Header]");
         bytes = WriteHeader();
     }
-    SetTextColour(kLightGrey);
-    WriteTextLine("[Writing segments]");
+    diag_.SetTextColour(kLightGrey);
+    diag_.WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
-        if (SegStates[s].WriteOut) bytes += codeData_[s]; // an empty segment adds nothing
+        // An empty segment adds nothing.
+        if (SegStates[s].WriteOut) bytes += images_.Of(static_cast<std::uint8_t>(s));
     }
-    if (Settings.OutputFillSize > bytes.size()) bytes.resize(Settings.OutputFillSize, '\0');
-    if (Settings.OutputSizeLimit > 0 && bytes.size() > Settings.OutputSizeLimit) {
-        ReportFatalWarning("Output file is larger than the limited size!");
+    if (settings_.OutputFillSize > bytes.size()) bytes.resize(settings_.OutputFillSize, '\0');
+    if (settings_.OutputSizeLimit > 0 && bytes.size() > settings_.OutputSizeLimit) {
+        diag_.ReportFatalWarning("Output file is larger than the limited size!");
     }
     return bytes;
 }
@@ -252,31 +253,31 @@ std::string Assembler::OutputBytes() {
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((Settings.HeaderKind == 1 && headerSize_ == 0 && relocTable_.size() > 65535) ||
-        Settings.OutputFillSize > kSizeLimit) {
-        lineError_ = false;
-        ReportFatalError("Size limit exceeded!");
+    if ((settings_.HeaderKind == 1 && header_.Size() == 0 && relocTable_.size() > 65535) ||
+        settings_.OutputFillSize > kSizeLimit) {
+        diag_.StartLine();
+        diag_.ReportFatalError("Size limit exceeded!");
     }
-    if (errorCount_ == 0) {
-        lineError_ = false;
+    if (diag_.ErrorCount() == 0) {
+        diag_.StartLine();
         BuildFormatHeader();
     }
     const std::string name = OutputFileName();
-    if (errorCount_ == 0 && OutputReplacesInput(name)) {
-        lineError_ = false;
-        ReportFatalError("The Input- and Output-filename is the same!");
+    if (diag_.ErrorCount() == 0 && OutputReplacesInput(name)) {
+        diag_.StartLine();
+        diag_.ReportFatalError("The Input- and Output-filename is the same!");
     }
     WriteCountsLine();
-    if (errorCount_ > 0) return false;
+    if (diag_.ErrorCount() > 0) return false;
     WriteOutputSummary(name);
     const std::string bytes = OutputBytes();
     if (!zfs::AtomicWriteFile(name, bytes)) {
-        lineError_ = false;
-        ReportFatalError("Can not create output file " + Quoted(name) + "!");
+        diag_.StartLine();
+        diag_.ReportFatalError("Can not create output file " + Quoted(name) + "!");
         return false;
     }
-    WriteTextLine("");
-    WriteSummaryLine("Output size ", std::to_string(bytes.size()), kLightGreen);
+    diag_.WriteTextLine("");
+    diag_.WriteSummaryLine("Output size ", std::to_string(bytes.size()), kLightGreen);
     return true;
 }
 

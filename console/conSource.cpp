@@ -22,10 +22,7 @@ void ClearFrame(TSourceFrame& f) {
     f.mapped.clear();
     f.text = {};
     f.raw = {};
-    f.ifActive = true;
-    f.ifDepth = 0;
-    f.skippedIfDepth = 0;
-    f.ifStates.fill(true);
+    f.ifs.Reset();
     for (std::string& p : f.parameters) p.clear();
 }
 } // namespace

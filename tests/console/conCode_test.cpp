@@ -116,8 +116,10 @@ TEST(ConCode, ReferencesResolveOnceTheirNameIsKnown) {
 
 // Converts the store of an assembler into the output file and returns its bytes.
 std::string Output(Assembler& a, const contest::ScratchDir& dir) {
-    a.Settings.OutputFile = dir / "out.bin";
-    a.Settings.InputFile = dir / "in.asm";
+    con::RunSettings s = a.Settings();
+    s.OutputFile = dir / "out.bin";
+    s.InputFile = dir / "in.asm";
+    a.Configure(std::move(s));
     if (!a.WriteOutput()) return "<not written>";
     return dir.Read("out.bin");
 }
@@ -167,7 +169,9 @@ TEST(ConCode, SegmentBasesAndRelocations) {
     a.SelectedSegment = 1;
     Put(a, 0x20);
     a.SelectedSegment = 0;
-    a.Settings.StackSize = 0x100;
+    con::RunSettings s = a.Settings();
+    s.StackSize = 0x100;
+    a.Configure(s);
     a.AddRelocEntry(a.CurrentSegment(), a.SegStates[0].ByteCount);
     a.EmitCode(con::kCurrentSegment, con::kBase16 + 3, {}, 0, 0, 0); // BSS, 16-bit
     a.AdvanceLocation(2);
@@ -181,10 +185,11 @@ TEST(ConCode, SegmentBasesAndRelocations) {
     ASSERT_EQ(out.size(), 0x46u) << f.Text();
     EXPECT_EQ(out.substr(0x40), Bytes({0x16, 0x00, 0x06, 0x00, 0x00, 0x00}));
 
-    a.Settings.OutputKind = 7; // byte offsets instead of paragraphs
+    con::RunSettings byteOffsets;
+    byteOffsets.OutputKind = 7; // byte offsets instead of paragraphs
     contest::LineFixture g;
     auto& b = g.assembler;
-    b.Settings.OutputKind = 7;
+    b.Configure(byteOffsets);
     Put(b, 0x40);
     b.EmitCode(con::kCurrentSegment, con::kBase32 + 1, {}, 0, 0, 0);
     b.AdvanceLocation(4);
@@ -214,9 +219,11 @@ TEST(ConCode, OutputNameNeverAnInputFile) {
     contest::LineFixture f;
     auto& a = f.assembler;
     Put(a, 1);
-    a.Settings.InputFile = dir / "in.asm";
-    a.Settings.OutputFile = dir / "IN.bin";
-    a.Settings.OutputExtension = "asm"; // the final name is the input
+    con::RunSettings s;
+    s.InputFile = dir / "in.asm";
+    s.OutputFile = dir / "IN.bin";
+    s.OutputExtension = "asm"; // the final name is the input
+    a.Configure(s);
     EXPECT_FALSE(a.WriteOutput());
     EXPECT_NE(f.Text().find("FATAL ERROR: The Input- and Output-filename is the same!"),
               std::string::npos);

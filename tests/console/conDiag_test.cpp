@@ -8,12 +8,12 @@ namespace {
 TEST(ConDiag, SummaryLinesAlignAtTheStatusColumn) {
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.SetStatusColumn(50);
-    a.WriteSummaryLine("Output File", "x.bin", con::kWhite);
-    a.WriteSummaryLine(std::string(55, 'L'), "v", con::kWhite);
-    a.WriteSummaryLine(std::string(50, 'E'), "w", con::kWhite);
-    a.WriteSummaryPair("SEGMENT", con::PadRight("SIZE", 10), con::PadRight("TOTAL SIZE", 10),
-                       con::kLightGrey, con::kLightGrey);
+    a.Diag().SetStatusColumn(50);
+    a.Diag().WriteSummaryLine("Output File", "x.bin", con::kWhite);
+    a.Diag().WriteSummaryLine(std::string(55, 'L'), "v", con::kWhite);
+    a.Diag().WriteSummaryLine(std::string(50, 'E'), "w", con::kWhite);
+    a.Diag().WriteSummaryPair("SEGMENT", con::PadRight("SIZE", 10), con::PadRight("TOTAL SIZE", 10),
+                              con::kLightGrey, con::kLightGrey);
     EXPECT_EQ(f.Text(), "Output File" + std::string(38, ' ') + "[x.bin]\n" + std::string(55, 'L') +
                             "\n" + std::string(49, ' ') + "[v]\n" + std::string(50, 'E') + "[w]\n" +
                             "SEGMENT" + std::string(42, ' ') + "[SIZE       : TOTAL SIZE]\n");
@@ -27,44 +27,44 @@ TEST(ConDiag, MessageForms) {
     f.Line("");
     a.ReportWarning("w1");
     a.ReportError("e1");
-    a.ReportError("e2");        // suppressed: not printed, not counted
-    a.ReportFatalError("f1");   // suppressed too
-    a.ReportFatalWarning("fw"); // warnings always print
-    a.ReportCommandError("c1"); // suppressed
+    a.ReportError("e2");               // suppressed: not printed, not counted
+    a.Diag().ReportFatalError("f1");   // suppressed too
+    a.Diag().ReportFatalWarning("fw"); // warnings always print
+    a.Diag().ReportCommandError("c1"); // suppressed
     EXPECT_EQ(f.Text(), "WARNING: PROG.ASM: w1 LINE: [12]\n"
                         "ERROR: PROG.ASM: e1 LINE: [12]\n"
                         "FATAL WARNING: fw\n");
-    EXPECT_EQ(a.ErrorCount(), 1u);
-    EXPECT_EQ(a.WarningCount(), 2u);
+    EXPECT_EQ(a.Diag().ErrorCount(), 1u);
+    EXPECT_EQ(a.Diag().WarningCount(), 2u);
 
     f.Line("");
-    a.ReportFatalError(std::string(300, 'x'));
+    a.Diag().ReportFatalError(std::string(300, 'x'));
     EXPECT_EQ(f.Text(), "FATAL ERROR: " + std::string(255 - 13, 'x') + "\n");
     f.Line("");
-    a.ReportCommandError("Input-file missing!");
+    a.Diag().ReportCommandError("Input-file missing!");
     EXPECT_EQ(f.Text(), "ZELTO: Input-file missing!\n");
-    EXPECT_EQ(a.ErrorCount(), 2u); // start-up errors are not counted
+    EXPECT_EQ(a.Diag().ErrorCount(), 2u); // start-up errors are not counted
 
-    a.ResetDiagnostics();
-    EXPECT_EQ(a.ErrorCount(), 0u);
-    EXPECT_EQ(a.WarningCount(), 0u);
+    a.Diag().Reset();
+    EXPECT_EQ(a.Diag().ErrorCount(), 0u);
+    EXPECT_EQ(a.Diag().WarningCount(), 0u);
     EXPECT_FALSE(a.LineFailed());
-    EXPECT_FALSE(a.ErrorLogOn());
-    EXPECT_TRUE(a.ErrorLogEmpty());
+    EXPECT_FALSE(a.Diag().ErrorLogOn());
+    EXPECT_TRUE(a.Diag().ErrorLogEmpty());
 }
 
 TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
     contest::ScratchDir dir;
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.EnableErrorLog(dir / "run.err");
+    a.Diag().EnableErrorLog(dir / "run.err");
     dir.Write("run.err", "stale\n");
     a.SourceFrames[0].name = "P";
     f.Line("");
     a.ReportError("one");
     f.Line("");
     a.ReportWarning("two");
-    a.WriteErrorLog();
+    a.Diag().WriteErrorLog();
     EXPECT_EQ(dir.Read("run.err"), "ERROR: P: one LINE: [0]\nWARNING: P: two LINE: [0]\n");
 }
 

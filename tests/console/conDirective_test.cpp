@@ -137,8 +137,8 @@ TEST(ConDirective, SelectionsAndSettingsSurviveTheirErrors) {
         a.ProcessLine();
     }
     EXPECT_EQ(a.SelectedSegment, 1);
-    EXPECT_EQ(a.ErrorCount(), 1u);
-    a.ResetDiagnostics();
+    EXPECT_EQ(a.Diag().ErrorCount(), 1u);
+    a.Diag().Reset();
     for (const char* line : {".386", "MODEL SMALL32", ".ZXFSTRING '12345678'",
                              ".ZXFSTUB '"
                              "0123456789012345678901234567890123456789012345678901234567890123"
@@ -146,21 +146,21 @@ TEST(ConDirective, SelectionsAndSettingsSurviveTheirErrors) {
                              "STACK 300h", "EXT 'sys'", ".EXE", "OUTNAME 'X'"}) {
         f.Line(line);
         a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount(), 0u) << line << f.Text();
+        EXPECT_EQ(a.Diag().ErrorCount(), 0u) << line << f.Text();
     }
-    EXPECT_EQ(a.Settings.ProcessorLevel, 3);
+    EXPECT_EQ(a.Settings().ProcessorLevel, 3);
     for (int s = 0; s < 6; ++s) {
         EXPECT_TRUE(a.SegStates[s].Use32);
         EXPECT_EQ(a.SegStates[s].RoundSize, s == 0 ? 512u : 0u);
         EXPECT_EQ(a.SegStates[s].WriteOut, s < 2);
     }
-    EXPECT_EQ(a.Settings.ZxfString, "12345678");
-    EXPECT_EQ(a.Settings.ZxfStub.size(), 64u);
-    EXPECT_EQ(a.Settings.StackSize, 0x300u);
-    EXPECT_EQ(a.Settings.OutputExtension, "sys"); // the format keeps a set extension
-    EXPECT_EQ(a.Settings.OutputKind, 3);
-    EXPECT_EQ(a.Settings.HeaderKind, 1);
-    EXPECT_EQ(a.Settings.OutputKindName, "X");
+    EXPECT_EQ(a.Settings().ZxfString, "12345678");
+    EXPECT_EQ(a.Settings().ZxfStub.size(), 64u);
+    EXPECT_EQ(a.Settings().StackSize, 0x300u);
+    EXPECT_EQ(a.Settings().OutputExtension, "sys"); // the format keeps a set extension
+    EXPECT_EQ(a.Settings().OutputKind, 3);
+    EXPECT_EQ(a.Settings().HeaderKind, 1);
+    EXPECT_EQ(a.Settings().OutputKindName, "X");
 }
 
 TEST(ConDirective, EchoWarningAndExtension) {

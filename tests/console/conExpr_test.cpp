@@ -197,8 +197,8 @@ TEST(ConExpr, OnlyTheFirstErrorOfALineIsPrinted) {
     a.ParseRangedValue(0);
     a.ReportError("second");
     a.ReportWarning("still printed");
-    EXPECT_EQ(a.ErrorCount(), 1u);
-    EXPECT_EQ(a.WarningCount(), 1u);
+    EXPECT_EQ(a.Diag().ErrorCount(), 1u);
+    EXPECT_EQ(a.Diag().WarningCount(), 1u);
     EXPECT_EQ(f.Text().find("second"), std::string::npos);
     EXPECT_NE(f.Text().find("WARNING: "), std::string::npos);
 }

@@ -51,7 +51,7 @@ TEST(ConIndex, ManyNamesAndTheFirstSlotOfAName) {
     a.RemoveIdent("N5");
     EXPECT_EQ(a.FindIdentData("N5"), nullptr);
     EXPECT_EQ(a.FindIdentData("N4999")->value1, 4999u);
-    EXPECT_EQ(a.ErrorCount(), 0u);
+    EXPECT_EQ(a.Diag().ErrorCount(), 0u);
 }
 
 // A register name defined as an equate is a value operand, as before the lookup filter.

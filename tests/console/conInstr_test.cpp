@@ -102,18 +102,20 @@ Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t 
     };
     for (const std::string& line : Table()) {
         run(line);
-        EXPECT_EQ(a.ErrorCount(), 0u) << line << f.Text();
+        EXPECT_EQ(a.Diag().ErrorCount(), 0u) << line << f.Text();
     }
     for (const std::string& line : setup) run(line);
     const std::size_t from = a.CodeStore().size();
-    a.Settings.ProcessorLevel = level;
+    con::RunSettings s = a.Settings();
+    s.ProcessorLevel = level;
+    a.Configure(s);
     a.SegStates[0].Use32 = use32;
     run(instruction);
     Encoded e;
     e.bytes = Render(a, from);
     e.text = f.Text();
-    e.errors = a.ErrorCount();
-    e.warnings = a.WarningCount();
+    e.errors = a.Diag().ErrorCount();
+    e.warnings = a.Diag().WarningCount();
     for (const con::TReloc& r : a.Relocations()) e.relocs += std::to_string(r.Location) + " ";
     return e;
 }
@@ -177,7 +179,7 @@ TEST(ConInstr, InstrLines) {
         f.Line(c.line);
         a.ProcessLine();
         if (c.message.empty()) {
-            EXPECT_EQ(a.ErrorCount(), 0u) << c.line << f.Text();
+            EXPECT_EQ(a.Diag().ErrorCount(), 0u) << c.line << f.Text();
             ASSERT_EQ(a.InstrCount(), 1u) << c.line;
             EXPECT_EQ(a.InstrMnemonic(a.InstrTable()[0]), "NOP");
             EXPECT_EQ(a.InstrTable()[0].Data(), ok);
@@ -291,10 +293,10 @@ TEST(ConInstr, OperandForms) {
             f.Line(line);
             a.ProcessLine();
         }
-        ASSERT_EQ(a.ErrorCount(), 0u) << f.Text();
+        ASSERT_EQ(a.Diag().ErrorCount(), 0u) << f.Text();
         f.Line(c.text);
         a.ParseInstrOperand(1);
-        EXPECT_EQ(a.ErrorCount(), 0u) << c.text << f.Text();
+        EXPECT_EQ(a.Diag().ErrorCount(), 0u) << c.text << f.Text();
         const con::OperandSlot& s = a.Operand(1);
         EXPECT_EQ(s.typeCode, c.type) << c.text;
         EXPECT_EQ(s.regCode, c.reg) << c.text;
@@ -577,7 +579,7 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         const std::size_t from = a.CodeStore().size();
         f.Line(c.line);
         a.ProcessLine();
-        EXPECT_EQ(a.ErrorCount(), c.errors) << c.line << f.Text();
+        EXPECT_EQ(a.Diag().ErrorCount(), c.errors) << c.line << f.Text();
         EXPECT_EQ(Render(a, from), c.bytes) << c.line;
     }
 }

@@ -129,7 +129,7 @@ TEST(ConLine, CounterAssignmentsStoreNothingAfterAnError) {
     }
     EXPECT_EQ(a.CounterIndex(), 5u);
     EXPECT_EQ(a.CounterValue(5), 9u);
-    EXPECT_EQ(a.ErrorCount(), 3u);
+    EXPECT_EQ(a.Diag().ErrorCount(), 3u);
 }
 
 TEST(ConLine, ProcessorOptionOpensTheFsAndGsSegments) {
@@ -165,7 +165,7 @@ TEST(ConLine, IncludeOfTheMainSourceAndTooManyLevels) {
     con::Assembler a2(t2);
     a2.ConsoleMain({"n0.asm"});
     EXPECT_NE(t2.text.find("Too many file/macro levels! LINE: [1]"), std::string::npos);
-    EXPECT_EQ(a2.ErrorCount(), 1u);
+    EXPECT_EQ(a2.Diag().ErrorCount(), 1u);
 }
 
 TEST(ConLine, EquatesOfTheSourceFile) {

@@ -57,8 +57,8 @@ RunResult Assemble(const std::string& source, const std::string& database,
     RunResult r;
     r.status = assembler.ConsoleMain(args);
     r.text = terminal.text;
-    r.errors = assembler.ErrorCount();
-    r.warnings = assembler.WarningCount();
+    r.errors = assembler.Diag().ErrorCount();
+    r.warnings = assembler.Diag().WarningCount();
     r.written = dir.Exists(output);
     if (r.written) r.output = dir.Read(output);
     return r;

@@ -1,0 +1,40 @@
+// ZeltoCon's output image: the bytes of each fixed segment, made from the code store when
+// the output is written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace con {
+
+class Diagnostics;
+
+class SegmentImages {
+  public:
+    void Clear() {
+        for (std::string& bytes : segments_) bytes.clear();
+    }
+    // Empty images with room for each segment's size.
+    void Start(const std::array<std::uint32_t, 6>& sizes) {
+        Clear();
+        for (std::size_t s = 0; s < 6; ++s) segments_[s].reserve(sizes[s]);
+    }
+    std::string& Of(std::uint8_t segment) { return segments_[segment % 6]; }
+    const std::string& Of(std::uint8_t segment) const { return segments_[segment % 6]; }
+
+  private:
+    std::array<std::string, 6> segments_;
+};
+
+// The low bytes of value, lowest first.
+inline void AppendLow(std::string& out, std::uint32_t value, std::uint32_t bytes) {
+    for (std::uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// The distance from the end of a size-byte field at here to target; false (with a fatal
+// error) when it does not fit.
+bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here, std::uint32_t size,
+                    Diagnostics& diag);
+
+} // namespace con
