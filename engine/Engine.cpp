@@ -96,6 +96,70 @@ void LineRewind(Engine& e, std::int64_t mark) {
     LineSetPosition(e, mark);
 }
 
+void LineSkipChar(Engine& e, char c) {
+    LineSkipChar(Scanner(e), c);
+}
+void LineGetNameInto(Engine& e, std::string& out) {
+    LineGetNameInto(e, Scanner(e), out);
+}
+std::string_view LineGetNameView(Engine& e) {
+    if (std::string_view name; NameViewInPlace(CurrentSource(e.Src), e.Aliases, name)) return name;
+    return LineGetNameViewInFull(e, Scanner(e), e.Parse);
+}
+bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
+    return LineNextNameMayBe(e.Src, e.Aliases, a, b);
+}
+bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b) {
+    if (bool mayBe = false; NameThenMayBeInPlace(CurrentSource(e.Src), e.Aliases, out, a, b, mayBe))
+        return mayBe;
+    return LineGetNameThenMayBeInFull(e, Scanner(e), out, a, b);
+}
+std::string LineGetQuoted(Engine& e) {
+    return LineGetQuoted(e, Scanner(e));
+}
+void LineGetWordInto(Engine& e, std::string& word) {
+    LineGetWordInto(Scanner(e), word);
+}
+void ExpectEndOfLine(Engine& e) {
+    ExpectEndOfLine(e, Scanner(e));
+}
+
+std::int64_t EvalExpr(Engine& e) {
+    return EvalExpr(e.Eval);
+}
+std::int64_t EvalTerm(Engine& e) {
+    return EvalTerm(e.Eval);
+}
+std::int64_t EvalPower(Engine& e) {
+    return EvalPower(e.Eval);
+}
+std::int64_t EvalUnary(Engine& e) {
+    return EvalUnary(e.Eval);
+}
+std::int64_t EvalPrimary(Engine& e) {
+    return EvalPrimary(e.Eval);
+}
+std::int64_t EvalFactor(Engine& e) {
+    return EvalFactor(e.Eval);
+}
+std::int64_t EvalOperatorTail(Engine& e) {
+    return EvalOperatorTail(e.Eval);
+}
+std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
+    if (std::int64_t v = 0; TakeSizedNumber(Scanner(e), e.Parse, e.Errors, sizeCode, v)) return v;
+    return EvalSizedInFull(e.Eval, sizeCode);
+}
+std::string EvalString(Engine& e) {
+    return EvalString(e.Eval);
+}
+
+std::string ParserLastName(const Engine& e) {
+    return ParserLastName(e.Gen);
+}
+std::string DynArrayItemName(const Engine& e) {
+    return DynArrayItemName(e.Gen);
+}
+
 void WriteOutputFile(Engine& e) {
     DisplayMessage(e, "------ START WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
     MainState& main = e.Main;

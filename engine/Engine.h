@@ -71,6 +71,8 @@ struct Engine {
     ModRMModule ModRM;
     FileModule Files;
     InstrModule Instrs;
+    // The evaluator's reader, bound once: an evaluation is given it as one reference.
+    const LineEvalReader Eval{*this, Src, Aliases, Parse, Errors, Pool};
 };
 
 // The scanner's steps on the engine's scanner (asmParse.h), for the units that see it whole.

@@ -35,34 +35,6 @@ inline void AppendEquateChars(const ValuePoolModule& values, const TIdent& id, s
     }
 }
 
-// The range a sized value must lie in, with the message when it does not; nullptr for a size
-// without one.
-struct SizeRange {
-    std::int64_t lo, hi;
-    const char* message;
-};
-inline const SizeRange* SizeRangeOf(std::int32_t sizeCode) {
-    static constexpr SizeRange byte{-128, 255, "BYTE out of range (-128 to +255)!"};
-    static constexpr SizeRange word{-32768, 65535, "WORD out of range (-32768 to +65535)!"};
-    static constexpr SizeRange dword{-2147483648LL, 4294967295LL,
-                                     "DWORD out of range (-2147483648 to +4294967295)!"};
-    static constexpr SizeRange farptr{
-        -140737488355328LL, 281474976710655LL,
-        "48-BIT out of range (-140737488355328 to +281474976710655)!"};
-    switch (sizeCode) {
-    case SIZE_BYTE:
-        return &byte;
-    case SIZE_WORD:
-        return &word;
-    case SIZE_DWORD:
-        return &dword;
-    case SIZE_FARPTR:
-        return &farptr;
-    default:
-        return nullptr;
-    }
-}
-
 template <class Reader> class Evaluator {
   public:
     Evaluator(Engine& e, Reader& r) : e_(e), r_(r) {}

@@ -84,6 +84,9 @@ void ResetGenState(GenModule& g);
 // Names the line scanner replaces: "@PARSENAME@" and "@ITEMNAME@".
 std::string ParserLastName(const GenModule& g);
 std::string DynArrayItemName(const GenModule& g);
+// The two on the engine's (Engine.cpp), for the readers that replace @PARSENAME@ and @ITEMNAME@.
+std::string ParserLastName(const Engine& e);
+std::string DynArrayItemName(const Engine& e);
 
 // Stores text as a STRING equate (a new pool run), defining the name when unknown. The form
 // without the pool is for units that are not given it (bound at the top, Engine.cpp).

@@ -4,44 +4,40 @@
 #include <array>
 #include <cstring>
 
-#include "Engine.h"
 #include "asmAlias.h"
 #include "asmConv.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmGen.h"
+#include "asmMem.h"
 #include "asmScan.h"
 
 namespace engine {
-
-void LineSkipChar(Engine& e, char c) {
-    LineSkipBlanks(e);
-    while (!AtEndOfLine(e) && LineChar(e) == c) LineNextChar(e);
-}
 
 namespace {
 
 // What LineGetNameInto does after reading a name: name aliases, then the tilde and the
 // words of the parser and the dynamic arrays.
-[[gnu::noinline]] void AfterName(Engine& e, std::string& out) {
-    if (!out.empty() && !e.Aliases.AliasTable.empty()) {
-        if (const std::string* target = FindAlias(e.Aliases, out)) out = *target;
+[[gnu::noinline]] void AfterName(Engine& e, const AliasModule& aliases, std::string& out) {
+    if (!out.empty() && !aliases.AliasTable.empty()) {
+        if (const std::string* target = FindAlias(aliases, out)) out = *target;
     }
     if (out.size() <= 2 && !out.empty() && out[0] == '~' && (out.size() == 1 || out[1] == '~'))
         ReportAsmError(e, "Illegal use of [ ~ ]!");
     if (out.size() > 1 && out[0] == '@') {
         if (out == "@PARSENAME@")
-            out = ParserLastName(e.Gen);
+            out = ParserLastName(e);
         else if (out == "@ITEMNAME@")
-            out = DynArrayItemName(e.Gen);
+            out = DynArrayItemName(e);
     }
 }
 
 // LineGetNameInto for any line: character aliases and tildes. The same characters LineChar
 // gives (aliased, CR past the end), read in one local loop.
-[[gnu::noinline]] void GetNameAnyway(Engine& e, TSource& src, std::string& out) {
+[[gnu::noinline]] void GetNameAnyway(Engine& e, const AliasModule& aliases, TSource& src,
+                                     std::string& out) {
     const std::string_view text = src.LineText();
-    const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
+    const std::array<std::int16_t, 256>& map = aliases.CharMap;
     const std::int64_t length = src.length;
     std::int64_t pos = src.position;
     auto at = [&](std::int64_t p) {
@@ -74,8 +70,8 @@ namespace {
     src.position = pos;
 }
 
-// A name of plain characters that the word ends with, upper-cased into out; false when the
-// word holds more (a tilde), which only the full reader handles. i ends after the name.
+} // namespace
+
 bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
     const std::size_t start = i;
     while (i < end && IsPlainNameCharacter(text[i])) ++i;
@@ -85,54 +81,33 @@ bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::strin
     return true;
 }
 
-} // namespace
-
-void LineGetNameInto(Engine& e, std::string& out) {
+void LineGetNameInto(Engine& e, LineScanner s, std::string& out) {
     out.clear();
-    TSource& src = CurrentSource(e.Src);
-    if (src.position >= 1 && e.Aliases.CharAliasTable.empty()) {
-        // The bytes as they stand, and a name without a tilde (the common one) taken in place.
-        const char* const text = src.LineText().data();
-        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
-        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
-        if (i >= end || !IsNameStart(text[i])) {
+    TSource& src = CurrentSource(s.Src);
+    const InPlaceName n = StartNameInPlace<false>(src, s.Aliases);
+    if (n.kind == InPlaceName::NoName) return;
+    if (n.kind == InPlaceName::Name) {
+        // A name without a tilde (the common one) taken in place.
+        std::size_t i = n.at;
+        if (TakePlainName(n.text, i, n.end, out)) {
             src.position = static_cast<std::int64_t>(i) + 1;
-            return;
-        }
-        if (TakePlainName(text, i, end, out)) {
-            src.position = static_cast<std::int64_t>(i) + 1;
-            if (!e.Aliases.AliasTable.empty() || out[0] == '@') AfterName(e, out);
+            if (!s.Aliases.AliasTable.empty() || out[0] == '@') AfterName(e, s.Aliases, out);
             return;
         }
     }
-    GetNameAnyway(e, src, out);
-    AfterName(e, out);
+    GetNameAnyway(e, s.Aliases, src, out);
+    AfterName(e, s.Aliases, out);
 }
 
-std::string_view LineGetNameView(Engine& e) {
-    TSource& src = CurrentSource(e.Src);
-    if (src.position >= 1 && e.Aliases.CharAliasTable.empty() && e.Aliases.AliasTable.empty()) {
-        const char* const text = src.LineText().data();
-        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
-        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
-        if (i >= end || !IsNameStart(text[i])) {
-            src.position = static_cast<std::int64_t>(i) + 1;
-            return {};
-        }
-        const std::size_t start = i;
-        unsigned seen = 0;
-        for (; i < end; ++i) {
-            const unsigned c = NameClasses[static_cast<unsigned char>(text[i])];
-            if ((c & 4) == 0) break;
-            seen |= c;
-        }
-        if ((seen & 8) == 0 && text[start] != '@' && (i >= end || !IsNameCharacter(text[i]))) {
-            src.position = static_cast<std::int64_t>(i) + 1;
-            return {text + start, i - start};
-        }
-    }
-    LineGetNameInto(e, e.Parse.ViewedName);
-    return e.Parse.ViewedName;
+std::string_view LineGetNameViewInFull(Engine& e, LineScanner s, ParseModule& p) {
+    LineGetNameInto(e, s, p.ViewedName);
+    return p.ViewedName;
+}
+
+bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std::string_view a,
+                                std::string_view b) {
+    LineGetNameInto(e, s, out);
+    return LineNextNameMayBe(s.Src, s.Aliases, a, b);
 }
 
 std::string LineGetName(Engine& e) {
@@ -141,9 +116,6 @@ std::string LineGetName(Engine& e) {
     return name;
 }
 
-namespace {
-
-// LineNextNameMayBe over the bytes as they stand (no aliases), from index i.
 bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
                     std::string_view b) {
     i = SkipBlanksIn(text, i, end);
@@ -161,61 +133,40 @@ bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::strin
     return is(a) || is(b);
 }
 
-} // namespace
-
-bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b) {
-    const TSource& src = CurrentSource(e.Src);
-    if (src.position < 1 || !e.Aliases.CharAliasTable.empty() || !e.Aliases.AliasTable.empty())
+bool LineNextNameMayBe(const SourceModule& sources, const AliasModule& aliases, std::string_view a,
+                       std::string_view b) {
+    const TSource& src = CurrentSource(sources);
+    if (src.position < 1 || !aliases.CharAliasTable.empty() || !aliases.AliasTable.empty())
         return true;
     const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
     return PlainNameMayBe(src.LineText().data(), static_cast<std::size_t>(src.position - 1), end, a,
                           b);
 }
 
-bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b) {
-    TSource& src = CurrentSource(e.Src);
-    if (src.position >= 1 && e.Aliases.CharAliasTable.empty() && e.Aliases.AliasTable.empty()) {
-        const char* const text = src.LineText().data();
-        const auto end = static_cast<std::size_t>(std::max<std::int64_t>(src.length, 0));
-        std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(src.position - 1), end);
-        if (i >= end || !IsNameStart(text[i])) {
-            out.clear();
-            src.position = static_cast<std::int64_t>(i) + 1;
-            return false; // no name, and so none after it
-        }
-        if (text[i] != '@' && TakePlainName(text, i, end, out)) {
-            src.position = static_cast<std::int64_t>(i) + 1;
-            return PlainNameMayBe(text, i, end, a, b);
-        }
-    }
-    LineGetNameInto(e, out);
-    return LineNextNameMayBe(e, a, b);
-}
-
-std::string LineGetQuoted(Engine& e) {
-    LineSkipBlanks(e);
-    const char mark = LineChar(e);
+std::string LineGetQuoted(Engine& e, LineScanner s) {
+    LineSkipBlanks(s);
+    const char mark = LineChar(s);
     std::string text;
     if (mark != '"' && mark != '\'') return text;
-    LineNextChar(e);
+    LineNextChar(s.Src);
     for (;;) {
-        if (AtEndOfLine(e)) {
+        if (AtEndOfLine(s.Src)) {
             ReportAsmError(e, std::string("Expected [ ") + mark + " ]!");
             return text;
         }
-        const char c = LineChar(e);
-        LineNextChar(e);
+        const char c = LineChar(s);
+        LineNextChar(s.Src);
         if (c == mark) return text;
         text += c;
     }
 }
 
-void LineGetWordInto(Engine& e, std::string& word) {
+void LineGetWordInto(LineScanner s, std::string& word) {
     // One local loop over the same characters LineChar gives, as in LineGetNameInto.
     word.clear();
-    TSource& src = CurrentSource(e.Src);
+    TSource& src = CurrentSource(s.Src);
     const std::string_view text = src.LineText();
-    const std::array<std::int16_t, 256>& map = e.Aliases.CharMap;
+    const std::array<std::int16_t, 256>& map = s.Aliases.CharMap;
     const std::int64_t length = src.length;
     auto at = [&](std::int64_t p) {
         if (p > length || p < 1) return '\r';
@@ -224,7 +175,7 @@ void LineGetWordInto(Engine& e, std::string& word) {
         return t < 0 ? c : static_cast<char>(t);
     };
     std::int64_t pos = src.position;
-    if (pos >= 1 && e.Aliases.CharAliasTable.empty()) {
+    if (pos >= 1 && s.Aliases.CharAliasTable.empty()) {
         // No character aliases: the bytes as they stand.
         auto i = static_cast<std::size_t>(pos - 1);
         const auto end = static_cast<std::size_t>(std::max<std::int64_t>(length, 0));
@@ -257,12 +208,6 @@ std::string LineGetWord(Engine& e) {
     std::string word;
     LineGetWordInto(e, word);
     return word;
-}
-
-void ExpectEndOfLine(Engine& e) {
-    LineSkipBlanks(e);
-    if (!AtEndOfLine(e) && LineChar(e) != ';')
-        ReportAsmError(e, "Syntax Error! [Expected end of line]!");
 }
 
 std::int64_t PackChars(std::string_view s) {
@@ -326,53 +271,36 @@ std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std:
 
 namespace {
 
-// Reads the current line of the current source.
-struct LineReader {
-    static constexpr bool HashItem = true;
-    Engine& e;
-    char Char() const { return LineChar(e); }
-    void Next() { LineNextChar(e); }
-    void SkipBlanks() { LineSkipBlanks(e); }
-    std::int64_t Pos() const { return LinePosition(e); }
-    void SetPos(std::int64_t p) { LineSetPosition(e, p); }
-    void GetName(std::string& out) { LineGetNameInto(e, out); }
-    std::string GetQuoted() { return LineGetQuoted(e); }
-    void SetLastOperator(std::int32_t op) { e.Parse.LastOperator = op; }
-    const ErrorCounters& Errors() const { return e.Errors; }
-    const ValuePoolModule& Pool() const { return e.Pool; }
-};
-
-template <class F> auto WithEvaluator(Engine& e, F f) {
-    LineReader reader{e};
-    Evaluator<LineReader> ev(e, reader);
+template <class F> auto WithEvaluator(const LineEvalReader& r, F f) {
+    Evaluator<const LineEvalReader> ev(r.e, r);
     return f(ev);
 }
 
 } // namespace
 
-std::int64_t EvalExpr(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.Expr(); });
+std::int64_t EvalExpr(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.Expr(); });
 }
-std::int64_t EvalTerm(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.Term(); });
+std::int64_t EvalTerm(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.Term(); });
 }
-std::int64_t EvalPower(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.Power(); });
+std::int64_t EvalPower(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.Power(); });
 }
-std::int64_t EvalUnary(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.Unary(); });
+std::int64_t EvalUnary(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.Unary(); });
 }
-std::int64_t EvalPrimary(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.Primary(); });
+std::int64_t EvalPrimary(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.Primary(); });
 }
 namespace {
 
 // A factor that is a plain decimal number of at most nine digits (the type codes of INSTR,
 // most operands of directives), read as the evaluator reads it: false, with nothing read,
 // for anything else. Character aliases could change what the digits read as: none then.
-bool PlainDecimalFactor(Engine& e, std::int64_t& value) {
-    if (e.Errors.StatementErrorFlag || !e.Aliases.CharAliasTable.empty()) return false;
-    TSource& src = CurrentSource(e.Src);
+bool PlainDecimalFactor(const LineEvalReader& r, std::int64_t& value) {
+    if (r.errors.StatementErrorFlag || !r.aliases.CharAliasTable.empty()) return false;
+    TSource& src = CurrentSource(r.src);
     if (src.position < 1 || src.position > src.length) return false;
     const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
     auto i = static_cast<std::size_t>(src.position - 1);
@@ -394,67 +322,18 @@ bool PlainDecimalFactor(Engine& e, std::int64_t& value) {
 
 } // namespace
 
-std::int64_t EvalFactor(Engine& e) {
-    if (std::int64_t v = 0; PlainDecimalFactor(e, v)) return v;
-    return WithEvaluator(e, [](auto& ev) { return ev.Factor(); });
+std::int64_t EvalFactor(const LineEvalReader& r) {
+    if (std::int64_t v = 0; PlainDecimalFactor(r, v)) return v;
+    return WithEvaluator(r, [](auto& ev) { return ev.Factor(); });
 }
-std::int64_t EvalOperatorTail(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.OperatorTail(); });
+std::int64_t EvalOperatorTail(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.OperatorTail(); });
 }
-namespace {
-
-// An expression that is one number literal (decimal of at most nine digits, or hexadecimal
-// with the h mark) with no operator after it, the most common operand of all, read as the
-// evaluator reads it: the value and the position the evaluator leaves (past the blanks after
-// the number). False for anything else, or with character aliases.
-bool PlainNumberExpression(const Engine& e, std::int64_t& value, std::int64_t& after) {
-    if (e.Errors.StatementErrorFlag || !e.Aliases.CharAliasTable.empty()) return false;
-    const TSource& src = CurrentSource(e.Src);
-    if (src.position < 1 || src.position > src.length) return false;
-    const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
-    std::size_t i =
-        SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
-    const std::size_t first = i;
-    if (i >= text.size() || !IsDecDigit(text[i])) return false;
-    bool letters = false;
-    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
-    const std::string_view digits = text.substr(first, i - first);
-    if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
-        value = HexToInt64(digits);
-        ++i;
-    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
-        return false;
-    } else {
-        std::int64_t v = 0;
-        for (const char d : digits) v = v * 10 + (d - '0');
-        value = v;
-    }
-    i = SkipBlanksIn(text.data(), i, text.size());
-    if (i < text.size()) {
-        const char c = text[i];
-        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || IsNameStart(c))
-            return false;
-    }
-    after = static_cast<std::int64_t>(i) + 1;
-    return true;
+std::int64_t EvalSizedInFull(const LineEvalReader& r, std::int32_t sizeCode) {
+    return WithEvaluator(r, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
 }
-
-} // namespace
-
-std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
-    std::int64_t v = 0, after = 0;
-    if (PlainNumberExpression(e, v, after)) {
-        const SizeRange* range = SizeRangeOf(sizeCode);
-        if (range == nullptr || (v >= range->lo && v <= range->hi)) {
-            e.Parse.LastOperator = OP_NONE;
-            LineSetPosition(e, after);
-            return v;
-        }
-    }
-    return WithEvaluator(e, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
-}
-std::string EvalString(Engine& e) {
-    return WithEvaluator(e, [](auto& ev) { return ev.String(); });
+std::string EvalString(const LineEvalReader& r) {
+    return WithEvaluator(r, [](auto& ev) { return ev.String(); });
 }
 
 } // namespace engine

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "asmAlias.h"
+#include "asmConv.h"
+#include "asmError.h"
 #include "asmScan.h"
 #include "asmSrc.h"
 
 namespace engine {
 
 struct Engine;
+struct ValuePoolModule;
 
 struct ParseModule {
     // Operator code found by the last EvalOperatorTail; 0 = none.
@@ -52,6 +55,34 @@ enum SizeCode : std::int32_t {
     SIZE_FARPTR = 5,
     SIZE_TENBYTE = 6
 };
+
+// The range a sized value must lie in, with the message when it does not; nullptr for a size
+// without one.
+struct SizeRange {
+    std::int64_t lo, hi;
+    const char* message;
+};
+inline const SizeRange* SizeRangeOf(std::int32_t sizeCode) {
+    static constexpr SizeRange byte{-128, 255, "BYTE out of range (-128 to +255)!"};
+    static constexpr SizeRange word{-32768, 65535, "WORD out of range (-32768 to +65535)!"};
+    static constexpr SizeRange dword{-2147483648LL, 4294967295LL,
+                                     "DWORD out of range (-2147483648 to +4294967295)!"};
+    static constexpr SizeRange farptr{
+        -140737488355328LL, 281474976710655LL,
+        "48-BIT out of range (-140737488355328 to +281474976710655)!"};
+    switch (sizeCode) {
+    case SIZE_BYTE:
+        return &byte;
+    case SIZE_WORD:
+        return &word;
+    case SIZE_DWORD:
+        return &dword;
+    case SIZE_FARPTR:
+        return &farptr;
+    default:
+        return nullptr;
+    }
+}
 
 // The scanner's state: the current line of the current source, read through the character
 // aliases. Two references, taken once by a reader and passed by value.
@@ -111,11 +142,14 @@ inline void LineSetPosition(SourceModule& s, std::int64_t position) {
     CurrentSource(s).position = position;
 }
 
-// Readers over the current line (the steps above with the engine's scanner are in Engine.h).
+// Readers over the current line. The Engine& forms are the readers on the engine's scanner
+// (Engine.cpp). The others take the state they read; the hot ones are inline here, their
+// in-place reading of the common line, and leave the rest to a full reading out of line.
 void LineSkipChar(Engine& e, char c);
 std::string LineGetName(Engine& e);
 // As LineGetName, into out (reuses its storage).
 void LineGetNameInto(Engine& e, std::string& out);
+void LineGetNameInto(Engine& e, LineScanner s, std::string& out);
 // As LineGetNameInto, as a view: of the line itself when the name stands there as read (upper
 // case, no alias, no tilde), else of ParseModule::ViewedName. Valid until the next call or
 // the line's end, whichever comes first.
@@ -124,12 +158,117 @@ std::string_view LineGetNameView(Engine& e);
 // plain names), told in place without moving; true when it may be one of them or only a full
 // reading can tell (aliases, a tilde, a name beginning with @).
 bool LineNextNameMayBe(const Engine& e, std::string_view a, std::string_view b);
+bool LineNextNameMayBe(const SourceModule& sources, const AliasModule& aliases, std::string_view a,
+                       std::string_view b);
 // LineGetNameInto into out, then what LineNextNameMayBe(e, a, b) tells there, in one scan.
 bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b);
 std::string LineGetQuoted(Engine& e);
+std::string LineGetQuoted(Engine& e, LineScanner s);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).
 void LineGetWordInto(Engine& e, std::string& word);
+void LineGetWordInto(LineScanner s, std::string& word);
+
+inline void LineSkipChar(LineScanner s, char c) {
+    LineSkipBlanks(s);
+    while (!AtEndOfLine(s.Src) && LineChar(s) == c) LineNextChar(s.Src);
+}
+
+// A name of plain characters that the word ends with, upper-cased into out; false when the
+// word holds more (a tilde), which only the full reader handles. i ends after the name.
+bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out);
+// LineNextNameMayBe over the bytes as they stand (no aliases), from index i.
+bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
+                    std::string_view b);
+// The full readings of the two below, for what they do not read in place.
+std::string_view LineGetNameViewInFull(Engine& e, LineScanner s, ParseModule& p);
+bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std::string_view a,
+                                std::string_view b);
+
+// The next name read in place, in the line's bytes as they stand: where it begins after the
+// blanks. Not read so (Aliased) when an alias could change the reading: character aliases,
+// and name aliases unless the caller looks them up itself. Without a name there the position
+// moves past the blanks (NoName).
+struct InPlaceName {
+    enum Kind : std::uint8_t { Aliased, NoName, Name } kind = Aliased;
+    const char* text = nullptr;
+    std::size_t at = 0;
+    std::size_t end = 0;
+};
+
+template <bool NameAliasesToo>
+inline InPlaceName StartNameInPlace(TSource& src, const AliasModule& aliases) {
+    InPlaceName n;
+    if (src.position < 1 || !aliases.CharAliasTable.empty() ||
+        (NameAliasesToo && !aliases.AliasTable.empty()))
+        return n;
+    n.text = src.LineText().data();
+    n.end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
+    n.at = SkipBlanksIn(n.text, static_cast<std::size_t>(src.position - 1), n.end);
+    if (n.at >= n.end || !IsNameStart(n.text[n.at])) {
+        src.position = static_cast<std::int64_t>(n.at) + 1;
+        n.kind = InPlaceName::NoName;
+        return n;
+    }
+    n.kind = InPlaceName::Name;
+    return n;
+}
+
+// LineGetNameView's in-place part: true, with the name (empty when there is none), when it
+// stands in the line as read; false, with nothing moved, when only a full reading can tell.
+inline bool NameViewInPlace(TSource& src, const AliasModule& aliases, std::string_view& name) {
+    const InPlaceName n = StartNameInPlace<true>(src, aliases);
+    if (n.kind == InPlaceName::NoName) {
+        name = {};
+        return true;
+    }
+    if (n.kind == InPlaceName::Aliased) return false;
+    const char* const text = n.text;
+    const std::size_t start = n.at;
+    std::size_t i = start;
+    unsigned seen = 0;
+    for (; i < n.end; ++i) {
+        const unsigned c = NameClasses[static_cast<unsigned char>(text[i])];
+        if ((c & 4) == 0) break;
+        seen |= c;
+    }
+    if ((seen & 8) != 0 || text[start] == '@' || (i < n.end && IsNameCharacter(text[i])))
+        return false;
+    src.position = static_cast<std::int64_t>(i) + 1;
+    name = {text + start, i - start};
+    return true;
+}
+
+inline std::string_view LineGetNameView(Engine& e, LineScanner s, ParseModule& p) {
+    if (std::string_view name; NameViewInPlace(CurrentSource(s.Src), s.Aliases, name)) return name;
+    return LineGetNameViewInFull(e, s, p);
+}
+
+// LineGetNameThenMayBe's in-place part: true, with the name in out and the answer in mayBe,
+// when the name is a plain one (or there is none); false, with nothing moved, when only a full
+// reading can tell.
+inline bool NameThenMayBeInPlace(TSource& src, const AliasModule& aliases, std::string& out,
+                                 std::string_view a, std::string_view b, bool& mayBe) {
+    const InPlaceName n = StartNameInPlace<true>(src, aliases);
+    if (n.kind == InPlaceName::NoName) {
+        out.clear();
+        mayBe = false; // no name, and so none after it
+        return true;
+    }
+    if (n.kind == InPlaceName::Aliased || n.text[n.at] == '@') return false;
+    std::size_t i = n.at;
+    if (!TakePlainName(n.text, i, n.end, out)) return false;
+    src.position = static_cast<std::int64_t>(i) + 1;
+    mayBe = PlainNameMayBe(n.text, i, n.end, a, b);
+    return true;
+}
+
+inline bool LineGetNameThenMayBe(Engine& e, LineScanner s, std::string& out, std::string_view a,
+                                 std::string_view b) {
+    if (bool mayBe = false; NameThenMayBeInPlace(CurrentSource(s.Src), s.Aliases, out, a, b, mayBe))
+        return mayBe;
+    return LineGetNameThenMayBeInFull(e, s, out, a, b);
+}
 
 // The inline steps as calls (made at the top, Engine.cpp), for the units that do not see the engine
 // (they read a character now and then, not every one of every line): the character after the
@@ -142,20 +281,118 @@ void LineRewind(Engine& e, std::int64_t mark);
 
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
 void ExpectEndOfLine(Engine& e);
+inline void ExpectEndOfLine(Engine& e, LineScanner s) {
+    LineSkipBlanks(s);
+    if (!AtEndOfLine(s.Src) && LineChar(s) != ';')
+        ReportAsmError(e, "Syntax Error! [Expected end of line]!");
+}
 
-// Evaluator (main instance).
+// The evaluator's reader of the current line (see asmEval.h): the scanner, the statement's
+// error state, the value pool, and where it leaves the operator it found last. The engine
+// binds one for good, so that an evaluation is given one reference and a step reaches the
+// state it reads with one load.
+struct LineEvalReader {
+    static constexpr bool HashItem = true;
+    Engine& e;
+    SourceModule& src;
+    const AliasModule& aliases;
+    ParseModule& parse;
+    const ErrorCounters& errors;
+    const ValuePoolModule& pool;
+
+    char Char() const { return LineChar(src, aliases); }
+    void Next() const { LineNextChar(src); }
+    void SkipBlanks() const { LineSkipBlanks(LineScanner{src, aliases}); }
+    std::int64_t Pos() const { return LinePosition(src); }
+    void SetPos(std::int64_t p) const { LineSetPosition(src, p); }
+    void GetName(std::string& out) const { LineGetNameInto(e, LineScanner{src, aliases}, out); }
+    std::string GetQuoted() const { return LineGetQuoted(e, LineScanner{src, aliases}); }
+    void SetLastOperator(std::int32_t op) const { parse.LastOperator = op; }
+    const ErrorCounters& Errors() const { return errors; }
+    const ValuePoolModule& Pool() const { return pool; }
+};
+
+// Evaluator (main instance); the Engine& forms on the engine's reader (Engine.cpp).
 std::int64_t EvalExpr(Engine& e);
 std::int64_t EvalTerm(Engine& e);
 std::int64_t EvalPower(Engine& e);
 std::int64_t EvalUnary(Engine& e);
 std::int64_t EvalPrimary(Engine& e);
 std::int64_t EvalFactor(Engine& e);
-std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right);
 std::int64_t EvalOperatorTail(Engine& e);
-// The operator code EvalOperatorTail found last (at the top, Engine.cpp).
-std::int32_t LastOperator(const Engine& e);
 std::int64_t EvalSized(Engine& e, std::int32_t sizeCode);
 std::string EvalString(Engine& e);
+std::int64_t EvalExpr(const LineEvalReader& r);
+std::int64_t EvalTerm(const LineEvalReader& r);
+std::int64_t EvalPower(const LineEvalReader& r);
+std::int64_t EvalUnary(const LineEvalReader& r);
+std::int64_t EvalPrimary(const LineEvalReader& r);
+std::int64_t EvalFactor(const LineEvalReader& r);
+std::int64_t EvalOperatorTail(const LineEvalReader& r);
+std::string EvalString(const LineEvalReader& r);
+// EvalSized's full reading, for what the in-place part below leaves.
+std::int64_t EvalSizedInFull(const LineEvalReader& r, std::int32_t sizeCode);
+std::int64_t ApplyOperator(Engine& e, std::int32_t code, std::int64_t left, std::int64_t right);
+// The operator code EvalOperatorTail found last (at the top, Engine.cpp).
+std::int32_t LastOperator(const Engine& e);
+
+// An expression that is one number literal (decimal of at most nine digits, or hexadecimal
+// with the h mark) with no operator after it, the most common operand of all, read as the
+// evaluator reads it: the value and the position the evaluator leaves (past the blanks after
+// the number). False for anything else, or with character aliases.
+inline bool PlainNumberExpression(const SourceModule& sources, const AliasModule& aliases,
+                                  const ErrorCounters& errors, std::int64_t& value,
+                                  std::int64_t& after) {
+    if (errors.StatementErrorFlag || !aliases.CharAliasTable.empty()) return false;
+    const TSource& src = CurrentSource(sources);
+    if (src.position < 1 || src.position > src.length) return false;
+    const std::string_view text = src.LineText().substr(0, static_cast<std::size_t>(src.length));
+    std::size_t i =
+        SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
+    const std::size_t first = i;
+    if (i >= text.size() || !IsDecDigit(text[i])) return false;
+    bool letters = false;
+    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
+    const std::string_view digits = text.substr(first, i - first);
+    if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
+        value = HexToInt64(digits);
+        ++i;
+    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
+        return false;
+    } else {
+        std::int64_t v = 0;
+        for (const char d : digits) v = v * 10 + (d - '0');
+        value = v;
+    }
+    i = SkipBlanksIn(text.data(), i, text.size());
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || IsNameStart(c))
+            return false;
+    }
+    after = static_cast<std::int64_t>(i) + 1;
+    return true;
+}
+
+// EvalSized's in-place part: a plain number in the size's range taken into value, true; false
+// with nothing read.
+inline bool TakeSizedNumber(LineScanner s, ParseModule& p, const ErrorCounters& errors,
+                            std::int32_t sizeCode, std::int64_t& value) {
+    std::int64_t v = 0, after = 0;
+    if (!PlainNumberExpression(s.Src, s.Aliases, errors, v, after)) return false;
+    const SizeRange* range = SizeRangeOf(sizeCode);
+    if (range != nullptr && (v < range->lo || v > range->hi)) return false;
+    p.LastOperator = OP_NONE;
+    LineSetPosition(s.Src, after);
+    value = v;
+    return true;
+}
+
+inline std::int64_t EvalSized(const LineEvalReader& r, std::int32_t sizeCode) {
+    if (std::int64_t v = 0; TakeSizedNumber({r.src, r.aliases}, r.parse, r.errors, sizeCode, v))
+        return v;
+    return EvalSizedInFull(r, sizeCode);
+}
 
 // Characters packed into one value, the first in the lowest byte (at most 8 characters).
 std::int64_t PackChars(std::string_view s);

@@ -42,15 +42,27 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
         {"\tMOV,", "MOV", "", ','},
         {"Mov AX", "MOV", "", ' '},
     };
-    // The view reads exactly what the string reading does.
-    for (const bool view : {false, true}) {
-        for (const Case& c : cases) {
-            SetLine(e, c.line);
-            const std::string name =
-                view ? std::string(engine::LineGetNameView(e)) : engine::LineGetName(e);
-            EXPECT_EQ(name, c.name) << c.line << " view " << view;
-            EXPECT_EQ(FirstMessage(), c.error) << c.line << " view " << view;
-            EXPECT_EQ(engine::LineChar(e), c.next) << c.line << " view " << view;
+    // The view and the reading with a look past the name read exactly what the string reading
+    // does, in place and, once a character alias is defined (one that changes none of these
+    // lines), in full.
+    auto read = [&](int reader) {
+        if (reader == 1) return std::string(engine::LineGetNameView(e));
+        if (reader == 2) {
+            std::string name = "stale";
+            engine::LineGetNameThenMayBe(e, name, "ENDM", "ENDO");
+            return name;
+        }
+        return engine::LineGetName(e);
+    };
+    for (const bool aliased : {false, true}) {
+        for (const int reader : {0, 1, 2}) {
+            for (const Case& c : cases) {
+                SetLine(e, c.line);
+                if (aliased) engine::DefineCharAlias(e.Aliases, '$', '$');
+                EXPECT_EQ(read(reader), c.name) << c.line << " reader " << reader << aliased;
+                EXPECT_EQ(FirstMessage(), c.error) << c.line << " reader " << reader << aliased;
+                EXPECT_EQ(engine::LineChar(e), c.next) << c.line << " reader " << reader << aliased;
+            }
         }
     }
     // A name that stands in the line as read is viewed there; an alias is followed.
