@@ -153,6 +153,14 @@ std::string EvalString(Engine& e) {
     return EvalString(e.Eval);
 }
 
+std::string RunPath(const Engine& e, std::string_view path) {
+    return RunPath(e.Main.WorkDir, path);
+}
+
+void HandleInclude(Engine& e) {
+    HandleInclude(e, e.Src, e.Main, e.Macros);
+}
+
 std::string ParserLastName(const Engine& e) {
     return ParserLastName(e.Gen);
 }

@@ -201,7 +201,7 @@ void PushExpansion(Engine& e, std::int64_t identIndex, std::int64_t base, std::i
     const std::int64_t first = id.bodyFirstLine;
     const std::int64_t lines = id.bodyLineCount;
     const ExpansionParams params{id.paramBase, id.paramCount};
-    if (!PushSource(e, name, SOURCE_EXPANSION)) return;
+    if (!PushSource(e, e.Src, e.Main, name, SOURCE_EXPANSION)) return;
     SourceModule& s = e.Src;
     TSource& src = CurrentSource(s);
     src.firstLine = first;
@@ -209,8 +209,8 @@ void PushExpansion(Engine& e, std::int64_t identIndex, std::int64_t base, std::i
     src.savedArgLevel = base;
     src.argCount = count;
     SlotParamsOf(e.Macros, s.CurrentSourceIndex) = params;
-    FinishPushSource(e);
-    AddSourceTreeEntry(e, treeKind, name, lines, first, s.CurrentSourceIndex);
+    FinishPushSource(e.Src);
+    AddSourceTreeEntry(e.Src, treeKind, name, lines, first, s.CurrentSourceIndex);
 }
 
 void ReportDefinitionOpen(Engine& e, std::string_view sourceName) {
@@ -241,11 +241,11 @@ void AddMacroArg(Engine& e, std::string_view text) {
 }
 
 std::int64_t MacroArgLevel(const Engine& e) {
-    return e.Macros.MacroArgLevel;
+    return MacroArgLevel(e.Macros);
 }
 
 void SetMacroArgLevel(Engine& e, std::int64_t level) {
-    e.Macros.MacroArgLevel = level < 0 ? 0 : level;
+    SetMacroArgLevel(e.Macros, level);
 }
 
 void ClearMacroArgStack(Engine& e) {

@@ -49,6 +49,12 @@ void AddMacroParam(Engine& e, std::string_view name);
 void AddMacroArg(Engine& e, std::string_view text);
 std::int64_t MacroArgLevel(const Engine& e);
 void SetMacroArgLevel(Engine& e, std::int64_t level);
+inline std::int64_t MacroArgLevel(const MacroModule& m) {
+    return m.MacroArgLevel;
+}
+inline void SetMacroArgLevel(MacroModule& m, std::int64_t level) {
+    m.MacroArgLevel = level < 0 ? 0 : level;
+}
 void ClearMacroArgStack(Engine& e);
 
 // MACRO name [params] and OBJECT name instance ( [params] ); the second-word forms pass the

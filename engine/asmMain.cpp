@@ -497,7 +497,7 @@ void ResetEngine(Engine& e) {
     ResetAliases(e.Aliases);
     ResetIdents(e);
     ResetCodeList(e);
-    ResetSources(e);
+    ResetSources(e.Src);
     ResetProc(e.Proc);
     ResetMacros(e);
     ResetSection(e.Section);
@@ -532,11 +532,11 @@ void OpenTopLevel(Engine& e, const std::string& name) {
     s.SourceStack.resize(1);
     s.CurrentSourceIndex = 0;
     s.OuterSourceIndex = 0;
-    SetupSource(e, name, SOURCE_FILE, s.ScopeCounter, 0);
-    LoadSourceFile(e, 0);
+    SetupSource(s, name, SOURCE_FILE, s.ScopeCounter, 0);
+    LoadSourceFile(e, s, e.Main.WorkDir, 0);
     ClearMacroArgStack(e);
     const TSource& src = s.SourceStack[0];
-    AddSourceTreeEntry(e, TREE_FILE, FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
+    AddSourceTreeEntry(s, TREE_FILE, FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
                        src.firstLine, 0);
 }
 
@@ -596,7 +596,7 @@ void RunPass(Engine& e) {
             m.EndFileFlag = false;
             m.ExitSourceFlag = false;
             e.Errors.StatementErrorFlag = false;
-            FetchSourceLine(e);
+            FetchSourceLine(e.Src);
             if (src.kind == SOURCE_EXPANSION) {
                 SubstituteLineInto(e, src.lineView, src.ownText);
                 src.usesOwnText = true;
@@ -610,7 +610,7 @@ void RunPass(Engine& e) {
         if (e.Src.CurrentSourceIndex > 0) {
             ResolveCodeListNames(e);
             CheckOpenBlocks(e);
-            PopSource(e);
+            SetMacroArgLevel(e.Macros, PopSource(e.Src));
         } else if (mainPending || endPending) {
             ResolveCodeListNames(e);
             CheckOpenBlocks(e);

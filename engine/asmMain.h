@@ -79,6 +79,11 @@ struct MainState {
 };
 
 // ResetEngine and AssembleAndBuild are the engine's public face, in zelto/engine.h.
+// Ends the run after the current statement (a fatal error, .TERMINATE).
+inline void EndRun(MainState& m) {
+    m.TerminateFlag = true;
+}
+
 void DispatchLine(Engine& e);
 // DispatchLine without its short path for INSTR lines of the plain shape, which it reads
 // alike (TakePlainInstrLine).

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "DiskCmd.h"
-#include "Engine.h"
 #include "FileSys.h"
 #include "asmError.h"
+#include "asmMacro.h"
+#include "asmMain.h"
 #include "asmParse.h"
 
 namespace engine {
 
-void ResetSources(Engine& e) {
-    SourceModule& s = e.Src;
+void ResetSources(SourceModule& s) {
     s.Files.clear();
     s.LineCount = 0;
     s.LastFile = 0;
@@ -27,13 +27,13 @@ void ResetSources(Engine& e) {
     s.OuterSourceIndex = 0;
 }
 
-void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64_t scope,
+void SetupSource(SourceModule& s, std::string_view name, std::uint8_t kind, std::int64_t scope,
                  std::int64_t slot) {
-    TSource& src = e.Src.SourceStack[static_cast<std::size_t>(slot)];
+    TSource& src = s.SourceStack[static_cast<std::size_t>(slot)];
     src.scope = scope;
     src.name.assign(name);
     src.kind = kind;
-    src.firstLine = e.Src.SourceLineCount();
+    src.firstLine = s.SourceLineCount();
     src.currentLine = 1;
     src.lineCount = 0;
     src.lineView = {};
@@ -157,48 +157,47 @@ std::string_view SourceModule::SourceLine(std::int64_t index) const {
     return {f.bytes.data() + at, end - at};
 }
 
-std::string RunPath(const Engine& e, std::string_view path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || e.Main.WorkDir.empty())
+std::string RunPath(std::string_view workDir, std::string_view path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || workDir.empty())
         return std::string(path);
-    std::string p = e.Main.WorkDir;
+    std::string p(workDir);
     if (p.back() != '/') p += '/';
     p += path;
     return p;
 }
 
-void LoadSourceFile(Engine& e, std::int64_t slot) {
-    SourceModule& s = e.Src;
+void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot) {
     TSource& src = s.SourceStack[static_cast<std::size_t>(slot)];
     std::string bytes;
-    if (!zfs::ReadWholeFile(RunPath(e, src.name), bytes)) {
+    if (!zfs::ReadWholeFile(RunPath(workDir, src.name), bytes)) {
         ReportAsmError(e, "Can not access file [" + src.name + "]!");
         return;
     }
     src.lineCount = s.AddFile(std::move(bytes));
 }
 
-void AddSourceTreeEntry(Engine& e, std::int32_t kind, std::string_view name, std::int64_t lineCount,
-                        std::int64_t firstLine, std::int64_t level) {
-    e.Src.SourceTree.push_back(TSourceTree{level, kind, firstLine, lineCount, std::string(name)});
+void AddSourceTreeEntry(SourceModule& s, std::int32_t kind, std::string_view name,
+                        std::int64_t lineCount, std::int64_t firstLine, std::int64_t level) {
+    s.SourceTree.push_back(TSourceTree{level, kind, firstLine, lineCount, std::string(name)});
 }
 
-bool PushSource(Engine& e, std::string_view name, std::uint8_t kind) {
-    SourceModule& s = e.Src;
+bool PushSource(Engine& e, SourceModule& s, MainState& main, std::string_view name,
+                std::uint8_t kind) {
     if (s.CurrentSourceIndex + 1 >= MaxOpenSources) {
         ReportAsmFatal(e, "Too many nested sources [" + std::string(name) + "]!");
-        e.Main.TerminateFlag = true;
+        EndRun(main);
         return false;
     }
     ++CurrentSource(s).currentLine;
     ++s.ScopeCounter;
     ++s.CurrentSourceIndex;
     s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
-    SetupSource(e, name, kind, s.ScopeCounter, s.CurrentSourceIndex);
+    SetupSource(s, name, kind, s.ScopeCounter, s.CurrentSourceIndex);
     return true;
 }
 
-void FinishPushSource(Engine& e) {
-    TSource& src = CurrentSource(e.Src);
+void FinishPushSource(SourceModule& s) {
+    TSource& src = CurrentSource(s);
     src.currentLine = 0;
     src.lineView = {};
     src.ownText.clear();
@@ -207,18 +206,17 @@ void FinishPushSource(Engine& e) {
     src.position = 1;
 }
 
-void PopSource(Engine& e) {
-    SourceModule& s = e.Src;
-    SetMacroArgLevel(e, CurrentSource(s).savedArgLevel);
+std::int64_t PopSource(SourceModule& s) {
+    const std::int64_t argLevel = CurrentSource(s).savedArgLevel;
     --s.CurrentSourceIndex;
     s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
     std::int64_t outer = s.CurrentSourceIndex;
     while (outer > 0 && s.SourceStack[static_cast<std::size_t>(outer)].kind != SOURCE_FILE) --outer;
     s.OuterSourceIndex = outer;
+    return argLevel;
 }
 
-void FetchSourceLine(Engine& e) {
-    SourceModule& s = e.Src;
+void FetchSourceLine(SourceModule& s) {
     TSource& src = CurrentSource(s);
     const std::int64_t index = src.firstLine + src.currentLine - 1;
     src.usesOwnText = false;
@@ -228,30 +226,29 @@ void FetchSourceLine(Engine& e) {
     src.length = static_cast<std::int64_t>(src.lineView.size());
 }
 
-void HandleInclude(Engine& e) {
+void HandleInclude(Engine& e, SourceModule& s, MainState& main, const MacroModule& macros) {
     std::string name = EvalString(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Filename expected!");
         return;
     }
-    name = FoldCase(name, e.Main.CaseSensitiveNames);
-    if (!zfs::FileExists(RunPath(e, name))) {
+    name = FoldCase(name, main.CaseSensitiveNames);
+    if (!zfs::FileExists(RunPath(main.WorkDir, name))) {
         ReportAsmError(e, "File not found [" + name + "]!");
         return;
     }
     ExpectEndOfLine(e);
-    if (e.Errors.StatementErrorFlag) return;
+    if (StatementFailed(e)) return;
     // The included file restores the argument level that held at its INCLUDE when it ends.
-    const std::int64_t argLevel = MacroArgLevel(e);
-    if (!PushSource(e, name, SOURCE_FILE)) return;
-    SourceModule& s = e.Src;
+    const std::int64_t argLevel = MacroArgLevel(macros);
+    if (!PushSource(e, s, main, name, SOURCE_FILE)) return;
     CurrentSource(s).savedArgLevel = argLevel;
     s.OuterSourceIndex = s.CurrentSourceIndex;
-    LoadSourceFile(e, s.CurrentSourceIndex);
-    FinishPushSource(e);
+    LoadSourceFile(e, s, main.WorkDir, s.CurrentSourceIndex);
+    FinishPushSource(s);
     const TSource& src = CurrentSource(s);
-    AddSourceTreeEntry(e, TREE_FILE, name, src.lineCount, src.firstLine, s.CurrentSourceIndex);
+    AddSourceTreeEntry(s, TREE_FILE, name, src.lineCount, src.firstLine, s.CurrentSourceIndex);
 }
 
 } // namespace engine

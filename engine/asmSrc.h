@@ -11,6 +11,8 @@
 namespace engine {
 
 struct Engine;
+struct MacroModule;
+struct MainState;
 
 // One open block of a source (.IF, .FOR, .WHILE); entry 0 is the base state.
 struct TState {
@@ -117,21 +119,24 @@ struct SourceModule {
     void SeekLine(std::int64_t index) const;
 };
 
-void ResetSources(Engine& e);
-void SetupSource(Engine& e, std::string_view name, std::uint8_t kind, std::int64_t scope,
+void ResetSources(SourceModule& s);
+void SetupSource(SourceModule& s, std::string_view name, std::uint8_t kind, std::int64_t scope,
                  std::int64_t slot);
-void LoadSourceFile(Engine& e, std::int64_t slot);
-void AddSourceTreeEntry(Engine& e, std::int32_t kind, std::string_view name, std::int64_t lineCount,
-                        std::int64_t firstLine, std::int64_t level);
+// Loads the file the source in slot names (a path of the run, see RunPath).
+void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot);
+void AddSourceTreeEntry(SourceModule& s, std::int32_t kind, std::string_view name,
+                        std::int64_t lineCount, std::int64_t firstLine, std::int64_t level);
 // Opens a slot above the current source, set up with name and kind. False (and a fatal
 // error that ends the run) when the stack is full; nothing is pushed then.
-bool PushSource(Engine& e, std::string_view name, std::uint8_t kind);
+bool PushSource(Engine& e, SourceModule& s, MainState& main, std::string_view name,
+                std::uint8_t kind);
 // The closing settings of a push: the new source starts before its first line.
-void FinishPushSource(Engine& e);
-void PopSource(Engine& e);
+void FinishPushSource(SourceModule& s);
+// Ends the current source; returns the macro argument level it saved, to go back to.
+std::int64_t PopSource(SourceModule& s);
 
 // Fetches line currentLine of the current source into its line text.
-void FetchSourceLine(Engine& e);
+void FetchSourceLine(SourceModule& s);
 
 inline TSource& CurrentSource(SourceModule& s) {
     return s.SourceStack[static_cast<std::size_t>(s.CurrentSourceIndex)];
@@ -145,9 +150,13 @@ inline const TSource& OuterSource(const SourceModule& s) {
 
 // AtEndOfLine (inline, in asmParse.h): the position is past the current line's end.
 
-// A path of the source, resolved against the working directory taken at the run's start.
+// A path of the source, resolved against the working directory taken at the run's start
+// (the engine's, at the top).
+std::string RunPath(std::string_view workDir, std::string_view path);
 std::string RunPath(const Engine& e, std::string_view path);
 
+void HandleInclude(Engine& e, SourceModule& s, MainState& main, const MacroModule& macros);
+// The directive table's entry: the above on the engine's sources.
 void HandleInclude(Engine& e);
 
 } // namespace engine

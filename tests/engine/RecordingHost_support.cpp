@@ -125,7 +125,7 @@ bool EngineRun::Built() const {
 
 void SetLine(engine::Engine& e, std::string_view text) {
     engine::ResetEngine(e);
-    engine::SetupSource(e, "T", engine::SOURCE_FILE, 1, 0);
+    engine::SetupSource(e.Src, "T", engine::SOURCE_FILE, 1, 0);
     e.Src.ScopeCounter = 1;
     engine::TSource& src = e.Src.SourceStack[0];
     src.ownText.assign(text);

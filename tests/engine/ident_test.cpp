@@ -42,8 +42,8 @@ TEST(IdentNames, ScopePrefixes) {
 
 TEST_F(Idents, ExpansionScopes) {
     // The file has scope 1; an expansion above it gets its own scope.
-    ASSERT_TRUE(engine::PushSource(e, "M", engine::SOURCE_EXPANSION));
-    engine::FinishPushSource(e);
+    ASSERT_TRUE(engine::PushSource(e, e.Src, e.Main, "M", engine::SOURCE_EXPANSION));
+    engine::FinishPushSource(e.Src);
     engine::DefineIntegerEquate(e, "~SHARED", 1);
     engine::DefineIntegerEquate(e, "PRIVATE", 2);
     engine::DefineIntegerEquate(e, "~~GLOBAL", 3);
@@ -51,14 +51,14 @@ TEST_F(Idents, ExpansionScopes) {
     EXPECT_GE(engine::LookupIdent(e, "PRIVATE"), 0);
     EXPECT_EQ(engine::LookupIdent(e, "~PRIVATE"), -1);
     EXPECT_EQ(engine::LookupIdent(e, "~~SHARED"), -1);
-    engine::PopSource(e);
+    engine::SetMacroArgLevel(e.Macros, engine::PopSource(e.Src));
     EXPECT_GE(engine::LookupIdent(e, "SHARED"), 0);
     EXPECT_EQ(engine::LookupIdent(e, "PRIVATE"), -1);
     EXPECT_GE(engine::LookupIdent(e, "GLOBAL"), 0);
 
     // A second expansion may define its own PRIVATE without a clash.
-    ASSERT_TRUE(engine::PushSource(e, "M", engine::SOURCE_EXPANSION));
-    engine::FinishPushSource(e);
+    ASSERT_TRUE(engine::PushSource(e, e.Src, e.Main, "M", engine::SOURCE_EXPANSION));
+    engine::FinishPushSource(e.Src);
     EXPECT_GE(engine::DefineLabel(e, "PRIVATE", 0), 0);
     EXPECT_TRUE(Messages().empty());
 }

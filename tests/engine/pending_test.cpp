@@ -175,14 +175,14 @@ TEST_F(Waits, HandOutFreshAndWokenItemsInOrder) {
 
     // 3 waits for a global B: a B of this file's scope or of an expansion does not wake it.
     DefineLabel(e, "B", 0);
-    ASSERT_TRUE(PushSource(e, "M", SOURCE_EXPANSION));
-    FinishPushSource(e);
+    ASSERT_TRUE(PushSource(e, e.Src, e.Main, "M", SOURCE_EXPANSION));
+    FinishPushSource(e.Src);
     const std::int64_t inner = CurrentSource(e.Src).scope;
     WaitForIdent(w, "D", inner, scope, 4);
     WaitForIdent(w, "~E", inner, scope, 6);
     DefineLabel(e, "E", 0); // in the expansion: not the outer scope 6 looks in
     EXPECT_EQ(Take(), Items{});
-    PopSource(e);
+    SetMacroArgLevel(e.Macros, PopSource(e.Src));
     DefineLabel(e, "D", 0); // the outer scope of 4
     DefineLabel(e, "~~B", 0);
     EXPECT_EQ(Take(), (Items{3, 4}));
