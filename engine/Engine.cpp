@@ -7,6 +7,7 @@
 #include "asmFunc.h"
 #include "asmPIE.h"
 #include "asmScan.h"
+#include "asmState.h"
 #include "zelto/engine.h"
 
 namespace engine {
@@ -159,6 +160,16 @@ std::string RunPath(const Engine& e, std::string_view path) {
 
 void HandleInclude(Engine& e) {
     HandleInclude(e, e.Src, e.Main, e.Macros);
+}
+
+void CheckOpenBlocks(Engine& e) {
+    CheckOpenBlocks(e, e.Src);
+}
+
+bool HandleBlockDirective(Engine& e, BlockHandler handler) {
+    if (handler == nullptr) return false;
+    return RunBlockDirective(
+        BlockScope{e, e.Src, e.Aliases, e.Main, e.Out, e.Regs, e.Hdr, e.Models, e.CPU}, handler);
 }
 
 std::string ParserLastName(const Engine& e) {

@@ -13,7 +13,10 @@
 namespace engine {
 
 struct Engine;
+struct BlockScope;
 
+// A block directive's handler (asmState.h).
+using BlockHandler = void (*)(const BlockScope&);
 // A directive or second-word handler: reads the rest of the current line.
 using DirectiveHandler = void (*)(Engine&);
 
@@ -21,7 +24,7 @@ using DirectiveHandler = void (*)(Engine&);
 // block-directive and directive handlers, and whether a segment, processor, output or
 // instruction entry was ever given that name (the dispatcher then asks that table).
 struct WordFacets {
-    DirectiveHandler block = nullptr;
+    BlockHandler block = nullptr;
     DirectiveHandler directive = nullptr;
     bool segment = false;
     bool processor = false;

@@ -50,6 +50,40 @@ void SetupSource(SourceModule& s, std::string_view name, std::uint8_t kind, std:
     src.skippedKinds.assign(1, 0);
 }
 
+TState& PushBlockState(TSource& src, std::uint8_t kind, bool active, std::int64_t loopStart) {
+    ++src.openBlockCount;
+    const auto at = static_cast<std::size_t>(src.openBlockCount);
+    if (src.blockStates.size() <= at) src.blockStates.resize(at + 1);
+    TState& s = src.blockStates[at];
+    s.active = active;
+    s.kind = kind;
+    s.loopStart = loopStart;
+    s.variable.clear();
+    s.start = s.end = s.current = s.step = 0;
+    return s;
+}
+
+void PopBlockState(TSource& src, bool keepBreak) {
+    --src.openBlockCount;
+    InnermostBlock(src).active = !(keepBreak && src.breakFlag);
+    if (!keepBreak) src.breakFlag = false;
+}
+
+std::int64_t InnermostLoopBlock(const TSource& src) {
+    for (std::int64_t i = src.openBlockCount; i >= 1; --i) {
+        const std::uint8_t kind = src.blockStates[static_cast<std::size_t>(i)].kind;
+        if (kind == BLOCK_FOR || kind == BLOCK_WHILE) return i;
+    }
+    return 0;
+}
+
+void CountSkippedBlock(TSource& src, std::uint8_t kind) {
+    ++src.skippedBlockCount;
+    const auto at = static_cast<std::size_t>(src.skippedBlockCount);
+    if (src.skippedKinds.size() <= at) src.skippedKinds.resize(at + 1);
+    src.skippedKinds[at] = kind;
+}
+
 namespace {
 
 // LineEnd in a file with a CR alone: a window at a time, so that neither search runs far

@@ -14,10 +14,12 @@ struct Engine;
 struct MacroModule;
 struct MainState;
 
+enum BlockKind : std::uint8_t { BLOCK_BASE = 0, BLOCK_IF = 1, BLOCK_FOR = 2, BLOCK_WHILE = 3 };
+
 // One open block of a source (.IF, .FOR, .WHILE); entry 0 is the base state.
 struct TState {
     bool active = true;
-    std::uint8_t kind = 0; // 0 base, 1 .IF, 2 .FOR, 3 .WHILE
+    std::uint8_t kind = BLOCK_BASE;
     std::int64_t loopStart = 0;
     std::string variable;
     std::int64_t start = 0;
@@ -55,6 +57,54 @@ struct TSource {
 
     std::string_view LineText() const { return usesOwnText ? std::string_view(ownText) : lineView; }
 };
+
+// What blocks (.IF, .FOR, .WHILE) and expansions do to a source frame. Their state is the
+// frame's, owned by the source module: it opens, jumps and ends with its source, and a block
+// may not outlive the file or expansion it is in; asmState and asmMacro change it through these.
+inline TState& InnermostBlock(TSource& src) {
+    return src.blockStates[static_cast<std::size_t>(src.openBlockCount)];
+}
+inline const TState& InnermostBlock(const TSource& src) {
+    return src.blockStates[static_cast<std::size_t>(src.openBlockCount)];
+}
+// Opens a block above the innermost one (which is active), its loop fields cleared.
+TState& PushBlockState(TSource& src, std::uint8_t kind, bool active, std::int64_t loopStart);
+// Closes the innermost block; the one below becomes active unless a .BREAK is unwinding.
+void PopBlockState(TSource& src, bool keepBreak);
+// Drops the blocks above the one at level, which becomes the innermost.
+inline void UnwindBlocksTo(TSource& src, std::int64_t level) {
+    src.openBlockCount = level;
+}
+// The innermost loop block at or below the innermost block; 0 when none.
+std::int64_t InnermostLoopBlock(const TSource& src);
+// .BREAK: the rest of the innermost block is skipped, and so are those it closes into.
+inline void BreakBlocks(TSource& src) {
+    src.breakFlag = true;
+    InnermostBlock(src).active = false;
+}
+// A block opened inside a skipped region: only counted, so that its end can be matched.
+void CountSkippedBlock(TSource& src, std::uint8_t kind);
+inline std::uint8_t InnermostSkippedBlock(const TSource& src) {
+    return src.skippedKinds[static_cast<std::size_t>(src.skippedBlockCount)];
+}
+inline void CloseSkippedBlock(TSource& src) {
+    --src.skippedBlockCount;
+}
+// The next line read is line (the line loop advances after the statement).
+inline void JumpToLine(TSource& src, std::int64_t line) {
+    src.currentLine = line - 1;
+}
+inline void PassRestOfLine(TSource& src) {
+    src.position = src.length + 1;
+}
+// The frame of an expansion just pushed: its body in the line store and its arguments.
+inline void StartExpansion(TSource& src, std::int64_t firstLine, std::int64_t lineCount,
+                           std::int64_t argBase, std::int64_t argCount) {
+    src.firstLine = firstLine;
+    src.lineCount = lineCount;
+    src.savedArgLevel = argBase;
+    src.argCount = argCount;
+}
 
 struct TSourceTree {
     std::int64_t level = 0;

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Engine.h"
 #include "asmCPU.h"
 #include "asmError.h"
 #include "asmGen.h"
 #include "asmHdr.h"
 #include "asmIdent.h"
 #include "asmMacro.h"
+#include "asmMain.h"
 #include "asmModel.h"
 #include "asmOut.h"
 #include "asmParse.h"
@@ -22,96 +22,67 @@
 namespace engine {
 namespace {
 
-TSource& Src(Engine& e) {
-    return CurrentSource(e.Src);
+TSource& Src(const BlockScope& blk) {
+    return CurrentSource(blk.sources);
 }
 
-TState& Innermost(TSource& src) {
-    return src.blockStates[static_cast<std::size_t>(src.openBlockCount)];
+void CountSkipped(const BlockScope& blk, std::uint8_t kind) {
+    TSource& src = Src(blk);
+    CountSkippedBlock(src, kind);
+    PassRestOfLine(src);
 }
 
-void PassRestOfLine(Engine& e) {
-    TSource& src = Src(e);
-    src.position = src.length + 1;
-}
-
-// Pushes a block state above the innermost one (which is active).
-TState& PushState(TSource& src, std::uint8_t kind, bool active, std::int64_t loopStart) {
-    ++src.openBlockCount;
-    const auto at = static_cast<std::size_t>(src.openBlockCount);
-    if (src.blockStates.size() <= at) src.blockStates.resize(at + 1);
-    TState& s = src.blockStates[at];
-    s.active = active;
-    s.kind = kind;
-    s.loopStart = loopStart;
-    s.variable.clear();
-    s.start = s.end = s.current = s.step = 0;
-    return s;
-}
-
-// Pops the innermost state; the one below becomes active unless a .BREAK is unwinding.
-void PopState(TSource& src, bool keepBreak) {
-    --src.openBlockCount;
-    Innermost(src).active = !(keepBreak && src.breakFlag);
-    if (!keepBreak) src.breakFlag = false;
-}
-
-void CountSkipped(Engine& e, std::uint8_t kind) {
-    TSource& src = Src(e);
-    ++src.skippedBlockCount;
-    const auto at = static_cast<std::size_t>(src.skippedBlockCount);
-    if (src.skippedKinds.size() <= at) src.skippedKinds.resize(at + 1);
-    src.skippedKinds[at] = kind;
-    PassRestOfLine(e);
-}
-
-std::uint8_t InnermostSkipped(const TSource& src) {
-    return src.skippedKinds[static_cast<std::size_t>(src.skippedBlockCount)];
-}
-
-void PushBlock(Engine& e, std::uint8_t kind, bool active, std::int64_t loopStart) {
-    TSource& src = Src(e);
-    if (Innermost(src).active)
-        PushState(src, kind, active, loopStart);
+void PushBlock(const BlockScope& blk, std::uint8_t kind, bool active, std::int64_t loopStart) {
+    TSource& src = Src(blk);
+    if (InnermostBlock(src).active)
+        PushBlockState(src, kind, active, loopStart);
     else
-        CountSkipped(e, kind);
+        CountSkipped(blk, kind);
+}
+
+void PushIfState(const BlockScope& blk, bool active) {
+    PushBlock(blk, BLOCK_IF, active, 0);
+}
+
+void PushLoopState(const BlockScope& blk, bool active) {
+    PushBlock(blk, BLOCK_WHILE, active, Src(blk).currentLine);
 }
 
 // Opens the .IF block of a condition just read: a failed condition opens none in an active
 // region, while in an inactive one the block is still counted so its end can be matched.
-void OpenIf(Engine& e, bool active) {
-    if (StatementFailed(e.Errors) && Innermost(Src(e)).active) return;
-    PushIfState(e, active);
+void OpenIf(const BlockScope& blk, bool active) {
+    if (StatementFailed(blk.e) && InnermostBlock(Src(blk)).active) return;
+    PushIfState(blk, active);
 }
 
-bool ReadName(Engine& e, std::string& name) {
-    LineGetNameInto(e, name);
-    if (StatementFailed(e.Errors)) return false;
+bool ReadName(const BlockScope& blk, std::string& name) {
+    LineGetNameInto(blk.e, name);
+    if (StatementFailed(blk.e)) return false;
     if (name.empty()) {
-        ReportAsmError(e, "Name expected [" + e.Main.FirstWord + "]!");
+        ReportAsmError(blk.e, "Name expected [" + blk.main.FirstWord + "]!");
         return false;
     }
     return true;
 }
 
 // Reads "name, name, ..." and tells whether one of the names equals target.
-bool ReadNameList(Engine& e, std::string_view target, bool& found) {
+bool ReadNameList(const BlockScope& blk, std::string_view target, bool& found) {
     found = false;
     std::string name;
     for (;;) {
-        if (!ReadName(e, name)) return false;
+        if (!ReadName(blk, name)) return false;
         if (name == target) found = true;
-        LineSkipBlanks(e);
-        if (LineChar(e) != ',') return true;
-        LineNextChar(e);
+        LineSkipBlanks(blk.Line());
+        if (LineChar(blk.Line()) != ',') return true;
+        LineNextChar(blk.sources);
     }
 }
 
 // An identifier of that name: returns its index or -1; false when the name was missing.
-bool ReadIdent(Engine& e, std::int64_t& index) {
+bool ReadIdent(const BlockScope& blk, std::int64_t& index) {
     std::string name;
-    if (!ReadName(e, name)) return false;
-    index = LookupIdent(e, name);
+    if (!ReadName(blk, name)) return false;
+    index = LookupIdent(blk.e, name);
     return true;
 }
 
@@ -133,385 +104,381 @@ constexpr ComparisonWord ComparisonWords[] = {{"EQ", Equal},       {"NE", NotEqu
                                               {"LE", LessOrEqual}, {"GE", GreaterOrEqual}};
 
 // A comparison word: EQ, NE, LT, GT, LE or GE; nullptr after the message.
-Comparison ReadComparisonWord(Engine& e) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return nullptr;
+Comparison ReadComparisonWord(const BlockScope& blk) {
+    const std::string word = LineGetName(blk.e);
+    if (StatementFailed(blk.e)) return nullptr;
     for (const ComparisonWord& w : ComparisonWords)
         if (word == w.word) return w.test;
-    ReportAsmError(e, "Invalid operator [" + word + "]!");
+    ReportAsmError(blk.e, "Invalid operator [" + word + "]!");
     return nullptr;
 }
 
 // The operator between the operands of a comparison, a word or one of == != < > <= >=;
 // nullptr after the message.
-Comparison ReadComparisonOperator(Engine& e) {
-    LineSkipBlanks(e);
-    const char c = LineChar(e);
-    if (IsNameStart(c)) return ReadComparisonWord(e);
+Comparison ReadComparisonOperator(const BlockScope& blk) {
+    LineSkipBlanks(blk.Line());
+    const char c = LineChar(blk.Line());
+    if (IsNameStart(c)) return ReadComparisonWord(blk);
     if (c == '=' || c == '!') {
-        LineNextChar(e);
-        if (LineChar(e) != '=') {
-            ReportAsmError(e, c == '=' ? "Another [ = ] expected!" : "[ = ] expected!");
+        LineNextChar(blk.sources);
+        if (LineChar(blk.Line()) != '=') {
+            ReportAsmError(blk.e, c == '=' ? "Another [ = ] expected!" : "[ = ] expected!");
             return nullptr;
         }
-        LineNextChar(e);
+        LineNextChar(blk.sources);
         return c == '=' ? Equal : NotEqual;
     }
     if (c == '<' || c == '>') {
-        LineNextChar(e);
-        const bool orEqual = LineChar(e) == '=';
-        if (orEqual) LineNextChar(e);
+        LineNextChar(blk.sources);
+        const bool orEqual = LineChar(blk.Line()) == '=';
+        if (orEqual) LineNextChar(blk.sources);
         if (c == '<') return orEqual ? LessOrEqual : Less;
         return orEqual ? GreaterOrEqual : Greater;
     }
     // The end of the line shows as nothing rather than a line-break character.
-    const std::string shown = AtEndOfLine(e) ? std::string() : std::string(1, c);
-    ReportAsmError(e, "Invalid operator [ " + shown + " ]!");
+    const std::string shown = AtEndOfLine(blk.sources) ? std::string() : std::string(1, c);
+    ReportAsmError(blk.e, "Invalid operator [ " + shown + " ]!");
     return nullptr;
 }
 
 // a op b of .IF and .WHILE.
-bool ReadComparison(Engine& e, bool& result) {
-    const std::int64_t a = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return false;
-    const Comparison test = ReadComparisonOperator(e);
+bool ReadComparison(const BlockScope& blk, bool& result) {
+    const std::int64_t a = EvalSized(blk.e, SIZE_NONE);
+    if (StatementFailed(blk.e)) return false;
+    const Comparison test = ReadComparisonOperator(blk);
     if (test == nullptr) return false;
-    const std::int64_t b = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return false;
+    const std::int64_t b = EvalSized(blk.e, SIZE_NONE);
+    if (StatementFailed(blk.e)) return false;
     result = test(a, b);
     return true;
 }
 
 // --- the .IF family -----------------------------------------------------------------------
 
-void IfParseName(Engine& e) {
+void IfParseName(const BlockScope& blk) {
     std::string name;
-    const bool ok = ReadName(e, name);
-    OpenIf(e, ok && name == ParserLastName(e.Gen));
+    const bool ok = ReadName(blk, name);
+    OpenIf(blk, ok && name == ParserLastName(blk.e));
 }
 
-void IfParseNameStr(Engine& e) {
-    const std::string s = EvalString(e);
-    OpenIf(e, !StatementFailed(e.Errors) && s == ParserLastName(e.Gen));
+void IfParseNameStr(const BlockScope& blk) {
+    const std::string s = EvalString(blk.e);
+    OpenIf(blk, !StatementFailed(blk.e) && s == ParserLastName(blk.e));
 }
 
-void IfParseNames(Engine& e) {
+void IfParseNames(const BlockScope& blk) {
     bool found = false;
-    const bool ok = ReadNameList(e, ParserLastName(e.Gen), found);
-    OpenIf(e, ok && found);
+    const bool ok = ReadNameList(blk, ParserLastName(blk.e), found);
+    OpenIf(blk, ok && found);
 }
 
-void IfNames(Engine& e) {
+void IfNames(const BlockScope& blk) {
     std::string first;
     bool found = false;
-    const bool ok = ReadName(e, first) && ReadNameList(e, first, found);
-    OpenIf(e, ok && found);
+    const bool ok = ReadName(blk, first) && ReadNameList(blk, first, found);
+    OpenIf(blk, ok && found);
 }
 
-void IfDef(Engine& e, bool wanted) {
+void IfDef(const BlockScope& blk, bool wanted) {
     std::int64_t idx = -1;
-    const bool ok = ReadIdent(e, idx);
-    OpenIf(e, ok && (idx >= 0) == wanted);
+    const bool ok = ReadIdent(blk, idx);
+    OpenIf(blk, ok && (idx >= 0) == wanted);
 }
-void IfDefined(Engine& e) {
-    IfDef(e, true);
+void IfDefined(const BlockScope& blk) {
+    IfDef(blk, true);
 }
-void IfNotDefined(Engine& e) {
-    IfDef(e, false);
+void IfNotDefined(const BlockScope& blk) {
+    IfDef(blk, false);
 }
 
-void IfBlank(Engine& e, bool wanted) {
+void IfBlank(const BlockScope& blk, bool wanted) {
     bool empty = false;
-    if (Src(e).kind != SOURCE_EXPANSION) {
-        ReportAsmError(e, "[" + e.Main.FirstWord + "] must be used inside a Macro/Object!");
+    if (Src(blk).kind != SOURCE_EXPANSION) {
+        ReportAsmError(blk.e, "[" + blk.main.FirstWord + "] must be used inside a Macro/Object!");
     } else {
         std::string name;
-        if (ReadName(e, name)) {
-            const std::int64_t i = FindExpansionParam(e, name);
-            empty = i >= 0 && ExpansionArg(e, i).empty();
+        if (ReadName(blk, name)) {
+            const std::int64_t i = FindExpansionParam(blk.e, name);
+            empty = i >= 0 && ExpansionArg(blk.e, i).empty();
         }
     }
-    OpenIf(e, !StatementFailed(e.Errors) && empty == wanted);
+    OpenIf(blk, !StatementFailed(blk.e) && empty == wanted);
 }
-void IfB(Engine& e) {
-    IfBlank(e, true);
+void IfB(const BlockScope& blk) {
+    IfBlank(blk, true);
 }
-void IfNB(Engine& e) {
-    IfBlank(e, false);
+void IfNB(const BlockScope& blk) {
+    IfBlank(blk, false);
 }
 
-void IfIdentical(Engine& e, bool wanted) {
-    const std::string a = LineGetName(e);
-    if (StatementFailed(e.Errors)) return OpenIf(e, false);
+void IfIdentical(const BlockScope& blk, bool wanted) {
+    const std::string a = LineGetName(blk.e);
+    if (StatementFailed(blk.e)) return OpenIf(blk, false);
     std::string b;
     if (!a.empty()) {
-        LineSkipBlanks(e);
-        if (LineChar(e) != ',') {
-            ReportAsmError(e, "[ , ] expected [" + e.Main.FirstWord + "]!");
-            return OpenIf(e, false);
+        LineSkipBlanks(blk.Line());
+        if (LineChar(blk.Line()) != ',') {
+            ReportAsmError(blk.e, "[ , ] expected [" + blk.main.FirstWord + "]!");
+            return OpenIf(blk, false);
         }
-        LineNextChar(e);
-        b = LineGetName(e);
-        if (StatementFailed(e.Errors)) return OpenIf(e, false);
+        LineNextChar(blk.sources);
+        b = LineGetName(blk.e);
+        if (StatementFailed(blk.e)) return OpenIf(blk, false);
     }
     if (a.empty() || b.empty()) {
-        PassRestOfLine(e);
-        return OpenIf(e, !wanted);
+        PassRestOfLine(Src(blk));
+        return OpenIf(blk, !wanted);
     }
-    OpenIf(e, (a == b) == wanted);
+    OpenIf(blk, (a == b) == wanted);
 }
-void IfIdn(Engine& e) {
-    IfIdentical(e, true);
+void IfIdn(const BlockScope& blk) {
+    IfIdentical(blk, true);
 }
-void IfDif(Engine& e) {
-    IfIdentical(e, false);
-}
-
-void IfTrue(Engine& e) {
-    const std::int64_t v = EvalSized(e, SIZE_NONE);
-    OpenIf(e, !StatementFailed(e.Errors) && v != 0);
-}
-void IfFalse(Engine& e) {
-    const std::int64_t v = EvalSized(e, SIZE_NONE);
-    OpenIf(e, !StatementFailed(e.Errors) && v == 0);
+void IfDif(const BlockScope& blk) {
+    IfIdentical(blk, false);
 }
 
-void IfName(Engine& e) {
-    LineSkipBlanks(e);
-    const bool active = IsNameStart(LineChar(e));
-    PassRestOfLine(e);
-    PushIfState(e, active);
+void IfTrue(const BlockScope& blk) {
+    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
+    OpenIf(blk, !StatementFailed(blk.e) && v != 0);
 }
-void IfValue(Engine& e) {
-    LineSkipBlanks(e);
-    const bool active = IsDecDigit(LineChar(e));
-    PassRestOfLine(e);
-    PushIfState(e, active);
+void IfFalse(const BlockScope& blk) {
+    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
+    OpenIf(blk, !StatementFailed(blk.e) && v == 0);
 }
-void IfString(Engine& e) {
-    LineSkipBlanks(e);
-    const char c = LineChar(e);
+
+void IfName(const BlockScope& blk) {
+    LineSkipBlanks(blk.Line());
+    const bool active = IsNameStart(LineChar(blk.Line()));
+    PassRestOfLine(Src(blk));
+    PushIfState(blk, active);
+}
+void IfValue(const BlockScope& blk) {
+    LineSkipBlanks(blk.Line());
+    const bool active = IsDecDigit(LineChar(blk.Line()));
+    PassRestOfLine(Src(blk));
+    PushIfState(blk, active);
+}
+void IfString(const BlockScope& blk) {
+    LineSkipBlanks(blk.Line());
+    const char c = LineChar(blk.Line());
     const bool active = c == '"' || c == '\'';
-    PassRestOfLine(e);
-    PushIfState(e, active);
+    PassRestOfLine(Src(blk));
+    PushIfState(blk, active);
 }
 
 // The range forms open their block even when the expression failed.
-void IfRange(Engine& e, std::int64_t lo, std::int64_t hi) {
-    const std::int64_t v = EvalSized(e, SIZE_NONE);
-    PushIfState(e, v >= lo && v <= hi);
+void IfRange(const BlockScope& blk, std::int64_t lo, std::int64_t hi) {
+    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
+    PushIfState(blk, v >= lo && v <= hi);
 }
-void IfByte(Engine& e) {
-    IfRange(e, -128, 255);
+void IfByte(const BlockScope& blk) {
+    IfRange(blk, -128, 255);
 }
-void IfWord(Engine& e) {
-    IfRange(e, -32768, 65535);
+void IfWord(const BlockScope& blk) {
+    IfRange(blk, -32768, 65535);
 }
-void IfDword(Engine& e) {
-    IfRange(e, -2147483648LL, 4294967295LL);
+void IfDword(const BlockScope& blk) {
+    IfRange(blk, -2147483648LL, 4294967295LL);
 }
-void IfFarPtr(Engine& e) {
-    IfRange(e, -140737488355328LL, 281474976710655LL);
+void IfFarPtr(const BlockScope& blk) {
+    IfRange(blk, -140737488355328LL, 281474976710655LL);
 }
 
-void IfEquate(Engine& e, int which) {
+void IfEquate(const BlockScope& blk, int which) {
     std::int64_t idx = -1;
-    const bool ok = ReadIdent(e, idx);
+    const bool ok = ReadIdent(blk, idx);
     bool active = false;
     if (ok && idx >= 0) {
-        const TIdent& id = Ident(e, idx);
+        const TIdent& id = Ident(blk.e, idx);
         active = id.type == IdentType::EQUATE &&
                  (which == 0 || (which == 1 && id.equateType == EquateType::INTEGER) ||
                   (which == 2 && id.equateType == EquateType::STRING));
     }
-    OpenIf(e, active);
+    OpenIf(blk, active);
 }
-void IfEqu(Engine& e) {
-    IfEquate(e, 0);
+void IfEqu(const BlockScope& blk) {
+    IfEquate(blk, 0);
 }
-void IfEquValue(Engine& e) {
-    IfEquate(e, 1);
+void IfEquValue(const BlockScope& blk) {
+    IfEquate(blk, 1);
 }
-void IfEquStr(Engine& e) {
-    IfEquate(e, 2);
+void IfEquStr(const BlockScope& blk) {
+    IfEquate(blk, 2);
 }
 
-void IfNameEquStr(Engine& e) {
+void IfNameEquStr(const BlockScope& blk) {
     std::string name;
     bool active = false;
-    if (ReadName(e, name)) {
-        const std::string s = EvalString(e);
-        active = !StatementFailed(e.Errors) && name == s;
+    if (ReadName(blk, name)) {
+        const std::string s = EvalString(blk.e);
+        active = !StatementFailed(blk.e) && name == s;
     }
-    OpenIf(e, active);
+    OpenIf(blk, active);
 }
 
 // A name in one of the tables other modules keep.
-template <std::int64_t (*Find)(const Engine&, std::string_view)> void IfInTable(Engine& e) {
+template <std::int64_t (*Find)(const Engine&, std::string_view)>
+void IfInTable(const BlockScope& blk) {
     std::string name;
-    const bool ok = ReadName(e, name);
-    OpenIf(e, ok && Find(e, name) >= 0);
+    const bool ok = ReadName(blk, name);
+    OpenIf(blk, ok && Find(blk.e, name) >= 0);
 }
-template <auto Module, auto Find> void IfInModule(Engine& e) {
+template <auto Find, class Module> void IfInModule(const BlockScope& blk, const Module& m) {
     std::string name;
-    const bool ok = ReadName(e, name);
-    OpenIf(e, ok && Find(e.*Module, name) >= 0);
+    const bool ok = ReadName(blk, name);
+    OpenIf(blk, ok && Find(m, name) >= 0);
 }
 
-void IfCompare(Engine& e) {
+void IfCompare(const BlockScope& blk) {
     bool result = false;
-    const bool ok = ReadComparison(e, result);
-    OpenIf(e, ok && result);
+    const bool ok = ReadComparison(blk, result);
+    OpenIf(blk, ok && result);
 }
 
-void IfStrings(Engine& e) {
-    const std::string a = EvalString(e);
+void IfStrings(const BlockScope& blk) {
+    const std::string a = EvalString(blk.e);
     bool active = false;
-    if (!StatementFailed(e.Errors)) {
-        const std::string b = EvalString(e);
-        active = !StatementFailed(e.Errors) && a == b;
+    if (!StatementFailed(blk.e)) {
+        const std::string b = EvalString(blk.e);
+        active = !StatementFailed(blk.e) && a == b;
     }
-    OpenIf(e, active);
+    OpenIf(blk, active);
 }
 
 // --- .ELSE and .ENDIF -----------------------------------------------------------------------
 
-void Else(Engine& e) {
-    TSource& src = Src(e);
+void Else(const BlockScope& blk) {
+    TSource& src = Src(blk);
     if (src.skippedBlockCount > 0) {
-        if (InnermostSkipped(src) != BLOCK_IF) ReportAsmError(e, ".ELSE without .IF!");
+        if (InnermostSkippedBlock(src) != BLOCK_IF) ReportAsmError(blk.e, ".ELSE without .IF!");
         return;
     }
-    TState& s = Innermost(src);
+    TState& s = InnermostBlock(src);
     if (s.kind != BLOCK_IF) {
-        ReportAsmError(e, ".ELSE without .IF!");
+        ReportAsmError(blk.e, ".ELSE without .IF!");
         return;
     }
     s.active = src.breakFlag ? false : !s.active;
 }
 
 // The message for a closing word that meets a block of another kind; true when it matched.
-bool MatchClose(Engine& e, std::uint8_t found, std::uint8_t wanted, const char* word) {
+bool MatchClose(const BlockScope& blk, std::uint8_t found, std::uint8_t wanted, const char* word) {
     if (found == wanted) return true;
     static constexpr const char* closers[] = {"", "[.ENDIF]", "[.NEXT]", "[.WEND]"};
     if (found >= BLOCK_IF && found <= BLOCK_WHILE)
-        ReportAsmError(e, std::string(closers[found]) + " expected, but " + word + " found!");
+        ReportAsmError(blk.e, std::string(closers[found]) + " expected, but " + word + " found!");
     return false;
 }
 
 // Matches a closing word against a skipped block; true when one was open (matched or not).
-bool CloseSkipped(Engine& e, std::uint8_t wanted, const char* word) {
-    TSource& src = Src(e);
+bool CloseSkipped(const BlockScope& blk, std::uint8_t wanted, const char* word) {
+    TSource& src = Src(blk);
     if (src.skippedBlockCount == 0) return false;
-    if (MatchClose(e, InnermostSkipped(src), wanted, word)) --src.skippedBlockCount;
+    if (MatchClose(blk, InnermostSkippedBlock(src), wanted, word)) CloseSkippedBlock(src);
     return true;
 }
 
-void EndIf(Engine& e) {
-    if (CloseSkipped(e, BLOCK_IF, "[.ENDIF]")) return;
-    TSource& src = Src(e);
-    const std::uint8_t kind = Innermost(src).kind;
+void EndIf(const BlockScope& blk) {
+    if (CloseSkipped(blk, BLOCK_IF, "[.ENDIF]")) return;
+    TSource& src = Src(blk);
+    const std::uint8_t kind = InnermostBlock(src).kind;
     if (kind == BLOCK_BASE) {
-        ReportAsmError(e, ".ENDIF without .IF!");
+        ReportAsmError(blk.e, ".ENDIF without .IF!");
         return;
     }
-    if (MatchClose(e, kind, BLOCK_IF, "[.ENDIF]")) PopState(src, true);
+    if (MatchClose(blk, kind, BLOCK_IF, "[.ENDIF]")) PopBlockState(src, true);
 }
 
 // --- loops ----------------------------------------------------------------------------------
 
-void SetLoopVariable(Engine& e, const std::string& name, std::int64_t value) {
-    const std::int64_t idx = LookupIdent(e, name);
+void SetLoopVariable(const BlockScope& blk, const std::string& name, std::int64_t value) {
+    const std::int64_t idx = LookupIdent(blk.e, name);
     if (idx < 0) return;
-    TIdent& id = Ident(e, idx);
+    TIdent& id = Ident(blk.e, idx);
     if (id.type == IdentType::EQUATE) MakeIntegerEquate(id, value);
 }
 
 // current += step; true when the exact sum has passed the end.
-bool AdvanceFor(Engine& e, TState& s) {
+bool AdvanceFor(const BlockScope& blk, TState& s) {
     std::int64_t next = 0;
     const bool overflow = __builtin_add_overflow(s.current, s.step, &next);
     s.current = next;
-    SetLoopVariable(e, s.variable, next);
+    SetLoopVariable(blk, s.variable, next);
     if (overflow) return true;
     return s.step > 0 ? next > s.end : next < s.end;
 }
 
-void JumpTo(TSource& src, std::int64_t line) {
-    // The line loop advances after the statement, so the next line read is `line`.
-    src.currentLine = line - 1;
-}
-
 // "name = start" of .FOR.
-bool ReadForStart(Engine& e, std::string& variable, std::int64_t& start) {
-    variable = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+bool ReadForStart(const BlockScope& blk, std::string& variable, std::int64_t& start) {
+    variable = LineGetName(blk.e);
+    if (StatementFailed(blk.e)) return false;
     if (variable.empty()) {
-        ReportAsmError(e, "Equate expected!");
+        ReportAsmError(blk.e, "Equate expected!");
         return false;
     }
-    LineSkipBlanks(e);
-    if (LineChar(e) != '=') {
-        ReportAsmError(e, "[ = ] expected!");
+    LineSkipBlanks(blk.Line());
+    if (LineChar(blk.Line()) != '=') {
+        ReportAsmError(blk.e, "[ = ] expected!");
         return false;
     }
-    LineNextChar(e);
-    start = EvalSized(e, SIZE_NONE);
-    return !StatementFailed(e.Errors);
+    LineNextChar(blk.sources);
+    start = EvalSized(blk.e, SIZE_NONE);
+    return !StatementFailed(blk.e);
 }
 
 // "TO end [STEP step]" of .FOR; the step is 1 when left out.
-bool ReadForEnd(Engine& e, std::int64_t& end, std::int64_t& step) {
-    std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+bool ReadForEnd(const BlockScope& blk, std::int64_t& end, std::int64_t& step) {
+    std::string word = LineGetName(blk.e);
+    if (StatementFailed(blk.e)) return false;
     if (word != "TO") {
-        ReportAsmError(e, word.empty() ? std::string("[TO] expected!")
-                                       : "[TO] expected, but [" + word + "] found!");
+        ReportAsmError(blk.e, word.empty() ? std::string("[TO] expected!")
+                                           : "[TO] expected, but [" + word + "] found!");
         return false;
     }
-    end = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return false;
+    end = EvalSized(blk.e, SIZE_NONE);
+    if (StatementFailed(blk.e)) return false;
     step = 1;
-    LineGetNameInto(e, word);
-    if (StatementFailed(e.Errors)) return false;
+    LineGetNameInto(blk.e, word);
+    if (StatementFailed(blk.e)) return false;
     if (word.empty()) return true;
     if (word != "STEP") {
-        ReportAsmError(e, "[STEP] expected, but [" + word + "] found!");
+        ReportAsmError(blk.e, "[STEP] expected, but [" + word + "] found!");
         return false;
     }
-    step = EvalSized(e, SIZE_NONE);
-    return !StatementFailed(e.Errors);
+    step = EvalSized(blk.e, SIZE_NONE);
+    return !StatementFailed(blk.e);
 }
 
 // The loop variable starts at start: defined when unknown, else an INTEGER equate set.
-void StartForVariable(Engine& e, const std::string& variable, std::int64_t start) {
-    const std::int64_t idx = LookupIdent(e, variable);
+void StartForVariable(const BlockScope& blk, const std::string& variable, std::int64_t start) {
+    const std::int64_t idx = LookupIdent(blk.e, variable);
     if (idx < 0) {
-        DefineIntegerEquate(e, variable, start);
+        DefineIntegerEquate(blk.e, variable, start);
         return;
     }
-    TIdent& id = Ident(e, idx);
+    TIdent& id = Ident(blk.e, idx);
     if (id.type != IdentType::EQUATE)
-        ReportAsmError(e, "Identifier is not an Equate [" + variable + "]!");
+        ReportAsmError(blk.e, "Identifier is not an Equate [" + variable + "]!");
     else if (id.equateType != EquateType::INTEGER)
-        ReportAsmError(e, "Identifier is not a valid Equate [" + variable + "]!");
+        ReportAsmError(blk.e, "Identifier is not a valid Equate [" + variable + "]!");
     else
         id.value = start;
 }
 
-void For(Engine& e) {
-    if (!Innermost(Src(e)).active) {
-        CountSkipped(e, BLOCK_FOR);
+void For(const BlockScope& blk) {
+    if (!InnermostBlock(Src(blk)).active) {
+        CountSkipped(blk, BLOCK_FOR);
         return;
     }
     std::string variable;
     std::int64_t start = 0, end = 0, step = 1;
-    if (!ReadForStart(e, variable, start) || !ReadForEnd(e, end, step)) return;
-    StartForVariable(e, variable, start);
-    if (StatementFailed(e.Errors)) return;
-    TSource& src = Src(e);
+    if (!ReadForStart(blk, variable, start) || !ReadForEnd(blk, end, step)) return;
+    StartForVariable(blk, variable, start);
+    if (StatementFailed(blk.e)) return;
+    TSource& src = Src(blk);
     const bool active = (step > 0 && start <= end) || (step < 0 && start >= end);
-    TState& s = PushState(src, BLOCK_FOR, active, src.currentLine + 1);
+    TState& s = PushBlockState(src, BLOCK_FOR, active, src.currentLine + 1);
     s.variable = variable;
     s.start = start;
     s.current = start;
@@ -519,95 +486,83 @@ void For(Engine& e) {
     s.step = step;
 }
 
-void Next(Engine& e) {
-    if (CloseSkipped(e, BLOCK_FOR, "[.NEXT]")) return;
-    TSource& src = Src(e);
-    TState& s = Innermost(src);
+void Next(const BlockScope& blk) {
+    if (CloseSkipped(blk, BLOCK_FOR, "[.NEXT]")) return;
+    TSource& src = Src(blk);
+    TState& s = InnermostBlock(src);
     if (s.kind == BLOCK_BASE) {
-        ReportAsmError(e, ".NEXT without .FOR!");
+        ReportAsmError(blk.e, ".NEXT without .FOR!");
         return;
     }
-    if (!MatchClose(e, s.kind, BLOCK_FOR, "[.NEXT]")) return;
+    if (!MatchClose(blk, s.kind, BLOCK_FOR, "[.NEXT]")) return;
     if (!s.active) {
-        PopState(src, false);
+        PopBlockState(src, false);
         return;
     }
-    const bool ended = AdvanceFor(e, s);
-    TSource& now = Src(e);
+    const bool ended = AdvanceFor(blk, s);
+    TSource& now = Src(blk);
     if (ended || now.breakFlag) {
-        PopState(now, false);
+        PopBlockState(now, false);
         return;
     }
-    JumpTo(now, Innermost(now).loopStart);
+    JumpToLine(now, InnermostBlock(now).loopStart);
 }
 
-void While(Engine& e) {
+void While(const BlockScope& blk) {
     bool result = false;
-    const bool ok = ReadComparison(e, result);
-    if (!ok && Innermost(Src(e)).active) return;
-    PushLoopState(e, ok && result);
+    const bool ok = ReadComparison(blk, result);
+    if (!ok && InnermostBlock(Src(blk)).active) return;
+    PushLoopState(blk, ok && result);
 }
 
-void Wend(Engine& e) {
-    if (CloseSkipped(e, BLOCK_WHILE, "[.WEND]")) return;
-    TSource& src = Src(e);
-    const TState& s = Innermost(src);
+void Wend(const BlockScope& blk) {
+    if (CloseSkipped(blk, BLOCK_WHILE, "[.WEND]")) return;
+    TSource& src = Src(blk);
+    const TState& s = InnermostBlock(src);
     if (s.kind == BLOCK_BASE) {
-        ReportAsmError(e, ".WEND without .WHILE!");
+        ReportAsmError(blk.e, ".WEND without .WHILE!");
         return;
     }
-    if (!MatchClose(e, s.kind, BLOCK_WHILE, "[.WEND]")) return;
-    if (s.active) JumpTo(src, s.loopStart);
-    PopState(src, false);
+    if (!MatchClose(blk, s.kind, BLOCK_WHILE, "[.WEND]")) return;
+    if (s.active) JumpToLine(src, s.loopStart);
+    PopBlockState(src, false);
 }
 
-// The innermost loop state at or below the innermost block; 0 when none.
-std::int64_t InnermostLoop(const TSource& src) {
-    for (std::int64_t i = src.openBlockCount; i >= 1; --i) {
-        const std::uint8_t kind = src.blockStates[static_cast<std::size_t>(i)].kind;
-        if (kind == BLOCK_FOR || kind == BLOCK_WHILE) return i;
-    }
-    return 0;
-}
-
-void Break(Engine& e) {
-    TSource& src = Src(e);
-    if (!Innermost(src).active) return;
-    if (InnermostLoop(src) == 0) {
-        ReportAsmError(e, ".BREAK without loop!");
+void Break(const BlockScope& blk) {
+    TSource& src = Src(blk);
+    if (!InnermostBlock(src).active) return;
+    if (InnermostLoopBlock(src) == 0) {
+        ReportAsmError(blk.e, ".BREAK without loop!");
         return;
     }
-    src.breakFlag = true;
-    Innermost(src).active = false;
+    BreakBlocks(src);
 }
 
-void Continue(Engine& e) {
-    TSource& src = Src(e);
-    if (!Innermost(src).active) return;
-    const std::int64_t loop = InnermostLoop(src);
+void Continue(const BlockScope& blk) {
+    TSource& src = Src(blk);
+    if (!InnermostBlock(src).active) return;
+    const std::int64_t loop = InnermostLoopBlock(src);
     if (loop == 0) {
-        ReportAsmError(e, ".CONTINUE without loop!");
+        ReportAsmError(blk.e, ".CONTINUE without loop!");
         return;
     }
     TState& s = src.blockStates[static_cast<std::size_t>(loop)];
     if (s.kind == BLOCK_WHILE) {
         const std::int64_t line = s.loopStart;
-        src.openBlockCount = loop;
-        PopState(src, false);
-        JumpTo(src, line);
+        UnwindBlocksTo(src, loop);
+        PopBlockState(src, false);
+        JumpToLine(src, line);
         return;
     }
-    if (AdvanceFor(e, s)) {
+    if (AdvanceFor(blk, s)) {
         // The last pass: the rest of the body is left as .BREAK leaves it, so the closers
         // of the blocks around this line still find their blocks.
-        TSource& now = Src(e);
-        now.breakFlag = true;
-        Innermost(now).active = false;
+        BreakBlocks(Src(blk));
         return;
     }
-    TSource& now = Src(e);
-    now.openBlockCount = loop;
-    JumpTo(now, Innermost(now).loopStart);
+    TSource& now = Src(blk);
+    UnwindBlocksTo(now, loop);
+    JumpToLine(now, InnermostBlock(now).loopStart);
 }
 
 } // namespace
@@ -639,13 +594,13 @@ const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives() {
         {".IFEQUVALUE", IfEquValue},
         {".IFEQUSTR", IfEquStr},
         {".IFNAMEEQUSTR", IfNameEquStr},
-        {".IFOUTPUT", IfInModule<&Engine::Out, FindOutput>},
-        {".IFREG", IfInModule<&Engine::Regs, FindRegister>},
-        {".IFREGTABLE", IfInModule<&Engine::Regs, FindRegTable>},
+        {".IFOUTPUT", [](const BlockScope& blk) { IfInModule<FindOutput>(blk, blk.out); }},
+        {".IFREG", [](const BlockScope& blk) { IfInModule<FindRegister>(blk, blk.regs); }},
+        {".IFREGTABLE", [](const BlockScope& blk) { IfInModule<FindRegTable>(blk, blk.regs); }},
         {".IFSEGMENT", IfInTable<FindSegment>},
-        {".IFHEADER", IfInModule<&Engine::Hdr, FindHeader>},
-        {".IFMODEL", IfInModule<&Engine::Models, FindModel>},
-        {".IFPROCESSOR", IfInModule<&Engine::CPU, FindProcessor>},
+        {".IFHEADER", [](const BlockScope& blk) { IfInModule<FindHeader>(blk, blk.hdr); }},
+        {".IFMODEL", [](const BlockScope& blk) { IfInModule<FindModel>(blk, blk.models); }},
+        {".IFPROCESSOR", [](const BlockScope& blk) { IfInModule<FindProcessor>(blk, blk.cpu); }},
         {".IF", IfCompare},
         {".IFS", IfStrings},
         {".ELSE", Else},
@@ -660,27 +615,17 @@ const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives() {
     return table;
 }
 
-bool HandleBlockDirective(Engine& e, BlockHandler handler) {
-    if (handler == nullptr) return false;
-    handler(e);
-    return !StatementFailed(e.Errors);
+bool RunBlockDirective(const BlockScope& blk, BlockHandler handler) {
+    handler(blk);
+    return !StatementFailed(blk.e);
 }
 
-void PushIfState(Engine& e, bool active) {
-    PushBlock(e, BLOCK_IF, active, 0);
+bool InnermostBlockActive(const SourceModule& s) {
+    return InnermostBlock(CurrentSource(s)).active;
 }
 
-void PushLoopState(Engine& e, bool active) {
-    PushBlock(e, BLOCK_WHILE, active, Src(e).currentLine);
-}
-
-bool InnermostBlockActive(const Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    return src.blockStates[static_cast<std::size_t>(src.openBlockCount)].active;
-}
-
-void CheckOpenBlocks(Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
+void CheckOpenBlocks(Engine& e, const SourceModule& s) {
+    const TSource& src = CurrentSource(s);
     const std::string& name = src.name;
     auto report = [&](std::uint8_t kind) {
         switch (kind) {

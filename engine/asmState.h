@@ -1,29 +1,53 @@
 // Conditional assembly and loops: the .IF family, .FOR, .WHILE, .BREAK and .CONTINUE. The
-// block states live in each source (TSource).
+// block states live in each source (TSource), changed through the source module's functions.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
+#include "asmParse.h"
+#include "asmSrc.h"
+
 namespace engine {
 
 struct Engine;
+struct MainState;
+struct OutputModule;
+struct RegisterModule;
+struct HeaderModule;
+struct ModelModule;
+struct ProcessorModule;
 
-enum BlockKind : std::uint8_t { BLOCK_BASE = 0, BLOCK_IF = 1, BLOCK_FOR = 2, BLOCK_WHILE = 3 };
+// What a block directive works on besides the services of the engine: the current source and
+// its blocks, the line's first word (for messages), and the tables the .IF forms look in.
+struct BlockScope {
+    Engine& e;
+    SourceModule& sources;
+    const AliasModule& aliases;
+    const MainState& main;
+    const OutputModule& out;
+    const RegisterModule& regs;
+    const HeaderModule& hdr;
+    const ModelModule& models;
+    const ProcessorModule& cpu;
 
-using BlockHandler = void (*)(Engine&);
+    LineScanner Line() const { return {sources, aliases}; }
+};
+
+using BlockHandler = void (*)(const BlockScope&);
 
 // Every block directive word with its handler.
 const std::unordered_map<std::string_view, BlockHandler>& BlockDirectives();
+// Runs a block directive's handler; true when it did so without error.
+bool RunBlockDirective(const BlockScope& blk, BlockHandler handler);
 // Handles the line with the handler of its first word when that is a block directive
-// (handler not null); true when it did so without error.
+// (handler not null), on the engine's state (Engine.cpp); true when it did so without error.
 bool HandleBlockDirective(Engine& e, BlockHandler handler);
-void PushIfState(Engine& e, bool active);
-void PushLoopState(Engine& e, bool active);
 // End of a source: reports every block left open in it.
+void CheckOpenBlocks(Engine& e, const SourceModule& s);
 void CheckOpenBlocks(Engine& e);
 // Whether lines of the current source are processed.
-bool InnermostBlockActive(const Engine& e);
+bool InnermostBlockActive(const SourceModule& s);
 
 } // namespace engine
