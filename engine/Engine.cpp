@@ -163,13 +163,33 @@ void HandleInclude(Engine& e) {
 }
 
 void CheckOpenBlocks(Engine& e) {
-    CheckOpenBlocks(e, e.Src);
+    CheckOpenBlocks(e, e.Src, e.Macros);
 }
 
 bool HandleBlockDirective(Engine& e, BlockHandler handler) {
     if (handler == nullptr) return false;
     return RunBlockDirective(
-        BlockScope{e, e.Src, e.Aliases, e.Main, e.Out, e.Regs, e.Hdr, e.Models, e.CPU}, handler);
+        BlockScope{e, e.Src, e.Aliases, e.Main, e.Macros, e.Out, e.Regs, e.Hdr, e.Models, e.CPU},
+        handler);
+}
+
+void HandleMacroDirective(Engine& e) {
+    HandleMacroDirective(MacroScopeOf(e));
+}
+void HandleObjectDirective(Engine& e) {
+    HandleObjectDirective(MacroScopeOf(e));
+}
+void HandleNamedMacro(Engine& e) {
+    HandleNamedMacro(MacroScopeOf(e));
+}
+void HandleNamedObject(Engine& e) {
+    HandleNamedObject(MacroScopeOf(e));
+}
+int OpenDefinitionKind(const Engine& e) {
+    return OpenDefinitionKind(e.Macros);
+}
+std::string_view ExpansionArg(const Engine& e, std::int64_t i) {
+    return ExpansionArg(e.Macros, e.Src, i);
 }
 
 std::string ParserLastName(const Engine& e) {

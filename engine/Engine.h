@@ -80,6 +80,11 @@ struct Engine {
 inline LineScanner Scanner(Engine& e) {
     return {e.Src, e.Aliases};
 }
+// The state a macro statement works on (asmMacro.h).
+inline MacroScope MacroScopeOf(Engine& e) {
+    return {e, e.Macros, e.Src, e.Aliases, e.Main, e.Proc, e.Section};
+}
+
 inline bool AtEndOfLine(const Engine& e) {
     return AtEndOfLine(e.Src);
 }

@@ -1,8 +1,8 @@
 #include "asmMacro.h"
 
-#include "Engine.h"
 #include "asmError.h"
 #include "asmIdent.h"
+#include "asmMain.h"
 #include "asmParse.h"
 #include "asmProc.h"
 #include "asmScan.h"
@@ -65,72 +65,71 @@ ExpansionParams& SlotParamsOf(MacroModule& m, std::int64_t slot) {
     return m.SlotParams[at];
 }
 
-ExpansionParams CurrentParams(const Engine& e) {
-    const auto at = static_cast<std::size_t>(e.Src.CurrentSourceIndex);
-    const MacroModule& m = e.Macros;
+ExpansionParams CurrentParams(const MacroModule& m, const SourceModule& s) {
+    const auto at = static_cast<std::size_t>(s.CurrentSourceIndex);
     return at < m.SlotParams.size() ? m.SlotParams[at] : ExpansionParams{};
 }
 
 // Refusals shared by both definition forms; true when the definition may open.
-bool MayDefine(Engine& e, bool object) {
-    const TSource& src = CurrentSource(e.Src);
+bool MayDefine(const MacroScope& ms, bool object) {
+    const TSource& src = CurrentSource(ms.sources);
     const char* what = object ? "objects" : "macros";
     if (src.openBlockCount > 0) {
-        ReportAsmError(e, std::string("Can not create ") + what +
-                              " inside [.IF], [.FOR] and/or [.WHILE]!");
+        ReportAsmError(ms.e, std::string("Can not create ") + what +
+                                 " inside [.IF], [.FOR] and/or [.WHILE]!");
         return false;
     }
-    if (!OpenProcName(e.Proc).empty()) {
-        ReportAsmError(e, std::string("Can not create ") + what + " inside procedures!");
+    if (!OpenProcName(ms.proc).empty()) {
+        ReportAsmError(ms.e, std::string("Can not create ") + what + " inside procedures!");
         return false;
     }
-    if (!OpenSectionName(e.Section).empty()) {
-        ReportAsmError(e, std::string("Can not create ") + what + " inside sections!");
+    if (!OpenSectionName(ms.section).empty()) {
+        ReportAsmError(ms.e, std::string("Can not create ") + what + " inside sections!");
         return false;
     }
     return true;
 }
 
-void CheckDuplicateParam(Engine& e, const std::string& name, std::int64_t count,
+void CheckDuplicateParam(const MacroScope& ms, const std::string& name, std::int64_t count,
                          std::int64_t base) {
-    const MacroModule& m = e.Macros;
+    const MacroModule& m = ms.macros;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t at = base + i;
         if (at >= m.MacroParamCount()) break;
         if (m.MacroParams[static_cast<std::size_t>(at)] == name) {
-            ReportAsmError(e, "Parameter is already added [" + name + "]!");
+            ReportAsmError(ms.e, "Parameter is already added [" + name + "]!");
             return;
         }
     }
 }
 
 // Reads parameter names from index first on; returns the number of names of the run.
-std::int64_t ParseParamList(Engine& e, std::int64_t first, std::int64_t base) {
+std::int64_t ParseParamList(const MacroScope& ms, std::int64_t first, std::int64_t base) {
     std::int64_t count = first;
     bool afterComma = false;
     std::string name;
     for (;;) {
-        LineGetNameInto(e, name);
-        if (StatementFailed(e.Errors)) return count;
+        LineGetNameInto(ms.e, name);
+        if (StatementFailed(ms.e)) return count;
         if (name.empty()) {
-            if (afterComma) ReportAsmError(e, "Need parameter name after [ , ]!");
+            if (afterComma) ReportAsmError(ms.e, "Need parameter name after [ , ]!");
             return count;
         }
-        CheckDuplicateParam(e, name, count, base);
-        if (StatementFailed(e.Errors)) return count;
-        AddMacroParam(e, name);
+        CheckDuplicateParam(ms, name, count, base);
+        if (StatementFailed(ms.e)) return count;
+        AddMacroParam(ms.macros, name);
         ++count;
-        LineSkipBlanks(e);
-        if (LineChar(e) != ',') return count;
-        LineNextChar(e);
+        LineSkipBlanks(ms.Line());
+        if (LineChar(ms.Line()) != ',') return count;
+        LineNextChar(ms.sources);
         afterComma = true;
     }
 }
 
-void OpenDefinition(Engine& e, std::string_view name, bool object, std::int64_t base,
+void OpenDefinition(const MacroScope& ms, std::string_view name, bool object, std::int64_t base,
                     std::int64_t count) {
-    const TSource& src = CurrentSource(e.Src);
-    DefinitionState& d = e.Macros.Definition;
+    const TSource& src = CurrentSource(ms.sources);
+    DefinitionState& d = ms.macros.Definition;
     d.name.assign(name);
     d.object = object;
     d.bodyStart = src.firstLine + src.currentLine;
@@ -141,45 +140,45 @@ void OpenDefinition(Engine& e, std::string_view name, bool object, std::int64_t 
 }
 
 // Stores the argument collected so far.
-void StoreArg(Engine& e, std::string& arg, std::int64_t& count) {
-    AddMacroArg(e, Trim(arg));
+void StoreArg(const MacroScope& ms, std::string& arg, std::int64_t& count) {
+    AddMacroArg(ms.macros, Trim(arg));
     arg.clear();
     ++count;
 }
 
 // The argument splitter of both call forms.
-std::int64_t SplitArgs(Engine& e, bool object, std::int64_t count) {
-    LineSkipBlanks(e);
+std::int64_t SplitArgs(const MacroScope& ms, bool object, std::int64_t count) {
+    LineSkipBlanks(ms.Line());
     std::string arg;
     char quote = 0;
     int depth = 0;
     for (;;) {
-        if (AtEndOfLine(e)) {
+        if (AtEndOfLine(ms.sources)) {
             if (quote != 0) {
-                ReportAsmError(e, std::string("[ ") + quote + " ] expected!");
+                ReportAsmError(ms.e, std::string("[ ") + quote + " ] expected!");
                 return count;
             }
-            StoreArg(e, arg, count);
+            StoreArg(ms, arg, count);
             return count;
         }
-        const char c = LineChar(e);
+        const char c = LineChar(ms.Line());
         if (quote == 0) {
             if (c == ';') {
-                StoreArg(e, arg, count);
+                StoreArg(ms, arg, count);
                 return count;
             }
             if (object && c == '(') {
                 ++depth;
             } else if (object && c == ')') {
                 if (depth == 0) {
-                    StoreArg(e, arg, count);
+                    StoreArg(ms, arg, count);
                     return count;
                 }
                 --depth;
             } else if (c == ',') {
-                LineNextChar(e);
-                LineSkipBlanks(e);
-                StoreArg(e, arg, count);
+                LineNextChar(ms.sources);
+                LineSkipBlanks(ms.Line());
+                StoreArg(ms, arg, count);
                 continue;
             }
         }
@@ -190,31 +189,27 @@ std::int64_t SplitArgs(Engine& e, bool object, std::int64_t count) {
                 quote = 0;
         }
         arg += c;
-        LineNextChar(e);
+        LineNextChar(ms.sources);
     }
 }
 
-void PushExpansion(Engine& e, std::int64_t identIndex, std::int64_t base, std::int64_t count,
-                   std::int32_t treeKind) {
-    const std::string name = e.Main.FirstWord;
-    const TIdentMore& id = Ident(e, identIndex).More();
+void PushExpansion(const MacroScope& ms, std::int64_t identIndex, std::int64_t base,
+                   std::int64_t count, std::int32_t treeKind) {
+    const std::string name = ms.main.FirstWord;
+    const TIdentMore& id = Ident(ms.e, identIndex).More();
     const std::int64_t first = id.bodyFirstLine;
     const std::int64_t lines = id.bodyLineCount;
     const ExpansionParams params{id.paramBase, id.paramCount};
-    if (!PushSource(e, e.Src, e.Main, name, SOURCE_EXPANSION)) return;
-    SourceModule& s = e.Src;
-    TSource& src = CurrentSource(s);
-    src.firstLine = first;
-    src.lineCount = lines;
-    src.savedArgLevel = base;
-    src.argCount = count;
-    SlotParamsOf(e.Macros, s.CurrentSourceIndex) = params;
-    FinishPushSource(e.Src);
-    AddSourceTreeEntry(e.Src, treeKind, name, lines, first, s.CurrentSourceIndex);
+    SourceModule& s = ms.sources;
+    if (!PushSource(ms.e, s, ms.main, name, SOURCE_EXPANSION)) return;
+    StartExpansion(CurrentSource(s), first, lines, base, count);
+    SlotParamsOf(ms.macros, s.CurrentSourceIndex) = params;
+    FinishPushSource(s);
+    AddSourceTreeEntry(s, treeKind, name, lines, first, s.CurrentSourceIndex);
 }
 
-void ReportDefinitionOpen(Engine& e, std::string_view sourceName) {
-    DefinitionState& d = e.Macros.Definition;
+void ReportDefinitionOpen(Engine& e, MacroModule& m, std::string_view sourceName) {
+    DefinitionState& d = m.Definition;
     if (d.name.empty()) return;
     const std::string head = d.object ? "[OBJECT] [" : "[MACRO] [";
     const std::string tail = d.object ? "] without [ENDO] [" : "] without [ENDM] [";
@@ -224,106 +219,87 @@ void ReportDefinitionOpen(Engine& e, std::string_view sourceName) {
 
 } // namespace
 
-void ResetMacros(Engine& e) {
-    e.Macros = MacroModule{};
+void ResetMacros(MacroModule& m) {
+    m = MacroModule{};
 }
 
-void AddMacroParam(Engine& e, std::string_view name) {
-    e.Macros.MacroParams.emplace_back(name);
+void AddMacroParam(MacroModule& m, std::string_view name) {
+    m.MacroParams.emplace_back(name);
 }
 
-void AddMacroArg(Engine& e, std::string_view text) {
-    MacroModule& m = e.Macros;
+void AddMacroArg(MacroModule& m, std::string_view text) {
     const auto at = static_cast<std::size_t>(m.MacroArgLevel);
     if (m.MacroArgs.size() <= at) m.MacroArgs.resize(at + 1);
     m.MacroArgs[at].assign(text);
     ++m.MacroArgLevel;
 }
 
-std::int64_t MacroArgLevel(const Engine& e) {
-    return MacroArgLevel(e.Macros);
+void ClearMacroArgStack(MacroModule& m) {
+    m.MacroArgLevel = 0;
 }
 
-void SetMacroArgLevel(Engine& e, std::int64_t level) {
-    SetMacroArgLevel(e.Macros, level);
-}
-
-void ClearMacroArgStack(Engine& e) {
-    e.Macros.MacroArgLevel = 0;
-}
-
-void DefineMacro(Engine& e, std::string_view passed) {
-    if (!MayDefine(e, false)) return;
-    const std::string name = passed.empty() ? LineGetName(e) : std::string(passed);
-    if (StatementFailed(e.Errors)) return;
+void DefineMacro(const MacroScope& ms, std::string_view passed) {
+    if (!MayDefine(ms, false)) return;
+    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
+    if (StatementFailed(ms.e)) return;
     if (name.empty()) {
-        ReportAsmError(e, "Macro name expected!");
+        ReportAsmError(ms.e, "Macro name expected!");
         return;
     }
-    const std::int64_t base = e.Macros.MacroParamCount();
-    const std::int64_t count = ParseParamList(e, 0, base);
-    if (!StatementFailed(e.Errors)) OpenDefinition(e, name, false, base, count);
+    const std::int64_t base = ms.macros.MacroParamCount();
+    const std::int64_t count = ParseParamList(ms, 0, base);
+    if (!StatementFailed(ms.e)) OpenDefinition(ms, name, false, base, count);
 }
 
-void DefineObject(Engine& e, std::string_view passed) {
-    if (!MayDefine(e, true)) return;
-    const std::string name = passed.empty() ? LineGetName(e) : std::string(passed);
-    if (StatementFailed(e.Errors)) return;
+void DefineObject(const MacroScope& ms, std::string_view passed) {
+    if (!MayDefine(ms, true)) return;
+    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
+    if (StatementFailed(ms.e)) return;
     if (name.empty()) {
-        ReportAsmError(e, "Object name expected!");
+        ReportAsmError(ms.e, "Object name expected!");
         return;
     }
-    const std::int64_t base = e.Macros.MacroParamCount();
-    const std::string instance = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    const std::int64_t base = ms.macros.MacroParamCount();
+    const std::string instance = LineGetName(ms.e);
+    if (StatementFailed(ms.e)) return;
     if (instance.empty()) {
-        ReportAsmError(e, "Object name parameter expected!");
+        ReportAsmError(ms.e, "Object name parameter expected!");
         return;
     }
-    AddMacroParam(e, instance);
-    LineSkipBlanks(e);
-    if (LineChar(e) != '(') {
-        ReportAsmError(e, "[ ( ] expected!");
+    AddMacroParam(ms.macros, instance);
+    LineSkipBlanks(ms.Line());
+    if (LineChar(ms.Line()) != '(') {
+        ReportAsmError(ms.e, "[ ( ] expected!");
         return;
     }
-    LineNextChar(e);
-    const std::int64_t count = ParseParamList(e, 1, base);
-    if (StatementFailed(e.Errors)) return;
-    LineSkipBlanks(e);
-    if (LineChar(e) != ')') {
-        ReportAsmError(e, "[ ) ] expected!");
+    LineNextChar(ms.sources);
+    const std::int64_t count = ParseParamList(ms, 1, base);
+    if (StatementFailed(ms.e)) return;
+    LineSkipBlanks(ms.Line());
+    if (LineChar(ms.Line()) != ')') {
+        ReportAsmError(ms.e, "[ ) ] expected!");
         return;
     }
-    LineNextChar(e);
-    OpenDefinition(e, name, true, base, count);
+    LineNextChar(ms.sources);
+    OpenDefinition(ms, name, true, base, count);
 }
 
-void HandleMacroDirective(Engine& e) {
-    DefineMacro(e, {});
+void HandleMacroDirective(const MacroScope& ms) {
+    DefineMacro(ms, {});
 }
-void HandleObjectDirective(Engine& e) {
-    DefineObject(e, {});
+void HandleObjectDirective(const MacroScope& ms) {
+    DefineObject(ms, {});
 }
-void HandleNamedMacro(Engine& e) {
-    DefineMacro(e, e.Main.FirstWord);
+void HandleNamedMacro(const MacroScope& ms) {
+    DefineMacro(ms, ms.main.FirstWord);
 }
-void HandleNamedObject(Engine& e) {
-    DefineObject(e, e.Main.FirstWord);
-}
-
-int OpenDefinitionKind(const Engine& e) {
-    const DefinitionState& d = e.Macros.Definition;
-    if (d.name.empty()) return DEF_NONE;
-    return d.object ? DEF_OBJECT : DEF_MACRO;
+void HandleNamedObject(const MacroScope& ms) {
+    DefineObject(ms, ms.main.FirstWord);
 }
 
-std::string_view OpenDefinitionName(const Engine& e) {
-    return e.Macros.Definition.name;
-}
-
-void CloseDefinition(Engine& e) {
-    const DefinitionState d = std::move(e.Macros.Definition);
-    e.Macros.Definition = DefinitionState{};
+void CloseDefinition(Engine& e, MacroModule& m) {
+    const DefinitionState d = std::move(m.Definition);
+    m.Definition = DefinitionState{};
     if (d.name.empty()) return;
     if (d.object)
         DefineObjectIdent(e, d.name, d.bodyStart, d.bodyLineCount, d.paramBase, d.paramCount);
@@ -331,84 +307,80 @@ void CloseDefinition(Engine& e) {
         DefineMacroIdent(e, d.name, d.bodyStart, d.bodyLineCount, d.paramBase, d.paramCount);
 }
 
-void AddDefinitionLine(Engine& e) {
-    ++e.Macros.Definition.bodyLineCount;
+std::int64_t ParseMacroArgs(const MacroScope& ms) {
+    return SplitArgs(ms, false, 0);
 }
 
-std::int64_t ParseMacroArgs(Engine& e) {
-    return SplitArgs(e, false, 0);
+std::int64_t ParseObjectArgs(const MacroScope& ms) {
+    return SplitArgs(ms, true, 1);
 }
 
-std::int64_t ParseObjectArgs(Engine& e) {
-    return SplitArgs(e, true, 1);
+void CallMacro(const MacroScope& ms, std::int64_t identIndex) {
+    const std::int64_t base = MacroArgLevel(ms.macros);
+    const std::int64_t count = ParseMacroArgs(ms);
+    if (StatementFailed(ms.e)) return;
+    ExpectEndOfLine(ms.e);
+    if (StatementFailed(ms.e)) return;
+    PushExpansion(ms, identIndex, base, count, TREE_MACRO);
 }
 
-void CallMacro(Engine& e, std::int64_t identIndex) {
-    const std::int64_t base = MacroArgLevel(e);
-    const std::int64_t count = ParseMacroArgs(e);
-    if (StatementFailed(e.Errors)) return;
-    ExpectEndOfLine(e);
-    if (StatementFailed(e.Errors)) return;
-    PushExpansion(e, identIndex, base, count, TREE_MACRO);
-}
-
-void CallObject(Engine& e, std::int64_t identIndex) {
-    const std::int64_t base = MacroArgLevel(e);
-    const std::string instance = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void CallObject(const MacroScope& ms, std::int64_t identIndex) {
+    const std::int64_t base = MacroArgLevel(ms.macros);
+    const std::string instance = LineGetName(ms.e);
+    if (StatementFailed(ms.e)) return;
     if (instance.empty()) {
-        ReportAsmError(e, "Object name expected!");
+        ReportAsmError(ms.e, "Object name expected!");
         return;
     }
-    AddMacroArg(e, instance);
-    LineSkipBlanks(e);
-    if (LineChar(e) != '(') {
-        ReportAsmError(e, "[ ( ] expected!");
+    AddMacroArg(ms.macros, instance);
+    LineSkipBlanks(ms.Line());
+    if (LineChar(ms.Line()) != '(') {
+        ReportAsmError(ms.e, "[ ( ] expected!");
         return;
     }
-    LineNextChar(e);
-    const std::int64_t count = ParseObjectArgs(e);
-    if (StatementFailed(e.Errors)) return;
-    if (LineChar(e) != ')') {
-        ReportAsmError(e, "[ ) ] expected!");
+    LineNextChar(ms.sources);
+    const std::int64_t count = ParseObjectArgs(ms);
+    if (StatementFailed(ms.e)) return;
+    if (LineChar(ms.Line()) != ')') {
+        ReportAsmError(ms.e, "[ ) ] expected!");
         return;
     }
-    LineNextChar(e);
-    ExpectEndOfLine(e);
-    if (StatementFailed(e.Errors)) return;
-    PushExpansion(e, identIndex, base, count, TREE_OBJECT);
+    LineNextChar(ms.sources);
+    ExpectEndOfLine(ms.e);
+    if (StatementFailed(ms.e)) return;
+    PushExpansion(ms, identIndex, base, count, TREE_OBJECT);
 }
 
-std::string LookupMacroParam(const Engine& e, std::string_view word, std::int64_t argCount,
+std::string LookupMacroParam(const MacroModule& m, std::string_view word, std::int64_t argCount,
                              std::int64_t argBase, std::int64_t paramCount,
                              std::int64_t paramBase) {
     std::string out;
-    AppendSubstitution(e.Macros, word, argCount, argBase, ExpansionParams{paramBase, paramCount},
-                       out);
+    AppendSubstitution(m, word, argCount, argBase, ExpansionParams{paramBase, paramCount}, out);
     return out;
 }
 
-std::int64_t FindExpansionParam(const Engine& e, std::string_view word) {
-    const ExpansionParams p = CurrentParams(e);
-    return FindParam(e.Macros, word, p.paramCount, p.paramBase);
+std::int64_t FindExpansionParam(const MacroModule& m, const SourceModule& s,
+                                std::string_view word) {
+    const ExpansionParams p = CurrentParams(m, s);
+    return FindParam(m, word, p.paramCount, p.paramBase);
 }
 
-std::string_view ExpansionArg(const Engine& e, std::int64_t i) {
-    const TSource& src = CurrentSource(e.Src);
-    return ArgAt(e.Macros, i, src.argCount, src.savedArgLevel);
+std::string_view ExpansionArg(const MacroModule& m, const SourceModule& s, std::int64_t i) {
+    const TSource& src = CurrentSource(s);
+    return ArgAt(m, i, src.argCount, src.savedArgLevel);
 }
 
 namespace {
 
 // The text between the brace at i and the next one, unsubstituted; i moves to the closing
 // brace. Without one the rest of the line is taken as it is, after the message.
-bool AppendBraced(Engine& e, std::string_view text, std::size_t& i, std::string& out) {
+bool AppendBraced(const MacroScope& ms, std::string_view text, std::size_t& i, std::string& out) {
     const std::size_t n = text.size();
     std::size_t j = i + 1;
     while (j < n && text[j] != '}' && text[j] != '{') ++j;
     if (j >= n || text[j] == '{') {
-        ReportAsmError(e, j >= n ? "[ { ] without [ } ]!"
-                                 : "[ } ] expected, but another [ { ] found!");
+        ReportAsmError(ms.e, j >= n ? "[ { ] without [ } ]!"
+                                    : "[ } ] expected, but another [ { ] found!");
         out.append(text.substr(i + 1));
         return false;
     }
@@ -419,13 +391,13 @@ bool AppendBraced(Engine& e, std::string_view text, std::size_t& i, std::string&
 
 } // namespace
 
-void SubstituteLineInto(Engine& e, std::string_view text, std::string& out) {
+void SubstituteLineInto(const MacroScope& ms, std::string_view text, std::string& out) {
     out.clear();
-    const TSource& src = CurrentSource(e.Src);
+    const TSource& src = CurrentSource(ms.sources);
     const std::int64_t argCount = src.argCount;
     const std::int64_t argBase = src.savedArgLevel;
-    const ExpansionParams params = CurrentParams(e);
-    MacroModule& m = e.Macros;
+    const ExpansionParams params = CurrentParams(ms.macros, ms.sources);
+    MacroModule& m = ms.macros;
     std::string& word = m.Word;
     word.clear();
     auto flush = [&] {
@@ -446,7 +418,7 @@ void SubstituteLineInto(Engine& e, std::string_view text, std::string& out) {
             flush();
         } else if (c == '{') {
             flush();
-            if (!AppendBraced(e, text, i, out)) return;
+            if (!AppendBraced(ms, text, i, out)) return;
         } else if (c == '"' || c == '\'') {
             flush();
             quote = c;
@@ -464,21 +436,21 @@ void SubstituteLineInto(Engine& e, std::string_view text, std::string& out) {
     flush();
 }
 
-std::string SubstituteLine(Engine& e, std::string_view text) {
+std::string SubstituteLine(const MacroScope& ms, std::string_view text) {
     std::string out;
-    SubstituteLineInto(e, text, out);
+    SubstituteLineInto(ms, text, out);
     return out;
 }
 
-void DropDefinitionOfEndingSource(Engine& e) {
-    const TSource& src = CurrentSource(e.Src);
-    if (!e.Macros.Definition.name.empty() && e.Macros.Definition.sourceScope == src.scope)
-        ReportDefinitionOpen(e, src.name);
+void DropDefinitionOfEndingSource(Engine& e, MacroModule& m, const SourceModule& s) {
+    const TSource& src = CurrentSource(s);
+    if (!m.Definition.name.empty() && m.Definition.sourceScope == src.scope)
+        ReportDefinitionOpen(e, m, src.name);
 }
 
-void ReportOpenBlocks(Engine& e) {
-    ReportDefinitionOpen(e, CurrentSource(e.Src).name);
-    ReportOpenProcAndSection(e, e.Proc, e.Section, CurrentSource(e.Src).name);
+void ReportOpenBlocks(const MacroScope& ms) {
+    ReportDefinitionOpen(ms.e, ms.macros, CurrentSource(ms.sources).name);
+    ReportOpenProcAndSection(ms.e, ms.proc, ms.section, CurrentSource(ms.sources).name);
 }
 
 } // namespace engine

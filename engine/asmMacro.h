@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "asmParse.h"
+
 namespace engine {
 
 struct Engine;
@@ -44,54 +46,86 @@ struct MacroModule {
 
 enum DefinitionKind : int { DEF_NONE = 0, DEF_MACRO = 1, DEF_OBJECT = 2 };
 
-void ResetMacros(Engine& e);
-void AddMacroParam(Engine& e, std::string_view name);
-void AddMacroArg(Engine& e, std::string_view text);
-std::int64_t MacroArgLevel(const Engine& e);
-void SetMacroArgLevel(Engine& e, std::int64_t level);
+struct MainState;
+struct ProcState;
+struct SectionState;
+
+// What definitions, calls and expansions work on besides the services of the engine: the
+// macro module, the sources (a call pushes an expansion; a definition may not outlive its
+// source) and the line, the first word, and the open procedure and section (reported and
+// closed at the end of a top-level source).
+struct MacroScope {
+    Engine& e;
+    MacroModule& macros;
+    SourceModule& sources;
+    const AliasModule& aliases;
+    MainState& main;
+    ProcState& proc;
+    SectionState& section;
+
+    LineScanner Line() const { return {sources, aliases}; }
+};
+
+void ResetMacros(MacroModule& m);
+void AddMacroParam(MacroModule& m, std::string_view name);
+void AddMacroArg(MacroModule& m, std::string_view text);
 inline std::int64_t MacroArgLevel(const MacroModule& m) {
     return m.MacroArgLevel;
 }
 inline void SetMacroArgLevel(MacroModule& m, std::int64_t level) {
     m.MacroArgLevel = level < 0 ? 0 : level;
 }
-void ClearMacroArgStack(Engine& e);
+void ClearMacroArgStack(MacroModule& m);
 
 // MACRO name [params] and OBJECT name instance ( [params] ); the second-word forms pass the
 // first word as the name.
+void HandleMacroDirective(const MacroScope& ms);
+void HandleObjectDirective(const MacroScope& ms);
+void HandleNamedMacro(const MacroScope& ms);
+void HandleNamedObject(const MacroScope& ms);
+void DefineMacro(const MacroScope& ms, std::string_view name);
+void DefineObject(const MacroScope& ms, std::string_view name);
+// The directive table's entries: the above on the engine's state (Engine.cpp).
 void HandleMacroDirective(Engine& e);
 void HandleObjectDirective(Engine& e);
 void HandleNamedMacro(Engine& e);
 void HandleNamedObject(Engine& e);
-void DefineMacro(Engine& e, std::string_view name);
-void DefineObject(Engine& e, std::string_view name);
 
+inline int OpenDefinitionKind(const MacroModule& m) {
+    if (m.Definition.name.empty()) return DEF_NONE;
+    return m.Definition.object ? DEF_OBJECT : DEF_MACRO;
+}
 int OpenDefinitionKind(const Engine& e);
-std::string_view OpenDefinitionName(const Engine& e);
+inline std::string_view OpenDefinitionName(const MacroModule& m) {
+    return m.Definition.name;
+}
 // ENDM/ENDO of the open definition: defines its identifier and closes it.
-void CloseDefinition(Engine& e);
-void AddDefinitionLine(Engine& e);
+void CloseDefinition(Engine& e, MacroModule& m);
+inline void AddDefinitionLine(MacroModule& m) {
+    ++m.Definition.bodyLineCount;
+}
 
-void CallMacro(Engine& e, std::int64_t identIndex);
-void CallObject(Engine& e, std::int64_t identIndex);
-std::int64_t ParseMacroArgs(Engine& e);
-std::int64_t ParseObjectArgs(Engine& e);
+void CallMacro(const MacroScope& ms, std::int64_t identIndex);
+void CallObject(const MacroScope& ms, std::int64_t identIndex);
+std::int64_t ParseMacroArgs(const MacroScope& ms);
+std::int64_t ParseObjectArgs(const MacroScope& ms);
 
 // The substitution of one word of an expansion line.
-std::string LookupMacroParam(const Engine& e, std::string_view word, std::int64_t argCount,
+std::string LookupMacroParam(const MacroModule& m, std::string_view word, std::int64_t argCount,
                              std::int64_t argBase, std::int64_t paramCount, std::int64_t paramBase);
 // The parameter index that word (upper case) names for the current expansion, or -1.
-std::int64_t FindExpansionParam(const Engine& e, std::string_view word);
+std::int64_t FindExpansionParam(const MacroModule& m, const SourceModule& s, std::string_view word);
 // Argument i of the current expansion; empty when the call gave fewer.
+std::string_view ExpansionArg(const MacroModule& m, const SourceModule& s, std::int64_t i);
 std::string_view ExpansionArg(const Engine& e, std::int64_t i);
 
-std::string SubstituteLine(Engine& e, std::string_view text);
+std::string SubstituteLine(const MacroScope& ms, std::string_view text);
 // As SubstituteLine, into out (reuses its storage); text must not alias out.
-void SubstituteLineInto(Engine& e, std::string_view text, std::string& out);
+void SubstituteLineInto(const MacroScope& ms, std::string_view text, std::string& out);
 
 // End of a top-level source: open definition, procedure and section.
-void ReportOpenBlocks(Engine& e);
+void ReportOpenBlocks(const MacroScope& ms);
 // End of any source: a definition begun in it is reported and dropped.
-void DropDefinitionOfEndingSource(Engine& e);
+void DropDefinitionOfEndingSource(Engine& e, MacroModule& m, const SourceModule& s);
 
 } // namespace engine

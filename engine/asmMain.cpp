@@ -259,11 +259,11 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     } else {
         const IdentType type = Ident(e, idx).type;
         if (type == IdentType::MACRO) {
-            CallMacro(e, idx);
+            CallMacro(MacroScopeOf(e), idx);
             return;
         }
         if (type == IdentType::OBJECT) {
-            CallObject(e, idx);
+            CallObject(MacroScopeOf(e), idx);
             return;
         }
     }
@@ -296,22 +296,22 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
 // secondMayEnd: what LineNextNameMayBe(e, "ENDM", "ENDO") told after the first word.
 bool DefinitionEnd(Engine& e, std::int64_t afterFirst, bool secondMayEnd) {
     MainState& m = e.Main;
-    const int kind = OpenDefinitionKind(e);
+    const int kind = OpenDefinitionKind(e.Macros);
     auto endMacro = [&](bool named) {
-        if (named && kind != DEF_NONE && OpenDefinitionName(e) != m.FirstWord)
+        if (named && kind != DEF_NONE && OpenDefinitionName(e.Macros) != m.FirstWord)
             ReportAsmError(e, "[" + m.FirstWord + "] does not match macro name!");
         else if (kind == DEF_MACRO)
-            CloseDefinition(e);
+            CloseDefinition(e, e.Macros);
         else if (kind == DEF_OBJECT)
             ReportAsmError(e, "[ENDO] expected, but [ENDM] found!");
         else
             ReportAsmError(e, "[ENDM] without [MACRO]!");
     };
     auto endObject = [&](bool named) {
-        if (named && kind != DEF_NONE && OpenDefinitionName(e) != m.FirstWord)
+        if (named && kind != DEF_NONE && OpenDefinitionName(e.Macros) != m.FirstWord)
             ReportAsmError(e, "[" + m.FirstWord + "] does not match object name!");
         else if (kind == DEF_OBJECT)
-            CloseDefinition(e);
+            CloseDefinition(e, e.Macros);
         else if (kind == DEF_MACRO)
             ReportAsmError(e, "[ENDM] expected, but [ENDO] found!");
         else
@@ -439,8 +439,8 @@ void DispatchLineInFull(Engine& e) {
     const std::int64_t afterFirst = LinePosition(e);
 
     bool handled = DefinitionEnd(e, afterFirst, secondMayEnd);
-    if (!handled && OpenDefinitionKind(e) != DEF_NONE) {
-        AddDefinitionLine(e);
+    if (!handled && OpenDefinitionKind(e.Macros) != DEF_NONE) {
+        AddDefinitionLine(e.Macros);
         TSource& src = CurrentSource(e.Src);
         src.position = src.length + 1;
         handled = true;
@@ -499,7 +499,7 @@ void ResetEngine(Engine& e) {
     ResetCodeList(e);
     ResetSources(e.Src);
     ResetProc(e.Proc);
-    ResetMacros(e);
+    ResetMacros(e.Macros);
     ResetSection(e.Section);
     ResetSegments(e);
     ResetRegisters(e.Regs);
@@ -534,7 +534,7 @@ void OpenTopLevel(Engine& e, const std::string& name) {
     s.OuterSourceIndex = 0;
     SetupSource(s, name, SOURCE_FILE, s.ScopeCounter, 0);
     LoadSourceFile(e, s, e.Main.WorkDir, 0);
-    ClearMacroArgStack(e);
+    ClearMacroArgStack(e.Macros);
     const TSource& src = s.SourceStack[0];
     AddSourceTreeEntry(s, TREE_FILE, FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
                        src.firstLine, 0);
@@ -560,7 +560,8 @@ void EndOuterFile(Engine& e) {
     if (s.CurrentSourceIndex > s.OuterSourceIndex) {
         // The argument level the dropped expansions would have restored when popped.
         SetMacroArgLevel(
-            e, s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex) + 1].savedArgLevel);
+            e.Macros,
+            s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex) + 1].savedArgLevel);
         s.CurrentSourceIndex = s.OuterSourceIndex;
         s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
     }
@@ -598,7 +599,7 @@ void RunPass(Engine& e) {
             e.Errors.StatementErrorFlag = false;
             FetchSourceLine(e.Src);
             if (src.kind == SOURCE_EXPANSION) {
-                SubstituteLineInto(e, src.lineView, src.ownText);
+                SubstituteLineInto(MacroScopeOf(e), src.lineView, src.ownText);
                 src.usesOwnText = true;
                 src.length = static_cast<std::int64_t>(src.ownText.size());
             }
@@ -614,7 +615,7 @@ void RunPass(Engine& e) {
         } else if (mainPending || endPending) {
             ResolveCodeListNames(e);
             CheckOpenBlocks(e);
-            ReportOpenBlocks(e);
+            ReportOpenBlocks(MacroScopeOf(e));
             if (mainPending) {
                 mainPending = false;
                 OpenTopLevel(e, m.MainSourceName);
@@ -624,7 +625,7 @@ void RunPass(Engine& e) {
             }
         } else {
             CheckOpenBlocks(e);
-            ReportOpenBlocks(e);
+            ReportOpenBlocks(MacroScopeOf(e));
             break;
         }
     }

@@ -198,8 +198,8 @@ void IfBlank(const BlockScope& blk, bool wanted) {
     } else {
         std::string name;
         if (ReadName(blk, name)) {
-            const std::int64_t i = FindExpansionParam(blk.e, name);
-            empty = i >= 0 && ExpansionArg(blk.e, i).empty();
+            const std::int64_t i = FindExpansionParam(blk.macros, blk.sources, name);
+            empty = i >= 0 && ExpansionArg(blk.macros, blk.sources, i).empty();
         }
     }
     OpenIf(blk, !StatementFailed(blk.e) && empty == wanted);
@@ -624,7 +624,7 @@ bool InnermostBlockActive(const SourceModule& s) {
     return InnermostBlock(CurrentSource(s)).active;
 }
 
-void CheckOpenBlocks(Engine& e, const SourceModule& s) {
+void CheckOpenBlocks(Engine& e, const SourceModule& s, MacroModule& m) {
     const TSource& src = CurrentSource(s);
     const std::string& name = src.name;
     auto report = [&](std::uint8_t kind) {
@@ -646,7 +646,7 @@ void CheckOpenBlocks(Engine& e, const SourceModule& s) {
         report(src.skippedKinds[static_cast<std::size_t>(i)]);
     for (std::int64_t i = src.openBlockCount; i >= 1; --i)
         report(src.blockStates[static_cast<std::size_t>(i)].kind);
-    DropDefinitionOfEndingSource(e);
+    DropDefinitionOfEndingSource(e, m, s);
 }
 
 } // namespace engine

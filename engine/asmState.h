@@ -12,6 +12,7 @@
 namespace engine {
 
 struct Engine;
+struct MacroModule;
 struct MainState;
 struct OutputModule;
 struct RegisterModule;
@@ -20,12 +21,14 @@ struct ModelModule;
 struct ProcessorModule;
 
 // What a block directive works on besides the services of the engine: the current source and
-// its blocks, the line's first word (for messages), and the tables the .IF forms look in.
+// its blocks, the line's first word (for messages), the expansion's arguments, and the tables
+// the .IF forms look in.
 struct BlockScope {
     Engine& e;
     SourceModule& sources;
     const AliasModule& aliases;
     const MainState& main;
+    const MacroModule& macros;
     const OutputModule& out;
     const RegisterModule& regs;
     const HeaderModule& hdr;
@@ -45,7 +48,7 @@ bool RunBlockDirective(const BlockScope& blk, BlockHandler handler);
 // (handler not null), on the engine's state (Engine.cpp); true when it did so without error.
 bool HandleBlockDirective(Engine& e, BlockHandler handler);
 // End of a source: reports every block left open in it.
-void CheckOpenBlocks(Engine& e, const SourceModule& s);
+void CheckOpenBlocks(Engine& e, const SourceModule& s, MacroModule& m);
 void CheckOpenBlocks(Engine& e);
 // Whether lines of the current source are processed.
 bool InnermostBlockActive(const SourceModule& s);

@@ -30,10 +30,10 @@ struct Expansion {
         engine::TSource& src = e.Src.SourceStack[0];
         src.kind = engine::SOURCE_EXPANSION;
         src.name = "MAC";
-        for (const char* p : {"A", "B", "C"}) engine::AddMacroParam(e, p);
-        src.savedArgLevel = engine::MacroArgLevel(e);
-        engine::AddMacroArg(e, "x");
-        engine::AddMacroArg(e, "\"y z\"");
+        for (const char* p : {"A", "B", "C"}) engine::AddMacroParam(e.Macros, p);
+        src.savedArgLevel = engine::MacroArgLevel(e.Macros);
+        engine::AddMacroArg(e.Macros, "x");
+        engine::AddMacroArg(e.Macros, "\"y z\"");
         src.argCount = 2;
         e.Macros.SlotParams.assign(1, engine::ExpansionParams{0, 3});
     }
@@ -63,7 +63,7 @@ TEST(MacroSubstitution, Rules) {
     };
     for (const Case& c : cases) {
         Expansion x;
-        const std::string out = engine::SubstituteLine(x.e, c.line);
+        const std::string out = engine::SubstituteLine(engine::MacroScopeOf(x.e), c.line);
         if (*c.error == 0) {
             EXPECT_EQ(out, c.out) << c.line;
             EXPECT_TRUE(x.host.messages.empty()) << c.line;
@@ -99,12 +99,13 @@ TEST(MacroArguments, Splitting) {
         engine::Engine e(host);
         enginetest::SetLine(e, c.line);
         const std::int64_t first = c.object ? 1 : 0;
-        const std::int64_t count =
-            c.object ? engine::ParseObjectArgs(e) : engine::ParseMacroArgs(e);
+        const std::int64_t count = c.object ? engine::ParseObjectArgs(engine::MacroScopeOf(e))
+                                            : engine::ParseMacroArgs(engine::MacroScopeOf(e));
         EXPECT_TRUE(host.messages.empty()) << c.line;
         EXPECT_EQ(count, first + static_cast<std::int64_t>(c.args.size())) << c.line;
         const auto& stack = e.Macros.MacroArgs;
-        EXPECT_EQ(Lines(stack.begin(), stack.begin() + engine::MacroArgLevel(e)), c.args) << c.line;
+        EXPECT_EQ(Lines(stack.begin(), stack.begin() + engine::MacroArgLevel(e.Macros)), c.args)
+            << c.line;
         const engine::TSource& src = e.Src.SourceStack[0];
         EXPECT_EQ(std::string(src.LineText().substr(static_cast<std::size_t>(src.position - 1))),
                   c.rest)
@@ -114,7 +115,7 @@ TEST(MacroArguments, Splitting) {
         enginetest::RecordingHost host;
         engine::Engine e(host);
         enginetest::SetLine(e, line);
-        engine::ParseMacroArgs(e);
+        engine::ParseMacroArgs(engine::MacroScopeOf(e));
         const char mark = std::string(line).find('"') != std::string::npos ? '"' : '\'';
         EXPECT_EQ(host.messages,
                   (Lines{MainError(std::string("[ ") + mark + " ] expected!", 1, "T")}));
@@ -137,7 +138,7 @@ TEST(MacroCalls, SourceTreeEntriesAndLevels) {
     EXPECT_EQ(t[2].level, 2);
     EXPECT_EQ(t[2].firstLine, 1);
     EXPECT_EQ(t[2].lineCount, 1);
-    EXPECT_EQ(engine::MacroArgLevel(r.engine), 0);
+    EXPECT_EQ(engine::MacroArgLevel(r.engine.Macros), 0);
     ASSERT_EQ(r.engine.Macros.MacroParams, (Lines{"A", "I", "X"}));
 }
 
