@@ -72,8 +72,7 @@ void HandleExit(Engine& e) {
         return;
     }
     e.Main.ExitSourceFlag = true;
-    src.openBlockCount = 0;
-    src.skippedBlockCount = 0;
+    DropAllBlocks(src);
 }
 
 void HandleEcho(Engine& e) {
@@ -441,8 +440,7 @@ void DispatchLineInFull(Engine& e) {
     bool handled = DefinitionEnd(e, afterFirst, secondMayEnd);
     if (!handled && OpenDefinitionKind(e.Macros) != DEF_NONE) {
         AddDefinitionLine(e.Macros);
-        TSource& src = CurrentSource(e.Src);
-        src.position = src.length + 1;
+        PassRestOfLine(CurrentSource(e.Src));
         handled = true;
     }
     if (handled) {
@@ -528,11 +526,7 @@ namespace {
 
 void OpenTopLevel(Engine& e, const std::string& name) {
     SourceModule& s = e.Src;
-    ++s.ScopeCounter;
-    s.SourceStack.resize(1);
-    s.CurrentSourceIndex = 0;
-    s.OuterSourceIndex = 0;
-    SetupSource(s, name, SOURCE_FILE, s.ScopeCounter, 0);
+    OpenTopLevelSource(s, name);
     LoadSourceFile(e, s, e.Main.WorkDir, 0);
     ClearMacroArgStack(e.Macros);
     const TSource& src = s.SourceStack[0];
@@ -556,17 +550,9 @@ void ShowSourceInfo(Engine& e) {
 
 // Ends the sources above the nearest file: END inside an expansion.
 void EndOuterFile(Engine& e) {
-    SourceModule& s = e.Src;
-    if (s.CurrentSourceIndex > s.OuterSourceIndex) {
-        // The argument level the dropped expansions would have restored when popped.
-        SetMacroArgLevel(
-            e.Macros,
-            s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex) + 1].savedArgLevel);
-        s.CurrentSourceIndex = s.OuterSourceIndex;
-        s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
-    }
-    TSource& src = CurrentSource(s);
-    src.currentLine = src.lineCount + 1;
+    if (std::int64_t argLevel = 0; DropSourcesAboveFile(e.Src, argLevel))
+        SetMacroArgLevel(e.Macros, argLevel);
+    EndSourceHere(CurrentSource(e.Src));
 }
 
 void RunPass(Engine& e) {
@@ -588,8 +574,7 @@ void RunPass(Engine& e) {
             m.EndFileFlag = false;
         }
         if (m.ExitSourceFlag) {
-            TSource& src = CurrentSource(e.Src);
-            src.currentLine = src.lineCount + 1;
+            EndSourceHere(CurrentSource(e.Src));
             m.ExitSourceFlag = false;
         }
         TSource& src = CurrentSource(e.Src);
@@ -600,12 +585,11 @@ void RunPass(Engine& e) {
             FetchSourceLine(e.Src);
             if (src.kind == SOURCE_EXPANSION) {
                 SubstituteLineInto(MacroScopeOf(e), src.lineView, src.ownText);
-                src.usesOwnText = true;
-                src.length = static_cast<std::int64_t>(src.ownText.size());
+                UseOwnText(src);
             }
             ResolvePendingEquates(e);
             DispatchLine(e);
-            ++CurrentSource(e.Src).currentLine;
+            NextSourceLine(e.Src);
             continue;
         }
         if (e.Src.CurrentSourceIndex > 0) {

@@ -250,6 +250,22 @@ std::int64_t PopSource(SourceModule& s) {
     return argLevel;
 }
 
+void OpenTopLevelSource(SourceModule& s, std::string_view name) {
+    ++s.ScopeCounter;
+    s.SourceStack.resize(1);
+    s.CurrentSourceIndex = 0;
+    s.OuterSourceIndex = 0;
+    SetupSource(s, name, SOURCE_FILE, s.ScopeCounter, 0);
+}
+
+bool DropSourcesAboveFile(SourceModule& s, std::int64_t& argLevel) {
+    if (s.CurrentSourceIndex <= s.OuterSourceIndex) return false;
+    argLevel = s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex) + 1].savedArgLevel;
+    s.CurrentSourceIndex = s.OuterSourceIndex;
+    s.SourceStack.resize(static_cast<std::size_t>(s.CurrentSourceIndex) + 1);
+    return true;
+}
+
 void FetchSourceLine(SourceModule& s) {
     TSource& src = CurrentSource(s);
     const std::int64_t index = src.firstLine + src.currentLine - 1;

@@ -97,6 +97,11 @@ inline void JumpToLine(TSource& src, std::int64_t line) {
 inline void PassRestOfLine(TSource& src) {
     src.position = src.length + 1;
 }
+// EXITM/EXITO: the expansion's blocks are left with it.
+inline void DropAllBlocks(TSource& src) {
+    src.openBlockCount = 0;
+    src.skippedBlockCount = 0;
+}
 // The frame of an expansion just pushed: its body in the line store and its arguments.
 inline void StartExpansion(TSource& src, std::int64_t firstLine, std::int64_t lineCount,
                            std::int64_t argBase, std::int64_t argCount) {
@@ -184,6 +189,20 @@ bool PushSource(Engine& e, SourceModule& s, MainState& main, std::string_view na
 void FinishPushSource(SourceModule& s);
 // Ends the current source; returns the macro argument level it saved, to go back to.
 std::int64_t PopSource(SourceModule& s);
+// Opens name as the only source, in a scope of its own (the file is loaded apart).
+void OpenTopLevelSource(SourceModule& s, std::string_view name);
+// END inside an expansion: drops the sources above the nearest file. True, with the macro
+// argument level the dropped ones would have restored when popped, when there were any.
+bool DropSourcesAboveFile(SourceModule& s, std::int64_t& argLevel);
+// No line of the current source is read after the current one.
+inline void EndSourceHere(TSource& src) {
+    src.currentLine = src.lineCount + 1;
+}
+// The current line is the substitution of the line read, in the frame's own text.
+inline void UseOwnText(TSource& src) {
+    src.usesOwnText = true;
+    src.length = static_cast<std::int64_t>(src.ownText.size());
+}
 
 // Fetches line currentLine of the current source into its line text.
 void FetchSourceLine(SourceModule& s);
@@ -196,6 +215,10 @@ inline const TSource& CurrentSource(const SourceModule& s) {
 }
 inline const TSource& OuterSource(const SourceModule& s) {
     return s.SourceStack[static_cast<std::size_t>(s.OuterSourceIndex)];
+}
+// The line loop's step to the current source's next line.
+inline void NextSourceLine(SourceModule& s) {
+    ++CurrentSource(s).currentLine;
 }
 
 // AtEndOfLine (inline, in asmParse.h): the position is past the current line's end.
