@@ -196,6 +196,14 @@ TEST(RunDriver, EndChecksItsLabelAndEndsTheIncludedFile) {
     r.Assemble("INCLUDE \"" + inc + "\"\nECHO \"back\"\nL:\nEND L\nECHO \"never\"\n");
     EXPECT_EQ(r.Body(), (Lines{"in", "back"}));
 
+    // Inside an expansion END ends the file it was called from; the expansion's arguments go
+    // with it.
+    EngineRun x;
+    x.Assemble("MACRO M A\nECHO A\nEND\nECHO \"skipped\"\nENDM\nM \"a\"\nECHO \"never\"\n");
+    EXPECT_EQ(x.Body(), (Lines{"a"}));
+    EXPECT_EQ(x.engine.Src.CurrentSourceIndex, 0);
+    EXPECT_EQ(engine::MacroArgLevel(x.engine.Macros), 0);
+
     EngineRun bad;
     bad.Assemble("X EQU 1\nEND X\nEND Y\n");
     const std::string n = bad.MainPath();
