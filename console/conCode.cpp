@@ -76,21 +76,8 @@ bool Assembler::ReferenceField(std::uint32_t kind, const TIdentData& d, std::uin
         field = target;
         return true;
     }
-    switch ((kind - 1) % 3) {
-    case 0:
-        field = target - (here + 1);
-        return field + 128u <= 255u;
-    case 1:
-        if (target < here) {
-            field = 0xFFFE - (here - target);
-            return here - target <= 0xFFFE;
-        }
-        field = target - (here + 2);
-        return field <= 0xFFFF;
-    default:
-        field = target - (here + 4);
-        return true;
-    }
+    const std::uint32_t width = (kind - 1) % 3;
+    return RelativeField(target, here, width == 0 ? 1 : width == 1 ? 2 : 4, field);
 }
 
 void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,

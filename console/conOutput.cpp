@@ -147,33 +147,13 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
 
 bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here, std::uint32_t size,
                     Diagnostics& diag) {
-    if (size == 1) {
-        const std::uint32_t d8 = target - (here + 1);
-        if (d8 + 128u > 255u) {
-            diag.ReportFatalError("REL8 address out of range!");
-            return false;
-        }
-        AppendLow(out, d8, 1);
-    } else if (size == 2) {
-        std::uint32_t word;
-        if (target < here) {
-            const std::uint32_t back = here - target;
-            if (back > 0xFFFE) {
-                diag.ReportFatalError("REL16 address out of range!");
-                return false;
-            }
-            word = 0xFFFE - back;
-        } else {
-            word = target - (here + 2);
-            if (word > 0xFFFF) {
-                diag.ReportFatalError("REL16 address out of range!");
-                return false;
-            }
-        }
-        AppendLow(out, word, 2);
-    } else {
-        AppendLow(out, target - (here + 4), 4);
+    std::uint32_t field = 0;
+    if (!RelativeField(target, here, size, field)) {
+        diag.ReportFatalError(size == 1 ? "REL8 address out of range!"
+                                        : "REL16 address out of range!");
+        return false;
     }
+    AppendLow(out, field, size);
     return true;
 }
 

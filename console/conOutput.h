@@ -32,8 +32,27 @@ inline void AppendLow(std::string& out, std::uint32_t value, std::uint32_t bytes
     for (std::uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
 }
 
-// The distance from the end of a size-byte field at here to target; false (with a fatal
-// error) when it does not fit.
+// The field of size bytes at here that reaches target (the distance from the field's end);
+// false when the distance does not fit.
+inline bool RelativeField(std::uint32_t target, std::uint32_t here, std::uint32_t size,
+                          std::uint32_t& field) {
+    if (size == 1) {
+        field = target - (here + 1);
+        return field + 128u <= 255u;
+    }
+    if (size == 2) {
+        if (target < here) {
+            field = 0xFFFE - (here - target);
+            return here - target <= 0xFFFE;
+        }
+        field = target - (here + 2);
+        return field <= 0xFFFF;
+    }
+    field = target - (here + 4);
+    return true;
+}
+
+// The same appended to out; false (with a fatal error) when it does not fit.
 bool AppendRelative(std::string& out, std::uint32_t target, std::uint32_t here, std::uint32_t size,
                     Diagnostics& diag);
 

@@ -155,6 +155,28 @@ TEST(ConOutput, DosExe) {
     EXPECT_FALSE(r.written);
 }
 
+TEST(ConOutput, RelativeFieldLimits) {
+    // Both the output and a reference resolved when it is emitted measure with this.
+    struct Case {
+        std::uint32_t target, here, size;
+        bool fits;
+        std::uint32_t field;
+    };
+    const Case cases[] = {
+        {200, 72, 1, true, 127}, {201, 72, 1, false, 0},        {0, 127, 1, true, 0xFFFFFF80u},
+        {0, 128, 1, false, 0},   {0x10001, 0, 2, true, 0xFFFF}, {0x10002, 0, 2, false, 0},
+        {0, 0xFFFE, 2, true, 0}, {0, 0xFFFF, 2, false, 0},      {0, 0xFFFFFF00u, 4, true, 0xFC},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t field = 0;
+        EXPECT_EQ(con::RelativeField(c.target, c.here, c.size, field), c.fits)
+            << c.target << " " << c.here << " " << c.size;
+        if (c.fits) {
+            EXPECT_EQ(field, c.field) << c.target << " " << c.here << " " << c.size;
+        }
+    }
+}
+
 TEST(ConOutput, SegmentBasesByKind) {
     // Paragraphs for a DOS EXE file, with the stack taking STACK's size.
     auto r = contest::Assemble("MODEL SMALL\n.EXE\nSTACK 100h\nBASE16 @BSS\nBASE32 @SSEG\n"
