@@ -50,7 +50,7 @@ int RunConsoleSizes(int argc, char** argv, const char* folder, const char* stem,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%8ld lines: %.3f s, %.0f ns/line, %zu code items, status %d, errors %u\n",
                     lines, seconds, seconds * 1e9 / static_cast<double>(lines),
-                    assembler.CodeStore().size(), status, assembler.Diag().ErrorCount());
+                    assembler.Code().Items().size(), status, assembler.Diag().ErrorCount());
         fs::remove(source);
     }
     fs::remove_all(dir);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "conCode.h"
 #include "conCond.h"
 #include "conDiag.h"
 #include "conFiles.h"
@@ -92,64 +93,6 @@ struct TIdentData {
     std::uint32_t bodyStart = 0;
     std::uint32_t bodyLines = 0;
 };
-
-// ---------------------------------------------------------------- code store
-
-struct TSegState {
-    std::uint32_t Location = 0; // label space; restarts at RESETSEG
-    std::uint32_t Origin = 0;
-    std::uint32_t Limit = 0;
-    bool Use32 = false;
-    bool WriteOut = false;
-    std::uint32_t FillSize = 0;
-    std::uint32_t RoundSize = 0;
-    std::uint32_t ContentSize = 0;
-    // Bytes the segment really holds, padding included; never reset.
-    std::uint32_t ByteCount = 0;
-};
-
-enum CodeKind : std::uint32_t {
-    kCodeByte = 1,
-    kCodeWord = 2,
-    kCodeDword = 3,
-    kRel8Name = 4,
-    kRel32Name = 6,
-    kRel8 = 7,
-    kRel32 = 9,
-    kMem8Name = 10,
-    kMem16Name = 11,
-    kMem32Name = 12,
-    kMem8 = 13,
-    kMem32 = 15,
-    kBase16 = 16,
-    kBase32 = 22,
-    kResetMark = 28,
-    // Constant bytes folded from kinds 1 to 3: codeBytes_[Value, Value + Value2).
-    kCodeRun = 29,
-};
-
-struct TCode {
-    std::uint8_t Segment = 0;
-    std::uint8_t Op = 0;
-    std::uint32_t Kind = 0;
-    // Index into codeNames_ of the name of a reference; 0 = no name. A resolved reference
-    // keeps it only when its record has no address (for the message); its kind tells that
-    // it is resolved.
-    std::uint32_t Name = 0;
-    std::uint32_t Value = 0;
-    std::uint32_t Value2 = 0;
-    // Location counter (without origin) where the item began; relative items measure from it.
-    std::uint32_t Location = 0;
-    // The item stands for this many equal items in a row (repeats and padding).
-    std::uint32_t Repeat = 1;
-};
-
-struct TReloc {
-    std::uint8_t Segment = 0;
-    std::uint32_t Location = 0; // byte position within the segment
-};
-
-inline constexpr std::uint8_t kCurrentSegment = 10;
 
 // ---------------------------------------------------------------- registers and instructions
 
@@ -342,6 +285,10 @@ template <typename T> using NameMap = std::unordered_map<std::string, T, NameHas
 // ---------------------------------------------------------------- the assembler
 
 class Assembler {
+    // Code store (conCode.h; what emits into it: conCode.cpp). First, at the object's own
+    // address: each byte emitted passes it on without working that out.
+    CodeStore code_;
+
   public:
     explicit Assembler(Terminal& terminal) : diag_(terminal) { ResetAssembler(); }
     // It points into itself (the current frame).
@@ -448,37 +395,14 @@ class Assembler {
     void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
                   std::uint32_t value, std::uint32_t value2, std::uint8_t op,
                   std::uint32_t repeat = 1);
-    void AdvanceLocation(std::uint32_t n) { AdvanceLocation(CurrentSegment(), n); }
-    // The same when the caller has the current segment at hand.
-    void AdvanceLocation(std::uint8_t segment, std::uint32_t n) {
-        TSegState& s = SegStates[segment];
-        if (!customSegName_.empty()) customLocation_ += n;
-        s.Location += n;
-        s.ContentSize += n;
-        s.ByteCount += n;
-    }
-    std::uint8_t CurrentSegment() const {
-        return customSegName_.empty() ? SelectedSegment : customSegTarget_;
-    }
-    std::uint32_t CurrentLocation(bool withOrigin) const;
+    CodeStore& Code() { return code_; }
+    const CodeStore& Code() const { return code_; }
+    // n bytes of content in the current segment.
+    void AdvanceLocation(std::uint32_t n) { code_.Advance(code_.Current(), n); }
     bool AlignSegment(std::uint8_t segment, std::uint32_t n);
     bool FillSegmentTo(std::uint8_t segment, std::uint32_t target);
-    void AddRelocEntry(std::uint8_t segment, std::uint32_t location);
     void ResolveCodeNames();
     void ResetCodeStore();
-    std::string_view CodeName(const TCode& item) const { return codeNames_[item.Name]; }
-    // Folds the constant items appended since the last call into runs of bytes, so that the
-    // store stays small; the source loop calls it after each line.
-    void FoldConstantItems() {
-        // Most lines leave no new item (their bytes joined the open run): a deque's size is
-        // worked out, so once.
-        const std::size_t size = codeItems_.size();
-        if (foldStart_ >= size) {
-            foldStart_ = size;
-            return;
-        }
-        FoldNewItems();
-    }
 
     // ---- line processor
     void ProcessLine();
@@ -529,14 +453,6 @@ class Assembler {
     // The operator of the last operator tail read (0 = none).
     std::uint8_t LastOperator() const { return operatorCode_; }
 
-    // Code store.
-    const std::deque<TCode>& CodeStore() const { return codeItems_; }
-    // The bytes of the kCodeRun items.
-    const std::string& RunBytes() const { return codeBytes_; }
-    const std::vector<TReloc>& Relocations() const { return relocTable_; }
-    bool InCustomSegment() const { return !customSegName_.empty(); }
-    std::uint32_t CustomSegmentLocation() const { return customLocation_; }
-
     // COUNTER: the selected counter and the values.
     std::uint32_t CounterIndex() const { return counterIndex_; }
     std::uint32_t CounterValue(std::uint8_t index) const { return counters_[index]; }
@@ -554,10 +470,6 @@ class Assembler {
     const OperandSlot& Operand(int k) const { return slots_[static_cast<std::size_t>(k)]; }
 
     // ================================================================ shared state
-
-    // The segments, which directives select and set up.
-    std::array<TSegState, 6> SegStates;
-    std::uint8_t SelectedSegment = 0;
 
     // The source frames: files and macro expansions, FrameLevel the current one.
     std::array<TSourceFrame, kMaxFrameLevel + 1> SourceFrames;
@@ -675,17 +587,6 @@ class Assembler {
     // Expressions (conExpr.cpp).
     std::uint8_t operatorCode_ = 0;
 
-    // Code store (conCode.cpp) and the custom segment.
-    std::string customSegName_;
-    std::uint8_t customSegTarget_ = 0;
-    std::uint32_t customLocation_ = 0;
-    std::uint32_t customOrigin_ = 0;
-    bool customUse32_ = false;
-    std::deque<TCode> codeItems_;        // grows without copying itself
-    std::vector<std::string> codeNames_; // entry 0 is the empty name
-    std::string codeBytes_;              // the bytes of the kCodeRun items
-    std::vector<TReloc> relocTable_;
-
     // Line processor (conLine.cpp).
     std::string macroDefName_; // empty = no definition open
     std::uint32_t macroDefStart_ = 0;
@@ -743,7 +644,7 @@ class Assembler {
     // False (and "Size limit exceeded!") when n more bytes would take the segment beyond the
     // size limit.
     bool CheckGrowth(std::uint8_t segment, std::uint64_t n) {
-        if (static_cast<std::uint64_t>(SegStates[segment % 6].ByteCount) + n <= kSizeLimit) {
+        if (static_cast<std::uint64_t>(code_.Segment(segment % 6).ByteCount) + n <= kSizeLimit) {
             return true;
         }
         ReportError("Size limit exceeded!");
@@ -804,30 +705,6 @@ class Assembler {
     void DefineEquate(std::uint8_t kind, const std::string& text, std::uint32_t value);
     void ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range);
     void EmitDataString(std::uint8_t sizeClass, std::string_view text, std::uint32_t repeat);
-    void ResolveCodeName(const std::string& name, std::int32_t dataIndex);
-    // Appends constant bytes to the last item when it is a run of the segment.
-    bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                     std::uint32_t repeat) {
-        // Nearly every constant joins the open run of its segment: that needs none of the
-        // general checks.
-        if (kind >= kCodeByte && kind <= kCodeDword && repeat == 1 && !codeItems_.empty()) {
-            TCode& last = codeItems_.back();
-            if (last.Kind == kCodeRun && last.Segment == segment &&
-                last.Value + last.Value2 == codeBytes_.size()) {
-                const std::uint32_t size = kind == kCodeDword ? 4 : kind;
-                for (std::uint32_t b = 0; b < size; ++b) {
-                    codeBytes_.push_back(static_cast<char>(value >> (8 * b)));
-                }
-                last.Value2 += size;
-                return true;
-            }
-        }
-        return AppendToAnyRun(segment, kind, value, repeat);
-    }
-    bool AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
-                        std::uint32_t repeat);
-    void MoveCodeItem(const TCode& item, std::uint32_t from);
-    std::uint32_t NameIndexOf(std::string_view name);
     bool ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
                         std::uint32_t operand, std::uint32_t here, std::uint32_t& field);
     std::uint32_t ParseNumber();
@@ -901,20 +778,6 @@ class Assembler {
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
     bool charAliased_ = false;                  // some entry of charAlias_ is set
     std::array<char, kMaxShort> tokenChars_{};  // the characters of the last token
-    // Unresolved references by name: indexes of their code items.
-    // pendingRefs_[n]: the items naming codeNames_[n] that wait for it, in store order.
-    std::vector<std::vector<std::uint32_t>> pendingRefs_;
-    // codeNames_ by name: open addressing over (hash, index); index 0 = empty slot.
-    struct CodeNameSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t index = 0;
-    };
-    std::vector<CodeNameSlot> codeNameIndex_; // size is a power of two
-    // The slot of the name in codeNameIndex_, or the empty slot where it would go.
-    std::size_t CodeNameSlotOf(std::string_view name, std::uint64_t hash) const;
-    std::size_t foldStart_ = 0; // first item not yet looked at by FoldConstantItems
-    void FoldNewItems();        // FoldConstantItems with items after foldStart_
-    std::vector<TCode> foldTail_;
     // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
     // two type codes, each list in table order; both indexes by open addressing.
     struct InstrNameSlot {

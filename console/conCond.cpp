@@ -144,7 +144,7 @@ struct Assembler::Conditions {
     // arg: segment index
     static bool Segment(Assembler& a, std::uint8_t segment) {
         a.GetToken();
-        return a.CurrentSegment() == segment;
+        return a.code_.Current() == segment;
     }
     // arg: lowest level
     static bool Processor(Assembler& a, std::uint8_t level) {

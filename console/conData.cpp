@@ -32,7 +32,7 @@ std::uint8_t RangeOf(std::uint8_t sizeClass) {
 void Assembler::EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat) {
     if (repeat == 0) return;
     const std::uint32_t size = kClassBytes[sizeClass];
-    if (!CheckGrowth(CurrentSegment(), static_cast<std::uint64_t>(size) * repeat)) return;
+    if (!CheckGrowth(code_.Current(), static_cast<std::uint64_t>(size) * repeat)) return;
     const ClassRow& row = kRows[sizeClass];
     if (row.fillerCount == 0 || repeat == 1 || value == 0) {
         if (row.fillerCount == 0) {
@@ -62,7 +62,7 @@ void Assembler::EmitDataRef(std::uint8_t sizeClass, const std::string& name, std
                             std::uint8_t op, std::uint32_t repeat) {
     if (repeat == 0) return;
     const std::uint32_t size = kClassBytes[sizeClass];
-    if (!CheckGrowth(CurrentSegment(), static_cast<std::uint64_t>(size) * repeat)) return;
+    if (!CheckGrowth(code_.Current(), static_cast<std::uint64_t>(size) * repeat)) return;
     const ClassRow& row = kRows[sizeClass];
     // MEM8, MEM16 or MEM32 by the width of the first item.
     const std::uint32_t kind = kMem8Name + (row.first - kCodeByte);
@@ -84,7 +84,7 @@ void Assembler::EmitDataString(std::uint8_t sizeClass, std::string_view text,
                                std::uint32_t repeat) {
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(kClassBytes[sizeClass]) * text.size() * repeat;
-    if (!CheckGrowth(CurrentSegment(), bytes)) return;
+    if (!CheckGrowth(code_.Current(), bytes)) return;
     if (text.size() == 1) {
         EmitDataValue(sizeClass, static_cast<unsigned char>(text[0]), repeat);
         return;

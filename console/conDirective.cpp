@@ -73,7 +73,7 @@ struct Assembler::Directives {
     }
     // Settings a custom segment does not have.
     static bool RefuseInCustom(Assembler& a) {
-        if (a.customSegName_.empty()) return true;
+        if (!a.code_.InCustom()) return true;
         a.ReportError(kCustomMessage);
         return false;
     }
@@ -125,50 +125,49 @@ struct Assembler::Directives {
     static bool AddReloc(Assembler& a, std::uint32_t) {
         const std::uint32_t operand = a.ParseExpression();
         if (a.LineFailed()) return false;
-        const std::uint8_t segment = a.CurrentSegment();
+        const std::uint8_t segment = a.code_.Current();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
-            a.ApplyOperator(a.SegStates[segment].ByteCount, a.operatorCode_, operand);
+            a.ApplyOperator(a.code_.Segment(segment).ByteCount, a.operatorCode_, operand);
         if (a.LineFailed()) return false;
-        a.AddRelocEntry(segment, where);
+        a.code_.AddReloc(segment, where);
         return true;
     }
     static bool Round(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
-        return Number(a, 0, value) && a.AlignSegment(a.CurrentSegment(), value);
+        return Number(a, 0, value) && a.AlignSegment(a.code_.Current(), value);
     }
     static bool FillTo(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
-        return Number(a, 0, value) && a.FillSegmentTo(a.CurrentSegment(), value);
+        return Number(a, 0, value) && a.FillSegmentTo(a.code_.Current(), value);
     }
     static bool RoundSeg(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
-        a.SegStates[a.CurrentSegment()].RoundSize = value;
+        a.code_.SetRoundSize(a.code_.Current(), value);
         return true;
     }
     static bool Stack(Assembler& a, std::uint32_t) { return SetNumber(a, a.settings_.StackSize); }
     static bool Org(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value)) return false;
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Origin : a.customOrigin_) =
-            value;
+        a.code_.SetOrigin(value);
         return true;
     }
     static bool Limit(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value) || !RefuseInCustom(a)) return false;
-        a.SegStates[a.SelectedSegment].Limit = value;
+        a.code_.SetLimit(value);
         return true;
     }
     static bool FillSeg(Assembler& a, std::uint32_t) {
         std::uint32_t value = 0;
         if (!Number(a, 0, value) || !RefuseInCustom(a)) return false;
-        a.SegStates[a.SelectedSegment].FillSize = value;
+        a.code_.SetFillSize(value);
         return true;
     }
     static bool Use16(Assembler& a, std::uint32_t) {
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.customUse32_) = false;
+        a.code_.SetUse32(false);
         return true;
     }
     static bool Use32(Assembler& a, std::uint32_t) {
@@ -176,15 +175,15 @@ struct Assembler::Directives {
             a.ReportError("This instruction is only available in 386-mode!");
             return false;
         }
-        (a.customSegName_.empty() ? a.SegStates[a.SelectedSegment].Use32 : a.customUse32_) = true;
+        a.code_.SetUse32(true);
         return true;
     }
     static bool ResetSeg(Assembler& a, std::uint32_t) {
-        if (!a.customSegName_.empty()) {
-            a.customLocation_ = 0;
+        if (a.code_.InCustom()) {
+            a.code_.RestartCustomLocation();
         } else {
-            a.SegStates[a.SelectedSegment].Location = 0;
-            a.EmitCode(a.SelectedSegment, kResetMark, {}, 0, 0, 0);
+            a.code_.SetLocation(a.code_.Selected(), 0);
+            a.EmitCode(a.code_.Selected(), kResetMark, {}, 0, 0, 0);
         }
         return true;
     }
@@ -196,7 +195,7 @@ struct Assembler::Directives {
             a.ReportError("ON or OFF expected!");
             return false;
         }
-        a.SegStates[a.SelectedSegment].WriteOut = text == "ON";
+        a.code_.SetWriteOut(text == "ON");
         return true;
     }
 
@@ -205,7 +204,7 @@ struct Assembler::Directives {
         std::string& text = a.lineWord2_;
         if (!String(a, text)) return false;
         if (text.empty()) return true;
-        if (!a.CheckGrowth(a.CurrentSegment(), text.size())) return false;
+        if (!a.CheckGrowth(a.code_.Current(), text.size())) return false;
         for (const char c : text) {
             a.EmitCode(kCurrentSegment, kCodeByte, {}, static_cast<unsigned char>(c), 0, 0);
         }
@@ -225,7 +224,7 @@ struct Assembler::Directives {
         const std::uint32_t operand = a.ParseExpression();
         if (a.LineFailed()) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
-        if (!a.CheckGrowth(a.CurrentSegment(), size)) return false;
+        if (!a.CheckGrowth(a.code_.Current(), size)) return false;
         const std::int32_t index = a.FindIdent(name);
         if (index >= 0) {
             a.EmitCode(kCurrentSegment, kind + 3, name, operand, static_cast<std::uint32_t>(index),
@@ -264,7 +263,7 @@ struct Assembler::Directives {
     static bool OutModRM(Assembler& a, std::uint32_t) {
         std::string second;
         if (!ModRMName(a, a.lineWord2_) || !ModRMName(a, second)) return false;
-        const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
+        const bool use32 = a.code_.Segment(a.code_.Current()).Use32;
         return EmitModRM(a, a.RegRegModRM(a.lineWord2_, second, use32));
     }
     static bool OutModRMDigit(Assembler& a, std::uint32_t) {
@@ -274,7 +273,7 @@ struct Assembler::Directives {
             a.ReportError("Digit (0-7) expected!");
             return false;
         }
-        const bool use32 = a.SegStates[a.CurrentSegment()].Use32;
+        const bool use32 = a.code_.Segment(a.code_.Current()).Use32;
         return EmitModRM(a, a.BuildModRM(a.lineWord2_, value, use32));
     }
     static bool OutModRMSpecial(Assembler& a, std::uint32_t) {
@@ -290,7 +289,7 @@ struct Assembler::Directives {
             a.ReportError("This instruction is only available in 386-mode and higher!");
             return false;
         }
-        a.SelectedSegment = static_cast<std::uint8_t>(segment);
+        a.code_.Select(static_cast<std::uint8_t>(segment));
         return RefuseInCustom(a);
     }
     static bool Processor(Assembler& a, std::uint32_t level) {
@@ -351,9 +350,8 @@ struct Assembler::Directives {
             return false;
         }
         for (std::size_t i = 0; i < 6; ++i) {
-            a.SegStates[i].Use32 = model->use32;
-            a.SegStates[i].RoundSize = model->round[i];
-            a.SegStates[i].WriteOut = model->write[i];
+            a.code_.SetModel(static_cast<std::uint8_t>(i), model->use32, model->round[i],
+                             model->write[i]);
         }
         return true;
     }
@@ -453,12 +451,12 @@ bool Assembler::DefineStorage(std::uint32_t kind, std::uint32_t count) {
         return false;
     }
     const std::uint32_t size = (kind == kCodeByte ? 1 : kind == kCodeWord ? 2 : 4) * count;
-    if (!CheckGrowth(CurrentSegment(), size)) return false;
+    if (!CheckGrowth(code_.Current(), size)) return false;
     if (kind == kDefinedName) {
-        AddDefinedName(name, CurrentLocation(false));
+        AddDefinedName(name, code_.CurrentLocation(false));
         return true;
     }
-    AddMemoryName(name, CurrentLocation(true));
+    AddMemoryName(name, code_.CurrentLocation(true));
     EmitCode(kCurrentSegment, kind, {}, 0, 0, 0, count);
     AdvanceLocation(size);
     return true;
@@ -466,7 +464,7 @@ bool Assembler::DefineStorage(std::uint32_t kind, std::uint32_t count) {
 
 bool Assembler::EmitOutputItem(std::uint32_t kind, std::uint32_t value) {
     const std::uint32_t size = kind == kCodeByte ? 1 : kind == kCodeWord ? 2 : 4;
-    if (!CheckGrowth(CurrentSegment(), size)) return false;
+    if (!CheckGrowth(code_.Current(), size)) return false;
     EmitCode(kCurrentSegment, kind, {}, value, 0, 0);
     AdvanceLocation(size);
     return true;

@@ -241,11 +241,6 @@ void Assembler::ResetAssembler() {
     ResetSourceFrames();
     diag_.Reset();
     procName_.clear();
-    customSegName_.clear();
-    customSegTarget_ = 0;
-    customLocation_ = 0;
-    customOrigin_ = 0;
-    customUse32_ = false;
     counterIndex_ = 0;
     counters_.fill(0);
 }
@@ -294,7 +289,7 @@ void Assembler::LeaveFrame() {
 void Assembler::CloseSources() {
     SourceFrames[0].file.Close();
     ResolveCodeNames();
-    if (!customSegName_.empty()) diag_.ReportFatalError("SEGMENT without ENDS!");
+    if (code_.InCustom()) diag_.ReportFatalError("SEGMENT without ENDS!");
     if (!procName_.empty()) diag_.ReportFatalError("PROC without ENDP!");
     if (!macroDefName_.empty()) diag_.ReportFatalError("MACRO without ENDM!");
     if (diag_.ErrorLogOn() && IsIncludedFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
@@ -330,7 +325,7 @@ void Assembler::AssembleSource() {
             BeginLineView(view);
         }
         ProcessLine();
-        FoldConstantItems();
+        code_.FoldConstantItems();
     }
     CloseSources();
 }

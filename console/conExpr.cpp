@@ -287,7 +287,7 @@ std::uint32_t Assembler::ParsePrimary() {
             AdvanceChar();
             return 0;
         }
-        return CurrentLocation(false);
+        return code_.CurrentLocation(false);
     }
     if (first == '\'' || first == '"') return ParseCharacterValue();
     if (first == '%' || first == '~') return ParseBinaryOrOctal(first == '%');

@@ -251,7 +251,7 @@ void Assembler::AddZxfHeader() {
     std::uint32_t memoryOffset = 0;
     for (std::uint32_t i = 0; i < 6; ++i) {
         AddZxfSegmentEntry(i, fileOffset, memoryOffset);
-        const TSegState& seg = SegStates[i];
+        const TSegState& seg = code_.Segment(i);
         if (seg.WriteOut) fileOffset += seg.ByteCount;
         memoryOffset += seg.ByteCount;
     }
@@ -263,7 +263,7 @@ void Assembler::AddZxfHeader() {
 // the file and memoryOffset into the image.
 void Assembler::AddZxfSegmentEntry(std::uint32_t i, std::uint32_t fileOffset,
                                    std::uint32_t memoryOffset) {
-    const TSegState& seg = SegStates[i];
+    const TSegState& seg = code_.Segment(i);
     header_.AddItem(kHdrText, 0, 0, std::string(kZxfSegmentNames[i]), 0);
     header_.AddItem(kHdrFillTo, 128 + 40 * i + 8, 0, {}, 0);
     header_.AddItem(kHdrOffWrite, kZxfEndMark, 3,
@@ -361,16 +361,16 @@ bool Assembler::BuildFormatHeader() {
     } else if (!header_.HasItems() && settings_.HeaderKind == 5) {
         AddZxfHeader();
     }
-    return header_.Expand(SegmentBases(false), relocTable_, diag_);
+    return header_.Expand(SegmentBases(false), code_.Relocations(), diag_);
 }
 
 std::string Assembler::WriteHeader() {
     HeaderFacts facts;
     facts.total = header_.Size() + ImageSize();
     facts.headerSize = header_.Size();
-    facts.relocCount = static_cast<std::uint32_t>(relocTable_.size());
+    facts.relocCount = static_cast<std::uint32_t>(code_.Relocations().size());
     facts.stackSize = settings_.StackSize;
-    for (std::size_t i = 0; i < 6; ++i) facts.segmentBytes[i] = SegStates[i].ByteCount;
+    facts.segmentBytes = code_.ByteCounts();
     std::string out;
     out.reserve(header_.Size());
     for (const THeader& item : header_.Expanded()) {

@@ -180,7 +180,7 @@ void Assembler::RemoveIdent(const std::string& name) {
     for (std::uint32_t slot : doomed) {
         TIdent& ident = idents_[slot];
         // Code items still naming it take its value now.
-        ResolveCodeName(ident.name, ident.dataIndex);
+        code_.ResolveName(ident.name, ident.dataIndex);
         if (FirstIdentSlot(ident.name) >= 0) {
             UnindexIdentSlot(slot);
             --identFilter_[FilterKey(ident.name)];

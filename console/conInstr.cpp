@@ -656,10 +656,11 @@ bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t po
 }
 
 bool Assembler::EmitInstrByte(std::uint8_t byte) {
-    const std::uint8_t segment = CurrentSegment();
+    const std::uint8_t segment = code_.Current();
     if (!CheckGrowth(segment, 1)) return false;
-    if (!AppendToRun(segment, kCodeByte, byte, 1)) EmitCode(segment, kCodeByte, {}, byte, 0, 0);
-    AdvanceLocation(segment, 1);
+    if (!code_.AppendToRun(segment, kCodeByte, byte, 1))
+        EmitCode(segment, kCodeByte, {}, byte, 0, 0);
+    code_.Advance(segment, 1);
     return true;
 }
 
@@ -720,11 +721,11 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
     }
     // A displacement is as wide as the addressing its ModR/M byte selects.
     if (field == 1 || (field == 2 && addressValue)) size = addr32 ? 4 : 2;
-    const std::uint8_t segment = CurrentSegment();
+    const std::uint8_t segment = code_.Current();
     if (!CheckGrowth(segment, size)) return false;
     const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
     if (field == 2) {
-        if (!AppendToRun(segment, kCodeByte + width, slot.value, 1)) {
+        if (!code_.AppendToRun(segment, kCodeByte + width, slot.value, 1)) {
             EmitCode(segment, kCodeByte + width, {}, slot.value, 0, 0);
         }
     } else {
@@ -737,7 +738,7 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
             EmitCode(kCurrentSegment, byName, slot.name, slot.value, 0, slot.op);
         }
     }
-    AdvanceLocation(segment, size);
+    code_.Advance(segment, size);
     return true;
 }
 
@@ -769,10 +770,10 @@ bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
 
 // A segment's base, code '1' to '6', as a relocated word or dword.
 bool Assembler::EmitSegmentBase(char code, bool wide) {
-    const std::uint8_t segment = CurrentSegment();
+    const std::uint8_t segment = code_.Current();
     const std::uint32_t size = wide ? 4 : 2;
     if (!CheckGrowth(segment, size)) return false;
-    AddRelocEntry(segment, SegStates[segment].ByteCount);
+    code_.AddReloc(segment, code_.Segment(segment).ByteCount);
     EmitCode(kCurrentSegment, (wide ? kBase32 : kBase16) + static_cast<std::uint32_t>(code - '1'),
              {}, 0, 0, 0);
     AdvanceLocation(size);
@@ -783,8 +784,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
     auto flag = [&](std::size_t position) { return at(position) == '1'; };
-    const std::uint8_t segment = CurrentSegment();
-    const bool use32 = SegStates[segment].Use32;
+    const std::uint8_t segment = code_.Current();
+    const bool use32 = code_.Segment(segment).Use32;
     // Addressing follows the segment width unless an address-size prefix turns it round.
     const bool addr32 = use32 ? !flag(8) : flag(6);
     // The operands' registers, looked up once.
@@ -827,7 +828,7 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         if (!EmitEntryModRM(modrm, digit, addr32, regs)) return false;
     }
     if (!EmitEntryPair(entry, 5, 19)) return false;
-    if (flag(21)) AddRelocEntry(segment, SegStates[segment].ByteCount);
+    if (flag(21)) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
 
     const bool narrow = flag(9);
     for (int field = 0; field < 3; ++field) {

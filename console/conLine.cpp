@@ -147,7 +147,7 @@ void Assembler::FinishNameFirstLine() {
     if (!AtLineEnd() && CurChar() == ':') {
         AdvanceChar();
         if (FindIdent(lineWord1_) < 0) {
-            AddLabelName(lineWord1_, CurrentLocation(false));
+            AddLabelName(lineWord1_, code_.CurrentLocation(false));
             ExpectEndOfLine();
         } else {
             ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
@@ -177,7 +177,7 @@ void Assembler::ProcessMacroDefinitionLine() {
         ++macroDefLines_;
         return;
     }
-    AddMacroName(macroDefName_, CurrentLocation(false), macroDefStart_, macroDefLines_);
+    AddMacroName(macroDefName_, code_.CurrentLocation(false), macroDefStart_, macroDefLines_);
     macroDefStart_ += macroDefLines_;
     macroDefLines_ = 0;
     macroDefName_.clear();
@@ -232,10 +232,10 @@ bool Assembler::ProcessOneWordStatement() {
     if (WordIs(w, "ENDM")) {
         ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "ENDS")) {
-        if (customSegName_.empty()) {
+        if (!code_.InCustom()) {
             ReportError("ENDS without SEGMENT!");
         } else {
-            customSegName_.clear();
+            code_.CloseCustom();
         }
     } else if (WordIs(w, "ENDP")) {
         if (procName_.empty()) {
@@ -331,7 +331,7 @@ void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macr
 
 void Assembler::ProcessSegment() {
     const std::string& name = lineWord1_;
-    if (!customSegName_.empty()) {
+    if (code_.InCustom()) {
         ReportError("Segments can not be nested!");
         return;
     }
@@ -340,7 +340,7 @@ void Assembler::ProcessSegment() {
         return;
     }
     const std::string reg = GetToken();
-    std::uint8_t segment = SelectedSegment;
+    std::uint8_t segment = code_.Selected();
     if (!reg.empty()) {
         static constexpr std::string_view kRegs[] = {"CS", "DS", "SS", "ES", "FS", "GS"};
         int found = -1;
@@ -357,8 +357,6 @@ void Assembler::ProcessSegment() {
         }
         segment = static_cast<std::uint8_t>(found);
     }
-    customSegTarget_ = segment;
-    customOrigin_ = SegStates[segment].Origin;
     const std::string mode = GetToken();
     const bool para = WordIs(mode, "PARA");
     if (!para && !mode.empty() && !WordIs(mode, "NOPARA")) {
@@ -368,14 +366,12 @@ void Assembler::ProcessSegment() {
     std::uint32_t value;
     if (para) {
         if (!AlignParagraph(segment)) return;
-        value = (SegStates[segment].Location + SegStates[segment].Origin) >> 4;
+        value = (code_.Segment(segment).Location + code_.Segment(segment).Origin) >> 4;
     } else {
-        value = SegStates[segment].Location + SegStates[segment].Origin;
+        value = code_.Segment(segment).Location + code_.Segment(segment).Origin;
     }
     AddSegmentName(name, value);
-    customSegName_ = name;
-    customLocation_ = 0;
-    customUse32_ = false;
+    code_.OpenCustom(name, segment);
     ExpectEndOfLine();
 }
 
@@ -385,11 +381,12 @@ void Assembler::DefineEquate(std::uint8_t kind, const std::string& text, std::ui
         return;
     }
     if (kind == kValueEquate) {
-        AddValueEquate(lineWord1_, CurrentLocation(false), value);
+        AddValueEquate(lineWord1_, code_.CurrentLocation(false), value);
     } else {
         std::string s = text;
         CutShort(s);
-        AddStringEquate(lineWord1_, CurrentLocation(false), s, static_cast<std::uint8_t>(s.size()));
+        AddStringEquate(lineWord1_, code_.CurrentLocation(false), s,
+                        static_cast<std::uint8_t>(s.size()));
     }
     ExpectEndOfLine();
 }
@@ -429,16 +426,16 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
         if (NameTaken(name)) return true;
-        AddMemoryName(name, CurrentLocation(true));
+        AddMemoryName(name, code_.CurrentLocation(true));
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
     } else if (WordIs(w, "SEGMENT")) {
         ProcessSegment();
     } else if (WordIs(w, "ENDS")) {
-        if (customSegName_.empty()) {
+        if (!code_.InCustom()) {
             ReportError("ENDS without SEGMENT!");
-        } else if (customSegName_ == name) {
-            customSegName_.clear();
+        } else if (code_.CustomName() == name) {
+            code_.CloseCustom();
             ExpectEndOfLine();
         } else {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
@@ -449,7 +446,7 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
             return true;
         }
         if (NameTaken(name)) return true;
-        AddLabelName(name, CurrentLocation(false));
+        AddLabelName(name, code_.CurrentLocation(false));
         procName_ = name;
         ExpectEndOfLine();
     } else if (WordIs(w, "ENDP")) {

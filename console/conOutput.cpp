@@ -32,7 +32,7 @@ constexpr SummaryRow kSummaryRows[6] = {
 
 std::array<std::uint32_t, 6> Assembler::SegmentBases(bool paragraphs) const {
     // The segments follow each other in index order; the stack takes StackSize when set.
-    const auto& s = SegStates;
+    const auto& s = code_.Segments();
     const std::uint32_t stack = settings_.StackSize > 0 ? settings_.StackSize : s[2].ByteCount;
     std::array<std::uint32_t, 6> bases{};
     bases[1] = s[0].ByteCount;
@@ -48,7 +48,7 @@ std::array<std::uint32_t, 6> Assembler::SegmentBases(bool paragraphs) const {
 
 std::uint32_t Assembler::ImageSize() const {
     std::uint32_t sum = 0;
-    for (const TSegState& s : SegStates) {
+    for (const TSegState& s : code_.Segments()) {
         if (s.WriteOut) sum += s.ByteCount;
     }
     // The fill pads the whole file, header included.
@@ -60,7 +60,7 @@ std::uint32_t Assembler::ImageSize() const {
 
 void Assembler::FinishSegments() {
     for (std::uint8_t s = 0; s < 6; ++s) {
-        TSegState& seg = SegStates[s];
+        const TSegState& seg = code_.Segment(s);
         std::uint64_t pad = 0;
         if (seg.FillSize > seg.ByteCount) pad = seg.FillSize - seg.ByteCount;
         if (seg.RoundSize > 1) {
@@ -73,8 +73,7 @@ void Assembler::FinishSegments() {
             } else {
                 const auto n = static_cast<std::uint32_t>(pad);
                 EmitCode(s, kCodeByte, {}, 0, 0, 0, n);
-                seg.ByteCount += n;
-                seg.Location += n;
+                code_.PadAtEnd(s, n);
             }
         }
         if (seg.Limit > 0 && seg.ByteCount > seg.Limit) {
@@ -84,10 +83,8 @@ void Assembler::FinishSegments() {
     }
     ResolveCodeNames();
     const std::array<std::uint32_t, 6> bases = SegmentBases(settings_.OutputKind != 7);
-    std::array<std::uint32_t, 6> sizes{};
-    for (std::size_t s = 0; s < 6; ++s) sizes[s] = SegStates[s].ByteCount;
-    images_.Start(sizes);
-    for (const TCode& item : codeItems_) ApplyFixups(item, bases);
+    images_.Start(code_.ByteCounts());
+    for (const TCode& item : code_.Items()) ApplyFixups(item, bases);
 }
 
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
@@ -96,7 +93,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     const std::uint32_t size = ItemSize(kind);
     std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
-        out.append(codeBytes_, item.Value, item.Value2);
+        out.append(code_.RunBytes(), item.Value, item.Value2);
         return;
     }
     if (kind >= kCodeByte && kind <= kCodeDword) {
@@ -119,7 +116,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
 // is or relative to the item's own place.
 void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::string& out) {
     const std::uint32_t kind = item.Kind;
-    const std::string name(CodeName(item));
+    const std::string name(code_.NameOf(item));
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
     const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
     if (d == nullptr) {
@@ -202,7 +199,7 @@ void Assembler::WriteOutputSummary(const std::string& name) {
     diag_.WriteSummaryPair("SEGMENT", PadRight("SIZE", 10), PadRight("TOTAL SIZE", 10), kLightGrey,
                            kLightGrey);
     for (const SummaryRow& row : kSummaryRows) {
-        const TSegState& s = SegStates[row.segment];
+        const TSegState& s = code_.Segment(row.segment);
         diag_.WriteSummaryPair(row.label, PadRight(std::to_string(s.ContentSize), 10),
                                PadRight(std::to_string(s.ByteCount), 10), kYellow, kLightGreen);
     }
@@ -221,7 +218,7 @@ std::string Assembler::OutputBytes() {
     diag_.WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
         // An empty segment adds nothing.
-        if (SegStates[s].WriteOut) bytes += images_.Of(static_cast<std::uint8_t>(s));
+        if (code_.Segment(s).WriteOut) bytes += images_.Of(static_cast<std::uint8_t>(s));
     }
     if (settings_.OutputFillSize > bytes.size()) bytes.resize(settings_.OutputFillSize, '\0');
     if (settings_.OutputSizeLimit > 0 && bytes.size() > settings_.OutputSizeLimit) {
@@ -233,7 +230,7 @@ std::string Assembler::OutputBytes() {
 bool Assembler::WriteOutput() {
     FinishSegments();
     // Every failure of the output step is counted before the counts line.
-    if ((settings_.HeaderKind == 1 && header_.Size() == 0 && relocTable_.size() > 65535) ||
+    if ((settings_.HeaderKind == 1 && header_.Size() == 0 && code_.Relocations().size() > 65535) ||
         settings_.OutputFillSize > kSizeLimit) {
         diag_.StartLine();
         diag_.ReportFatalError("Size limit exceeded!");

@@ -24,13 +24,13 @@ TEST(ConCode, ResetLeavesOnlyTheCodeSegmentWritten) {
     contest::LineFixture f;
     auto& a = f.assembler;
     Put(a, 3);
-    a.SelectedSegment = 2;
+    a.Code().Select(2);
     a.ResetCodeStore();
-    EXPECT_EQ(a.SelectedSegment, 0);
-    EXPECT_TRUE(a.CodeStore().empty());
+    EXPECT_EQ(a.Code().Selected(), 0);
+    EXPECT_TRUE(a.Code().Items().empty());
     for (int s = 0; s < 6; ++s) {
-        EXPECT_EQ(a.SegStates[s].Location, 0u);
-        EXPECT_EQ(a.SegStates[s].WriteOut, s == 0);
+        EXPECT_EQ(a.Code().Segment(s).Location, 0u);
+        EXPECT_EQ(a.Code().Segment(s).WriteOut, s == 0);
     }
 }
 
@@ -52,45 +52,47 @@ TEST(ConCode, AlignAndFill) {
         Put(a, c.location);
         const bool ok = c.fill ? a.FillSegmentTo(0, c.n) : a.AlignSegment(0, c.n);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(a.SegStates[0].Location, c.location + c.added) << c.location << " " << c.n;
-        EXPECT_EQ(a.SegStates[0].ByteCount, c.location + c.added);
-        EXPECT_EQ(a.SegStates[0].ContentSize, c.location); // padding is no content
+        EXPECT_EQ(a.Code().Segment(0).Location, c.location + c.added) << c.location << " " << c.n;
+        EXPECT_EQ(a.Code().Segment(0).ByteCount, c.location + c.added);
+        EXPECT_EQ(a.Code().Segment(0).ContentSize, c.location); // padding is no content
     }
     contest::LineFixture f;
     f.Line("");
     EXPECT_FALSE(f.assembler.FillSegmentTo(0, 0xFFFFFFF0u));
     EXPECT_NE(f.Text().find("Size limit exceeded!"), std::string::npos);
-    EXPECT_TRUE(f.assembler.CodeStore().empty());
+    EXPECT_TRUE(f.assembler.Code().Items().empty());
 }
 
 TEST(ConCode, CustomSegmentsCountTheirOwnLocation) {
     contest::LineFixture f;
     auto& a = f.assembler;
     Put(a, 2);
-    a.SegStates[1].Origin = 0x100;
-    a.SegStates[1].Location = 4;
+    a.Code().Select(1);
+    a.Code().SetOrigin(0x100);
+    a.Code().SetLocation(1, 4);
+    a.Code().Select(0);
     for (const char* line : {"S SEGMENT DS NOPARA", "DB 1,2,3", "IN:"}) {
         f.Line(line);
         a.ProcessLine();
         ASSERT_FALSE(a.LineFailed()) << line << f.Text();
     }
-    EXPECT_EQ(a.CurrentSegment(), 1);
-    EXPECT_EQ(a.CodeStore().back().Segment, 1);
-    EXPECT_EQ(a.CustomSegmentLocation(), 3u);
-    EXPECT_EQ(a.SegStates[1].Location, 7u);
-    EXPECT_EQ(a.SegStates[1].ContentSize, 3u);
+    EXPECT_EQ(a.Code().Current(), 1);
+    EXPECT_EQ(a.Code().Items().back().Segment, 1);
+    EXPECT_EQ(a.Code().CustomLocation(), 3u);
+    EXPECT_EQ(a.Code().Segment(1).Location, 7u);
+    EXPECT_EQ(a.Code().Segment(1).ContentSize, 3u);
     EXPECT_EQ(a.FindIdentData("S")->value1, 0x104u);
     EXPECT_EQ(a.FindIdentData("IN")->value1, 3u);
-    EXPECT_EQ(a.CurrentLocation(true), 0x103u);
+    EXPECT_EQ(a.Code().CurrentLocation(true), 0x103u);
     // ROUND inside the custom segment aligns its own counter and advances both.
     EXPECT_TRUE(a.AlignSegment(1, 4));
-    EXPECT_EQ(a.CustomSegmentLocation(), 4u);
-    EXPECT_EQ(a.SegStates[1].Location, 8u);
+    EXPECT_EQ(a.Code().CustomLocation(), 4u);
+    EXPECT_EQ(a.Code().Segment(1).Location, 8u);
     f.Line("S ENDS");
     a.ProcessLine();
-    EXPECT_FALSE(a.InCustomSegment());
-    EXPECT_EQ(a.CurrentSegment(), 0);
-    EXPECT_EQ(a.CurrentLocation(false), 2u);
+    EXPECT_FALSE(a.Code().InCustom());
+    EXPECT_EQ(a.Code().Current(), 0);
+    EXPECT_EQ(a.Code().CurrentLocation(false), 2u);
 }
 
 TEST(ConCode, SegmentWithParaAlignsAndNamesAParagraph) {
@@ -105,13 +107,13 @@ TEST(ConCode, ReferencesResolveOnceTheirNameIsKnown) {
     auto& a = f.assembler;
     a.EmitCode(con::kCurrentSegment, con::kMem16Name, "LATER", 2, 0, 6);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name);
+    EXPECT_EQ(a.Code().Items()[0].Kind, con::kMem16Name);
     a.AddLabelName("LATER", 5);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name + 3);
-    EXPECT_EQ(a.CodeStore()[0].Value2, 0u);
+    EXPECT_EQ(a.Code().Items()[0].Kind, con::kMem16Name + 3);
+    EXPECT_EQ(a.Code().Items()[0].Value2, 0u);
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeStore()[0].Kind, con::kMem16Name + 3);
+    EXPECT_EQ(a.Code().Items()[0].Kind, con::kMem16Name + 3);
 }
 
 // Converts the store of an assembler into the output file and returns its bytes.
@@ -149,7 +151,7 @@ TEST(ConCode, RelativeItems) {
         contest::LineFixture f;
         auto& a = f.assembler;
         a.AddLabelName("T", c.target);
-        a.SegStates[0].Location = c.at; // the label space, as after RESETSEG
+        a.Code().SetLocation(0, c.at); // the label space, as after RESETSEG
         a.EmitCode(con::kCurrentSegment, c.kind, "T", 0, 0, 0);
         const std::string out = Output(a, dir);
         if (c.bytes.empty()) {
@@ -166,20 +168,20 @@ TEST(ConCode, SegmentBasesAndRelocations) {
     contest::LineFixture f;
     auto& a = f.assembler;
     Put(a, 0x40);
-    a.SelectedSegment = 1;
+    a.Code().Select(1);
     Put(a, 0x20);
-    a.SelectedSegment = 0;
+    a.Code().Select(0);
     con::RunSettings s = a.Settings();
     s.StackSize = 0x100;
     a.Configure(s);
-    a.AddRelocEntry(a.CurrentSegment(), a.SegStates[0].ByteCount);
+    a.Code().AddReloc(a.Code().Current(), a.Code().Segment(0).ByteCount);
     a.EmitCode(con::kCurrentSegment, con::kBase16 + 3, {}, 0, 0, 0); // BSS, 16-bit
     a.AdvanceLocation(2);
     a.EmitCode(con::kCurrentSegment, con::kBase32 + 2, {}, 0, 0, 0); // stack, 32-bit
     a.AdvanceLocation(4);
-    ASSERT_EQ(a.Relocations().size(), 1u);
-    EXPECT_EQ(a.Relocations()[0].Segment, 0);
-    EXPECT_EQ(a.Relocations()[0].Location, 0x40u);
+    ASSERT_EQ(a.Code().Relocations().size(), 1u);
+    EXPECT_EQ(a.Code().Relocations()[0].Segment, 0);
+    EXPECT_EQ(a.Code().Relocations()[0].Location, 0x40u);
     // Bases count the finished sizes: code 0x46, data 0x20, stack 0x100.
     const std::string out = Output(a, dir);
     ASSERT_EQ(out.size(), 0x46u) << f.Text();
@@ -200,16 +202,17 @@ TEST(ConCode, OnlySegmentsMarkedForWritingAreWrittenInOrder) {
     contest::ScratchDir dir;
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.SelectedSegment = 3;
+    a.Code().Select(3);
     a.EmitCode(con::kCurrentSegment, con::kCodeByte, {}, 3, 0, 0);
     a.AdvanceLocation(1);
-    a.SelectedSegment = 1;
+    a.Code().Select(1);
     a.EmitCode(con::kCurrentSegment, con::kCodeWord, {}, 0x0201, 0, 0);
     a.AdvanceLocation(2);
-    a.SelectedSegment = 0;
+    a.Code().Select(0);
     a.EmitCode(con::kCurrentSegment, con::kCodeDword, {}, 0x12345678, 0, 0);
     a.AdvanceLocation(4);
-    a.SegStates[3].WriteOut = true;
+    a.Code().Select(3);
+    a.Code().SetWriteOut(true);
     EXPECT_EQ(Output(a, dir), Bytes({0x78, 0x56, 0x34, 0x12, 3}));
 }
 

@@ -132,12 +132,12 @@ TEST(ConData, LargeRepeatsStayCompact) {
     f.Line("DUP 0:16777216");
     a.ParseDataList(0);
     EXPECT_FALSE(a.LineFailed()) << f.Text();
-    EXPECT_EQ(a.SegStates[0].Location, 16777216u);
-    EXPECT_LE(a.CodeStore().size(), 2u);
+    EXPECT_EQ(a.Code().Segment(0).Location, 16777216u);
+    EXPECT_LE(a.Code().Items().size(), 2u);
     f.Line("1");
     a.ParseDataList(0); // the segment is full
     EXPECT_NE(f.Text().find("Size limit exceeded!"), std::string::npos);
-    EXPECT_EQ(a.SegStates[0].Location, 16777216u);
+    EXPECT_EQ(a.Code().Segment(0).Location, 16777216u);
 }
 
 } // namespace

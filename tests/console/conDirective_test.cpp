@@ -136,7 +136,7 @@ TEST(ConDirective, SelectionsAndSettingsSurviveTheirErrors) {
         f.Line(line);
         a.ProcessLine();
     }
-    EXPECT_EQ(a.SelectedSegment, 1);
+    EXPECT_EQ(a.Code().Selected(), 1);
     EXPECT_EQ(a.Diag().ErrorCount(), 1u);
     a.Diag().Reset();
     for (const char* line : {".386", "MODEL SMALL32", ".ZXFSTRING '12345678'",
@@ -150,9 +150,9 @@ TEST(ConDirective, SelectionsAndSettingsSurviveTheirErrors) {
     }
     EXPECT_EQ(a.Settings().ProcessorLevel, 3);
     for (int s = 0; s < 6; ++s) {
-        EXPECT_TRUE(a.SegStates[s].Use32);
-        EXPECT_EQ(a.SegStates[s].RoundSize, s == 0 ? 512u : 0u);
-        EXPECT_EQ(a.SegStates[s].WriteOut, s < 2);
+        EXPECT_TRUE(a.Code().Segment(s).Use32);
+        EXPECT_EQ(a.Code().Segment(s).RoundSize, s == 0 ? 512u : 0u);
+        EXPECT_EQ(a.Code().Segment(s).WriteOut, s < 2);
     }
     EXPECT_EQ(a.Settings().ZxfString, "12345678");
     EXPECT_EQ(a.Settings().ZxfStub.size(), 64u);

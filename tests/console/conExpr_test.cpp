@@ -118,11 +118,11 @@ TEST(ConExpr, NamedValues) {
 TEST(ConExpr, LocationCounter) {
     LineFixture f;
     auto& a = f.assembler;
-    a.SegStates[0].Location = 5;
-    a.SegStates[0].Origin = 0x100;
+    a.Code().SetLocation(0, 5);
+    a.Code().SetOrigin(0x100);
     Check(f, {"$", 5, ""});
     Check(f, {"$+$$", 5, ""});
-    EXPECT_EQ(a.CurrentLocation(true), 0x105u);
+    EXPECT_EQ(a.Code().CurrentLocation(true), 0x105u);
 }
 
 TEST(ConExpr, Ranges) {

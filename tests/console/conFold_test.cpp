@@ -12,7 +12,7 @@ void RunLine(contest::LineFixture& f, const std::string& line) {
     f.Line(line);
     f.assembler.ProcessLine();
     ASSERT_FALSE(f.assembler.LineFailed()) << line << f.Text();
-    f.assembler.FoldConstantItems();
+    f.assembler.Code().FoldConstantItems();
 }
 
 TEST(ConFold, RunsBetweenReferencesAndPendingReferencesFollowTheirItems) {
@@ -23,16 +23,16 @@ TEST(ConFold, RunsBetweenReferencesAndPendingReferencesFollowTheirItems) {
         RunLine(f, line);
     }
     // run(1 2) ref run(3 2 1) run(4, data) run(5)
-    ASSERT_EQ(a.CodeStore().size(), 5u);
-    EXPECT_EQ(a.CodeStore()[0].Kind, con::kCodeRun);
-    EXPECT_EQ(a.CodeStore()[1].Kind, con::kMem16Name);
-    EXPECT_EQ(a.CodeStore()[2].Value2, 3u);
-    EXPECT_EQ(a.CodeStore()[3].Segment, 1);
-    EXPECT_EQ(a.CodeStore()[4].Segment, 0);
-    EXPECT_EQ(a.RunBytes(), std::string("\x01\x02\x03\x02\x01\x04\x05"));
+    ASSERT_EQ(a.Code().Items().size(), 5u);
+    EXPECT_EQ(a.Code().Items()[0].Kind, con::kCodeRun);
+    EXPECT_EQ(a.Code().Items()[1].Kind, con::kMem16Name);
+    EXPECT_EQ(a.Code().Items()[2].Value2, 3u);
+    EXPECT_EQ(a.Code().Items()[3].Segment, 1);
+    EXPECT_EQ(a.Code().Items()[4].Segment, 0);
+    EXPECT_EQ(a.Code().RunBytes(), std::string("\x01\x02\x03\x02\x01\x04\x05"));
     // The moved reference is the one that the later name resolves.
     a.ResolveCodeNames();
-    EXPECT_EQ(a.CodeStore()[1].Kind, con::kMem16Name + 3);
+    EXPECT_EQ(a.Code().Items()[1].Kind, con::kMem16Name + 3);
 }
 
 TEST(ConFold, OutputOfMixedItemsIsUnchanged) {

@@ -61,8 +61,8 @@ std::vector<std::string> Table() {
 std::string Render(const Assembler& a, std::size_t from = 0) {
     std::string out;
     char buf[32];
-    for (std::size_t n = from; n < a.CodeStore().size(); ++n) {
-        const con::TCode& item = a.CodeStore()[n];
+    for (std::size_t n = from; n < a.Code().Items().size(); ++n) {
+        const con::TCode& item = a.Code().Items()[n];
         if (!out.empty()) out += ' ';
         if (item.Kind >= 1 && item.Kind <= 3) {
             const int bytes = item.Kind == 3 ? 4 : static_cast<int>(item.Kind);
@@ -75,7 +75,7 @@ std::string Render(const Assembler& a, std::size_t from = 0) {
             std::snprintf(buf, sizeof buf, "{%u", item.Kind);
             out += buf;
             out += ':';
-            out += std::string(a.CodeName(item));
+            out += std::string(a.Code().NameOf(item));
             std::snprintf(buf, sizeof buf, ":%u:%u}", item.Value, static_cast<unsigned>(item.Op));
             out += buf;
         }
@@ -105,18 +105,19 @@ Encoded Encode(const std::string& instruction, bool use32 = false, std::uint8_t 
         EXPECT_EQ(a.Diag().ErrorCount(), 0u) << line << f.Text();
     }
     for (const std::string& line : setup) run(line);
-    const std::size_t from = a.CodeStore().size();
+    const std::size_t from = a.Code().Items().size();
     con::RunSettings s = a.Settings();
     s.ProcessorLevel = level;
     a.Configure(s);
-    a.SegStates[0].Use32 = use32;
+    a.Code().SetUse32(use32);
     run(instruction);
     Encoded e;
     e.bytes = Render(a, from);
     e.text = f.Text();
     e.errors = a.Diag().ErrorCount();
     e.warnings = a.Diag().WarningCount();
-    for (const con::TReloc& r : a.Relocations()) e.relocs += std::to_string(r.Location) + " ";
+    for (const con::TReloc& r : a.Code().Relocations())
+        e.relocs += std::to_string(r.Location) + " ";
     return e;
 }
 
@@ -498,7 +499,7 @@ TEST(ConInstr, TableOrderAndClearing) {
     run("NOP");
     EXPECT_NE(f.Text().find("Invalid instruction \"NOP\"!"), std::string::npos) << f.Text();
     run("INSTR NOP 0 0 " + D("12=92"));
-    const std::size_t from = a.CodeStore().size();
+    const std::size_t from = a.Code().Items().size();
     run("NOP");
     EXPECT_EQ(Render(a, from), "92");
 }
@@ -516,14 +517,14 @@ TEST(ConInstr, EntriesDefinedBetweenLinesFit) {
     run("INC BX");
     EXPECT_NE(f.Text().find("Illegal use of \"INC\"!"), std::string::npos) << f.Text();
     run("INSTR INC 2 0 " + D("12=41"));
-    std::size_t from = a.CodeStore().size();
+    std::size_t from = a.Code().Items().size();
     run("INC BX");
     run("INC AX");
     run("INC CX");
     EXPECT_EQ(Render(a, from), "41 40 41");
     run("CLEARINSTRS");
     run("INSTR INC 2 0 " + D("12=42"));
-    from = a.CodeStore().size();
+    from = a.Code().Items().size();
     run("INC AX");
     EXPECT_EQ(Render(a, from), "42");
 }
@@ -576,7 +577,7 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
             f.Line(line);
             a.ProcessLine();
         }
-        const std::size_t from = a.CodeStore().size();
+        const std::size_t from = a.Code().Items().size();
         f.Line(c.line);
         a.ProcessLine();
         EXPECT_EQ(a.Diag().ErrorCount(), c.errors) << c.line << f.Text();

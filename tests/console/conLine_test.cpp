@@ -191,9 +191,8 @@ TEST(ConLine, EquatesOfTheSourceFile) {
 TEST(ConLine, LabelsAndEquatesTakeTheLocationWithoutOrigin) {
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.SegStates[0].Origin = 0x100;
-    a.SegStates[0].Location = 4;
-    a.SegStates[0].ByteCount = 4;
+    a.Code().SetOrigin(0x100);
+    a.AdvanceLocation(4);
     for (const char* line : {"L:", "E EQU 1", "P PROC", "ENDP", "D DB 0", "M MACRO", "ENDM"}) {
         a.FrameLevel = 0;
         f.Line(line);
