@@ -25,33 +25,12 @@
 #include "conHeader.h"
 #include "conOutput.h"
 #include "conSettings.h"
+#include "conSource.h"
 #include "conTerminal.h"
 
 namespace con {
 
 // ---------------------------------------------------------------- sources
-
-struct TSourceFrame {
-    // The open file of a file frame.
-    LineReader file;
-    std::uint32_t lineNumber = 0;
-    std::string name;
-    bool isMacro = false;
-    std::uint32_t lineCount = 0;
-    std::uint32_t macroStart = 0;
-    std::uint32_t position = 0;
-    std::uint32_t length = 0;
-    // The current line as the scanner reads it: a view of raw, or, while characters have
-    // aliases, of mapped, raw with them replaced.
-    std::string_view text;
-    // The line as written: a view of line, or of the line the source loop holds while the line
-    // is processed.
-    std::string_view raw;
-    std::string line;
-    std::string mapped;
-    IfStack ifs;
-    std::array<std::string, 16> parameters;
-};
 
 struct TAlias {
     std::string replacement;
@@ -62,8 +41,6 @@ struct TAliasChar {
     char replacement = 0;
     char alias = 0;
 };
-
-inline constexpr std::uint32_t kMaxFrameLevel = 32;
 
 // ---------------------------------------------------------------- identifiers
 
@@ -320,12 +297,10 @@ class Assembler {
 
     // ---- sources, scanner and aliases
     void PushFileFrame(const std::string& name);
-    void PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
-                        const std::array<std::string, 16>& parameters);
-    void PopFrame();
-    bool IsAlreadyIncluded(std::string_view name) const;
-    TSourceFrame& Frame() { return *frame_; }
-    const TSourceFrame& Frame() const { return *frame_; }
+    SourceStack& Sources() { return sources_; }
+    const SourceStack& Sources() const { return sources_; }
+    TSourceFrame& Frame() { return sources_.Top(); }
+    const TSourceFrame& Frame() const { return sources_.Top(); }
     // Position 0 (no line) wraps round to past the end.
     bool AtLineEnd() const {
         const TSourceFrame& f = Frame();
@@ -469,13 +444,6 @@ class Assembler {
     std::uint32_t InstrCount() const { return instrEntryCount_; }
     const OperandSlot& Operand(int k) const { return slots_[static_cast<std::size_t>(k)]; }
 
-    // ================================================================ shared state
-
-    // The source frames: files and macro expansions, FrameLevel the current one.
-    std::array<TSourceFrame, kMaxFrameLevel + 1> SourceFrames;
-    std::uint32_t FrameLevel = 0;
-    std::uint32_t FileFrameLevel = 0;
-
   private:
     // ================================================================ the outer modules
 
@@ -562,20 +530,10 @@ class Assembler {
     std::string lineWord1_;
     std::string lineWord2_;
 
-    // Sources (conSource.cpp).
-    // SourceFrames[FrameLevel], which the scanner reads at every character: one load
-    // instead of an index into the frames.
-    TSourceFrame* frame_ = &SourceFrames[0];
-    void SetFrameLevel(std::uint32_t level) {
-        FrameLevel = level;
-        frame_ = &SourceFrames[level];
-    }
-    std::vector<std::string> macroLines_;
-    std::uint32_t macroLineCount_ = 0;
+    // Sources (conSource.h) and the aliases the scanner reads through (conSource.cpp).
+    SourceStack sources_;
     std::vector<TAlias> aliases_;
     std::vector<TAliasChar> aliasChars_;
-    // Every file the run included, once each, in folded form: the output never replaces one.
-    std::set<std::string> includedFiles_;
 
     // Identifiers (conIdent.cpp).
     std::vector<TIdent> idents_;

@@ -266,7 +266,7 @@ std::string Assembler::ReadSourceLine(std::string_view stored) const {
 // line 0 meanwhile.
 void Assembler::OpenSources() {
     diag_.SetErrorLogName(StripExtension(settings_.InputFile) + ".err");
-    TSourceFrame& main = SourceFrames[0];
+    TSourceFrame& main = sources_.Main();
     main.name = FoldNameCase(settings_.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
@@ -281,13 +281,13 @@ void Assembler::OpenSources() {
 void Assembler::LeaveFrame() {
     const TSourceFrame& f = Frame();
     if (f.ifs.Open()) diag_.ReportFatalError(f.name + ": IF(s) without ENDIF(s)!");
-    PopFrame();
+    sources_.Pop();
     endOfSource_ = false;
 }
 
 // What the end of the main source checks and writes.
 void Assembler::CloseSources() {
-    SourceFrames[0].file.Close();
+    sources_.Main().file.Close();
     ResolveCodeNames();
     if (code_.InCustom()) diag_.ReportFatalError("SEGMENT without ENDS!");
     if (!procName_.empty()) diag_.ReportFatalError("PROC without ENDP!");
@@ -308,14 +308,15 @@ void Assembler::AssembleSource() {
         TSourceFrame& f = Frame();
         ++f.lineNumber;
         if (f.lineNumber > f.lineCount) {
-            if (FrameLevel == 0) break;
+            if (sources_.Level() == 0) break;
             LeaveFrame();
             continue;
         }
         ClearLineState();
         if (f.isMacro) {
             const std::size_t index = static_cast<std::size_t>(f.lineNumber) - 1 + f.macroStart;
-            line = index < macroLines_.size() ? ReadSourceLine(macroLines_[index]) : std::string();
+            const std::string* stored = sources_.MacroLine(index);
+            line = stored != nullptr ? ReadSourceLine(*stored) : std::string();
             BeginLineView(line);
         } else {
             // Straight from the file into the frame's line; fewer lines than counted read as

@@ -171,9 +171,7 @@ void Assembler::ProcessMacroDefinitionLine() {
         }
     }
     if (!close) {
-        macroLines_.back() = Frame().raw; // the entry at the count
-        macroLines_.emplace_back();       // a new spare entry
-        ++macroLineCount_;
+        sources_.AddMacroLine(Frame().raw);
         ++macroDefLines_;
         return;
     }
@@ -284,11 +282,11 @@ void Assembler::ProcessInclude() {
 }
 
 void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macro) {
-    if (FrameLevel >= kMaxFrameLevel) {
+    if (sources_.Full()) {
         ReportError("Too many file/macro levels!");
         return;
     }
-    if (IsAlreadyIncluded(name)) {
+    if (sources_.IsOpen(name)) {
         ReportError("Macro " + Quoted(name) + " is already running!");
         return;
     }
@@ -326,7 +324,7 @@ void Assembler::ProcessMacroCall(const std::string& name, const TIdentData& macr
         ReportError("Expected end of line!");
         return;
     }
-    PushMacroFrame(name, macro.bodyStart, macro.bodyLines, parameters);
+    sources_.PushMacro(name, macro.bodyStart, macro.bodyLines, parameters);
 }
 
 void Assembler::ProcessSegment() {
@@ -421,7 +419,7 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
     } else if (WordIs(w, "MACRO")) {
         if (NameTaken(name)) return true;
         macroDefName_ = name;
-        macroDefStart_ = macroLineCount_;
+        macroDefStart_ = sources_.MacroLineCount();
         macroDefLines_ = 0;
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
@@ -474,7 +472,7 @@ bool Assembler::ProcessNamedEquate(std::string_view w) {
         const std::string text = ParseStringExpr();
         if (!LineFailed()) DefineEquate(kStringEquate, text, 0);
     } else if (WordIs(w, "EQUF")) {
-        DefineEquate(kStringEquate, SourceFrames[FileFrameLevel].name, 0);
+        DefineEquate(kStringEquate, sources_.FileFrame().name, 0);
     } else if (WordIs(w, "EQUD")) {
         DefineEquate(kStringEquate, FormatNow("%x"), 0);
     } else if (WordIs(w, "EQUT")) {
@@ -485,7 +483,7 @@ bool Assembler::ProcessNamedEquate(std::string_view w) {
         if (!EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
     } else if (WordIs(w, "EQUFILEDIR")) {
-        std::string dir = DirectoryPart(SourceFrames[FileFrameLevel].name);
+        std::string dir = DirectoryPart(sources_.FileFrame().name);
         if (!dir.empty() && !EndsWithSeparator(dir)) dir += '/';
         DefineEquate(kStringEquate, dir, 0);
     } else {

@@ -165,7 +165,7 @@ bool Assembler::OutputReplacesInput(const std::string& name) const {
         return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
     };
     if (isInput(settings_.InputFile) || isInput(settings_.DatabasePath)) return true;
-    for (const std::string& included : includedFiles_) {
+    for (const std::string& included : sources_.IncludedFiles()) {
         if (isInput(included)) return true;
     }
     return false;

@@ -1,4 +1,6 @@
-// Source frames, the line cursor, the token readers and the two alias tables.
+// Source frames (conSource.h), the line cursor, the token readers and the two alias tables.
+#include "conSource.h"
+
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -8,8 +10,7 @@
 
 namespace con {
 
-namespace {
-void ClearFrame(TSourceFrame& f) {
+void SourceStack::ClearFrame(TSourceFrame& f) {
     f.file.Close();
     f.lineNumber = 0;
     f.name.clear();
@@ -25,20 +26,67 @@ void ClearFrame(TSourceFrame& f) {
     f.ifs.Reset();
     for (std::string& p : f.parameters) p.clear();
 }
-} // namespace
 
-void Assembler::ResetSourceFrames() {
-    SetFrameLevel(0);
-    FileFrameLevel = 0;
-    for (TSourceFrame& f : SourceFrames) ClearFrame(f);
+void SourceStack::Clear() {
+    SetLevel(0);
+    fileLevel_ = 0;
+    for (TSourceFrame& f : frames_) ClearFrame(f);
     macroLines_.assign(1, std::string());
     macroLineCount_ = 0;
+    included_.clear();
+}
+
+bool SourceStack::IsOpen(std::string_view name) const {
+    const std::string folded = FoldNameCase(name);
+    for (std::uint32_t level = 0; level <= level_; ++level) {
+        if (FoldNameCase(frames_[level].name) == folded) return true;
+    }
+    return false;
+}
+
+TSourceFrame& SourceStack::NextFrame() {
+    TSourceFrame& f = frames_[level_ + 1];
+    ClearFrame(f);
+    return f;
+}
+
+void SourceStack::EnterFile(std::string_view name) {
+    SetLevel(level_ + 1);
+    fileLevel_ = level_;
+    included_.insert(FoldNameCase(name));
+}
+
+void SourceStack::PushMacro(const std::string& name, std::uint32_t start, std::uint32_t count,
+                            const std::array<std::string, 16>& parameters) {
+    SetLevel(level_ + 1);
+    TSourceFrame& f = frames_[level_];
+    ClearFrame(f);
+    f.name = name;
+    f.isMacro = true;
+    f.lineCount = count;
+    f.macroStart = start;
+    f.parameters = parameters;
+}
+
+void SourceStack::Pop() {
+    ClearFrame(frames_[level_]);
+    if (level_ > 0) SetLevel(level_ - 1);
+    fileLevel_ = 0;
+    for (std::uint32_t level = level_ + 1; level > 0; --level) {
+        if (!frames_[level - 1].isMacro) {
+            fileLevel_ = level - 1;
+            break;
+        }
+    }
+}
+
+void Assembler::ResetSourceFrames() {
+    sources_.Clear();
     macroDefName_.clear();
     macroDefStart_ = 0;
     macroDefLines_ = 0;
     aliases_.clear();
     aliasChars_.clear();
-    includedFiles_.clear();
     aliasIndex_.clear();
     charAlias_.fill(0);
     charAliased_ = false;
@@ -46,17 +94,9 @@ void Assembler::ResetSourceFrames() {
     stopRequested_ = false;
 }
 
-bool Assembler::IsAlreadyIncluded(std::string_view name) const {
-    const std::string folded = FoldNameCase(name);
-    for (std::uint32_t level = 0; level <= FrameLevel; ++level) {
-        if (FoldNameCase(SourceFrames[level].name) == folded) return true;
-    }
-    return false;
-}
-
 bool Assembler::IsIncludedFile(const std::string& name) const {
     const std::string folded = FoldNameCase(name);
-    for (const std::string& included : includedFiles_) {
+    for (const std::string& included : sources_.IncludedFiles()) {
         if (included == folded || zfs::SameFile(name, included)) return true;
     }
     return false;
@@ -74,54 +114,27 @@ void Assembler::OpenFileFrame(const std::string& name, bool required) {
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
-    if (FrameLevel >= kMaxFrameLevel) {
+    if (sources_.Full()) {
         ReportError("Too many file/macro levels!");
         return;
     }
-    if (IsAlreadyIncluded(name)) {
+    if (sources_.IsOpen(name)) {
         ReportError("File " + Quoted(name) + " is already included!");
         return;
     }
-    TSourceFrame& f = SourceFrames[FrameLevel + 1];
-    ClearFrame(f);
+    TSourceFrame& f = sources_.NextFrame();
     std::uint32_t count = 0;
     if (!f.file.Open(file, count)) {
         // It passed the existence test but cannot be read now.
-        ClearFrame(f);
+        sources_.NextFrame();
         if (required) throw IoFailure{name};
         ReportError("File not found " + Quoted(name) + "!");
         return;
     }
-    SetFrameLevel(FrameLevel + 1);
     f.name = name;
     CutShort(f.name);
     f.lineCount = count;
-    FileFrameLevel = FrameLevel;
-    includedFiles_.insert(FoldNameCase(name));
-}
-
-void Assembler::PushMacroFrame(const std::string& name, std::uint32_t start, std::uint32_t count,
-                               const std::array<std::string, 16>& parameters) {
-    SetFrameLevel(FrameLevel + 1);
-    TSourceFrame& f = SourceFrames[FrameLevel];
-    ClearFrame(f);
-    f.name = name;
-    f.isMacro = true;
-    f.lineCount = count;
-    f.macroStart = start;
-    f.parameters = parameters;
-}
-
-void Assembler::PopFrame() {
-    ClearFrame(SourceFrames[FrameLevel]);
-    if (FrameLevel > 0) SetFrameLevel(FrameLevel - 1);
-    FileFrameLevel = 0;
-    for (std::uint32_t level = FrameLevel + 1; level > 0; --level) {
-        if (!SourceFrames[level - 1].isMacro) {
-            FileFrameLevel = level - 1;
-            break;
-        }
-    }
+    sources_.EnterFile(name);
 }
 
 void Assembler::BeginLine(std::string_view line) {

@@ -22,8 +22,8 @@ TEST(ConDiag, SummaryLinesAlignAtTheStatusColumn) {
 TEST(ConDiag, MessageForms) {
     contest::LineFixture f;
     auto& a = f.assembler;
-    a.SourceFrames[0].name = "PROG.ASM";
-    a.SourceFrames[0].lineNumber = 12;
+    a.Frame().name = "PROG.ASM";
+    a.Frame().lineNumber = 12;
     f.Line("");
     a.ReportWarning("w1");
     a.ReportError("e1");
@@ -59,7 +59,7 @@ TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
     auto& a = f.assembler;
     a.Diag().EnableErrorLog(dir / "run.err");
     dir.Write("run.err", "stale\n");
-    a.SourceFrames[0].name = "P";
+    a.Frame().name = "P";
     f.Line("");
     a.ReportError("one");
     f.Line("");

@@ -194,7 +194,6 @@ TEST(ConLine, LabelsAndEquatesTakeTheLocationWithoutOrigin) {
     a.Code().SetOrigin(0x100);
     a.AdvanceLocation(4);
     for (const char* line : {"L:", "E EQU 1", "P PROC", "ENDP", "D DB 0", "M MACRO", "ENDM"}) {
-        a.FrameLevel = 0;
         f.Line(line);
         a.ProcessLine();
         EXPECT_FALSE(a.LineFailed()) << line << f.Text();

@@ -84,34 +84,34 @@ TEST(ConScanner, FramePushesAndLimits) {
     dir.Write("inc.asm", "a\nb\n");
     LineFixture f;
     auto& a = f.assembler;
-    a.SourceFrames[0].name = "MAIN.ASM";
+    a.Frame().name = "MAIN.ASM";
     a.PushFileFrame(dir / "missing.asm");
     EXPECT_NE(f.Text().find("File not found \"" + (dir / "missing.asm") + "\"!"),
               std::string::npos);
-    EXPECT_EQ(a.FrameLevel, 0u);
+    EXPECT_EQ(a.Sources().Level(), 0u);
 
     f.Line("");
     a.PushFileFrame(dir / "inc.asm");
-    ASSERT_EQ(a.FrameLevel, 1u);
-    EXPECT_EQ(a.SourceFrames[1].lineCount, 2u);
-    EXPECT_EQ(a.FileFrameLevel, 1u);
-    EXPECT_TRUE(a.IsAlreadyIncluded(dir / "INC.ASM"));
+    ASSERT_EQ(a.Sources().Level(), 1u);
+    EXPECT_EQ(a.Sources().At(1).lineCount, 2u);
+    EXPECT_EQ(a.Sources().FileLevel(), 1u);
+    EXPECT_TRUE(a.Sources().IsOpen(dir / "INC.ASM"));
 
     f.Line("");
     a.PushFileFrame(dir / "inc.asm");
     EXPECT_NE(f.Text().find("is already included!"), std::string::npos);
 
     std::array<std::string, 16> params;
-    while (a.FrameLevel < con::kMaxFrameLevel) {
-        a.PushMacroFrame("M" + std::to_string(a.FrameLevel), 0, 0, params);
+    while (a.Sources().Level() < con::kMaxFrameLevel) {
+        a.Sources().PushMacro("M" + std::to_string(a.Sources().Level()), 0, 0, params);
     }
-    EXPECT_EQ(a.FileFrameLevel, 1u); // macro frames leave it
+    EXPECT_EQ(a.Sources().FileLevel(), 1u); // macro frames leave it
     f.Line("");
     dir.Write("other.asm", "x\n");
     a.PushFileFrame(dir / "other.asm");
     EXPECT_NE(f.Text().find("Too many file/macro levels!"), std::string::npos);
-    while (a.FrameLevel > 0) a.PopFrame();
-    EXPECT_EQ(a.FileFrameLevel, 0u);
+    while (a.Sources().Level() > 0) a.Sources().Pop();
+    EXPECT_EQ(a.Sources().FileLevel(), 0u);
 }
 
 TEST(ConScanner, MacroLineExpansion) {
@@ -121,9 +121,9 @@ TEST(ConScanner, MacroLineExpansion) {
     params[1] = "7";
     params[0] = "5";
     params[15] = "last";
-    a.PushMacroFrame("M", 0, 1, params);
+    a.Sources().PushMacro("M", 0, 1, params);
     EXPECT_EQ(a.ReadSourceLine(" DB >1,>0,>F >x >"), " DB 7,5,last >x >");
-    a.SourceFrames[a.FrameLevel].parameters[2] = std::string(100, 'p');
+    a.Frame().parameters[2] = std::string(100, 'p');
     EXPECT_EQ(a.ReadSourceLine(std::string(200, 'a') + ">2").size(), 255u);
 }
 
