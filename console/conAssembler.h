@@ -23,6 +23,8 @@
 #include "conDiag.h"
 #include "conFiles.h"
 #include "conHeader.h"
+#include "conIdent.h"
+#include "conNames.h"
 #include "conOutput.h"
 #include "conSettings.h"
 #include "conSource.h"
@@ -40,35 +42,6 @@ struct TAlias {
 struct TAliasChar {
     char replacement = 0;
     char alias = 0;
-};
-
-// ---------------------------------------------------------------- identifiers
-
-enum IdentKind : std::uint8_t {
-    kDefinedName = 0,
-    kLabelName = 1,
-    kMemoryName = 2,
-    kValueEquate = 3,
-    kStringEquate = 4,
-    kMacroName = 5,
-    kSegmentName = 6,
-};
-
-struct TIdent {
-    std::string name; // empty = free slot
-    std::int32_t dataIndex = 0;
-};
-
-// A record is written once; a label's, the common one, has no text, which lives apart so
-// that records stay small (the assembler's TextOf reads it).
-struct TIdentData {
-    std::uint8_t kind = 0;
-    std::uint8_t textLength = 0;
-    std::uint32_t value1 = 0;
-    std::uint32_t value2 = 0;
-    std::uint32_t text = 0; // index of the text; 0 = none
-    std::uint32_t bodyStart = 0;
-    std::uint32_t bodyLines = 0;
 };
 
 // ---------------------------------------------------------------- registers and instructions
@@ -205,60 +178,6 @@ constexpr char UpperChar(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-// A word against a keyword: the length first, then the characters, all inline.
-constexpr bool WordIs(std::string_view word, std::string_view keyword) {
-    if (word.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (word[i] != keyword[i]) return false;
-    }
-    return true;
-}
-
-// Hash of the index tables: short upper-case names, mixed so that the low bits that pick a
-// slot depend on every character. Read a word at a time: a byte at a time its multiplications
-// made a chain as long as the name.
-inline std::uint64_t IndexHash(std::string_view name) {
-    const char* p = name.data();
-    const std::size_t n = name.size();
-    auto load = [&](std::size_t at, std::size_t bytes) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p + at, bytes);
-        return w;
-    };
-    // The loads of a tail overlap, but together they take in every character once.
-    std::uint64_t h = 14695981039346656037ull ^ n;
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8) {
-            h = (h ^ load(at, 8)) * 1099511628211ull;
-            h ^= h >> 32;
-        }
-        h ^= load(n - 8, 8);
-    } else if (n >= 4) {
-        h ^= load(0, 4) | load(n - 4, 4) << 32;
-    } else if (n > 0) {
-        h ^= static_cast<std::uint64_t>(static_cast<unsigned char>(p[0])) |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-             static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
-    }
-    h *= 1099511628211ull;
-    h ^= h >> 32;
-    h *= 0x9e3779b97f4a7c15ull;
-    return h ^ (h >> 29);
-}
-
-// The same for the standard maps, looked up by string_view without a copy.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-        return static_cast<std::size_t>(IndexHash(s));
-    }
-};
-struct NameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return WordIs(a, b); }
-};
-template <typename T> using NameMap = std::unordered_map<std::string, T, NameHash, NameEqual>;
-
 // ---------------------------------------------------------------- the assembler
 
 class Assembler {
@@ -338,28 +257,11 @@ class Assembler {
     void AddAliasChar(char alias, char replacement);
 
     // ---- identifiers
-    std::int32_t FindIdent(std::string_view name) const {
-        const std::int32_t slot = FirstIdentSlot(name);
-        return slot < 0 ? -1 : idents_[static_cast<std::size_t>(slot)].dataIndex;
-    }
-    void AddDefinedName(const std::string& name, std::uint32_t value1);
-    void AddLabelName(const std::string& name, std::uint32_t value1);
-    void AddMemoryName(const std::string& name, std::uint32_t value1);
-    void AddValueEquate(const std::string& name, std::uint32_t value1, std::uint32_t value2);
-    void AddStringEquate(const std::string& name, std::uint32_t value1, const std::string& text,
-                         std::uint8_t textLength);
-    void AddMacroName(const std::string& name, std::uint32_t value1, std::uint32_t bodyStart,
-                      std::uint32_t bodyLines);
-    void AddSegmentName(const std::string& name, std::uint32_t value1);
+    IdentTable& Idents() { return idents_; }
+    const IdentTable& Idents() const { return idents_; }
+    // Removes the name and its dotted names; code items still naming them take their value.
     void RemoveIdent(const std::string& name);
     void DumpIdents(const std::string& fileName);
-    // The text of a string equate's record.
-    std::string_view TextOf(const TIdentData& d) const { return identTexts_[d.text]; }
-    // The data record of a name, or null.
-    const TIdentData* FindIdentData(std::string_view name) const {
-        const std::int32_t index = FindIdent(name);
-        return index < 0 ? nullptr : &identData_[static_cast<std::size_t>(index)];
-    }
 
     // ---- expressions
     std::uint32_t ParseRangedValue(std::uint8_t rangeKind);
@@ -419,11 +321,6 @@ class Assembler {
     }
     // The last instruction line matched an entry of the instruction table.
     bool InstructionMatched() const { return instructionDone_; }
-
-    // Identifiers: name slots and data records, each with one spare entry at the end.
-    const std::vector<TIdent>& IdentSlots() const { return idents_; }
-    const std::vector<TIdentData>& IdentRecords() const { return identData_; }
-    std::uint32_t IdentSlotCount() const { return identCount_; }
 
     // The operator of the last operator tail read (0 = none).
     std::uint8_t LastOperator() const { return operatorCode_; }
@@ -536,11 +433,7 @@ class Assembler {
     std::vector<TAliasChar> aliasChars_;
 
     // Identifiers (conIdent.cpp).
-    std::vector<TIdent> idents_;
-    std::vector<TIdentData> identData_;
-    std::vector<std::string> identTexts_; // entry 0 is the empty text
-    std::uint32_t identCount_ = 0;
-    std::uint32_t identDataCount_ = 0;
+    IdentTable idents_;
 
     // Expressions (conExpr.cpp).
     std::uint8_t operatorCode_ = 0;
@@ -581,10 +474,6 @@ class Assembler {
     }
 
     // ---- identifiers
-    void AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
-                  std::uint32_t value2, const std::string& text, std::uint8_t textLength,
-                  std::uint32_t bodyStart, std::uint32_t bodyLines);
-    void ResetIdents();
 
     // ---- expressions
     void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
@@ -698,33 +587,6 @@ class Assembler {
     void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
     void ParseBasedOperand(OperandSlot& slot, std::uint8_t number);
 
-    // Lookup indexes; they keep the meaning of a first match in table order.
-    // Name slots by name: open addressing over the first slot of each name; the slots of
-    // one name are chained in slot order through identNext_ (parallel to idents_).
-    struct IdentKey {
-        std::uint64_t hash = 0;
-        std::int32_t head = -1; // -1 empty, -2 a name that had slots and has none now
-    };
-    std::vector<IdentKey> identKeys_; // size is a power of two
-    std::size_t identKeysUsed_ = 0;   // heads and tombstones
-    std::vector<std::int32_t> identNext_;
-    std::size_t FindIdentKey(std::string_view name, std::uint64_t hash) const;
-    void IndexIdentSlot(std::uint32_t slot);
-    void UnindexIdentSlot(std::uint32_t slot);
-    // Most words that name no identifier are told apart by the filter, inline.
-    std::int32_t FirstIdentSlot(std::string_view name) const {
-        if (name.empty() || identFilter_[FilterKey(name)] == 0) return -1;
-        return identKeys_[FindIdentKey(name, IndexHash(name))].head;
-    }
-    std::set<std::string> identNames_; // sorted, for the dotted names of RemoveIdent
-    bool identNamesBuilt_ = false;
-    std::set<std::uint32_t> freeSlots_;
-    // Live names by first character and length (15 = longer): most words that name no
-    // identifier (mnemonics, registers) are told apart without a lookup.
-    std::array<std::uint32_t, 256 * 16> identFilter_{};
-    static std::size_t FilterKey(std::string_view name) {
-        return static_cast<unsigned char>(name[0]) * 16u + (name.size() < 15 ? name.size() : 15u);
-    }
     // Makes f.text read raw[from..] through the character aliases (the characters before it
     // were read already).
     void MapLine(TSourceFrame& f, std::size_t from);

@@ -91,11 +91,12 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
                                        ? code_.CurrentLocation(false)
                                        : code_.Segment(segment % 6).Location;
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
-    if (resolved && value2 < identDataCount_) {
+    if (resolved && value2 < idents_.RecordCount()) {
         // Its record never changes, so the bytes are known now: a constant, which costs no
         // item once it joins a run.
         std::uint32_t field = 0;
-        if (repeat == 1 && ReferenceField(kind, identData_[value2], op, value, location, field)) {
+        if (repeat == 1 &&
+            ReferenceField(kind, idents_.Record(value2), op, value, location, field)) {
             kind = kCodeByte + (kind - 1) % 3;
             value = field;
             value2 = 0;
@@ -110,9 +111,9 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     // shows its name, in the message of the output.
     const bool stillResolved =
         (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
-    const bool named = !stillResolved || value2 >= identDataCount_ ||
-                       identData_[value2].kind == kStringEquate ||
-                       identData_[value2].kind == kMacroName;
+    const bool named = !stillResolved || value2 >= idents_.RecordCount() ||
+                       idents_.Record(value2).kind == kStringEquate ||
+                       idents_.Record(value2).kind == kMacroName;
     item.Name = named ? code_.NameIndexOf(name) : 0;
     item.Value = value;
     item.Value2 = value2;
@@ -250,7 +251,7 @@ void CodeStore::ResolveName(std::string_view name, std::int32_t dataIndex) {
 }
 
 void Assembler::ResolveCodeNames() {
-    code_.ResolveNames([this](std::string_view name) { return FindIdent(name); });
+    code_.ResolveNames([this](std::string_view name) { return idents_.Find(name); });
 }
 
 } // namespace con

@@ -126,14 +126,14 @@ struct Assembler::Conditions {
     static bool Defined(Assembler& a, std::uint8_t defined) {
         std::string name;
         if (!RequiredName(a, name)) return false;
-        return (a.FindIdent(name) >= 0) == (defined != 0);
+        return (a.idents_.Find(name) >= 0) == (defined != 0);
     }
     static bool Name(Assembler& a, std::uint8_t) { return !a.GetToken().empty(); }
     // arg: the identifier kind of the equate
     static bool Equate(Assembler& a, std::uint8_t kind) {
         std::string name;
         if (!RequiredName(a, name)) return false;
-        const TIdentData* d = a.FindIdentData(name);
+        const TIdentData* d = a.idents_.FindData(name);
         return d != nullptr && d->kind == kind;
     }
     // arg: output kind

@@ -108,9 +108,9 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
         } else {
             const bool named =
                 !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
-            const TIdentData* d = named ? FindIdentData(token) : nullptr;
+            const TIdentData* d = named ? idents_.FindData(token) : nullptr;
             if (named && d != nullptr && d->kind == kStringEquate) {
-                EmitDataString(sizeClass, TextOf(*d).substr(0, d->textLength), 1);
+                EmitDataString(sizeClass, idents_.TextOf(*d).substr(0, d->textLength), 1);
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
                 const std::string name(token);
                 const std::uint32_t operand = ParseExpression();
@@ -165,7 +165,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const std::uint32_t start = Frame().position;
     const std::string token = GetToken();
     const bool named = !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
-    const TIdentData* d = named ? FindIdentData(token) : nullptr;
+    const TIdentData* d = named ? idents_.FindData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();
         const std::uint8_t op = operatorCode_;

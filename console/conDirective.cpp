@@ -225,7 +225,7 @@ struct Assembler::Directives {
         if (a.LineFailed()) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
         if (!a.CheckGrowth(a.code_.Current(), size)) return false;
-        const std::int32_t index = a.FindIdent(name);
+        const std::int32_t index = a.idents_.Find(name);
         if (index >= 0) {
             a.EmitCode(kCurrentSegment, kind + 3, name, operand, static_cast<std::uint32_t>(index),
                        a.operatorCode_);
@@ -446,17 +446,17 @@ bool Assembler::ReadDirectiveName(std::string& name) {
 bool Assembler::DefineStorage(std::uint32_t kind, std::uint32_t count) {
     std::string& name = lineWord2_;
     if (!ReadDirectiveName(name)) return false;
-    if (FindIdent(name) >= 0) {
+    if (idents_.Find(name) >= 0) {
         ReportError("Identifier already exists " + Quoted(name) + "!");
         return false;
     }
     const std::uint32_t size = (kind == kCodeByte ? 1 : kind == kCodeWord ? 2 : 4) * count;
     if (!CheckGrowth(code_.Current(), size)) return false;
     if (kind == kDefinedName) {
-        AddDefinedName(name, code_.CurrentLocation(false));
+        idents_.AddDefinedName(name, code_.CurrentLocation(false));
         return true;
     }
-    AddMemoryName(name, code_.CurrentLocation(true));
+    idents_.AddMemoryName(name, code_.CurrentLocation(true));
     EmitCode(kCurrentSegment, kind, {}, 0, 0, 0, count);
     AdvanceLocation(size);
     return true;

@@ -235,7 +235,7 @@ void Assembler::FindDatabase() {
 void Assembler::ResetAssembler() {
     settings_ = RunSettings{};
     databaseOption_ = false;
-    ResetIdents();
+    idents_.Clear();
     ClearInstrs();
     ResetCodeStore();
     ResetSourceFrames();

@@ -245,14 +245,14 @@ std::uint32_t Assembler::ParseNamedValue() {
             ReportError("Identifier expected after " + token + "!");
             return 0;
         }
-        const TIdentData* d = FindIdentData(name);
+        const TIdentData* d = idents_.FindData(name);
         if (d == nullptr) {
             ReportError("Identifier " + Quoted(name) + " does not exists!");
             return 0;
         }
         return WordIs(token, "OFFSET") ? d->value1 : d->value2;
     }
-    const TIdentData* d = FindIdentData(token);
+    const TIdentData* d = idents_.FindData(token);
     if (d == nullptr) {
         ReportError("Identifier " + Quoted(token) + " does not exists!");
         return 0;
@@ -264,7 +264,7 @@ std::uint32_t Assembler::ParseNamedValue() {
             return 0;
         }
         std::uint32_t value = 0;
-        const std::string_view text = TextOf(*d);
+        const std::string_view text = idents_.TextOf(*d);
         for (std::size_t i = 0; i < d->textLength && i < text.size(); ++i) {
             value = (value << 8) | static_cast<unsigned char>(text[i]);
         }
@@ -383,13 +383,13 @@ std::string Assembler::ParseStringExpr() {
                 ReportError("String is expected!");
                 return result;
             }
-            const TIdentData* d = FindIdentData(token);
+            const TIdentData* d = idents_.FindData(token);
             if (d == nullptr) {
                 ReportError("Identifier does not exists " + Quoted(token) + "!");
                 return result;
             }
             if (d->kind == kStringEquate) {
-                result += TextOf(*d);
+                result += idents_.TextOf(*d);
             } else if (d->kind == kValueEquate) {
                 result += std::to_string(d->value2);
             } else {

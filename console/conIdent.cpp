@@ -1,5 +1,6 @@
-// The identifier table: one global name space, lookup, insertion with slot reuse, removal
-// and the identifier dump.
+// The identifier table (conIdent.h) and the identifier dump.
+#include "conIdent.h"
+
 #include <algorithm>
 
 #include "FileSys.h"
@@ -13,192 +14,193 @@ constexpr const char* kKindNames[] = {"DEFINED NAME",   "LABEL/PROCEDURE", "MEMO
                                       "SEGMENT"};
 } // namespace
 
-void Assembler::ResetIdents() {
-    idents_.assign(1, TIdent{});
-    identData_.assign(1, TIdentData{});
-    identTexts_.assign(1, std::string());
-    identCount_ = 0;
-    identDataCount_ = 0;
-    identKeys_.assign(1024, IdentKey{});
-    identKeysUsed_ = 0;
-    identNext_.clear();
-    identNames_.clear();
-    identNamesBuilt_ = false;
+void IdentTable::Clear() {
+    slots_.assign(1, TIdent{});
+    records_.assign(1, TIdentData{});
+    texts_.assign(1, std::string());
+    slotCount_ = 0;
+    recordCount_ = 0;
+    keys_.assign(1024, Key{});
+    keysUsed_ = 0;
+    next_.clear();
+    names_.clear();
+    namesBuilt_ = false;
     freeSlots_.clear();
-    identFilter_.fill(0);
+    filter_.fill(0);
 }
 
 // The key of the name, or the empty key where it would go.
-std::size_t Assembler::FindIdentKey(std::string_view name, std::uint64_t hash) const {
-    const std::size_t mask = identKeys_.size() - 1;
+std::size_t IdentTable::FindKey(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = keys_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const IdentKey& k = identKeys_[i];
+        const Key& k = keys_[i];
         if (k.head == -1) return i;
         if (k.head >= 0 && k.hash == hash &&
-            WordIs(idents_[static_cast<std::size_t>(k.head)].name, name))
+            WordIs(slots_[static_cast<std::size_t>(k.head)].name, name))
             return i;
     }
 }
 
-void Assembler::IndexIdentSlot(std::uint32_t slot) {
-    if (identNext_.size() < idents_.size()) identNext_.resize(idents_.size(), -1);
-    const std::string& name = idents_[slot].name;
-    if ((identKeysUsed_ + 1) * 2 > identKeys_.size()) {
+void IdentTable::IndexSlot(std::uint32_t slot) {
+    if (next_.size() < slots_.size()) next_.resize(slots_.size(), -1);
+    const std::string& name = slots_[slot].name;
+    if ((keysUsed_ + 1) * 2 > keys_.size()) {
         // Grow, leaving the tombstones behind.
-        std::vector<IdentKey> old = std::move(identKeys_);
-        identKeys_.assign(old.size() * 2, IdentKey{});
-        identKeysUsed_ = 0;
-        const std::size_t mask = identKeys_.size() - 1;
-        for (const IdentKey& k : old) {
+        std::vector<Key> old = std::move(keys_);
+        keys_.assign(old.size() * 2, Key{});
+        keysUsed_ = 0;
+        const std::size_t mask = keys_.size() - 1;
+        for (const Key& k : old) {
             if (k.head < 0) continue;
             std::size_t i = k.hash & mask;
-            while (identKeys_[i].head != -1) i = (i + 1) & mask;
-            identKeys_[i] = k;
-            ++identKeysUsed_;
+            while (keys_[i].head != -1) i = (i + 1) & mask;
+            keys_[i] = k;
+            ++keysUsed_;
         }
     }
     const std::uint64_t hash = IndexHash(name);
-    IdentKey& key = identKeys_[FindIdentKey(name, hash)];
-    identNext_[slot] = -1;
+    Key& key = keys_[FindKey(name, hash)];
+    next_[slot] = -1;
     if (key.head == -1) {
-        key = IdentKey{hash, static_cast<std::int32_t>(slot)};
-        ++identKeysUsed_;
+        key = Key{hash, static_cast<std::int32_t>(slot)};
+        ++keysUsed_;
         return;
     }
     // Into the chain in slot order, so the first slot of the name stays its head.
     std::int32_t* link = &key.head;
     while (*link >= 0 && static_cast<std::uint32_t>(*link) < slot)
-        link = &identNext_[static_cast<std::size_t>(*link)];
-    identNext_[slot] = *link;
+        link = &next_[static_cast<std::size_t>(*link)];
+    next_[slot] = *link;
     *link = static_cast<std::int32_t>(slot);
 }
 
-void Assembler::UnindexIdentSlot(std::uint32_t slot) {
-    const std::string& name = idents_[slot].name;
-    IdentKey& key = identKeys_[FindIdentKey(name, IndexHash(name))];
+void IdentTable::UnindexSlot(std::uint32_t slot) {
+    const std::string& name = slots_[slot].name;
+    Key& key = keys_[FindKey(name, IndexHash(name))];
     if (key.head < 0) return;
     std::int32_t* link = &key.head;
     while (*link >= 0 && static_cast<std::uint32_t>(*link) != slot)
-        link = &identNext_[static_cast<std::size_t>(*link)];
+        link = &next_[static_cast<std::size_t>(*link)];
     if (*link < 0) return;
-    *link = identNext_[slot];
-    identNext_[slot] = -1;
+    *link = next_[slot];
+    next_[slot] = -1;
     // A name without slots keeps its key as a tombstone until the keys grow.
     if (key.head < 0) key.head = -2;
 }
 
-void Assembler::AddIdent(const std::string& name, std::uint8_t kind, std::uint32_t value1,
-                         std::uint32_t value2, const std::string& text, std::uint8_t textLength,
-                         std::uint32_t bodyStart, std::uint32_t bodyLines) {
+void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t value1,
+                     std::uint32_t value2, const std::string& text, std::uint8_t textLength,
+                     std::uint32_t bodyStart, std::uint32_t bodyLines) {
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = *freeSlots_.begin();
         freeSlots_.erase(freeSlots_.begin());
     } else {
-        slot = identCount_++;
-        idents_.emplace_back(); // keep the spare entry
+        slot = slotCount_++;
+        slots_.emplace_back(); // keep the spare entry
     }
-    idents_[slot].name = name;
-    CutShort(idents_[slot].name);
-    idents_[slot].dataIndex = static_cast<std::int32_t>(identDataCount_);
+    slots_[slot].name = name;
+    CutShort(slots_[slot].name);
+    slots_[slot].dataIndex = static_cast<std::int32_t>(recordCount_);
 
-    TIdentData& d = identData_[identDataCount_++];
+    TIdentData& d = records_[recordCount_++];
     d.kind = kind;
     d.value1 = value1;
     d.value2 = value2;
     if (!text.empty()) {
-        d.text = static_cast<std::uint32_t>(identTexts_.size());
-        identTexts_.push_back(text);
-        CutShort(identTexts_.back());
+        d.text = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(text);
+        CutShort(texts_.back());
     }
     d.textLength = textLength;
     d.bodyStart = bodyStart;
     d.bodyLines = bodyLines;
-    identData_.emplace_back();
+    records_.emplace_back();
 
-    if (!idents_[slot].name.empty()) {
-        if (identNamesBuilt_ && FirstIdentSlot(idents_[slot].name) < 0)
-            identNames_.insert(idents_[slot].name);
-        ++identFilter_[FilterKey(idents_[slot].name)];
-        IndexIdentSlot(slot);
+    if (!slots_[slot].name.empty()) {
+        if (namesBuilt_ && FirstSlot(slots_[slot].name) < 0) names_.insert(slots_[slot].name);
+        ++filter_[FilterKey(slots_[slot].name)];
+        IndexSlot(slot);
     }
 }
 
-void Assembler::AddDefinedName(const std::string& name, std::uint32_t value1) {
-    AddIdent(name, kDefinedName, value1, 0, {}, 0, 0, 0);
+void IdentTable::AddDefinedName(const std::string& name, std::uint32_t value1) {
+    Add(name, kDefinedName, value1, 0, {}, 0, 0, 0);
 }
-void Assembler::AddLabelName(const std::string& name, std::uint32_t value1) {
-    AddIdent(name, kLabelName, value1, 0, {}, 0, 0, 0);
+void IdentTable::AddLabelName(const std::string& name, std::uint32_t value1) {
+    Add(name, kLabelName, value1, 0, {}, 0, 0, 0);
 }
-void Assembler::AddMemoryName(const std::string& name, std::uint32_t value1) {
-    AddIdent(name, kMemoryName, value1, 0, {}, 0, 0, 0);
+void IdentTable::AddMemoryName(const std::string& name, std::uint32_t value1) {
+    Add(name, kMemoryName, value1, 0, {}, 0, 0, 0);
 }
-void Assembler::AddValueEquate(const std::string& name, std::uint32_t value1,
-                               std::uint32_t value2) {
-    AddIdent(name, kValueEquate, value1, value2, {}, 0, 0, 0);
+void IdentTable::AddValueEquate(const std::string& name, std::uint32_t value1,
+                                std::uint32_t value2) {
+    Add(name, kValueEquate, value1, value2, {}, 0, 0, 0);
 }
-void Assembler::AddStringEquate(const std::string& name, std::uint32_t value1,
-                                const std::string& text, std::uint8_t textLength) {
-    AddIdent(name, kStringEquate, value1, 0, text, textLength, 0, 0);
+void IdentTable::AddStringEquate(const std::string& name, std::uint32_t value1,
+                                 const std::string& text, std::uint8_t textLength) {
+    Add(name, kStringEquate, value1, 0, text, textLength, 0, 0);
 }
-void Assembler::AddMacroName(const std::string& name, std::uint32_t value1, std::uint32_t bodyStart,
-                             std::uint32_t bodyLines) {
-    AddIdent(name, kMacroName, value1, 0, {}, 0, bodyStart, bodyLines);
+void IdentTable::AddMacroName(const std::string& name, std::uint32_t value1,
+                              std::uint32_t bodyStart, std::uint32_t bodyLines) {
+    Add(name, kMacroName, value1, 0, {}, 0, bodyStart, bodyLines);
 }
-void Assembler::AddSegmentName(const std::string& name, std::uint32_t value1) {
-    AddIdent(name, kSegmentName, value1, 0, {}, 0, 0, 0);
+void IdentTable::AddSegmentName(const std::string& name, std::uint32_t value1) {
+    Add(name, kSegmentName, value1, 0, {}, 0, 0, 0);
 }
 
-void Assembler::RemoveIdent(const std::string& name) {
-    // The name itself and every name that continues it with "." and more characters.
+std::vector<std::uint32_t> IdentTable::SlotsToRemove(const std::string& name) {
     std::vector<std::uint32_t> doomed;
     if (!name.empty()) {
         const std::string dotted = name + ".";
         auto take = [&](const std::string& key) {
-            for (std::int32_t i = FirstIdentSlot(key); i >= 0;
-                 i = identNext_[static_cast<std::size_t>(i)])
+            for (std::int32_t i = FirstSlot(key); i >= 0; i = next_[static_cast<std::size_t>(i)])
                 doomed.push_back(static_cast<std::uint32_t>(i));
         };
         // The sorted names are made at the first removal and kept from then on.
-        if (!identNamesBuilt_) {
-            for (const IdentKey& k : identKeys_) {
-                if (k.head >= 0) identNames_.insert(idents_[static_cast<std::size_t>(k.head)].name);
+        if (!namesBuilt_) {
+            for (const Key& k : keys_) {
+                if (k.head >= 0) names_.insert(slots_[static_cast<std::size_t>(k.head)].name);
             }
-            identNamesBuilt_ = true;
+            namesBuilt_ = true;
         }
-        if (identNames_.contains(name)) take(name);
-        for (auto it = identNames_.upper_bound(dotted);
-             it != identNames_.end() && it->starts_with(dotted); ++it) {
+        if (names_.contains(name)) take(name);
+        for (auto it = names_.upper_bound(dotted); it != names_.end() && it->starts_with(dotted);
+             ++it) {
             take(*it);
         }
     }
-    if (doomed.empty()) {
-        ReportError("Identifier " + Quoted(name) + " does not exists!");
-        return;
-    }
     std::sort(doomed.begin(), doomed.end());
-    for (std::uint32_t slot : doomed) {
-        TIdent& ident = idents_[slot];
-        // Code items still naming it take its value now.
-        code_.ResolveName(ident.name, ident.dataIndex);
-        if (FirstIdentSlot(ident.name) >= 0) {
-            UnindexIdentSlot(slot);
-            --identFilter_[FilterKey(ident.name)];
-            if (FirstIdentSlot(ident.name) < 0) identNames_.erase(ident.name);
-        }
-        ident.name.clear();
-        ident.dataIndex = 0;
-        freeSlots_.insert(slot);
+    return doomed;
+}
+
+void IdentTable::Release(std::uint32_t slot) {
+    TIdent& ident = slots_[slot];
+    if (FirstSlot(ident.name) >= 0) {
+        UnindexSlot(slot);
+        --filter_[FilterKey(ident.name)];
+        if (FirstSlot(ident.name) < 0) names_.erase(ident.name);
     }
+    ident.name.clear();
+    ident.dataIndex = 0;
+    freeSlots_.insert(slot);
+}
+
+void Assembler::RemoveIdent(const std::string& name) {
+    const bool removed =
+        idents_.Remove(name, [this](std::string_view slotName, std::int32_t index) {
+            code_.ResolveName(slotName, index);
+        });
+    if (!removed) ReportError("Identifier " + Quoted(name) + " does not exists!");
 }
 
 void Assembler::DumpIdents(const std::string& fileName) {
     std::string out = PadRight("NAME", 40) + " TYPE\n";
     out += PadRight("--------", 40) + " --------\n";
-    for (std::uint32_t slot = 0; slot < identCount_; ++slot) {
-        const TIdent& ident = idents_[slot];
+    for (std::uint32_t slot = 0; slot < idents_.SlotCount(); ++slot) {
+        const TIdent& ident = idents_.Slots()[slot];
         if (ident.name.empty()) continue;
-        const TIdentData* d = FindIdentData(ident.name);
+        const TIdentData* d = idents_.FindData(ident.name);
         out += PadRight(ident.name, 40);
         out += ' ';
         if (d != nullptr && d->kind < std::size(kKindNames)) out += kKindNames[d->kind];

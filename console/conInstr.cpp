@@ -375,7 +375,7 @@ int IndexRegister(std::string_view name) {
 } // namespace
 
 const TIdentData* Assembler::FindValueEquate(std::string_view name) const {
-    const TIdentData* d = FindIdentData(name);
+    const TIdentData* d = idents_.FindData(name);
     return d != nullptr && d->kind == kValueEquate ? d : nullptr;
 }
 
@@ -414,7 +414,7 @@ void Assembler::ParseInstrOperand(int k) {
 
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
     if (!valueForm) {
-        const TIdentData* d = FindIdentData(w);
+        const TIdentData* d = idents_.FindData(w);
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
     }
     if (valueForm) {
@@ -489,7 +489,7 @@ void Assembler::ParseValueOfOperand(OperandSlot& slot) {
         ReportError("Name expected!");
         return;
     }
-    const TIdentData* d = FindIdentData(m);
+    const TIdentData* d = idents_.FindData(m);
     if (d == nullptr) {
         ReportError("Identifier does not exists " + Quoted(m) + "!");
         return;
@@ -730,7 +730,7 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         }
     } else {
         const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
-        const std::int32_t index = FindIdent(slot.name);
+        const std::int32_t index = idents_.Find(slot.name);
         if (index >= 0) {
             EmitCode(kCurrentSegment, byName + 3, slot.name, slot.value,
                      static_cast<std::uint32_t>(index), slot.op);

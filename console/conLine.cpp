@@ -63,7 +63,7 @@ void Assembler::ProcessLine() {
         return;
     }
     const auto isMacro = [&] {
-        const TIdentData* d = FindIdentData(word);
+        const TIdentData* d = idents_.FindData(word);
         return d != nullptr && d->kind == kMacroName;
     };
     if (WordIs(word, "INSTR")) {
@@ -103,7 +103,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
     // A database is mostly INSTR lines: no statement word is INSTR, so only a macro of that
     // name comes before them.
     if (WordIs(lineWord1_, "INSTR")) {
-        if (const TIdentData* d = FindIdentData(lineWord1_);
+        if (const TIdentData* d = idents_.FindData(lineWord1_);
             d != nullptr && d->kind == kMacroName) {
             ProcessMacroCall(lineWord1_, *d);
         } else if (DefineInstr()) {
@@ -128,7 +128,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
         // A statement may have changed the table.
         group = FindInstrGroup(lineWord1_);
     }
-    if (const TIdentData* d = FindIdentData(lineWord1_); d != nullptr && d->kind == kMacroName) {
+    if (const TIdentData* d = idents_.FindData(lineWord1_); d != nullptr && d->kind == kMacroName) {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
@@ -146,8 +146,8 @@ void Assembler::ProcessWordLine(std::string_view word) {
 void Assembler::FinishNameFirstLine() {
     if (!AtLineEnd() && CurChar() == ':') {
         AdvanceChar();
-        if (FindIdent(lineWord1_) < 0) {
-            AddLabelName(lineWord1_, code_.CurrentLocation(false));
+        if (idents_.Find(lineWord1_) < 0) {
+            idents_.AddLabelName(lineWord1_, code_.CurrentLocation(false));
             ExpectEndOfLine();
         } else {
             ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
@@ -175,7 +175,8 @@ void Assembler::ProcessMacroDefinitionLine() {
         ++macroDefLines_;
         return;
     }
-    AddMacroName(macroDefName_, code_.CurrentLocation(false), macroDefStart_, macroDefLines_);
+    idents_.AddMacroName(macroDefName_, code_.CurrentLocation(false), macroDefStart_,
+                         macroDefLines_);
     macroDefStart_ += macroDefLines_;
     macroDefLines_ = 0;
     macroDefName_.clear();
@@ -333,7 +334,7 @@ void Assembler::ProcessSegment() {
         ReportError("Segments can not be nested!");
         return;
     }
-    if (FindIdent(name) >= 0) {
+    if (idents_.Find(name) >= 0) {
         ReportError("Identifier already exists " + Quoted(name) + "!");
         return;
     }
@@ -368,23 +369,23 @@ void Assembler::ProcessSegment() {
     } else {
         value = code_.Segment(segment).Location + code_.Segment(segment).Origin;
     }
-    AddSegmentName(name, value);
+    idents_.AddSegmentName(name, value);
     code_.OpenCustom(name, segment);
     ExpectEndOfLine();
 }
 
 void Assembler::DefineEquate(std::uint8_t kind, const std::string& text, std::uint32_t value) {
-    if (FindIdent(lineWord1_) >= 0) {
+    if (idents_.Find(lineWord1_) >= 0) {
         ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
         return;
     }
     if (kind == kValueEquate) {
-        AddValueEquate(lineWord1_, code_.CurrentLocation(false), value);
+        idents_.AddValueEquate(lineWord1_, code_.CurrentLocation(false), value);
     } else {
         std::string s = text;
         CutShort(s);
-        AddStringEquate(lineWord1_, code_.CurrentLocation(false), s,
-                        static_cast<std::uint8_t>(s.size()));
+        idents_.AddStringEquate(lineWord1_, code_.CurrentLocation(false), s,
+                                static_cast<std::uint8_t>(s.size()));
     }
     ExpectEndOfLine();
 }
@@ -394,7 +395,7 @@ void Assembler::ProcessNameFirstStatement() {
     lineWord2_ = GetToken();
     const std::string& w = lineWord2_;
     if (w.empty()) {
-        if (FindIdent(name) < 0) {
+        if (idents_.Find(name) < 0) {
             ReportError("Invalid instruction " + Quoted(name) + "!");
         } else {
             ReportError("Illegal use of identifier " + Quoted(name) + "!");
@@ -406,7 +407,7 @@ void Assembler::ProcessNameFirstStatement() {
 }
 
 bool Assembler::NameTaken(const std::string& name) {
-    if (FindIdent(name) < 0) return false;
+    if (idents_.Find(name) < 0) return false;
     ReportError("Identifier already exists " + Quoted(name) + "!");
     return true;
 }
@@ -424,7 +425,7 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
         if (NameTaken(name)) return true;
-        AddMemoryName(name, code_.CurrentLocation(true));
+        idents_.AddMemoryName(name, code_.CurrentLocation(true));
         ParseDataList(static_cast<std::uint8_t>(sizeClass));
         ExpectEndOfLine();
     } else if (WordIs(w, "SEGMENT")) {
@@ -444,7 +445,7 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
             return true;
         }
         if (NameTaken(name)) return true;
-        AddLabelName(name, code_.CurrentLocation(false));
+        idents_.AddLabelName(name, code_.CurrentLocation(false));
         procName_ = name;
         ExpectEndOfLine();
     } else if (WordIs(w, "ENDP")) {

@@ -118,7 +118,7 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
     const std::uint32_t kind = item.Kind;
     const std::string name(code_.NameOf(item));
     const bool resolved = (kind >= kRel8 && kind <= kRel32) || kind >= kMem8;
-    const TIdentData* d = resolved ? &identData_[item.Value2] : FindIdentData(name);
+    const TIdentData* d = resolved ? &idents_.Record(item.Value2) : idents_.FindData(name);
     if (d == nullptr) {
         diag_.ReportFatalError("Identifier does not exists " + Quoted(name) + "!");
         return;

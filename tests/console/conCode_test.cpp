@@ -81,8 +81,8 @@ TEST(ConCode, CustomSegmentsCountTheirOwnLocation) {
     EXPECT_EQ(a.Code().CustomLocation(), 3u);
     EXPECT_EQ(a.Code().Segment(1).Location, 7u);
     EXPECT_EQ(a.Code().Segment(1).ContentSize, 3u);
-    EXPECT_EQ(a.FindIdentData("S")->value1, 0x104u);
-    EXPECT_EQ(a.FindIdentData("IN")->value1, 3u);
+    EXPECT_EQ(a.Idents().FindData("S")->value1, 0x104u);
+    EXPECT_EQ(a.Idents().FindData("IN")->value1, 3u);
     EXPECT_EQ(a.Code().CurrentLocation(true), 0x103u);
     // ROUND inside the custom segment aligns its own counter and advances both.
     EXPECT_TRUE(a.AlignSegment(1, 4));
@@ -108,7 +108,7 @@ TEST(ConCode, ReferencesResolveOnceTheirNameIsKnown) {
     a.EmitCode(con::kCurrentSegment, con::kMem16Name, "LATER", 2, 0, 6);
     a.ResolveCodeNames();
     EXPECT_EQ(a.Code().Items()[0].Kind, con::kMem16Name);
-    a.AddLabelName("LATER", 5);
+    a.Idents().AddLabelName("LATER", 5);
     a.ResolveCodeNames();
     EXPECT_EQ(a.Code().Items()[0].Kind, con::kMem16Name + 3);
     EXPECT_EQ(a.Code().Items()[0].Value2, 0u);
@@ -150,7 +150,7 @@ TEST(ConCode, RelativeItems) {
         contest::ScratchDir dir;
         contest::LineFixture f;
         auto& a = f.assembler;
-        a.AddLabelName("T", c.target);
+        a.Idents().AddLabelName("T", c.target);
         a.Code().SetLocation(0, c.at); // the label space, as after RESETSEG
         a.EmitCode(con::kCurrentSegment, c.kind, "T", 0, 0, 0);
         const std::string out = Output(a, dir);

@@ -92,11 +92,11 @@ TEST(ConExpr, Literals) {
 TEST(ConExpr, NamedValues) {
     LineFixture f;
     auto& a = f.assembler;
-    a.AddValueEquate("TEN", 3, 10);
-    a.AddStringEquate("AB", 4, "AB", 2);
-    a.AddStringEquate("LONG", 4, "ABCDE", 5);
-    a.AddLabelName("LBL", 0x20);
-    a.AddMacroName("MAC", 0, 0, 0);
+    a.Idents().AddValueEquate("TEN", 3, 10);
+    a.Idents().AddStringEquate("AB", 4, "AB", 2);
+    a.Idents().AddStringEquate("LONG", 4, "ABCDE", 5);
+    a.Idents().AddLabelName("LBL", 0x20);
+    a.Idents().AddMacroName("MAC", 0, 0, 0);
     const ExprCase cases[] = {
         {"TEN*2", 20, ""},
         {"ab", 16706, ""},
@@ -168,9 +168,9 @@ TEST(ConExpr, LeadingOperatorOfATail) {
 TEST(ConExpr, StringExpressions) {
     LineFixture f;
     auto& a = f.assembler;
-    a.AddValueEquate("N", 0, 4294967295u);
-    a.AddStringEquate("S", 0, "str", 3);
-    a.AddLabelName("L", 0);
+    a.Idents().AddValueEquate("N", 0, 4294967295u);
+    a.Idents().AddStringEquate("S", 0, "str", 3);
+    a.Idents().AddLabelName("L", 0);
     f.Line("'a\"b' + \"c'\" + S + N");
     EXPECT_EQ(a.ParseStringExpr(), "a\"bc'str4294967295");
     EXPECT_FALSE(a.LineFailed());
@@ -186,7 +186,7 @@ TEST(ConExpr, StringExpressions) {
         a.ParseStringExpr();
         EXPECT_NE(f.Text().find(message), std::string::npos) << text << " -> " << f.Text();
     }
-    a.AddStringEquate("BIG", 0, std::string(200, 'x'), 200);
+    a.Idents().AddStringEquate("BIG", 0, std::string(200, 'x'), 200);
     f.Line("BIG + BIG");
     EXPECT_EQ(a.ParseStringExpr().size(), 255u);
 }

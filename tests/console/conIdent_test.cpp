@@ -8,39 +8,39 @@ namespace {
 TEST(ConIdent, FindAddAndSlotReuse) {
     contest::LineFixture f;
     auto& a = f.assembler;
-    EXPECT_EQ(a.FindIdent(""), -1);
-    a.AddLabelName("A", 1);
-    a.AddLabelName("B", 2);
-    a.AddValueEquate("C", 3, 30);
-    EXPECT_EQ(a.FindIdent("B"), 1);
-    EXPECT_EQ(a.FindIdent("b"), -1); // exact, byte for byte
+    EXPECT_EQ(a.Idents().Find(""), -1);
+    a.Idents().AddLabelName("A", 1);
+    a.Idents().AddLabelName("B", 2);
+    a.Idents().AddValueEquate("C", 3, 30);
+    EXPECT_EQ(a.Idents().Find("B"), 1);
+    EXPECT_EQ(a.Idents().Find("b"), -1); // exact, byte for byte
     f.Line("");
     a.RemoveIdent("A");
-    EXPECT_EQ(a.FindIdent("A"), -1);
-    EXPECT_EQ(a.FindIdent(""), -1); // a free slot never matches
-    a.AddLabelName("A", 9);
+    EXPECT_EQ(a.Idents().Find("A"), -1);
+    EXPECT_EQ(a.Idents().Find(""), -1); // a free slot never matches
+    a.Idents().AddLabelName("A", 9);
     // The freed first slot is taken again, with a new data record.
-    EXPECT_EQ(a.IdentSlots()[0].name, "A");
-    EXPECT_EQ(a.FindIdent("A"), 3);
-    EXPECT_EQ(a.IdentRecords()[3].value1, 9u);
-    EXPECT_EQ(a.IdentSlotCount(), 3u);
-    EXPECT_EQ(a.IdentSlots().size(), 4u); // one spare entry
+    EXPECT_EQ(a.Idents().Slots()[0].name, "A");
+    EXPECT_EQ(a.Idents().Find("A"), 3);
+    EXPECT_EQ(a.Idents().Records()[3].value1, 9u);
+    EXPECT_EQ(a.Idents().SlotCount(), 3u);
+    EXPECT_EQ(a.Idents().Slots().size(), 4u); // one spare entry
 }
 
 TEST(ConIdent, RemoveTakesDottedNames) {
     contest::LineFixture f;
     auto& a = f.assembler;
     for (const char* name : {"PROC1", "PROC1.LOOP", "PROC10", "PROC1.", "PROC1X.Y", "PROC1.A.B"}) {
-        a.AddLabelName(name, 0);
+        a.Idents().AddLabelName(name, 0);
     }
     f.Line("");
     a.RemoveIdent("PROC1");
-    EXPECT_EQ(a.FindIdent("PROC1"), -1);
-    EXPECT_EQ(a.FindIdent("PROC1.LOOP"), -1);
-    EXPECT_EQ(a.FindIdent("PROC1.A.B"), -1);
-    EXPECT_GE(a.FindIdent("PROC10"), 0);
-    EXPECT_GE(a.FindIdent("PROC1."), 0); // a bare dot is no continuation
-    EXPECT_GE(a.FindIdent("PROC1X.Y"), 0);
+    EXPECT_EQ(a.Idents().Find("PROC1"), -1);
+    EXPECT_EQ(a.Idents().Find("PROC1.LOOP"), -1);
+    EXPECT_EQ(a.Idents().Find("PROC1.A.B"), -1);
+    EXPECT_GE(a.Idents().Find("PROC10"), 0);
+    EXPECT_GE(a.Idents().Find("PROC1."), 0); // a bare dot is no continuation
+    EXPECT_GE(a.Idents().Find("PROC1X.Y"), 0);
 
     f.Line("");
     a.RemoveIdent("NOTHING");
@@ -54,13 +54,13 @@ TEST(ConIdent, DumpListsSlotsInOrder) {
     a.DumpIdents(dir / "empty.id");
     EXPECT_EQ(dir.Read("empty.id"), std::string("NAME") + std::string(36, ' ') + " TYPE\n" +
                                         "--------" + std::string(32, ' ') + " --------\n");
-    a.AddDefinedName("D", 0);
-    a.AddLabelName("L", 0);
-    a.AddMemoryName(std::string(50, 'M'), 0);
-    a.AddValueEquate("V", 0, 0);
-    a.AddStringEquate("S", 0, "", 0);
-    a.AddMacroName("MAC", 0, 0, 0);
-    a.AddSegmentName("SEG", 0);
+    a.Idents().AddDefinedName("D", 0);
+    a.Idents().AddLabelName("L", 0);
+    a.Idents().AddMemoryName(std::string(50, 'M'), 0);
+    a.Idents().AddValueEquate("V", 0, 0);
+    a.Idents().AddStringEquate("S", 0, "", 0);
+    a.Idents().AddMacroName("MAC", 0, 0, 0);
+    a.Idents().AddSegmentName("SEG", 0);
     a.DumpIdents(dir / "all.id");
     const std::string dump = dir.Read("all.id");
     const std::string pad(39, ' ');

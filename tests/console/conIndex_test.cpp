@@ -9,23 +9,23 @@ namespace {
 TEST(ConIndex, RemovalsSeeNamesDefinedBeforeAndAfterTheFirstOne) {
     contest::LineFixture f;
     con::Assembler& a = f.assembler;
-    a.AddLabelName("A.B", 1);
+    a.Idents().AddLabelName("A.B", 1);
     a.RemoveIdent("A.B");
-    EXPECT_LT(a.FindIdent("A.B"), 0);
-    a.AddLabelName("A.C", 2);
-    a.AddLabelName("A", 3);
-    a.AddLabelName("AB", 4);
+    EXPECT_LT(a.Idents().Find("A.B"), 0);
+    a.Idents().AddLabelName("A.C", 2);
+    a.Idents().AddLabelName("A", 3);
+    a.Idents().AddLabelName("AB", 4);
     a.RemoveIdent("A");
-    EXPECT_LT(a.FindIdent("A"), 0);
-    EXPECT_LT(a.FindIdent("A.C"), 0);
-    EXPECT_EQ(a.FindIdentData("AB")->value1, 4u);
+    EXPECT_LT(a.Idents().Find("A"), 0);
+    EXPECT_LT(a.Idents().Find("A.C"), 0);
+    EXPECT_EQ(a.Idents().FindData("AB")->value1, 4u);
     // Same first character and length as a removed name: still found while it lives.
-    a.AddLabelName("A.D", 5);
-    EXPECT_EQ(a.FindIdentData("A.D")->value1, 5u);
+    a.Idents().AddLabelName("A.D", 5);
+    EXPECT_EQ(a.Idents().FindData("A.D")->value1, 5u);
     a.RemoveIdent("A.D");
-    EXPECT_EQ(a.FindIdentData("A.D"), nullptr);
-    a.AddLabelName("A.D", 6);
-    EXPECT_EQ(a.FindIdentData("A.D")->value1, 6u);
+    EXPECT_EQ(a.Idents().FindData("A.D"), nullptr);
+    a.Idents().AddLabelName("A.D", 6);
+    EXPECT_EQ(a.Idents().FindData("A.D")->value1, 6u);
 }
 
 // Enough names for the index to grow; a name stored twice is found in its first slot in slot
@@ -34,23 +34,23 @@ TEST(ConIndex, ManyNamesAndTheFirstSlotOfAName) {
     contest::LineFixture f;
     con::Assembler& a = f.assembler;
     constexpr std::uint32_t n = 5000;
-    for (std::uint32_t i = 0; i < n; ++i) a.AddLabelName("N" + std::to_string(i), i);
+    for (std::uint32_t i = 0; i < n; ++i) a.Idents().AddLabelName("N" + std::to_string(i), i);
     for (std::uint32_t i = 0; i < n; ++i) {
-        const con::TIdentData* d = a.FindIdentData("N" + std::to_string(i));
+        const con::TIdentData* d = a.Idents().FindData("N" + std::to_string(i));
         ASSERT_NE(d, nullptr) << i;
         EXPECT_EQ(d->value1, i);
-        EXPECT_EQ(a.FindIdentData("M" + std::to_string(i)), nullptr);
+        EXPECT_EQ(a.Idents().FindData("M" + std::to_string(i)), nullptr);
     }
-    a.AddLabelName("N5", 99); // a later slot: N5 keeps its first
-    EXPECT_EQ(a.FindIdentData("N5")->value1, 5u);
+    a.Idents().AddLabelName("N5", 99); // a later slot: N5 keeps its first
+    EXPECT_EQ(a.Idents().FindData("N5")->value1, 5u);
     a.RemoveIdent("N7");
-    a.AddLabelName("N100", 42); // into slot 7, before N100's own slot
-    EXPECT_EQ(a.FindIdentData("N100")->value1, 42u);
+    a.Idents().AddLabelName("N100", 42); // into slot 7, before N100's own slot
+    EXPECT_EQ(a.Idents().FindData("N100")->value1, 42u);
     a.RemoveIdent("N100"); // both
-    EXPECT_EQ(a.FindIdentData("N100"), nullptr);
+    EXPECT_EQ(a.Idents().FindData("N100"), nullptr);
     a.RemoveIdent("N5");
-    EXPECT_EQ(a.FindIdentData("N5"), nullptr);
-    EXPECT_EQ(a.FindIdentData("N4999")->value1, 4999u);
+    EXPECT_EQ(a.Idents().FindData("N5"), nullptr);
+    EXPECT_EQ(a.Idents().FindData("N4999")->value1, 4999u);
     EXPECT_EQ(a.Diag().ErrorCount(), 0u);
 }
 

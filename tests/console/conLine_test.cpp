@@ -179,13 +179,14 @@ TEST(ConLine, EquatesOfTheSourceFile) {
     con::Assembler a(t);
     EXPECT_EQ(a.ConsoleMain({"prog.asm"}), 0) << t.text;
     const std::string inc = con::FoldNameCase(dir / "inc.asm");
-    EXPECT_EQ(a.TextOf(*a.FindIdentData("F")), inc);
-    EXPECT_EQ(a.TextOf(*a.FindIdentData("G")), inc); // inside a macro: the file below it
-    EXPECT_EQ(a.TextOf(*a.FindIdentData("D")), con::DirectoryPart(inc) + "/");
-    EXPECT_TRUE(a.TextOf(*a.FindIdentData("DIR")).ends_with("/"));
-    EXPECT_EQ(a.FindIdentData("DIR")->kind, con::kStringEquate);
-    EXPECT_EQ(a.FindIdentData("DAY")->kind, con::kStringEquate);
-    EXPECT_EQ(a.FindIdentData("TIME")->kind, con::kStringEquate);
+    EXPECT_EQ(a.Idents().TextOf(*a.Idents().FindData("F")), inc);
+    EXPECT_EQ(a.Idents().TextOf(*a.Idents().FindData("G")),
+              inc); // inside a macro: the file below it
+    EXPECT_EQ(a.Idents().TextOf(*a.Idents().FindData("D")), con::DirectoryPart(inc) + "/");
+    EXPECT_TRUE(a.Idents().TextOf(*a.Idents().FindData("DIR")).ends_with("/"));
+    EXPECT_EQ(a.Idents().FindData("DIR")->kind, con::kStringEquate);
+    EXPECT_EQ(a.Idents().FindData("DAY")->kind, con::kStringEquate);
+    EXPECT_EQ(a.Idents().FindData("TIME")->kind, con::kStringEquate);
 }
 
 TEST(ConLine, LabelsAndEquatesTakeTheLocationWithoutOrigin) {
@@ -198,12 +199,12 @@ TEST(ConLine, LabelsAndEquatesTakeTheLocationWithoutOrigin) {
         a.ProcessLine();
         EXPECT_FALSE(a.LineFailed()) << line << f.Text();
     }
-    EXPECT_EQ(a.FindIdentData("L")->value1, 4u);
-    EXPECT_EQ(a.FindIdentData("E")->value1, 4u);
-    EXPECT_EQ(a.FindIdentData("P")->value1, 4u);
-    EXPECT_EQ(a.FindIdentData("D")->value1, 0x104u); // data names with the origin
-    EXPECT_EQ(a.FindIdentData("M")->value1, 5u);
-    EXPECT_EQ(a.FindIdentData("M")->kind, con::kMacroName);
+    EXPECT_EQ(a.Idents().FindData("L")->value1, 4u);
+    EXPECT_EQ(a.Idents().FindData("E")->value1, 4u);
+    EXPECT_EQ(a.Idents().FindData("P")->value1, 4u);
+    EXPECT_EQ(a.Idents().FindData("D")->value1, 0x104u); // data names with the origin
+    EXPECT_EQ(a.Idents().FindData("M")->value1, 5u);
+    EXPECT_EQ(a.Idents().FindData("M")->kind, con::kMacroName);
 }
 
 } // namespace

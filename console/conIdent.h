@@ -1,0 +1,142 @@
+// ZeltoCon's identifier table: one global name space of name slots and their data records,
+// lookup, insertion with slot reuse and removal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conNames.h"
+
+namespace con {
+
+enum IdentKind : std::uint8_t {
+    kDefinedName = 0,
+    kLabelName = 1,
+    kMemoryName = 2,
+    kValueEquate = 3,
+    kStringEquate = 4,
+    kMacroName = 5,
+    kSegmentName = 6,
+};
+
+struct TIdent {
+    std::string name; // empty = free slot
+    std::int32_t dataIndex = 0;
+};
+
+// A record is written once; a label's, the common one, has no text, which lives apart so
+// that records stay small (IdentTable::TextOf reads it).
+struct TIdentData {
+    std::uint8_t kind = 0;
+    std::uint8_t textLength = 0;
+    std::uint32_t value1 = 0;
+    std::uint32_t value2 = 0;
+    std::uint32_t text = 0; // index of the text; 0 = none
+    std::uint32_t bodyStart = 0;
+    std::uint32_t bodyLines = 0;
+};
+
+class IdentTable {
+  public:
+    IdentTable() { Clear(); }
+    void Clear();
+
+    // The data index of a name, or -1.
+    std::int32_t Find(std::string_view name) const {
+        const std::int32_t slot = FirstSlot(name);
+        return slot < 0 ? -1 : slots_[static_cast<std::size_t>(slot)].dataIndex;
+    }
+    // The data record of a name, or null.
+    const TIdentData* FindData(std::string_view name) const {
+        const std::int32_t index = Find(name);
+        return index < 0 ? nullptr : &records_[static_cast<std::size_t>(index)];
+    }
+    // The text of a string equate's record.
+    std::string_view TextOf(const TIdentData& d) const { return texts_[d.text]; }
+
+    void AddDefinedName(const std::string& name, std::uint32_t value1);
+    void AddLabelName(const std::string& name, std::uint32_t value1);
+    void AddMemoryName(const std::string& name, std::uint32_t value1);
+    void AddValueEquate(const std::string& name, std::uint32_t value1, std::uint32_t value2);
+    void AddStringEquate(const std::string& name, std::uint32_t value1, const std::string& text,
+                         std::uint8_t textLength);
+    void AddMacroName(const std::string& name, std::uint32_t value1, std::uint32_t bodyStart,
+                      std::uint32_t bodyLines);
+    void AddSegmentName(const std::string& name, std::uint32_t value1);
+
+    // Removes the name and every name that continues it with "." and more characters, in
+    // slot order; removed(name, data index) sees each slot first. False when there is none.
+    template <typename Removed> bool Remove(const std::string& name, const Removed& removed) {
+        const std::vector<std::uint32_t> doomed = SlotsToRemove(name);
+        for (std::uint32_t slot : doomed) {
+            removed(std::string_view(slots_[slot].name), slots_[slot].dataIndex);
+            Release(slot);
+        }
+        return !doomed.empty();
+    }
+
+    // Name slots and data records, each with one spare entry at the end.
+    const std::vector<TIdent>& Slots() const { return slots_; }
+    const std::vector<TIdentData>& Records() const { return records_; }
+    std::uint32_t SlotCount() const { return slotCount_; }
+    std::uint32_t RecordCount() const { return recordCount_; }
+    // Record index, below RecordCount().
+    const TIdentData& Record(std::uint32_t index) const { return records_[index]; }
+
+  private:
+    void Add(const std::string& name, std::uint8_t kind, std::uint32_t value1, std::uint32_t value2,
+             const std::string& text, std::uint8_t textLength, std::uint32_t bodyStart,
+             std::uint32_t bodyLines);
+    // Sorted slots of the name and its dotted names.
+    std::vector<std::uint32_t> SlotsToRemove(const std::string& name);
+    void Release(std::uint32_t slot);
+
+    std::vector<TIdent> slots_;
+    std::vector<TIdentData> records_;
+    std::vector<std::string> texts_; // entry 0 is the empty text
+    std::uint32_t slotCount_ = 0;
+    std::uint32_t recordCount_ = 0;
+
+    // Lookup indexes; they keep the meaning of a first match in table order.
+    // Name slots by name: open addressing over the first slot of each name; the slots of
+    // one name are chained in slot order through next_ (parallel to slots_).
+    struct Key {
+        std::uint64_t hash = 0;
+        std::int32_t head = -1; // -1 empty, -2 a name that had slots and has none now
+    };
+    std::vector<Key> keys_;    // size is a power of two
+    std::size_t keysUsed_ = 0; // heads and tombstones
+    std::vector<std::int32_t> next_;
+    // The key of the name, or the empty key where it would go.
+    std::size_t FindKey(std::string_view name, std::uint64_t hash) const;
+    void IndexSlot(std::uint32_t slot);
+    void UnindexSlot(std::uint32_t slot);
+    // Most words that name no identifier are told apart by the filter, inline.
+    std::int32_t FirstSlot(std::string_view name) const {
+        if (name.empty() || filter_[FilterKey(name)] == 0) return -1;
+        const std::uint64_t hash = IndexHash(name);
+        // Most names sit in their home key; the call looks further.
+        const Key& home = keys_[hash & (keys_.size() - 1)];
+        if (home.head == -1) return -1;
+        if (home.head >= 0 && home.hash == hash &&
+            WordIs(slots_[static_cast<std::size_t>(home.head)].name, name)) {
+            return home.head;
+        }
+        return keys_[FindKey(name, hash)].head;
+    }
+    std::set<std::string> names_; // sorted, for the dotted names of Remove
+    bool namesBuilt_ = false;
+    std::set<std::uint32_t> freeSlots_;
+    // Live names by first character and length (15 = longer): most words that name no
+    // identifier (mnemonics, registers) are told apart without a lookup.
+    std::array<std::uint32_t, 256 * 16> filter_{};
+    static std::size_t FilterKey(std::string_view name) {
+        return static_cast<unsigned char>(name[0]) * 16u + (name.size() < 15 ? name.size() : 15u);
+    }
+};
+
+} // namespace con
