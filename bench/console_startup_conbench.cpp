@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
             assembler.ConsoleMain({source.string(), (dir / "out.bin").string(), "-i:" + database});
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        entries = assembler.InstrCount();
+        entries = assembler.Instrs().Count();
     }
     std::sort(times.begin(), times.end());
     std::printf("%ld runs: median %.3f ms, best %.3f ms, %u entries, status %d\n", runs,

@@ -24,6 +24,7 @@
 #include "conFiles.h"
 #include "conHeader.h"
 #include "conIdent.h"
+#include "conInstr.h"
 #include "conNames.h"
 #include "conOutput.h"
 #include "conSettings.h"
@@ -57,25 +58,6 @@ bool IsTestRegName(std::string_view name);
 bool IsDebugRegName(std::string_view name);
 bool IsStdRegName(std::string_view name);
 bool IsAnyRegName(std::string_view name);
-
-inline constexpr std::size_t kInstrDataLength = 31;
-
-// An entry of the instruction table: plain data, so that a large database costs no
-// allocation per entry.
-struct TInstr {
-    std::uint32_t group = 0; // the mnemonic, an index of the group names
-    std::uint32_t type1 = 0;
-    std::uint32_t type2 = 0;
-    // The next entry of the same group and low type bytes in table order; 0 = none (entry 0
-    // is never a next one).
-    std::uint32_t next = 0;
-    std::array<char, kInstrDataLength> data{}; // in upper case
-    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
-    // read once when the encoder can never find them invalid; otherwise it reads data.
-    bool decoded = false;
-    std::array<std::int16_t, 6> pairs{};
-    std::string_view Data() const { return {data.data(), data.size()}; }
-};
 
 struct OperandSlot {
     OperandSlot() = default;
@@ -333,12 +315,8 @@ class Assembler {
         counters_[index] = value;
     }
 
-    // Instruction table (one spare entry beyond the count) and the operand slots 1 and 2.
-    const std::vector<TInstr>& InstrTable() const { return instrEntries_; }
-    std::string_view InstrMnemonic(const TInstr& entry) const {
-        return instrGroupNames_[entry.group];
-    }
-    std::uint32_t InstrCount() const { return instrEntryCount_; }
+    // Instruction table and the operand slots 1 and 2.
+    const InstrTable& Instrs() const { return instrs_; }
     const OperandSlot& Operand(int k) const { return slots_[static_cast<std::size_t>(k)]; }
 
   private:
@@ -447,8 +425,7 @@ class Assembler {
     std::string procName_; // empty = no PROC open
 
     // Instruction table and operand slots (conInstr.cpp).
-    std::vector<TInstr> instrEntries_;
-    std::uint32_t instrEntryCount_ = 0;
+    InstrTable instrs_;
     std::string instrName_; // the mnemonic of the INSTR line being read
     std::array<OperandSlot, 3> slots_;
 
@@ -512,19 +489,6 @@ class Assembler {
     void ClearInstrs();
     // An instruction line of the mnemonic's group (kNoEntry: none, nothing is done).
     void AssembleInstr(std::string_view mnemonic, std::uint32_t group);
-    // The group of a mnemonic, or kNoEntry.
-    std::uint32_t FindInstrGroup(std::string_view mnemonic) const {
-        if (instrEntryCount_ == 0) return kNoEntry;
-        const std::uint64_t hash = IndexHash(mnemonic);
-        // Most mnemonics sit in their home slot; the call looks further.
-        const InstrNameSlot& home = instrNames_[hash & (instrNames_.size() - 1)];
-        if (home.group == 0) return kNoEntry;
-        if (home.hash == hash && WordIs(instrGroupNames_[home.group - 1], mnemonic)) {
-            return home.group - 1;
-        }
-        const InstrNameSlot& name = instrNames_[InstrNameSlotOf(mnemonic, hash)];
-        return name.group == 0 ? kNoEntry : name.group - 1;
-    }
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
     // The same for register number r (8 = none) of a segment register or another one.
     std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
@@ -563,8 +527,6 @@ class Assembler {
     bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
-    // Fills the entry's decoded pairs from its data.
-    static void DecodeEntry(TInstr& entry);
     // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
     bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
                    bool& present);
@@ -598,33 +560,8 @@ class Assembler {
     std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
     bool charAliased_ = false;                  // some entry of charAlias_ is set
     std::array<char, kMaxShort> tokenChars_{};  // the characters of the last token
-    // Instruction entries by mnemonic (a group), and within a group by the low bytes of the
-    // two type codes, each list in table order; both indexes by open addressing.
-    struct InstrNameSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t group = 0; // group + 1; 0 = empty slot
-    };
-    // A list is chained through the entries' next fields.
-    struct InstrPairSlot {
-        std::uint32_t key = 0;   // group << 16 | type pair
-        std::uint32_t first = 0; // first entry + 1; 0 = empty slot
-        std::uint32_t last = 0;
-    };
-    std::vector<InstrNameSlot> instrNames_; // sizes are powers of two
-    std::vector<std::string> instrGroupNames_;
-    // By group: the mnemonic is no statement word (of a conditional, directive, header
-    // word, data definition or INSTR), so a line it begins needs no statement lookups.
-    std::vector<bool> instrGroupPlain_;
+    // A word of a conditional, directive, header word, data definition or INSTR.
     static bool IsStatementWord(std::string_view word);
-    std::vector<InstrPairSlot> instrPairs_;
-    std::size_t instrPairsUsed_ = 0;
-    // The group of the last entry: a database lists the entries of a mnemonic together.
-    std::uint32_t lastInstrGroup_ = 0;
-    // The slot of the mnemonic, or the empty slot where it would go.
-    std::size_t InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
-    std::size_t InstrPairSlotOf(std::uint32_t key) const;
-    // The first entry of a group and type pair in table order, or kNoEntry.
-    std::uint32_t InstrListHead(std::uint32_t group, std::uint16_t types) const;
     // The first entry that fits each kind of operand pair met so far (key: group and the
     // slots' type and register codes).
     struct FitMemoSlot {
@@ -634,7 +571,6 @@ class Assembler {
     std::vector<FitMemoSlot> fitMemo_; // size is a power of two
     std::size_t fitMemoUsed_ = 0;
     void ClearFitMemo();
-    static constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
     // The first entries of lists.
     using InstrLists = std::array<std::uint32_t, 4>;
     std::size_t FittingLists(std::uint32_t group, InstrLists& lists) const;
@@ -650,9 +586,6 @@ class Assembler {
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);
-    // The group of a mnemonic, made when it has none.
-    std::uint32_t InstrGroup(std::string_view mnemonic);
-    void IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
 };
 
 // Replaces a string by a view of other bytes: for short words cheaper than assign.

@@ -179,15 +179,19 @@ bool IsAnyRegName(std::string_view name) {
 
 // ---------------------------------------------------------------- the table
 
+void InstrTable::Clear() {
+    entries_.assign(1, TInstr{});
+    count_ = 0;
+    names_.assign(512, NameSlot{});
+    groupNames_.clear();
+    groupPlain_.clear();
+    pairs_.assign(2048, PairSlot{});
+    pairsUsed_ = 0;
+    lastGroup_ = 0;
+}
+
 void Assembler::ClearInstrs() {
-    instrEntries_.assign(1, TInstr{});
-    instrEntryCount_ = 0;
-    instrNames_.assign(512, InstrNameSlot{});
-    instrGroupNames_.clear();
-    instrGroupPlain_.clear();
-    instrPairs_.assign(2048, InstrPairSlot{});
-    instrPairsUsed_ = 0;
-    lastInstrGroup_ = 0;
+    instrs_.Clear();
     ClearFitMemo();
 }
 
@@ -213,67 +217,65 @@ std::uint64_t PairHash(std::uint32_t key) {
 
 } // namespace
 
-std::size_t Assembler::InstrNameSlotOf(std::string_view mnemonic, std::uint64_t hash) const {
-    const std::size_t mask = instrNames_.size() - 1;
+std::size_t InstrTable::NameSlotOf(std::string_view mnemonic, std::uint64_t hash) const {
+    const std::size_t mask = names_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const InstrNameSlot& slot = instrNames_[i];
-        if (slot.group == 0 ||
-            (slot.hash == hash && WordIs(instrGroupNames_[slot.group - 1], mnemonic)))
+        const NameSlot& slot = names_[i];
+        if (slot.group == 0 || (slot.hash == hash && WordIs(groupNames_[slot.group - 1], mnemonic)))
             return i;
     }
 }
 
-std::size_t Assembler::InstrPairSlotOf(std::uint32_t key) const {
-    const std::size_t mask = instrPairs_.size() - 1;
+std::size_t InstrTable::PairSlotOf(std::uint32_t key) const {
+    const std::size_t mask = pairs_.size() - 1;
     for (std::size_t i = PairHash(key) & mask;; i = (i + 1) & mask) {
-        const InstrPairSlot& slot = instrPairs_[i];
+        const PairSlot& slot = pairs_[i];
         if (slot.first == 0 || slot.key == key) return i;
     }
 }
 
-std::uint32_t Assembler::InstrListHead(std::uint32_t group, std::uint16_t types) const {
-    const InstrPairSlot& slot = instrPairs_[InstrPairSlotOf(group << 16 | types)];
+std::uint32_t InstrTable::ListHead(std::uint32_t group, std::uint16_t types) const {
+    const PairSlot& slot = pairs_[PairSlotOf(group << 16 | types)];
     return slot.first == 0 ? kNoEntry : slot.first - 1;
 }
 
-std::uint32_t Assembler::InstrGroup(std::string_view mnemonic) {
-    if (!instrGroupNames_.empty() && WordIs(instrGroupNames_[lastInstrGroup_], mnemonic)) {
-        return lastInstrGroup_;
-    }
+std::uint32_t InstrTable::Group(std::string_view mnemonic,
+                                bool (*statementWord)(std::string_view)) {
+    if (!groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic)) return lastGroup_;
     const std::uint64_t hash = IndexHash(mnemonic);
-    std::size_t at = InstrNameSlotOf(mnemonic, hash);
-    if (instrNames_[at].group == 0) {
-        instrGroupNames_.emplace_back(mnemonic);
-        instrGroupPlain_.push_back(!IsStatementWord(mnemonic));
-        if (instrGroupNames_.size() * 2 > instrNames_.size()) {
+    std::size_t at = NameSlotOf(mnemonic, hash);
+    if (names_[at].group == 0) {
+        groupNames_.emplace_back(mnemonic);
+        groupPlain_.push_back(!statementWord(mnemonic));
+        if (groupNames_.size() * 2 > names_.size()) {
             GrowTable(
-                instrNames_, [](const InstrNameSlot& n) { return n.group == 0; },
-                [](const InstrNameSlot& n) { return n.hash; });
-            at = InstrNameSlotOf(mnemonic, hash);
+                names_, [](const NameSlot& n) { return n.group == 0; },
+                [](const NameSlot& n) { return n.hash; });
+            at = NameSlotOf(mnemonic, hash);
         }
-        instrNames_[at] = InstrNameSlot{hash, static_cast<std::uint32_t>(instrGroupNames_.size())};
+        names_[at] = NameSlot{hash, static_cast<std::uint32_t>(groupNames_.size())};
     }
-    lastInstrGroup_ = instrNames_[at].group - 1;
-    return lastInstrGroup_;
+    lastGroup_ = names_[at].group - 1;
+    return lastGroup_;
 }
 
 // Adds the entry at the count to the list of its group and type pair.
-void Assembler::IndexInstr(std::uint32_t group, std::uint32_t type1, std::uint32_t type2) {
+void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2) {
     const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
-    std::size_t pair = InstrPairSlotOf(key);
-    const std::uint32_t entry = instrEntryCount_;
-    if (instrPairs_[pair].first == 0) {
-        if (++instrPairsUsed_ * 2 > instrPairs_.size()) {
+    std::size_t pair = PairSlotOf(key);
+    const std::uint32_t entry = count_;
+    if (pairs_[pair].first == 0) {
+        if (++pairsUsed_ * 2 > pairs_.size()) {
             GrowTable(
-                instrPairs_, [](const InstrPairSlot& p) { return p.first == 0; },
-                [](const InstrPairSlot& p) { return PairHash(p.key); });
-            pair = InstrPairSlotOf(key);
+                pairs_, [](const PairSlot& p) { return p.first == 0; },
+                [](const PairSlot& p) { return PairHash(p.key); });
+            pair = PairSlotOf(key);
         }
-        instrPairs_[pair] = InstrPairSlot{key, entry + 1, entry};
+        pairs_[pair] = PairSlot{key, entry + 1, entry};
         return;
     }
-    instrEntries_[instrPairs_[pair].last].next = entry;
-    instrPairs_[pair].last = entry;
+    entries_[pairs_[pair].last].next = entry;
+    pairs_[pair].last = entry;
 }
 
 // A type is nearly always a short decimal number followed by a blank: read at once; any
@@ -300,6 +302,8 @@ namespace {
 
 // The data in capitals, eight characters at a time (the last word overlaps the one before):
 // a byte from 'a' to 'z' loses bit 5.
+void DecodeEntry(TInstr& entry);
+
 void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
     static_assert(kInstrDataLength > 8);
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -344,17 +348,11 @@ bool Assembler::DefineInstr() {
         ReportError("Invalid length of instruction data!");
         return false;
     }
-    TInstr& entry = instrEntries_[instrEntryCount_];
-    entry.group = InstrGroup(name);
-    entry.type1 = type1;
-    entry.type2 = type2;
+    TInstr& entry = instrs_.Spare();
     UpperData(data, entry.data);
     DecodeEntry(entry);
-
-    IndexInstr(entry.group, type1, type2);
-    ++instrEntryCount_;
+    instrs_.Add(name, type1, type2, &IsStatementWord);
     if (fitMemoUsed_ != 0) ClearFitMemo();
-    instrEntries_.emplace_back();
     return true;
 }
 
@@ -623,9 +621,8 @@ int DecodeHexPair(char c1, char c2) {
 // Where the hex pairs of TInstr::pairs begin in the data.
 constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
 
-} // namespace
-
-void Assembler::DecodeEntry(TInstr& entry) {
+// Fills the entry's decoded pairs from its data.
+void DecodeEntry(TInstr& entry) {
     const std::string_view d = entry.Data();
     entry.decoded = true;
     for (std::size_t i = 0; i < 6 && entry.decoded; ++i) {
@@ -635,6 +632,8 @@ void Assembler::DecodeEntry(TInstr& entry) {
         if (value == -2 && !(i == 4 && (d[15] < '1' || d[15] > '5'))) entry.decoded = false;
     }
 }
+
+} // namespace
 
 bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
     const int value = DecodeHexPair(c1, c2);
@@ -884,7 +883,7 @@ std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) cons
         for (int b = 0; b < 2; ++b) {
             if (b == 1 && seconds[1] == seconds[0]) break;
             const std::uint32_t head =
-                InstrListHead(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
+                instrs_.ListHead(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
             if (head != kNoEntry) lists[count++] = head;
         }
     }
@@ -976,7 +975,7 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
             if (next[l] != kNoEntry && (best == count || next[l] < next[best])) best = l;
         }
         if (best == count) break;
-        const TInstr& entry = instrEntries_[next[best]];
+        const TInstr& entry = instrs_.Entry(next[best]);
         next[best] = entry.next == 0 ? kNoEntry : entry.next;
         if (DropsOperand(entry, spans)) break;
         fitted = true;
@@ -1011,9 +1010,9 @@ void Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
     if (LineFailed()) return;
 
     const std::uint32_t first = FirstFittingEntry(group);
-    if (first != kNoEntry && IsHexDigit(instrEntries_[first].data[2])) {
+    if (first != kNoEntry && IsHexDigit(instrs_.Entry(first).data[2])) {
         // The usual case: the first entry in table order is the one.
-        const TInstr& entry = instrEntries_[first];
+        const TInstr& entry = instrs_.Entry(first);
         if (!DropsOperand(entry, spans)) {
             EncodeFittingEntry(entry, spans);
             return;

@@ -74,8 +74,8 @@ void Assembler::ProcessLine() {
         }
         return;
     }
-    const std::uint32_t group = FindInstrGroup(word);
-    if (group == kNoEntry || !instrGroupPlain_[group] || isMacro()) {
+    const std::uint32_t group = instrs_.FindGroup(word);
+    if (group == kNoEntry || !instrs_.IsPlain(group) || isMacro()) {
         ProcessWordLine(word);
         return;
     }
@@ -112,8 +112,8 @@ void Assembler::ProcessWordLine(std::string_view word) {
         return;
     }
     // Most lines begin with a mnemonic that is no statement word.
-    std::uint32_t group = FindInstrGroup(lineWord1_);
-    if (group == kNoEntry || !instrGroupPlain_[group]) {
+    std::uint32_t group = instrs_.FindGroup(lineWord1_);
+    if (group == kNoEntry || !instrs_.IsPlain(group)) {
         if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {
             ExpectEndOfLine();
@@ -126,7 +126,7 @@ void Assembler::ProcessWordLine(std::string_view word) {
             return;
         }
         // A statement may have changed the table.
-        group = FindInstrGroup(lineWord1_);
+        group = instrs_.FindGroup(lineWord1_);
     }
     if (const TIdentData* d = idents_.FindData(lineWord1_); d != nullptr && d->kind == kMacroName) {
         ProcessMacroCall(lineWord1_, *d);

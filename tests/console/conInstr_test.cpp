@@ -150,8 +150,8 @@ TEST(ConInstr, InstrDataInCapitals) {
     Assembler& a = f.assembler;
     f.Line("INSTR NOP 0 0 " + data);
     a.ProcessLine();
-    ASSERT_EQ(a.InstrCount(), 1u) << f.Text();
-    EXPECT_EQ(a.InstrTable()[0].Data(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@Z\xE1");
+    ASSERT_EQ(a.Instrs().Count(), 1u) << f.Text();
+    EXPECT_EQ(a.Instrs().Entries()[0].Data(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ`{@Z\xE1");
 }
 
 TEST(ConInstr, InstrLines) {
@@ -181,14 +181,14 @@ TEST(ConInstr, InstrLines) {
         a.ProcessLine();
         if (c.message.empty()) {
             EXPECT_EQ(a.Diag().ErrorCount(), 0u) << c.line << f.Text();
-            ASSERT_EQ(a.InstrCount(), 1u) << c.line;
-            EXPECT_EQ(a.InstrMnemonic(a.InstrTable()[0]), "NOP");
-            EXPECT_EQ(a.InstrTable()[0].Data(), ok);
-            EXPECT_EQ(a.InstrTable().size(), 2u); // one spare entry
+            ASSERT_EQ(a.Instrs().Count(), 1u) << c.line;
+            EXPECT_EQ(a.Instrs().Mnemonic(a.Instrs().Entries()[0]), "NOP");
+            EXPECT_EQ(a.Instrs().Entries()[0].Data(), ok);
+            EXPECT_EQ(a.Instrs().Entries().size(), 2u); // one spare entry
         } else {
             EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.line << f.Text();
             if (c.message != "Expected end of line!") {
-                EXPECT_EQ(a.InstrCount(), 0u) << c.line;
+                EXPECT_EQ(a.Instrs().Count(), 0u) << c.line;
             }
         }
     }
@@ -201,11 +201,11 @@ TEST(ConInstr, InstrLines) {
     a.ProcessLine();
     f.Line("INSTR X 'A' 0x10 " + ok);
     a.ProcessLine();
-    ASSERT_EQ(a.InstrCount(), 2u) << f.Text();
-    EXPECT_EQ(a.InstrTable()[0].type1, 256u);
-    EXPECT_EQ(a.InstrTable()[0].type2, 61u);
-    EXPECT_EQ(a.InstrTable()[1].type1, 65u);
-    EXPECT_EQ(a.InstrTable()[1].type2, 16u);
+    ASSERT_EQ(a.Instrs().Count(), 2u) << f.Text();
+    EXPECT_EQ(a.Instrs().Entries()[0].type1, 256u);
+    EXPECT_EQ(a.Instrs().Entries()[0].type2, 61u);
+    EXPECT_EQ(a.Instrs().Entries()[1].type1, 65u);
+    EXPECT_EQ(a.Instrs().Entries()[1].type2, 16u);
 }
 
 TEST(ConInstr, OperandForms) {
@@ -494,8 +494,8 @@ TEST(ConInstr, TableOrderAndClearing) {
     run("NOP");
     EXPECT_EQ(Render(a), "90");
     run("CLEARINSTRS");
-    EXPECT_EQ(a.InstrCount(), 0u);
-    EXPECT_EQ(a.InstrTable().size(), 1u);
+    EXPECT_EQ(a.Instrs().Count(), 0u);
+    EXPECT_EQ(a.Instrs().Entries().size(), 1u);
     run("NOP");
     EXPECT_NE(f.Text().find("Invalid instruction \"NOP\"!"), std::string::npos) << f.Text();
     run("INSTR NOP 0 0 " + D("12=92"));

@@ -1,0 +1,113 @@
+// ZeltoCon's instruction table: the entries INSTR lines define, indexed by mnemonic (a
+// group) and, within a group, by the low bytes of the two type codes, each list in table
+// order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conNames.h"
+
+namespace con {
+
+inline constexpr std::size_t kInstrDataLength = 31;
+
+// An entry of the instruction table: plain data, so that a large database costs no
+// allocation per entry.
+struct TInstr {
+    std::uint32_t group = 0; // the mnemonic, an index of the group names
+    std::uint32_t type1 = 0;
+    std::uint32_t type2 = 0;
+    // The next entry of the same group and low type bytes in table order; 0 = none (entry 0
+    // is never a next one).
+    std::uint32_t next = 0;
+    std::array<char, kInstrDataLength> data{}; // in upper case
+    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
+    // read once when the encoder can never find them invalid; otherwise it reads data.
+    bool decoded = false;
+    std::array<std::int16_t, 6> pairs{};
+    std::string_view Data() const { return {data.data(), data.size()}; }
+};
+
+// No entry, no group.
+inline constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
+
+class InstrTable {
+  public:
+    InstrTable() { Clear(); }
+    void Clear();
+
+    // The group of a mnemonic, or kNoEntry.
+    std::uint32_t FindGroup(std::string_view mnemonic) const {
+        if (count_ == 0) return kNoEntry;
+        const std::uint64_t hash = IndexHash(mnemonic);
+        // Most mnemonics sit in their home slot; the call looks further.
+        const NameSlot& home = names_[hash & (names_.size() - 1)];
+        if (home.group == 0) return kNoEntry;
+        if (home.hash == hash && WordIs(groupNames_[home.group - 1], mnemonic)) {
+            return home.group - 1;
+        }
+        const NameSlot& name = names_[NameSlotOf(mnemonic, hash)];
+        return name.group == 0 ? kNoEntry : name.group - 1;
+    }
+    // The group's mnemonic is no statement word, so a line it begins needs no statement
+    // lookups.
+    bool IsPlain(std::uint32_t group) const { return groupPlain_[group]; }
+    // The first entry of a group and type pair in table order, or kNoEntry.
+    std::uint32_t ListHead(std::uint32_t group, std::uint16_t types) const;
+
+    // The entry the next INSTR line fills in (its data); Add then makes it part of the table.
+    TInstr& Spare() { return entries_[count_]; }
+    // statementWord tells whether a new group's mnemonic is a statement word.
+    void Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
+             bool (*statementWord)(std::string_view)) {
+        TInstr& entry = entries_[count_];
+        entry.group = Group(mnemonic, statementWord);
+        entry.type1 = type1;
+        entry.type2 = type2;
+        Index(entry.group, type1, type2);
+        ++count_;
+        entries_.emplace_back();
+    }
+
+    // The entries, with one spare entry beyond the count.
+    const std::vector<TInstr>& Entries() const { return entries_; }
+    const TInstr& Entry(std::uint32_t index) const { return entries_[index]; }
+    std::uint32_t Count() const { return count_; }
+    std::string_view Mnemonic(const TInstr& entry) const { return groupNames_[entry.group]; }
+
+  private:
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t group = 0; // group + 1; 0 = empty slot
+    };
+    // A list is chained through the entries' next fields.
+    struct PairSlot {
+        std::uint32_t key = 0;   // group << 16 | type pair
+        std::uint32_t first = 0; // first entry + 1; 0 = empty slot
+        std::uint32_t last = 0;
+    };
+    // The slot of the mnemonic, or the empty slot where it would go.
+    std::size_t NameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
+    std::size_t PairSlotOf(std::uint32_t key) const;
+    // The group of a mnemonic, made when it has none.
+    std::uint32_t Group(std::string_view mnemonic, bool (*statementWord)(std::string_view));
+    void Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
+
+    std::vector<TInstr> entries_;
+    std::uint32_t count_ = 0;
+    std::vector<NameSlot> names_; // sizes are powers of two
+    std::vector<std::string> groupNames_;
+    // By group: the mnemonic is no statement word (of a conditional, directive, header
+    // word, data definition or INSTR).
+    std::vector<bool> groupPlain_;
+    std::vector<PairSlot> pairs_;
+    std::size_t pairsUsed_ = 0;
+    // The group of the last entry: a database lists the entries of a mnemonic together.
+    std::uint32_t lastGroup_ = 0;
+};
+
+} // namespace con
