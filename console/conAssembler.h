@@ -1,21 +1,20 @@
 // ZeltoCon: one assembler run is one Assembler object, which owns every module's state.
-// The outer modules keep theirs in objects of their own, which the rest reaches only through
+// Most modules keep theirs in objects of their own, which the rest reaches only through
 // their functions: console output and diagnostics (conDiag.h), run settings
-// (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h) and the output
-// image (conOutput.h). The inner modules (sources, identifiers, expressions, code store, line
-// processor, data, instructions) keep their records in the sections below and implement
-// their operations in a source unit each. Plain members and direct calls throughout: no
-// virtual call on a line's way.
+// (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h), the output
+// image (conOutput.h), the code store (conCode.h), the source frames (conSource.h), the
+// identifiers (conIdent.h) and the instruction table (conInstr.h). The assembler's own
+// operations join them up (a reference emitted with its identifier, an INSTR line read into
+// the table); the rest (scanner, expressions, line processor, data, encoder) keep their
+// state in the sections below and their operations in a source unit each. Plain members and
+// direct calls throughout: no virtual call on a line's way.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "conCode.h"
@@ -410,7 +409,7 @@ class Assembler {
     std::vector<TAlias> aliases_;
     std::vector<TAliasChar> aliasChars_;
 
-    // Identifiers (conIdent.cpp).
+    // Identifiers (conIdent.h; the dump: conIdent.cpp).
     IdentTable idents_;
 
     // Expressions (conExpr.cpp).
@@ -424,7 +423,7 @@ class Assembler {
     std::uint32_t counterIndex_ = 0;
     std::string procName_; // empty = no PROC open
 
-    // Instruction table and operand slots (conInstr.cpp).
+    // Instruction table (conInstr.h) and the encoder's operand slots (conInstr.cpp).
     InstrTable instrs_;
     std::string instrName_; // the mnemonic of the INSTR line being read
     std::array<OperandSlot, 3> slots_;
@@ -449,8 +448,6 @@ class Assembler {
         while (pos <= length && IsSeparatorFast(text[pos - 1])) ++pos;
         f.position = pos;
     }
-
-    // ---- identifiers
 
     // ---- expressions
     void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
