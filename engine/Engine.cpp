@@ -368,6 +368,50 @@ void HandleNamedEnds(Engine& e) {
     HandleNamedEnds(e, e.Section, OpenProcName(e.Proc), e.Main.FirstWord);
 }
 
+std::int64_t FindSegment(const Engine& e, std::string_view name) {
+    return FindSegment(e.Segs, name);
+}
+
+std::int64_t ActiveSegment(const Engine& e) {
+    return ActiveSegment(e.Segs, e.Section);
+}
+
+std::int64_t LocationCounter(const Engine& e, bool absolute) {
+    return LocationCounter(e.Segs, e.Section, absolute);
+}
+
+std::int64_t CurrentSegmentSize(const Engine& e) {
+    return CurrentSegmentSize(e.Segs);
+}
+
+std::int64_t SectionOffset(const Engine& e) {
+    return SectionOffset(e.Section);
+}
+
+void HandleSegment(Engine& e) {
+    HandleSegment(e, e.Segs, e.Section);
+}
+
+void HandleSegmentSetting(Engine& e) {
+    HandleSegmentSetting(e, e.Segs, e.Main.FirstWord);
+}
+
+void HandleResetFillPatternPos(Engine& e) {
+    HandleResetFillPatternPos(e, e.Segs, e.Main.FirstWord);
+}
+
+void HandleRoundOrFill(Engine& e) {
+    HandleRoundOrFill(e, e.Segs, e.Pool, e.Main.FirstWord);
+}
+
+void HandleOrg(Engine& e) {
+    HandleOrg(e, e.Segs, e.Section);
+}
+
+void HandleStack(Engine& e) {
+    HandleStack(e, e.Segs);
+}
+
 bool IsNameStartChar(char c) {
     return IsNameStart(c);
 }

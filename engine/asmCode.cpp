@@ -283,7 +283,7 @@ bool StartRun(CodeListModule& c, std::int64_t segment) {
         ref.index = identIndex;
         ref.scope = CurrentSource(e.Src).scope;
         ref.outerScope = OuterSource(e.Src).scope;
-        ref.location = LocationCounter(e, false);
+        ref.location = LocationCounter(e.Segs, e.Section, false);
         item.ref = c.AddRef(ref, name);
         const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
                            kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;

@@ -215,7 +215,7 @@ void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
 } // namespace
 
 void DefineData(Engine& e, std::string_view name, std::int32_t sizeCode) {
-    const std::int64_t offset = LocationCounter(e, true);
+    const std::int64_t offset = LocationCounter(e.Segs, e.Section, true);
     const std::int64_t elem = SizeCodeBytes(sizeCode);
     for (;;) {
         LineSkipBlanks(e);
@@ -271,7 +271,7 @@ void DefineArray(Engine& e, std::string_view name) {
         ReportAsmError(e, "Size limit exceeded [ARRAY]!");
         return;
     }
-    const std::int64_t offset = LocationCounter(e, true);
+    const std::int64_t offset = LocationCounter(e.Segs, e.Section, true);
     for (std::int64_t i = 0; i < count; ++i)
         if (!EmitValueItem(e, type, value)) return;
     if (!name.empty())

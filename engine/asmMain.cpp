@@ -241,7 +241,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     const std::int64_t idx = LookupIdentHashed(e, m.FirstWord, firstHash);
     if (idx < 0) {
         // Only a table that ever had the name can match it.
-        if ((f.segment && SelectSegmentByName(e, m.FirstWord)) ||
+        if ((f.segment && SelectSegmentByName(e.Segs, e.Section, m.FirstWord)) ||
             (f.processor && SelectProcessorByName(e.CPU, m.FirstWord)) ||
             (f.output && SelectOutputByName(e.Out, m.FirstWord)))
             return;
@@ -268,7 +268,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
     }
     if (LineChar(e) == ':') {
         LineNextChar(e);
-        DefineLabel(e, m.FirstWord, LocationCounter(e, false));
+        DefineLabel(e, m.FirstWord, LocationCounter(e.Segs, e.Section, false));
         return;
     }
     LineSkipBlanks(e);
@@ -499,7 +499,7 @@ void ResetEngine(Engine& e) {
     ResetProc(e.Proc);
     ResetMacros(e.Macros);
     ResetSection(e.Section);
-    ResetSegments(e);
+    ResetSegments(e.Segs);
     ResetRegisters(e.Regs);
     ResetProcessors(e.CPU);
     ResetModels(e.Models);

@@ -621,7 +621,7 @@ class FixedBytes {
 
 // The current location of the active segment, for a relocation.
 bool RelocateHere(Engine& e) {
-    const std::int64_t seg = ActiveSegment(e);
+    const std::int64_t seg = ActiveSegment(e.Segs, e.Section);
     if (seg < 0 || seg >= e.Segs.SegmentCount()) {
         ReportAsmError(e, "Undefined segment [Can not write data]!");
         return false;
@@ -664,7 +664,7 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
-    const std::int64_t seg = ActiveSegment(e);
+    const std::int64_t seg = ActiveSegment(e.Segs, e.Section);
     const bool seg32 = seg >= 0 && seg < e.Segs.SegmentCount() &&
                        e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
     bool address32 = seg32;

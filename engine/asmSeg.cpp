@@ -1,32 +1,30 @@
 #include "asmSeg.h"
 
-#include "Engine.h"
 #include "asmCode.h"
 #include "asmError.h"
 #include "asmIdent.h"
+#include "asmMem.h"
 #include "asmParse.h"
 #include "asmSec.h"
 
 namespace engine {
 namespace {
 
-TSegment* Current(Engine& e) {
-    SegmentModule& m = e.Segs;
+TSegment* Current(SegmentModule& m) {
     if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return nullptr;
     return &m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)];
 }
 
 // The current segment, or nullptr after "No segments exists [word]!".
-TSegment* CurrentOrReport(Engine& e) {
-    TSegment* s = Current(e);
-    if (s == nullptr) ReportAsmError(e, "No segments exists [" + e.Main.FirstWord + "]!");
+TSegment* CurrentOrReport(Engine& e, SegmentModule& m, const std::string& word) {
+    TSegment* s = Current(m);
+    if (s == nullptr) ReportAsmError(e, "No segments exists [" + word + "]!");
     return s;
 }
 
 } // namespace
 
-void ResetSegments(Engine& e) {
-    SegmentModule& m = e.Segs;
+void ResetSegments(SegmentModule& m) {
     m.SegmentTable.clear();
     m.NameIndex.clear();
     m.CurrentSegmentIndex = -1;
@@ -35,10 +33,10 @@ void ResetSegments(Engine& e) {
     m.StackValue = 0;
 }
 
-void DefineSegment(Engine& e, std::string_view description, std::string_view name,
-                   std::int64_t patternStart, std::int64_t patternLength) {
-    SegmentModule& m = e.Segs;
-    if (FindSegment(e, name) >= 0) {
+void DefineSegment(Engine& e, SegmentModule& m, const SectionState& section,
+                   std::string_view description, std::string_view name, std::int64_t patternStart,
+                   std::int64_t patternLength) {
+    if (FindSegment(m, name) >= 0) {
         ReportAsmError(e, "Segment already exists [" + std::string(name) + "]!");
         return;
     }
@@ -49,48 +47,29 @@ void DefineSegment(Engine& e, std::string_view description, std::string_view nam
     s.patternLength = patternLength;
     m.NameIndex.emplace(s.name, m.SegmentCount());
     m.SegmentTable.push_back(std::move(s));
-    if (ActiveSegment(e) == -1) m.CurrentSegmentIndex = 0;
+    if (ActiveSegment(m, section) == -1) m.CurrentSegmentIndex = 0;
 }
 
-std::int64_t FindSegment(const Engine& e, std::string_view name) {
-    return FindInIndex(e.Segs.NameIndex, name);
+std::int64_t FindSegment(const SegmentModule& m, std::string_view name) {
+    return FindInIndex(m.NameIndex, name);
 }
 
-std::int64_t ActiveSegment(const Engine& e) {
-    return e.Section.name.empty() ? e.Segs.CurrentSegmentIndex : e.Section.segment;
-}
-
-std::int64_t LocationCounter(const Engine& e, bool absolute) {
-    if (!e.Section.name.empty()) return e.Section.offset;
-    const SegmentModule& m = e.Segs;
-    if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return 0;
-    const TSegment& s = m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)];
-    return absolute ? static_cast<std::int64_t>(static_cast<std::uint64_t>(s.size) +
-                                                static_cast<std::uint64_t>(s.base))
-                    : s.size;
-}
-
-std::int64_t CurrentSegmentSize(const Engine& e) {
-    const SegmentModule& m = e.Segs;
+std::int64_t CurrentSegmentSize(const SegmentModule& m) {
     if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return 0;
     return m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)].size;
 }
 
-std::int64_t SectionOffset(const Engine& e) {
-    return e.Section.name.empty() ? 0 : e.Section.offset;
+std::int64_t SectionOffset(const SectionState& section) {
+    return section.name.empty() ? 0 : section.offset;
 }
 
-void AppendSegmentByte(Engine& e, std::uint8_t b) {
-    e.Segs.SegmentBytes.push_back(b);
-}
-
-bool SelectSegmentByName(Engine& e, std::string_view name) {
-    const std::int64_t i = FindSegment(e, name);
+bool SelectSegmentByName(SegmentModule& m, SectionState& section, std::string_view name) {
+    const std::int64_t i = FindSegment(m, name);
     if (i < 0) return false;
-    if (!OpenSectionName(e.Section).empty())
-        SetSectionSegment(e.Section, i);
+    if (!OpenSectionName(section).empty())
+        SetSectionSegment(section, i);
     else
-        e.Segs.CurrentSegmentIndex = i;
+        m.CurrentSegmentIndex = i;
     return true;
 }
 
@@ -109,18 +88,18 @@ void ApplySegmentSettings(SegmentModule& m, std::int64_t index, const SegmentSet
     seg.output = settings.output;
 }
 
-void HandleSegment(Engine& e) {
+void HandleSegment(Engine& e, SegmentModule& m, const SectionState& section) {
     const std::string description = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Segment identifier expected!");
         return;
     }
     std::int64_t start = 0, length = 0;
     const std::string pattern = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (!pattern.empty()) {
         const std::int64_t idx = LookupIdent(e, pattern);
         if (idx < 0) {
@@ -135,15 +114,14 @@ void HandleSegment(Engine& e) {
         start = id.More().poolStart;
         length = id.More().length;
     }
-    DefineSegment(e, description, name, start, length);
+    DefineSegment(e, m, section, description, name, start, length);
 }
 
-void HandleSegmentSetting(Engine& e) {
-    TSegment* s = CurrentOrReport(e);
+void HandleSegmentSetting(Engine& e, SegmentModule& m, const std::string& word) {
+    TSegment* s = CurrentOrReport(e, m, word);
     if (s == nullptr) return;
     const std::int64_t value = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return;
-    const std::string& word = e.Main.FirstWord;
+    if (StatementFailed(e)) return;
     if (word == ".LIMIT") {
         s->limit = value;
         return;
@@ -153,23 +131,24 @@ void HandleSegmentSetting(Engine& e) {
         ReportAsmError(e, "Size limit exceeded [" + word + "]!");
         return;
     }
-    s = Current(e);
+    s = Current(m);
     if (word == ".ROUNDSEG")
         s->roundSize = value;
     else
         s->fillSize = value;
 }
 
-void HandleResetFillPatternPos(Engine& e) {
-    if (TSegment* s = CurrentOrReport(e)) s->patternPosition = 0;
+void HandleResetFillPatternPos(Engine& e, SegmentModule& m, const std::string& word) {
+    if (TSegment* s = CurrentOrReport(e, m, word)) s->patternPosition = 0;
 }
 
-void HandleRoundOrFill(Engine& e) {
-    if (CurrentOrReport(e) == nullptr) return;
+void HandleRoundOrFill(Engine& e, SegmentModule& m, const ValuePoolModule& pool,
+                       const std::string& word) {
+    if (CurrentOrReport(e, m, word) == nullptr) return;
     const std::int64_t n = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return;
-    const bool round = e.Main.FirstWord == ".ROUND";
-    const TSegment* s = Current(e);
+    if (StatementFailed(e)) return;
+    const bool round = word == ".ROUND";
+    const TSegment* s = Current(m);
     std::int64_t count = 0;
     if (round) {
         if (n > 0) {
@@ -181,42 +160,42 @@ void HandleRoundOrFill(Engine& e) {
                                           static_cast<std::uint64_t>(s->size));
     }
     if (count < 0 || count > SizeLimit) {
-        ReportAsmError(e, "Size limit exceeded [" + e.Main.FirstWord + "]!");
+        ReportAsmError(e, "Size limit exceeded [" + word + "]!");
         return;
     }
-    const std::int64_t segIndex = e.Segs.CurrentSegmentIndex;
+    const std::int64_t segIndex = m.CurrentSegmentIndex;
     std::int64_t pos = s->patternPosition;
-    for (std::int64_t i = 0; i < count && !StatementFailed(e.Errors); ++i) {
-        const TSegment& cur = e.Segs.SegmentTable[static_cast<std::size_t>(segIndex)];
+    for (std::int64_t i = 0; i < count && !StatementFailed(e); ++i) {
+        const TSegment& cur = m.SegmentTable[static_cast<std::size_t>(segIndex)];
         std::uint8_t b = 0;
         if (cur.patternLength > 0) {
             if (pos < 0 || pos >= cur.patternLength) pos = 0;
-            b = PatternByte(e.Pool, cur, pos);
+            b = PatternByte(pool, cur, pos);
             if (++pos >= cur.patternLength) pos = 0;
         }
         EmitValueItem(e, SIZE_BYTE, b);
     }
-    e.Segs.SegmentTable[static_cast<std::size_t>(segIndex)].patternPosition = pos;
+    m.SegmentTable[static_cast<std::size_t>(segIndex)].patternPosition = pos;
 }
 
-void HandleOrg(Engine& e) {
-    const std::int64_t a = ActiveSegment(e);
-    if (a < 0 || a >= e.Segs.SegmentCount()) {
+void HandleOrg(Engine& e, SegmentModule& m, const SectionState& section) {
+    const std::int64_t a = ActiveSegment(m, section);
+    if (a < 0 || a >= m.SegmentCount()) {
         ReportAsmError(e, "No segment defined, can not use [ORG]!");
         return;
     }
     const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e.Errors)) e.Segs.SegmentTable[static_cast<std::size_t>(a)].base = value;
+    if (!StatementFailed(e)) m.SegmentTable[static_cast<std::size_t>(a)].base = value;
 }
 
-void HandleStack(Engine& e) {
+void HandleStack(Engine& e, SegmentModule& m) {
     const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e.Errors)) e.Segs.StackValue = value;
+    if (!StatementFailed(e)) m.StackValue = value;
 }
 
 void HandleDefine(Engine& e) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.DEFINE]!");
         return;

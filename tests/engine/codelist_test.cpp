@@ -26,7 +26,7 @@ struct Direct {
     Engine e{host};
     Direct() {
         enginetest::SetLine(e, "");
-        DefineSegment(e, "code", "C", 0, 0);
+        DefineSegment(e, e.Segs, e.Section, "code", "C", 0, 0);
     }
     void Fill(std::int64_t n) {
         for (std::int64_t i = 0; i < n; ++i) EmitValueItem(e, SIZE_BYTE, 0);
@@ -229,7 +229,7 @@ TEST(CodeList, RelativeEntryInsideASectionMeasuresFromTheSectionOffset) {
     Direct d;
     d.Fill(3);
     enginetest::SetLine(d.e, "S");
-    DefineSegment(d.e, "code", "C", 0, 0);
+    DefineSegment(d.e, d.e.Segs, d.e.Section, "code", "C", 0, 0);
     d.Fill(3);
     HandleSection(d.e);
     ASSERT_EQ(d.e.Section.name, "S");
@@ -300,8 +300,8 @@ TEST(CodeList, ForwardReferencesResolveInTheScopeOfTheirSource) {
 
 TEST(CodeList, SegmentOffsetsAndSizesUsePaddedSizes) {
     Direct d;
-    DefineSegment(d.e, "", "B", 0, 0);
-    DefineSegment(d.e, "", "D", 0, 0);
+    DefineSegment(d.e, d.e.Segs, d.e.Section, "", "B", 0, 0);
+    DefineSegment(d.e, d.e.Segs, d.e.Section, "", "D", 0, 0);
     d.Fill(3);
     d.e.Segs.SegmentTable[0].roundSize = 16;
     d.e.Segs.CurrentSegmentIndex = 1;

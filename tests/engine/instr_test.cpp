@@ -561,7 +561,7 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
         engine::Engine e{host};
         enginetest::SetLine(e, "AX, 1234h");
         engine::DefineProcessor(e, e.CPU, "P386", 3);
-        engine::DefineSegment(e, "code", "C", 0, 0);
+        engine::DefineSegment(e, e.Segs, e.Section, "code", "C", 0, 0);
         ASSERT_TRUE(engine::AddInstrEntry(e, "OP", 9, 65, data.Text()));
         e.Segs.SegmentTable[0].size = engine::SizeLimit - room;
         engine::EncodeInstr(e, "OP");
