@@ -345,7 +345,7 @@ void AppendTableCells(const Engine& e, EngineTable table, std::int64_t i, Cells&
     case EngineTable::Segments:
         return AddCells(e, At(e.Segs.SegmentTable, i), c);
     case EngineTable::SegmentData:
-        return AddCells(e, CodeEntry(e, i), c);
+        return AddCells(e, CodeEntry(e.Code, i), c);
     case EngineTable::Outputs:
         return AddCells(e, At(e.Out.OutputTable, i), c);
     case EngineTable::Registers:

@@ -6,7 +6,6 @@
 #include <limits>
 #include <span>
 
-#include "Engine.h"
 #include "asmConv.h"
 #include "asmDisp.h"
 #include "asmError.h"
@@ -14,6 +13,7 @@
 #include "asmIdent.h"
 #include "asmParse.h"
 #include "asmSeg.h"
+#include "asmSrc.h"
 
 namespace engine {
 namespace {
@@ -43,9 +43,9 @@ std::int64_t TargetOf(const TIdent& id) {
     return id.offset;
 }
 
-void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
+void Bind(Engine& e, CodeListModule& c, CodeRef& ref, std::int64_t identIndex) {
     CodeStore::Position next = 0;
-    CodeItem item = e.Code.CodeList.Read(ref.at, next);
+    CodeItem item = c.CodeList.Read(ref.at, next);
     ref.index = identIndex;
     const TIdent& id = Ident(e, identIndex);
     switch (item.kind) {
@@ -65,7 +65,7 @@ void Bind(Engine& e, CodeRef& ref, std::int64_t identIndex) {
     default:
         return;
     }
-    e.Code.CodeList.Rewrite(ref.at, item.kind, item.value);
+    c.CodeList.Rewrite(ref.at, item.kind, item.value);
 }
 
 } // namespace
@@ -164,8 +164,13 @@ std::int32_t TypeWordCode(std::string_view word) {
     return SIZE_NONE;
 }
 
-void ResetCodeList(Engine& e) {
-    e.Code = CodeListModule{};
+void ResetCodeList(CodeListModule& c) {
+    c = CodeListModule{};
+}
+
+void UseScopesForLastRef(CodeListModule& c, std::int64_t scope, std::int64_t outerScope) {
+    c.Refs.back().scope = scope;
+    c.Refs.back().outerScope = outerScope;
 }
 
 std::string_view CodeKindLabel(std::int64_t kind) {
@@ -195,8 +200,7 @@ std::string_view CodeKindLabel(std::int64_t kind) {
     }
 }
 
-TCodeList CodeEntry(const Engine& e, std::int64_t index) {
-    const CodeListModule& c = e.Code;
+TCodeList CodeEntry(const CodeListModule& c, std::int64_t index) {
     const CodeItem item = c.CodeList[static_cast<std::size_t>(index)];
     TCodeList out;
     out.segment = SegmentOfEntry(c, index);
@@ -224,10 +228,10 @@ namespace {
 }
 
 // The active segment that entries go to; nullptr after the message when there is none.
-TSegment* TargetSegment(Engine& e, std::int64_t& index) {
-    // ActiveSegment read in place: every entry asks.
-    const std::int64_t a = e.Section.name.empty() ? e.Segs.CurrentSegmentIndex : e.Section.segment;
-    auto& table = e.Segs.SegmentTable;
+TSegment* TargetSegment(Engine& e, SegmentModule& segs, const SectionState& section,
+                        std::int64_t& index) {
+    const std::int64_t a = ActiveSegment(segs, section);
+    auto& table = segs.SegmentTable;
     if (a < 0 || static_cast<std::uint64_t>(a) >= table.size()) {
         ReportNoSegment(e);
         return nullptr;
@@ -236,27 +240,15 @@ TSegment* TargetSegment(Engine& e, std::int64_t& index) {
     return &table[static_cast<std::size_t>(a)];
 }
 
-// The active segment when an entry of bytes fits in it and in the list; nullptr after the
-// message when not.
-TSegment* SegmentWithRoom(Engine& e, std::int64_t bytes, std::int64_t& index) {
-    TSegment* seg = TargetSegment(e, index);
-    if (seg != nullptr && (seg->size > SizeLimit - bytes || e.Code.CodeListCount() >= MaxEntries)) {
-        ReportSizeLimit(e, *seg);
-        return nullptr;
-    }
-    return seg;
-}
+// Where an entry goes: the active segment with room for it, and whether it starts a run.
+struct EntrySlot {
+    TSegment* seg = nullptr; // nullptr after the message when there is no room
+    std::int64_t segment = -1;
+    bool newRun = false;
+};
 
 [[gnu::noinline]] void AddRun(CodeListModule& c, std::int64_t segment) {
     c.Runs.push_back({c.CodeListCount(), segment, 0});
-}
-
-// Entries of n bytes were placed in seg, the active segment: the location counter (and the
-// open section's offset) move on.
-void Advance(Engine& e, TSegment& seg, std::int64_t n) {
-    AdvanceSection(e.Section, n);
-    seg.size += n;
-    seg.generated += n;
 }
 
 // Whether the next entry starts a run: the list's first, or the first after another segment's.
@@ -266,124 +258,99 @@ bool StartRun(CodeListModule& c, std::int64_t segment) {
     return true;
 }
 
-// An entry with a ref or an operator, after the checks of AddCodeItem; apart so that a plain
-// constant's path sets up no more than it needs.
-[[gnu::noinline]] void AddRecordItem(Engine& e, TSegment& seg, std::string_view name,
-                                     std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                                     std::int64_t identIndex, std::int32_t kind, bool newRun,
-                                     std::int64_t bytes) {
-    CodeListModule& c = e.Code;
+// The slot of an entry of bytes when it fits in the active segment and in the list.
+EntrySlot OpenEntry(Engine& e, CodeListModule& c, SegmentModule& segs, const SectionState& section,
+                    std::int64_t bytes) {
+    EntrySlot slot;
+    slot.seg = TargetSegment(e, segs, section, slot.segment);
+    if (slot.seg == nullptr) return slot;
+    if (slot.seg->size > SizeLimit - bytes || c.CodeListCount() >= MaxEntries) {
+        ReportSizeLimit(e, *slot.seg);
+        slot.seg = nullptr;
+        return slot;
+    }
+    slot.newRun = StartRun(c, slot.segment);
+    return slot;
+}
+
+// Entries of n bytes were stored from at into the slot's segment: the run, the location
+// counter (and the open section's offset) move on.
+void Placed(CodeListModule& c, SectionState& section, const EntrySlot& slot, CodeStore::Position at,
+            std::int64_t n) {
+    if (slot.newRun) c.Runs.back().firstAt = at;
+    c.EntryBytes += n;
+    AdvanceSection(section, n);
+    slot.seg->size += n;
+    slot.seg->generated += n;
+}
+
+// An entry with a ref or an operator, in its slot.
+void AddRecordItem(CodeListModule& c, SegmentModule& segs, SectionState& section,
+                   const SourceModule& src, const EntrySlot& slot, const CodeRecordArgs& args) {
     CodeItem item;
-    item.value = constant;
-    item.kind = static_cast<std::uint8_t>(kind);
-    item.size = static_cast<std::uint8_t>(sizeCode);
-    item.op = static_cast<std::uint8_t>(op);
-    if (kind != CODE_VALUE) {
+    item.value = args.constant;
+    item.kind = static_cast<std::uint8_t>(args.kind);
+    item.size = static_cast<std::uint8_t>(args.sizeCode);
+    item.op = static_cast<std::uint8_t>(args.op);
+    if (args.kind != CODE_VALUE) {
         CodeRef ref;
-        ref.index = identIndex;
-        ref.scope = CurrentSource(e.Src).scope;
-        ref.outerScope = OuterSource(e.Src).scope;
-        ref.location = LocationCounter(e.Segs, e.Section, false);
-        item.ref = c.AddRef(ref, name);
-        const bool named = kind == CODE_RELATIVE || kind == CODE_MEMORY ||
-                           kind == CODE_EQU_OFFSET || kind == CODE_EQU_SIZE;
-        if (named && identIndex < 0) AddFreshItem(c.Waits, item.ref);
+        ref.index = args.identIndex;
+        ref.scope = CurrentSource(src).scope;
+        ref.outerScope = OuterSource(src).scope;
+        ref.location = LocationCounter(segs, section, false);
+        item.ref = c.AddRef(ref, args.name);
+        const bool named = args.kind == CODE_RELATIVE || args.kind == CODE_MEMORY ||
+                           args.kind == CODE_EQU_OFFSET || args.kind == CODE_EQU_SIZE;
+        if (named && args.identIndex < 0) AddFreshItem(c.Waits, item.ref);
     }
     const CodeStore::Position at = c.CodeList.push_back(item);
     if (item.ref >= 0) c.Refs.back().at = at;
-    if (newRun) c.Runs.back().firstAt = at;
-    c.EntryBytes += bytes;
-    Advance(e, seg, bytes);
+    Placed(c, section, slot, at, SizeCodeBytes(args.sizeCode));
 }
 
 } // namespace
 
-bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
-                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
-    if (kind == CODE_VALUE && op == OP_NONE) return EmitValueItem(e, sizeCode, constant);
-    const std::int64_t bytes = SizeCodeBytes(sizeCode);
-    std::int64_t a = 0;
-    TSegment* seg = SegmentWithRoom(e, bytes, a);
-    if (seg == nullptr) return false;
-    CodeListModule& c = e.Code;
-    const bool newRun = StartRun(c, a);
-    AddRecordItem(e, *seg, name, sizeCode, op, constant, identIndex, kind, newRun, bytes);
+bool AddCodeItem(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                 const SourceModule& src, const CodeRecordArgs& args) {
+    if (args.kind == CODE_VALUE && args.op == OP_NONE)
+        return EmitValueItem(e, c, segs, section, args.sizeCode, args.constant);
+    const EntrySlot slot = OpenEntry(e, c, segs, section, SizeCodeBytes(args.sizeCode));
+    if (slot.seg == nullptr) return false;
+    AddRecordItem(c, segs, section, src, slot, args);
     return true;
 }
 
-bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {
+bool EmitValueItem(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                   std::int32_t sizeCode, std::int64_t value) {
     const std::int64_t bytes = SizeCodeBytes(sizeCode);
-    std::int64_t a = 0;
-    TSegment* seg = SegmentWithRoom(e, bytes, a);
-    if (seg == nullptr) return false;
-    CodeListModule& c = e.Code;
-    const bool newRun = StartRun(c, a);
-    const CodeStore::Position at =
-        c.CodeList.PushConstant(value, static_cast<std::uint8_t>(sizeCode));
-    if (newRun) c.Runs.back().firstAt = at;
-    c.EntryBytes += bytes;
-    Advance(e, *seg, bytes);
+    const EntrySlot slot = OpenEntry(e, c, segs, section, bytes);
+    if (slot.seg == nullptr) return false;
+    Placed(c, section, slot, c.CodeList.PushConstant(value, static_cast<std::uint8_t>(sizeCode)),
+           bytes);
     return true;
 }
 
-bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes) {
+bool EmitByteItems(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                   std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return true;
-    std::int64_t a = 0;
-    TSegment* seg = TargetSegment(e, a);
-    if (seg == nullptr) return false;
-    CodeListModule& c = e.Code;
+    EntrySlot slot;
+    slot.seg = TargetSegment(e, segs, section, slot.segment);
+    if (slot.seg == nullptr) return false;
     // The entries that pass the checks one by one: each moves the size and the count by one.
-    const std::int64_t room = std::min(SizeLimit - seg->size, MaxEntries - c.CodeListCount());
+    const std::int64_t room = std::min(SizeLimit - slot.seg->size, MaxEntries - c.CodeListCount());
     const std::size_t fit = room <= 0 ? 0 : std::min(bytes.size(), static_cast<std::size_t>(room));
     if (fit > 0) {
-        const bool newRun = StartRun(c, a);
-        const CodeStore::Position at = c.CodeList.PushBytes(bytes.first(fit));
-        if (newRun) c.Runs.back().firstAt = at;
-        const auto n = static_cast<std::int64_t>(fit);
-        c.EntryBytes += n;
-        Advance(e, *seg, n);
+        slot.newRun = StartRun(c, slot.segment);
+        Placed(c, section, slot, c.CodeList.PushBytes(bytes.first(fit)),
+               static_cast<std::int64_t>(fit));
     }
     if (fit == bytes.size()) return true;
-    ReportSizeLimit(e, *seg);
+    ReportSizeLimit(e, *slot.seg);
     return false;
 }
 
-bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                      std::int64_t constant) {
-    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_RELATIVE);
-}
-bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                        std::int64_t identIndex) {
-    return AddCodeItem(e, {}, sizeCode, op, constant, identIndex, CODE_RELATIVE_ID);
-}
-bool EmitMemoryItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                    std::int64_t constant) {
-    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_MEMORY);
-}
-bool EmitMemoryIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                      std::int64_t identIndex) {
-    return AddCodeItem(e, {}, sizeCode, op, constant, identIndex, CODE_MEMORY_ID);
-}
-bool EmitEquOffsetItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                       std::int64_t constant) {
-    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_EQU_OFFSET);
-}
-bool EmitEquSizeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                     std::int64_t constant) {
-    return AddCodeItem(e, name, sizeCode, op, constant, -1, CODE_EQU_SIZE);
-}
-bool EmitSegOffsetItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                       std::int64_t segmentIndex) {
-    return AddCodeItem(e, {}, sizeCode, op, constant, segmentIndex, CODE_SEG_OFFSET);
-}
-bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                     std::int64_t segmentIndex) {
-    return AddCodeItem(e, {}, sizeCode, op, constant, segmentIndex, CODE_SEG_SIZE);
-}
-
-void ResolveCodeListNames(Engine& e) {
+void ResolveCodeListNames(Engine& e, CodeListModule& c) {
     ResolvePendingEquates(e);
-    CodeListModule& c = e.Code;
     // Refs never tried, and refs waiting for an identifier defined since; in list order.
     if (!TakeItemsToTry(e, c.Waits, c.Tries)) return;
     for (const std::int64_t r : c.Tries) {
@@ -392,7 +359,7 @@ void ResolveCodeListNames(Engine& e) {
         const std::string_view name = c.RefName(static_cast<std::size_t>(r));
         const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
         if (idx >= 0)
-            Bind(e, c.Refs[static_cast<std::size_t>(r)], idx);
+            Bind(e, c, c.Refs[static_cast<std::size_t>(r)], idx);
         else
             WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
     }
@@ -412,6 +379,10 @@ std::string Named(std::string_view head, std::string_view name) {
 struct SegmentWriter {
     static constexpr std::size_t Slack = 8;
     Engine& e;
+    ErrorCounters& errors;
+    const CodeListModule& code;
+    const SegmentModule& segs;
+    const IdentModule& idents;
     std::vector<std::uint8_t>& out;
     std::size_t at = 0; // bytes written
 
@@ -480,7 +451,7 @@ struct SegmentWriter {
     }
 
     bool SegmentIndexOk(const CodeRef& ref, std::string_view refName) {
-        if (ref.index >= 0 && ref.index < e.Segs.SegmentCount()) return true;
+        if (ref.index >= 0 && ref.index < segs.SegmentCount()) return true;
         const std::string name = refName.empty() ? std::to_string(ref.index) : std::string(refName);
         ReportAsmFatal(e, "Segment not found [" + name + "]!");
         return false;
@@ -494,25 +465,24 @@ struct SegmentWriter {
             return true;
         }
         const CodeRef* ref =
-            item.ref >= 0 ? &e.Code.Refs[static_cast<std::size_t>(item.ref)] : nullptr;
-        const std::string_view name = ref != nullptr
-                                          ? e.Code.RefName(static_cast<std::size_t>(item.ref))
-                                          : std::string_view();
+            item.ref >= 0 ? &code.Refs[static_cast<std::size_t>(item.ref)] : nullptr;
+        const std::string_view name =
+            ref != nullptr ? code.RefName(static_cast<std::size_t>(item.ref)) : std::string_view();
         switch (item.kind) {
         case CODE_RELATIVE:
         case CODE_RELATIVE_ID: {
             if (ref == nullptr) return true;
             const bool byIndex = item.kind == CODE_RELATIVE_ID;
-            if (byIndex && (ref->index < 0 || ref->index >= e.Idents.IdentCount())) {
+            if (byIndex && (ref->index < 0 || ref->index >= idents.IdentCount())) {
                 ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (byIndex && !WidthOk(n)) return true;
             const std::int64_t idx = byIndex ? ref->index : Lookup(*ref, name);
             if (idx < 0) return true;
-            const TIdent& id = Ident(e, idx);
+            const TIdent& id = Ident(idents, idx);
             const std::int64_t t = Combine(item, TargetOf(id));
-            if (StatementFailed(e.Errors)) return true;
+            if (StatementFailed(errors)) return true;
             std::int64_t value = 0;
             if (!Relative(t, ref->location, n, byIndex ? std::string_view(id.name) : name, value))
                 return true;
@@ -526,13 +496,13 @@ struct SegmentWriter {
             std::int64_t idx = ref->index;
             if (item.kind == CODE_MEMORY) {
                 idx = Lookup(*ref, name);
-            } else if (idx < 0 || idx >= e.Idents.IdentCount()) {
+            } else if (idx < 0 || idx >= idents.IdentCount()) {
                 ReportAsmFatal(e, Named("Identifier not found [", name));
                 return true;
             }
             if (idx < 0) return true;
-            const std::int64_t t = Combine(item, TargetOf(Ident(e, idx)));
-            if (!StatementFailed(e.Errors)) Write(t, n);
+            const std::int64_t t = Combine(item, TargetOf(Ident(idents, idx)));
+            if (!StatementFailed(errors)) Write(t, n);
             return true;
         }
         case CODE_EQU_OFFSET:
@@ -544,9 +514,9 @@ struct SegmentWriter {
             if (ref == nullptr || !SegmentIndexOk(*ref, name)) return true;
             const auto s = static_cast<std::size_t>(ref->index);
             const std::int64_t base =
-                item.kind == CODE_SEG_OFFSET ? offsets[s] : e.Segs.SegmentTable[s].size;
+                item.kind == CODE_SEG_OFFSET ? offsets[s] : segs.SegmentTable[s].size;
             const std::int64_t t = Combine(item, base);
-            if (!StatementFailed(e.Errors)) Write(t, n);
+            if (!StatementFailed(errors)) Write(t, n);
             return true;
         }
         case CODE_END:
@@ -570,8 +540,9 @@ struct SegmentPad {
 // Pads every segment's size before any data is written, so that segment offsets and sizes are
 // final; offsets gets the sum of the padded sizes before each segment. Padding never makes a
 // segment, or all of them together, pass the size limit.
-std::vector<SegmentPad> PadSegmentSizes(Engine& e, std::vector<std::int64_t>& offsets) {
-    auto& table = e.Segs.SegmentTable;
+std::vector<SegmentPad> PadSegmentSizes(Engine& e, SegmentModule& segs,
+                                        std::vector<std::int64_t>& offsets) {
+    auto& table = segs.SegmentTable;
     std::vector<SegmentPad> pads(table.size());
     offsets.assign(table.size(), 0);
     std::int64_t total = 0;
@@ -623,9 +594,9 @@ RunChains ChainRunsBySegment(const CodeListModule& c, std::size_t segments) {
 }
 
 // Writes the entries of segment s, each one statement, until its end entry.
-void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chains, std::size_t s,
+void WriteSegmentEntries(SegmentWriter& writer, const RunChains& chains, std::size_t s,
                          const std::vector<std::int64_t>& offsets) {
-    const CodeListModule& c = e.Code;
+    const CodeListModule& c = writer.code;
     for (std::int64_t r = chains.first[s]; r >= 0; r = chains.next[static_cast<std::size_t>(r)]) {
         const auto ru = static_cast<std::size_t>(r);
         const std::int64_t end =
@@ -641,21 +612,22 @@ void WriteSegmentEntries(Engine& e, SegmentWriter& writer, const RunChains& chai
                 }));
             writer.at += static_cast<std::size_t>(to - from);
             if (k == end) break;
-            const StatementScope entry(e.Errors);
+            const StatementScope entry(writer.errors);
             if (!writer.Entry(cursor.Next(), offsets)) return;
         }
     }
 }
 
 // The pad bytes of a segment with output on: its pattern repeated, or zeros.
-void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count, SegmentWriter& out) {
+void AppendSegmentPad(const ValuePoolModule& pool, const TSegment& s, std::int64_t count,
+                      SegmentWriter& out) {
     if (!s.output) return;
     std::int64_t pos = s.patternPosition;
     for (std::int64_t k = 0; k < count; ++k) {
         std::uint8_t b = 0;
         if (s.patternLength > 0) {
             if (pos < 0 || pos >= s.patternLength) pos = 0;
-            b = PatternByte(e.Pool, s, pos);
+            b = PatternByte(pool, s, pos);
             if (++pos >= s.patternLength) pos = 0;
         }
         out.Put(b);
@@ -664,16 +636,16 @@ void AppendSegmentPad(const Engine& e, const TSegment& s, std::int64_t count, Se
 
 } // namespace
 
-void MakeSegmentData(Engine& e) {
-    SegmentModule& segs = e.Segs;
+void MakeSegmentData(Engine& e, ErrorCounters& errors, const CodeListModule& c, SegmentModule& segs,
+                     const IdentModule& idents, const ValuePoolModule& pool) {
     const std::size_t count = segs.SegmentTable.size();
     // Made once: the sizes are raised as the data is made.
     if (count == 0 || !segs.SegmentByteStarts.empty()) return;
     DisplayMessage(e, "------ START MAKING SEGMENT DATA [" + TimeStampText(true) + "] ------");
 
     std::vector<std::int64_t> offsets;
-    const std::vector<SegmentPad> pads = PadSegmentSizes(e, offsets);
-    const RunChains chains = ChainRunsBySegment(e.Code, count);
+    const std::vector<SegmentPad> pads = PadSegmentSizes(e, segs, offsets);
+    const RunChains chains = ChainRunsBySegment(c, count);
 
     std::vector<std::uint8_t>& out = segs.SegmentBytes;
     // Sized once for all that can be written: no copies while it grows; cut to what was.
@@ -681,15 +653,15 @@ void MakeSegmentData(Engine& e) {
     for (std::size_t i = 0; i < count; ++i)
         if (segs.SegmentTable[i].output)
             padBytes += static_cast<std::uint64_t>(pads[i].fill + pads[i].round);
-    SegmentWriter writer{e, out, out.size()};
-    out.resize(out.size() + static_cast<std::size_t>(e.Code.EntryBytes) +
+    SegmentWriter writer{e, errors, c, segs, idents, out, out.size()};
+    out.resize(out.size() + static_cast<std::size_t>(c.EntryBytes) +
                static_cast<std::size_t>(padBytes) + SegmentWriter::Slack);
     segs.SegmentByteStarts.assign(1, static_cast<std::int64_t>(writer.at));
     for (std::size_t i = 0; i < count; ++i) {
-        const StatementScope segment(e.Errors);
-        WriteSegmentEntries(e, writer, chains, i, offsets);
+        const StatementScope segment(errors);
+        WriteSegmentEntries(writer, chains, i, offsets);
         const TSegment& s = segs.SegmentTable[i];
-        AppendSegmentPad(e, s, pads[i].fill + pads[i].round, writer);
+        AppendSegmentPad(pool, s, pads[i].fill + pads[i].round, writer);
         if (s.limit > 0 && s.size > s.limit)
             ReportAsmFatal(e, "Segment is larger than the limit [" + s.name + "]!");
         DisplayMessage(e, s.name + ", Size: " + std::to_string(s.generated) +

@@ -17,6 +17,11 @@
 namespace engine {
 
 struct Engine;
+struct ErrorCounters;
+struct SectionState;
+struct SegmentModule;
+struct SourceModule;
+struct ValuePoolModule;
 
 enum CodeKind : std::uint8_t {
     CODE_VALUE = 1,
@@ -292,19 +297,41 @@ inline std::int64_t SizeCodeBytes(std::int32_t sizeCode) {
 // Size code of a type word (BYTE .. TENBYTE), 0 for any other word.
 std::int32_t TypeWordCode(std::string_view word);
 
-void ResetCodeList(Engine& e);
-TCodeList CodeEntry(const Engine& e, std::int64_t index);
+void ResetCodeList(CodeListModule& c);
+TCodeList CodeEntry(const CodeListModule& c, std::int64_t index);
 // The viewer's label of a data type id ("VALUE", "RELATIVE", ...); empty when it has none.
 std::string_view CodeKindLabel(std::int64_t kind);
+// The last entry's ref resolves in the given scopes rather than in its source's.
+void UseScopesForLastRef(CodeListModule& c, std::int64_t scope, std::int64_t outerScope);
 
+// An entry of any kind; identIndex is the identifier, or the segment of kinds 64 and 65.
+struct CodeRecordArgs {
+    std::string_view name;
+    std::int32_t sizeCode = 0;
+    std::int32_t op = 0;
+    std::int64_t constant = 0;
+    std::int64_t identIndex = -1;
+    std::int32_t kind = CODE_VALUE;
+};
+
+// Entries go into c and move the active segment's location counter (and the open section's
+// offset); src gives a ref the scopes it resolves in.
 // Appends an entry to the active segment and advances the location; false (and a
 // statement error) when there is no segment or the segment would pass the size limit.
-bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
-                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
+bool AddCodeItem(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                 const SourceModule& src, const CodeRecordArgs& args);
 // A plain constant: AddCodeItem's VALUE entry with no operator, by its own short path.
-bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
+bool EmitValueItem(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                   std::int32_t sizeCode, std::int64_t value);
 // Each byte a BYTE constant, as that many EmitValueItem calls place them, with the segment
 // looked up once; false after the message for the first one refused.
+bool EmitByteItems(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
+                   std::span<const std::uint8_t> bytes);
+// The same on e's list, segments and section, for the modules that reach them through e
+// (bound at the top, Engine.cpp).
+bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
+                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
+bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
 bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes);
 bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
                       std::int64_t constant);
@@ -324,12 +351,15 @@ bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int
                      std::int64_t segmentIndex);
 
 // Binds entries whose names have become known, in the scopes of the sources that made them.
-void ResolveCodeListNames(Engine& e);
+void ResolveCodeListNames(Engine& e, CodeListModule& c);
+void ResolveCodeListNames(Engine& e); // on e's list (Engine.cpp)
 
 // The first part of building the output: pads every segment (fill, round), writes every segment's
 // entries and then its padding into SegmentBytes in table order, checks the limits and
 // logs each segment. Errors are fatal messages (counted); the caller stops the build when
 // ErrorCount grew. Nothing happens without segments, or when it has run since the reset.
-void MakeSegmentData(Engine& e);
+void MakeSegmentData(Engine& e, ErrorCounters& errors, const CodeListModule& c, SegmentModule& segs,
+                     const IdentModule& idents, const ValuePoolModule& pool);
+void MakeSegmentData(Engine& e); // on e's state (Engine.cpp)
 
 } // namespace engine

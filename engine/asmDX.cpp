@@ -61,20 +61,19 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
         if (StatementFailed(e.Errors)) return;
     }
     for (const char ch : chars)
-        if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(ch))) return;
+        if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE, static_cast<unsigned char>(ch)))
+            return;
     if (elem > 1) {
         const std::int64_t pad = elem - static_cast<std::int64_t>(chars.size()) % elem;
         for (std::int64_t i = 0; i < pad; ++i)
-            if (!EmitValueItem(e, SIZE_BYTE, 0)) return;
+            if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE, 0)) return;
     }
 }
 
 // The scopes of the source that made a pending equate.
-void UseEquateScopes(Engine& e, std::int64_t equate, CodeRef& ref) {
-    if (const PendingEquate* p = FindPendingEquate(e, equate)) {
-        ref.scope = p->scope;
-        ref.outerScope = p->outerScope;
-    }
+void UseEquateScopes(Engine& e, std::int64_t equate) {
+    if (const PendingEquate* p = FindPendingEquate(e, equate))
+        UseScopesForLastRef(e.Code, p->scope, p->outerScope);
 }
 
 // A pending OFFSET or SIZE equate followed by a tail: one operator and constant that give
@@ -151,13 +150,14 @@ void OffsetSizeEquateItem(Engine& e, std::int32_t sizeCode, const std::string& n
         const std::int64_t base = offset ? ref.offset : ref.size;
         const std::int64_t value =
             foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
-        if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
+        if (!StatementFailed(e.Errors))
+            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, value);
         return;
     }
     const std::string refName = eq.More().refName;
     const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
                               : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
-    if (added) UseEquateScopes(e, idx, e.Code.Refs.back());
+    if (added) UseEquateScopes(e, idx);
 }
 
 // An equate's name: its characters, its number with the tail applied, or its OFFSET/SIZE.
@@ -177,7 +177,8 @@ void EquateItem(Engine& e, std::int32_t sizeCode, std::int64_t elem, const std::
         const std::int64_t v = ReadItemTail(e, op);
         if (StatementFailed(e.Errors)) return;
         const std::int64_t value = op == OP_NONE ? base : ApplyOperator(e, op, base, v);
-        if (!StatementFailed(e.Errors)) EmitValueItem(e, sizeCode, value);
+        if (!StatementFailed(e.Errors))
+            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, value);
         return;
     }
     case EquateType::OFFSET:
@@ -230,7 +231,7 @@ void DefineData(Engine& e, std::string_view name, std::int32_t sizeCode) {
         } else {
             const std::int64_t v = EvalSized(e, sizeCode);
             if (StatementFailed(e.Errors)) return;
-            EmitValueItem(e, sizeCode, v);
+            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, v);
         }
         if (StatementFailed(e.Errors)) return;
         LineSkipBlanks(e);
@@ -273,7 +274,7 @@ void DefineArray(Engine& e, std::string_view name) {
     }
     const std::int64_t offset = LocationCounter(e.Segs, e.Section, true);
     for (std::int64_t i = 0; i < count; ++i)
-        if (!EmitValueItem(e, type, value)) return;
+        if (!EmitValueItem(e, e.Code, e.Segs, e.Section, type, value)) return;
     if (!name.empty())
         DefineMemoryIdent(e, name, static_cast<std::uint8_t>(type), SizeCodeBytes(type) * count,
                           offset);
@@ -343,7 +344,9 @@ void EmitFileBytes(Engine& e, std::ifstream& in, std::int64_t count, const std::
         in.read(block, want);
         const std::int64_t got = in.gcount();
         for (std::int64_t i = 0; i < got; ++i)
-            if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(block[i]))) return;
+            if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE,
+                               static_cast<unsigned char>(block[i])))
+                return;
         count -= got;
         if (got < want) break;
     }

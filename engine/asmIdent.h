@@ -135,6 +135,10 @@ struct IdentModule {
     std::int64_t IdentCount() const { return static_cast<std::int64_t>(IdentTable.size()); }
 };
 
+inline const TIdent& Ident(const IdentModule& m, std::int64_t index) {
+    return m.IdentTable[static_cast<std::size_t>(index)];
+}
+
 void ResetIdents(Engine& e);
 int ScopePrefixCount(std::string_view name);
 std::string StripScopePrefix(std::string_view name);

@@ -494,7 +494,7 @@ void ResetEngine(Engine& e) {
     ResetErrorState(e.Errors, e.Host);
     ResetAliases(e.Aliases);
     ResetIdents(e);
-    ResetCodeList(e);
+    ResetCodeList(e.Code);
     ResetSources(e.Src);
     ResetProc(e.Proc);
     ResetMacros(e.Macros);

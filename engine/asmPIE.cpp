@@ -605,7 +605,7 @@ class FixedBytes {
     bool Place(Engine& e) {
         const std::span<const std::uint8_t> all(bytes_.data(), n_);
         n_ = 0;
-        return EmitByteItems(e, all);
+        return EmitByteItems(e, e.Code, e.Segs, e.Section, all);
     }
     // "Invalid instruction data!" after the bytes before it; false.
     bool Invalid(Engine& e) {
@@ -750,7 +750,8 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
     for (int k = 0; k < 2; ++k) {
         const std::uint8_t size = c.fields[k].immediate;
         if (size != 0 &&
-            (!EmitValueItem(e, size, AddressValue(e, *ops[k])) || StatementFailed(e.Errors)))
+            (!EmitValueItem(e, e.Code, e.Segs, e.Section, size, AddressValue(e, *ops[k])) ||
+             StatementFailed(e.Errors)))
             return false;
     }
 

@@ -251,8 +251,8 @@ TEST(CodeList, TargetsWithOperatorsAndIntegerEquates) {
     EmitRelativeItem(d.e, SIZE_WORD, "N", OP_NONE, 0);
     ResolveCodeListNames(d.e);
     EmitMemoryItem(d.e, SIZE_DWORD, "N", OP_SUB, 4); // by name at build
-    EXPECT_EQ(CodeEntry(d.e, 0).dataTypeId, CODE_MEMORY_ID);
-    EXPECT_EQ(CodeEntry(d.e, 4).dataTypeId, CODE_MEMORY);
+    EXPECT_EQ(CodeEntry(d.e.Code, 0).dataTypeId, CODE_MEMORY_ID);
+    EXPECT_EQ(CodeEntry(d.e.Code, 4).dataTypeId, CODE_MEMORY);
     MakeSegmentData(d.e);
     EXPECT_TRUE(d.Problems().empty());
     // relative to N at 6: 0x1234 - 8
@@ -265,10 +265,10 @@ TEST(CodeList, ForwardReferencesAreFixedUp) {
                          "later:\nd DW 7\n");
     EXPECT_TRUE(Problems(r).empty());
     EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("0A 00 0C 00 00 00 0A 02 06 00 07 00"));
-    EXPECT_EQ(CodeEntry(r.engine, 0).dataTypeId, CODE_MEMORY_ID);
-    EXPECT_EQ(CodeEntry(r.engine, 0).identName, "LATER");
-    EXPECT_EQ(CodeEntry(r.engine, 2).dataTypeId, CODE_VALUE);
-    EXPECT_EQ(CodeEntry(r.engine, 2).value, 10);
+    EXPECT_EQ(CodeEntry(r.engine.Code, 0).dataTypeId, CODE_MEMORY_ID);
+    EXPECT_EQ(CodeEntry(r.engine.Code, 0).identName, "LATER");
+    EXPECT_EQ(CodeEntry(r.engine.Code, 2).dataTypeId, CODE_VALUE);
+    EXPECT_EQ(CodeEntry(r.engine.Code, 2).value, 10);
 }
 
 TEST(CodeList, UndefinedNamesAreReportedOnceAtBuild) {
