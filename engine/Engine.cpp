@@ -18,6 +18,10 @@ ReportTarget AtCurrentLine(Engine& e) {
     return ReportTarget{e.Host, e.Messages, src.name, src.currentLine};
 }
 
+IdentScopes ScopesOf(const Engine& e) {
+    return {CurrentSource(e.Src).scope, OuterSource(e.Src).scope};
+}
+
 // For the reports that name no line (and may come when no source is open).
 ReportTarget OnNoLine(Engine& e) {
     return ReportTarget{e.Host, e.Messages, {}, 0};
@@ -475,11 +479,103 @@ bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes) {
 }
 
 void ResolveCodeListNames(Engine& e) {
-    ResolveCodeListNames(e, e.Code);
+    ResolveCodeListNames(e, e.Code, e.Idents);
 }
 
 void MakeSegmentData(Engine& e) {
     MakeSegmentData(e, e.Errors, e.Code, e.Segs, e.Idents, e.Pool);
+}
+
+std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped) {
+    return FindIdentInScope(e.Idents, scope, stripped);
+}
+
+std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped) {
+    return FindIdentInScope(e.Idents, CurrentSource(e.Src).scope, stripped);
+}
+
+std::int64_t LookupIdent(const Engine& e, std::string_view name) {
+    return LookupIdentFrom(e.Idents, name, CurrentSource(e.Src).scope, OuterSource(e.Src).scope);
+}
+
+std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
+                             std::int64_t outerScope) {
+    return LookupIdentFrom(e.Idents, name, scope, outerScope);
+}
+
+TIdent& Ident(Engine& e, std::int64_t index) {
+    return Ident(e.Idents, index);
+}
+
+const TIdent& Ident(const Engine& e, std::int64_t index) {
+    return Ident(e.Idents, index);
+}
+
+std::int64_t DefineLabel(Engine& e, std::string_view name, std::int64_t offset) {
+    return DefineLabel(e, e.Idents, ScopesOf(e), name, offset);
+}
+
+std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t memoryType,
+                               std::int64_t size, std::int64_t offset) {
+    return DefineMemoryIdent(e, e.Idents, ScopesOf(e), name, memoryType, size, offset);
+}
+
+std::int64_t DefineIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
+    return DefineIntegerEquate(e, e.Idents, ScopesOf(e), name, value);
+}
+
+std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int64_t length,
+                                     std::int64_t poolStart) {
+    return DefineStringEquateIdent(e, e.Idents, ScopesOf(e), name, length, poolStart);
+}
+
+std::int64_t DefineOffsetEquate(Engine& e, std::string_view name, std::string_view refName,
+                                std::uint8_t op, std::int64_t constant) {
+    return DefineOffsetEquate(e, e.Idents, ScopesOf(e), name, refName, op, constant);
+}
+
+std::int64_t DefineSizeEquate(Engine& e, std::string_view name, std::string_view refName,
+                              std::uint8_t op, std::int64_t constant) {
+    return DefineSizeEquate(e, e.Idents, ScopesOf(e), name, refName, op, constant);
+}
+
+std::int64_t DefineMacroIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                              std::int64_t bodyLineCount, std::int64_t paramBase,
+                              std::int64_t paramCount) {
+    return DefineMacroIdent(e, e.Idents, ScopesOf(e), name, bodyFirstLine, bodyLineCount, paramBase,
+                            paramCount);
+}
+
+std::int64_t DefineObjectIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
+                               std::int64_t bodyLineCount, std::int64_t paramBase,
+                               std::int64_t paramCount) {
+    return DefineObjectIdent(e, e.Idents, ScopesOf(e), name, bodyFirstLine, bodyLineCount,
+                             paramBase, paramCount);
+}
+
+std::int64_t DefineSectionIdent(Engine& e, std::string_view name, std::int64_t offset,
+                                std::int64_t size) {
+    return DefineSectionIdent(e, e.Idents, ScopesOf(e), name, offset, size);
+}
+
+std::int64_t DefineOtherIdent(Engine& e, std::string_view name) {
+    return DefineOtherIdent(e, e.Idents, ScopesOf(e), name);
+}
+
+bool DeleteIdents(Engine& e, std::string_view name) {
+    return DeleteIdents(e, e.Idents, ScopesOf(e), name);
+}
+
+const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
+    return FindPendingEquate(e.Idents, index);
+}
+
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
+    return TakeItemsToTry(e.Idents, w, tries);
+}
+
+TIdentMore& MoreOf(Engine& e, TIdent& id) {
+    return MoreOf(e.Idents, id);
 }
 
 bool IsNameStartChar(char c) {

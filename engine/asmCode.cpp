@@ -43,11 +43,12 @@ std::int64_t TargetOf(const TIdent& id) {
     return id.offset;
 }
 
-void Bind(Engine& e, CodeListModule& c, CodeRef& ref, std::int64_t identIndex) {
+void Bind(Engine& e, CodeListModule& c, const IdentModule& idents, CodeRef& ref,
+          std::int64_t identIndex) {
     CodeStore::Position next = 0;
     CodeItem item = c.CodeList.Read(ref.at, next);
     ref.index = identIndex;
-    const TIdent& id = Ident(e, identIndex);
+    const TIdent& id = Ident(idents, identIndex);
     switch (item.kind) {
     case CODE_RELATIVE:
         item.kind = CODE_RELATIVE_ID;
@@ -349,17 +350,17 @@ bool EmitByteItems(Engine& e, CodeListModule& c, SegmentModule& segs, SectionSta
     return false;
 }
 
-void ResolveCodeListNames(Engine& e, CodeListModule& c) {
-    ResolvePendingEquates(e);
+void ResolveCodeListNames(Engine& e, CodeListModule& c, IdentModule& idents) {
+    ResolvePendingEquates(e, idents);
     // Refs never tried, and refs waiting for an identifier defined since; in list order.
-    if (!TakeItemsToTry(e, c.Waits, c.Tries)) return;
+    if (!TakeItemsToTry(idents, c.Waits, c.Tries)) return;
     for (const std::int64_t r : c.Tries) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
         const std::string_view name = c.RefName(static_cast<std::size_t>(r));
-        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
+        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
         if (idx >= 0)
-            Bind(e, c, c.Refs[static_cast<std::size_t>(r)], idx);
+            Bind(e, c, idents, c.Refs[static_cast<std::size_t>(r)], idx);
         else
             WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
     }
@@ -441,7 +442,7 @@ struct SegmentWriter {
 
     // The identifier an entry names: its stored index, or found by name now.
     std::int64_t Lookup(const CodeRef& ref, std::string_view name) {
-        const std::int64_t idx = LookupIdentFrom(e, name, ref.scope, ref.outerScope);
+        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
         if (idx < 0) ReportAsmFatal(e, Named("Identifier not found [", name));
         return idx;
     }

@@ -351,7 +351,7 @@ bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int
                      std::int64_t segmentIndex);
 
 // Binds entries whose names have become known, in the scopes of the sources that made them.
-void ResolveCodeListNames(Engine& e, CodeListModule& c);
+void ResolveCodeListNames(Engine& e, CodeListModule& c, IdentModule& idents);
 void ResolveCodeListNames(Engine& e); // on e's list (Engine.cpp)
 
 // The first part of building the output: pads every segment (fill, round), writes every segment's

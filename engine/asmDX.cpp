@@ -72,7 +72,7 @@ void StringItem(Engine& e, std::string chars, std::int64_t elem) {
 
 // The scopes of the source that made a pending equate.
 void UseEquateScopes(Engine& e, std::int64_t equate) {
-    if (const PendingEquate* p = FindPendingEquate(e, equate))
+    if (const PendingEquate* p = FindPendingEquate(e.Idents, equate))
         UseScopesForLastRef(e.Code, p->scope, p->outerScope);
 }
 

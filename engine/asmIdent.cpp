@@ -5,20 +5,12 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Engine.h"
 #include "asmCode.h"
 #include "asmError.h"
 #include "asmParse.h"
 
 namespace engine {
 namespace {
-
-std::int64_t CurrentScope(const Engine& e) {
-    return CurrentSource(e.Src).scope;
-}
-std::int64_t OuterScope(const Engine& e) {
-    return OuterSource(e.Src).scope;
-}
 
 std::string_view StripView(std::string_view name) {
     // Names read by the scanner hold "~" only in front.
@@ -27,14 +19,14 @@ std::string_view StripView(std::string_view name) {
     return name.substr(i);
 }
 
-std::int64_t ScopeForDefinition(const Engine& e, std::string_view name) {
+std::int64_t ScopeForDefinition(IdentScopes at, std::string_view name) {
     switch (ScopePrefixCount(name)) {
     case 2:
         return 0;
     case 1:
-        return OuterScope(e);
+        return at.outer;
     default:
-        return CurrentScope(e);
+        return at.scope;
     }
 }
 
@@ -152,15 +144,8 @@ std::int64_t FindInScope(const IdentModule& m, std::int64_t scope, std::string_v
 
 } // namespace
 
-void ResetIdents(Engine& e) {
-    e.Idents = IdentModule{};
-}
-
-TIdent& Ident(Engine& e, std::int64_t index) {
-    return e.Idents.IdentTable[static_cast<std::size_t>(index)];
-}
-const TIdent& Ident(const Engine& e, std::int64_t index) {
-    return e.Idents.IdentTable[static_cast<std::size_t>(index)];
+void ResetIdents(IdentModule& m) {
+    m = IdentModule{};
 }
 
 int ScopePrefixCount(std::string_view name) {
@@ -176,21 +161,10 @@ std::string StripScopePrefix(std::string_view name) {
     return out;
 }
 
-std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped) {
-    const IdentModule& m = e.Idents;
+std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped) {
     if (m.Slots.empty()) return -1;
     const std::uint64_t h = NameHashOf(stripped);
     return MayHaveName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
-}
-
-std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped) {
-    return FindIdentInScope(e, CurrentScope(e), stripped);
-}
-std::int64_t FindOuterIdent(const Engine& e, std::string_view stripped) {
-    return FindIdentInScope(e, OuterScope(e), stripped);
-}
-std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped) {
-    return FindIdentInScope(e, 0, stripped);
 }
 
 namespace {
@@ -209,36 +183,32 @@ std::int64_t LookupStripped(const IdentModule& m, int prefix, std::string_view s
 
 } // namespace
 
-std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
+std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::int64_t scope,
                              std::int64_t outerScope) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    return LookupStripped(e.Idents, prefix, s, NameHashOf(s), scope, outerScope);
-}
-
-std::int64_t LookupIdent(const Engine& e, std::string_view name) {
-    return LookupIdentFrom(e, name, CurrentScope(e), OuterScope(e));
+    return LookupStripped(m, prefix, s, NameHashOf(s), scope, outerScope);
 }
 
 std::uint64_t IdentNameHash(std::string_view name) {
     return NameHashOf(name);
 }
 
-std::int64_t LookupIdentHashed(const Engine& e, std::string_view name, std::uint64_t nameHash) {
+std::int64_t LookupIdentHashed(const IdentModule& m, IdentScopes at, std::string_view name,
+                               std::uint64_t nameHash) {
     // A prefixed name is hashed without its prefix.
-    if (ScopePrefixCount(name) != 0) return LookupIdent(e, name);
-    return LookupStripped(e.Idents, 0, name, nameHash, CurrentScope(e), OuterScope(e));
+    if (ScopePrefixCount(name) != 0) return LookupIdentFrom(m, name, at.scope, at.outer);
+    return LookupStripped(m, 0, name, nameHash, at.scope, at.outer);
 }
 
-std::int64_t DefineIdent(Engine& e, std::string_view name) {
-    if (LookupIdent(e, name) >= 0) {
+std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {
+    if (LookupIdentFrom(m, name, at.scope, at.outer) >= 0) {
         ReportAsmError(e, "Identifier already exists [" + std::string(name) + "]!");
         return -1;
     }
-    IdentModule& m = e.Idents;
     TIdent id;
     id.name = m.Names.AddStripped(name);
-    id.scope = ScopeForDefinition(e, name);
+    id.scope = ScopeForDefinition(at, name);
     m.IdentTable.push_back(id);
     const std::int64_t index = m.IdentCount() - 1;
     IndexNew(m, index);
@@ -248,43 +218,45 @@ std::int64_t DefineIdent(Engine& e, std::string_view name) {
 namespace {
 
 // DefineIdent, then the slot to fill when the statement still has no error.
-TIdent* DefineTyped(Engine& e, std::string_view name, IdentType type, std::int64_t& index) {
-    index = DefineIdent(e, name);
-    if (index < 0 || e.Errors.StatementErrorFlag) return nullptr;
-    TIdent& id = Ident(e, index);
+TIdent* DefineTyped(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                    IdentType type, std::int64_t& index) {
+    index = DefineIdent(e, m, at, name);
+    if (index < 0 || StatementFailed(e)) return nullptr;
+    TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
     id.type = type;
     return &id;
 }
 
-std::int64_t DefinePending(Engine& e, std::string_view name, EquateType kind,
-                           std::string_view refName, std::uint8_t op, std::int64_t constant) {
+std::int64_t DefinePending(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                           EquateType kind, std::string_view refName, std::uint8_t op,
+                           std::int64_t constant) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::EQUATE, index)) {
         id->equateType = kind;
-        TIdentMore& more = MoreOf(e.Idents, *id);
+        TIdentMore& more = MoreOf(m, *id);
         more.refName.assign(refName);
         more.refIndex = -1;
         id->op = op;
         id->value = constant;
-        IdentModule& m = e.Idents;
         AddFreshItem(m.PendingWaits, static_cast<std::int64_t>(m.Pending.size()));
-        m.Pending.push_back(PendingEquate{index, CurrentScope(e), OuterScope(e)});
+        m.Pending.push_back(PendingEquate{index, at.scope, at.outer});
     }
     return index;
 }
 
 } // namespace
 
-std::int64_t DefineLabel(Engine& e, std::string_view name, std::int64_t offset) {
+std::int64_t DefineLabel(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                         std::int64_t offset) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::LABEL, index)) id->offset = offset;
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::LABEL, index)) id->offset = offset;
     return index;
 }
 
-std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t memoryType,
-                               std::int64_t size, std::int64_t offset) {
+std::int64_t DefineMemoryIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                               std::uint8_t memoryType, std::int64_t size, std::int64_t offset) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::MEMORY, index)) {
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::MEMORY, index)) {
         id->memoryType = memoryType;
         id->size = size;
         id->offset = offset;
@@ -292,21 +264,23 @@ std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t me
     return index;
 }
 
-std::int64_t DefineIntegerEquate(Engine& e, std::string_view name, std::int64_t value) {
+std::int64_t DefineIntegerEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                 std::int64_t value) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::EQUATE, index)) {
         id->equateType = EquateType::INTEGER;
         id->value = value;
     }
     return index;
 }
 
-std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int64_t length,
+std::int64_t DefineStringEquateIdent(Engine& e, IdentModule& m, IdentScopes at,
+                                     std::string_view name, std::int64_t length,
                                      std::int64_t poolStart) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::EQUATE, index)) {
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::EQUATE, index)) {
         id->equateType = EquateType::STRING;
-        TIdentMore& more = MoreOf(e.Idents, *id);
+        TIdentMore& more = MoreOf(m, *id);
         more.length = length;
         id->size = length;
         more.poolStart = poolStart;
@@ -314,24 +288,24 @@ std::int64_t DefineStringEquateIdent(Engine& e, std::string_view name, std::int6
     return index;
 }
 
-std::int64_t DefineOffsetEquate(Engine& e, std::string_view name, std::string_view refName,
-                                std::uint8_t op, std::int64_t constant) {
-    return DefinePending(e, name, EquateType::OFFSET, refName, op, constant);
+std::int64_t DefineOffsetEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                std::string_view refName, std::uint8_t op, std::int64_t constant) {
+    return DefinePending(e, m, at, name, EquateType::OFFSET, refName, op, constant);
 }
 
-std::int64_t DefineSizeEquate(Engine& e, std::string_view name, std::string_view refName,
-                              std::uint8_t op, std::int64_t constant) {
-    return DefinePending(e, name, EquateType::SIZE, refName, op, constant);
+std::int64_t DefineSizeEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                              std::string_view refName, std::uint8_t op, std::int64_t constant) {
+    return DefinePending(e, m, at, name, EquateType::SIZE, refName, op, constant);
 }
 
 namespace {
 
-std::int64_t DefineBody(Engine& e, std::string_view name, IdentType type,
-                        std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+std::int64_t DefineBody(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                        IdentType type, std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
                         std::int64_t paramBase, std::int64_t paramCount) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, type, index)) {
-        TIdentMore& more = MoreOf(e.Idents, *id);
+    if (TIdent* id = DefineTyped(e, m, at, name, type, index)) {
+        TIdentMore& more = MoreOf(m, *id);
         more.bodyFirstLine = bodyFirstLine;
         more.bodyLineCount = bodyLineCount;
         more.paramBase = paramBase;
@@ -342,53 +316,52 @@ std::int64_t DefineBody(Engine& e, std::string_view name, IdentType type,
 
 } // namespace
 
-std::int64_t DefineMacroIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
-                              std::int64_t bodyLineCount, std::int64_t paramBase,
-                              std::int64_t paramCount) {
+std::int64_t DefineMacroIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                              std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+                              std::int64_t paramBase, std::int64_t paramCount) {
     // Macros are always global.
     const std::string global = "~~" + StripScopePrefix(name);
-    return DefineBody(e, global, IdentType::MACRO, bodyFirstLine, bodyLineCount, paramBase,
+    return DefineBody(e, m, at, global, IdentType::MACRO, bodyFirstLine, bodyLineCount, paramBase,
                       paramCount);
 }
 
-std::int64_t DefineObjectIdent(Engine& e, std::string_view name, std::int64_t bodyFirstLine,
-                               std::int64_t bodyLineCount, std::int64_t paramBase,
-                               std::int64_t paramCount) {
-    return DefineBody(e, name, IdentType::OBJECT, bodyFirstLine, bodyLineCount, paramBase,
+std::int64_t DefineObjectIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                               std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+                               std::int64_t paramBase, std::int64_t paramCount) {
+    return DefineBody(e, m, at, name, IdentType::OBJECT, bodyFirstLine, bodyLineCount, paramBase,
                       paramCount);
 }
 
-std::int64_t DefineSectionIdent(Engine& e, std::string_view name, std::int64_t offset,
-                                std::int64_t size) {
+std::int64_t DefineSectionIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                std::int64_t offset, std::int64_t size) {
     std::int64_t index;
-    if (TIdent* id = DefineTyped(e, name, IdentType::SECTION, index)) {
+    if (TIdent* id = DefineTyped(e, m, at, name, IdentType::SECTION, index)) {
         id->offset = offset;
         id->size = size;
     }
     return index;
 }
 
-std::int64_t DefineOtherIdent(Engine& e, std::string_view name) {
+std::int64_t DefineOtherIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {
     std::int64_t index;
-    DefineTyped(e, name, IdentType::OTHER, index);
+    DefineTyped(e, m, at, name, IdentType::OTHER, index);
     return index;
 }
 
-bool DeleteIdents(Engine& e, std::string_view name) {
+bool DeleteIdents(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {
     std::int64_t scope;
     switch (ScopePrefixCount(name)) {
     case 2:
         scope = 0;
         break;
     case 1:
-        scope = OuterScope(e);
+        scope = at.outer;
         break;
     default:
-        scope = CurrentScope(e);
+        scope = at.scope;
         break;
     }
     const std::string s = StripScopePrefix(name);
-    IdentModule& m = e.Idents;
     bool any = false;
     // Every live entry of a key goes at once, so the key's later entries go with its first.
     auto remove = [&](std::int64_t i) {
@@ -437,10 +410,6 @@ void MakeIntegerEquate(TIdent& id, std::int64_t value) {
 TIdentMore& MoreOf(IdentModule& m, TIdent& id) {
     if (id.more == nullptr) id.more = &m.More.emplace_back();
     return *id.more;
-}
-
-TIdentMore& MoreOf(Engine& e, TIdent& id) {
-    return MoreOf(e.Idents, id);
 }
 
 std::string_view NameStore::Add(std::string_view stripped) {
@@ -544,12 +513,6 @@ namespace {
 
 // True when no item is fresh and none can have been woken since the last look, as on most
 // lines; the look is then done.
-bool NothingToTry(const IdentModule& m, NameWaitList& w) {
-    const std::int64_t idents = m.IdentCount();
-    if (!w.Fresh.empty() || (w.IdentsSeen != idents && w.SlotsUsed != 0)) return false;
-    w.IdentsSeen = idents;
-    return true;
-}
 
 // The rest of TakeItemsToTry, apart so that the common early return needs no stack frame.
 [[gnu::noinline]] bool TakeWoken(const IdentModule& m, NameWaitList& w,
@@ -575,22 +538,19 @@ bool NothingToTry(const IdentModule& m, NameWaitList& w) {
 
 } // namespace
 
-bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries) {
+bool TakeItemsToTry(const IdentModule& m, NameWaitList& w, std::vector<std::int64_t>& tries) {
     tries.clear();
-    return !NothingToTry(e.Idents, w) && TakeWoken(e.Idents, w, tries);
+    return !NothingToTry(m, w) && TakeWoken(m, w, tries);
 }
 
-const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index) {
-    const std::vector<PendingEquate>& p = e.Idents.Pending;
+const PendingEquate* FindPendingEquate(const IdentModule& m, std::int64_t index) {
+    const std::vector<PendingEquate>& p = m.Pending;
     auto it = std::lower_bound(p.begin(), p.end(), index,
                                [](const PendingEquate& q, std::int64_t i) { return q.index < i; });
     return it != p.end() && it->index == index ? &*it : nullptr;
 }
 
-namespace {
-
-[[gnu::noinline]] void ResolveWoken(Engine& e) {
-    IdentModule& m = e.Idents;
+void ResolveWokenEquates(Engine& e, IdentModule& m) {
     std::vector<std::int64_t>& tries = m.PendingTries;
     tries.clear();
     if (!TakeWoken(m, m.PendingWaits, tries)) return;
@@ -602,7 +562,7 @@ namespace {
             continue; // resolved, or assigned meanwhile
         TIdentMore& more = MoreOf(m, *id);
         if (more.refIndex < 0)
-            more.refIndex = LookupIdentFrom(e, more.refName, p.scope, p.outerScope);
+            more.refIndex = LookupIdentFrom(m, more.refName, p.scope, p.outerScope);
         if (more.refIndex < 0) {
             WaitForIdent(m.PendingWaits, more.refName, p.scope, p.outerScope, k);
             continue;
@@ -613,13 +573,6 @@ namespace {
         id = &m.IdentTable[static_cast<std::size_t>(p.index)];
         MakeIntegerEquate(*id, value);
     }
-}
-
-} // namespace
-
-void ResolvePendingEquates(Engine& e) {
-    IdentModule& m = e.Idents;
-    if (!NothingToTry(m, m.PendingWaits)) ResolveWoken(e);
 }
 
 } // namespace engine

@@ -139,28 +139,83 @@ inline const TIdent& Ident(const IdentModule& m, std::int64_t index) {
     return m.IdentTable[static_cast<std::size_t>(index)];
 }
 
-void ResetIdents(Engine& e);
+inline TIdent& Ident(IdentModule& m, std::int64_t index) {
+    return m.IdentTable[static_cast<std::size_t>(index)];
+}
+
+// The scopes a statement defines and looks up names in: its source's and the outer source's.
+struct IdentScopes {
+    std::int64_t scope = 0;
+    std::int64_t outer = 0;
+};
+
+void ResetIdents(IdentModule& m);
 int ScopePrefixCount(std::string_view name);
 std::string StripScopePrefix(std::string_view name);
-std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped);
-std::int64_t FindOuterIdent(const Engine& e, std::string_view stripped);
-std::int64_t FindGlobalIdent(const Engine& e, std::string_view stripped);
 // First identifier (in table order) of that exact name and scope, not deleted; -1 if none.
-std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped);
-std::int64_t LookupIdent(const Engine& e, std::string_view name);
+std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped);
+// The lookup of a name from a source of the given scopes.
+std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::int64_t scope,
+                             std::int64_t outerScope);
 // The hash the index keys a name without scope prefix by: a caller that looks one word up
 // in several tables hashes it once.
 std::uint64_t IdentNameHash(std::string_view name);
-// LookupIdent of a name whose IdentNameHash is known.
-std::int64_t LookupIdentHashed(const Engine& e, std::string_view name, std::uint64_t nameHash);
-// LookupIdent as seen from a source of the given scopes.
+// The lookup of a name whose IdentNameHash is known.
+std::int64_t LookupIdentHashed(const IdentModule& m, IdentScopes at, std::string_view name,
+                               std::uint64_t nameHash);
+
+// Appends an identifier of type NONE; -1 (and "Identifier already exists") on a clash.
+std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name);
+std::int64_t DefineLabel(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                         std::int64_t offset);
+std::int64_t DefineMemoryIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                               std::uint8_t memoryType, std::int64_t size, std::int64_t offset);
+std::int64_t DefineIntegerEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                 std::int64_t value);
+std::int64_t DefineStringEquateIdent(Engine& e, IdentModule& m, IdentScopes at,
+                                     std::string_view name, std::int64_t length,
+                                     std::int64_t poolStart);
+std::int64_t DefineOffsetEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                std::string_view refName, std::uint8_t op, std::int64_t constant);
+std::int64_t DefineSizeEquate(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                              std::string_view refName, std::uint8_t op, std::int64_t constant);
+std::int64_t DefineMacroIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                              std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+                              std::int64_t paramBase, std::int64_t paramCount);
+std::int64_t DefineObjectIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                               std::int64_t bodyFirstLine, std::int64_t bodyLineCount,
+                               std::int64_t paramBase, std::int64_t paramCount);
+std::int64_t DefineSectionIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name,
+                                std::int64_t offset, std::int64_t size);
+std::int64_t DefineOtherIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name);
+bool DeleteIdents(Engine& e, IdentModule& m, IdentScopes at, std::string_view name);
+
+// Whether no item of w can be tried: none is fresh, and no identifier was appended since the
+// last look while an item waits.
+inline bool NothingToTry(const IdentModule& m, NameWaitList& w) {
+    const std::int64_t idents = m.IdentCount();
+    if (!w.Fresh.empty() || (w.IdentsSeen != idents && w.SlotsUsed != 0)) return false;
+    w.IdentsSeen = idents;
+    return true;
+}
+void ResolveWokenEquates(Engine& e, IdentModule& m);
+// Inline: every line asks, and mostly nothing has come that a pending equate waits for.
+inline void ResolvePendingEquates(Engine& e, IdentModule& m) {
+    if (!NothingToTry(m, m.PendingWaits)) ResolveWokenEquates(e, m);
+}
+// The scopes a pending equate resolves under (those of the source that made it); null when
+// the identifier was never made pending.
+const PendingEquate* FindPendingEquate(const IdentModule& m, std::int64_t index);
+
+// The above on e's table in the scopes of e's current source, for the modules that reach
+// the table through e (bound at the top, Engine.cpp).
+std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped);
+std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped);
+std::int64_t LookupIdent(const Engine& e, std::string_view name);
 std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
                              std::int64_t outerScope);
 TIdent& Ident(Engine& e, std::int64_t index);
 const TIdent& Ident(const Engine& e, std::int64_t index);
-
-// Appends an identifier of type NONE; -1 (and "Identifier already exists") on a clash.
-std::int64_t DefineIdent(Engine& e, std::string_view name);
 std::int64_t DefineLabel(Engine& e, std::string_view name, std::int64_t offset);
 std::int64_t DefineMemoryIdent(Engine& e, std::string_view name, std::uint8_t memoryType,
                                std::int64_t size, std::int64_t offset);
@@ -180,12 +235,10 @@ std::int64_t DefineObjectIdent(Engine& e, std::string_view name, std::int64_t bo
 std::int64_t DefineSectionIdent(Engine& e, std::string_view name, std::int64_t offset,
                                 std::int64_t size);
 std::int64_t DefineOtherIdent(Engine& e, std::string_view name);
-
 bool DeleteIdents(Engine& e, std::string_view name);
-void ResolvePendingEquates(Engine& e);
-// The scopes a pending equate resolves under (those of the source that made it); null when
-// the identifier was never made pending.
 const PendingEquate* FindPendingEquate(const Engine& e, std::int64_t index);
+bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries);
+TIdentMore& MoreOf(Engine& e, TIdent& id);
 
 // Adds an item to try at the next TakeItemsToTry.
 void AddFreshItem(NameWaitList& w, std::int64_t item);
@@ -196,13 +249,12 @@ void WaitForIdent(NameWaitList& w, std::string_view name, std::int64_t scope,
 // Fills tries, ascending and without repeats, with the fresh items and the items waiting for
 // an identifier appended (and not deleted) since the last call; false when there are none.
 // An item may have been settled meanwhile: the caller checks.
-bool TakeItemsToTry(const Engine& e, NameWaitList& w, std::vector<std::int64_t>& tries);
+bool TakeItemsToTry(const IdentModule& m, NameWaitList& w, std::vector<std::int64_t>& tries);
 
 // Turns an identifier into an INTEGER equate of that value (clearing string and pending
 // data).
 void MakeIntegerEquate(TIdent& id, std::int64_t value);
 // The identifier's TIdentMore, made when it has none.
 TIdentMore& MoreOf(IdentModule& m, TIdent& id);
-TIdentMore& MoreOf(Engine& e, TIdent& id);
 
 } // namespace engine

@@ -238,7 +238,8 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
         if (!AtEndOfLine(e) && LineChar(e) != ';') ReportAsmError(e, "Syntax Error!");
         return;
     }
-    const std::int64_t idx = LookupIdentHashed(e, m.FirstWord, firstHash);
+    const std::int64_t idx = LookupIdentHashed(
+        e.Idents, {CurrentSource(e.Src).scope, OuterSource(e.Src).scope}, m.FirstWord, firstHash);
     if (idx < 0) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e.Segs, e.Section, m.FirstWord)) ||
@@ -493,7 +494,7 @@ void ResetEngine(Engine& e) {
     ResetValuePool(e.Pool);
     ResetErrorState(e.Errors, e.Host);
     ResetAliases(e.Aliases);
-    ResetIdents(e);
+    ResetIdents(e.Idents);
     ResetCodeList(e.Code);
     ResetSources(e.Src);
     ResetProc(e.Proc);
@@ -587,7 +588,7 @@ void RunPass(Engine& e) {
                 SubstituteLineInto(MacroScopeOf(e), src.lineView, src.ownText);
                 UseOwnText(src);
             }
-            ResolvePendingEquates(e);
+            ResolvePendingEquates(e, e.Idents);
             DispatchLine(e);
             NextSourceLine(e.Src);
             continue;
