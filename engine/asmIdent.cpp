@@ -8,6 +8,7 @@
 #include "asmCode.h"
 #include "asmError.h"
 #include "asmParse.h"
+#include "asmSrc.h"
 
 namespace engine {
 namespace {
@@ -194,11 +195,13 @@ std::uint64_t IdentNameHash(std::string_view name) {
     return NameHashOf(name);
 }
 
-std::int64_t LookupIdentHashed(const IdentModule& m, IdentScopes at, std::string_view name,
+std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, std::string_view name,
                                std::uint64_t nameHash) {
     // A prefixed name is hashed without its prefix.
-    if (ScopePrefixCount(name) != 0) return LookupIdentFrom(m, name, at.scope, at.outer);
-    return LookupStripped(m, 0, name, nameHash, at.scope, at.outer);
+    if (ScopePrefixCount(name) != 0)
+        return LookupIdentFrom(m, name, CurrentSource(src).scope, OuterSource(src).scope);
+    if (m.Slots.empty() || !MayHaveName(m, nameHash)) return -1;
+    return LookupStripped(m, 0, name, nameHash, CurrentSource(src).scope, OuterSource(src).scope);
 }
 
 std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 struct Engine;
+struct SourceModule;
 
 enum class IdentType : std::uint8_t {
     NONE = 0,
@@ -160,8 +161,9 @@ std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::i
 // The hash the index keys a name without scope prefix by: a caller that looks one word up
 // in several tables hashes it once.
 std::uint64_t IdentNameHash(std::string_view name);
-// The lookup of a name whose IdentNameHash is known.
-std::int64_t LookupIdentHashed(const IdentModule& m, IdentScopes at, std::string_view name,
+// The lookup of a name whose IdentNameHash is known, from src's current source; the scopes
+// are read only when the table may have the name.
+std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, std::string_view name,
                                std::uint64_t nameHash);
 
 // Appends an identifier of type NONE; -1 (and "Identifier already exists") on a clash.

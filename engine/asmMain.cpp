@@ -238,8 +238,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
         if (!AtEndOfLine(e) && LineChar(e) != ';') ReportAsmError(e, "Syntax Error!");
         return;
     }
-    const std::int64_t idx = LookupIdentHashed(
-        e.Idents, {CurrentSource(e.Src).scope, OuterSource(e.Src).scope}, m.FirstWord, firstHash);
+    const std::int64_t idx = LookupIdentHashed(e.Idents, e.Src, m.FirstWord, firstHash);
     if (idx < 0) {
         // Only a table that ever had the name can match it.
         if ((f.segment && SelectSegmentByName(e.Segs, e.Section, m.FirstWord)) ||
