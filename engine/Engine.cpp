@@ -578,6 +578,18 @@ TIdentMore& MoreOf(Engine& e, TIdent& id) {
     return MoreOf(e.Idents, id);
 }
 
+void HandleModRMTable(Engine& e) {
+    HandleModRMTable(e, e.ModRM);
+}
+
+void HandleModRMData(Engine& e) {
+    HandleModRMData(e, e.ModRM, e.Regs, e.Pool);
+}
+
+void HandleModRM(Engine& e) {
+    HandleModRM(e, e.ModRM, e.Regs, e.Pool);
+}
+
 bool IsNameStartChar(char c) {
     return IsNameStart(c);
 }

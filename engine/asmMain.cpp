@@ -505,7 +505,7 @@ void ResetEngine(Engine& e) {
     ResetModels(e.Models);
     ResetHeaders(e.Hdr);
     ResetOutputs(e.Out);
-    ResetModRM(e);
+    ResetModRM(e.ModRM);
     ResetFileObjects(e.Files);
     ResetGenState(e.Gen);
     ResetMessages(e.Messages);

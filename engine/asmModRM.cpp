@@ -1,6 +1,5 @@
 #include "asmModRM.h"
 
-#include "Engine.h"
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmMem.h"
@@ -19,75 +18,76 @@ std::uint64_t RowKey(std::int64_t table, std::int64_t bits, std::uint8_t bracket
 }
 
 // Register index of an addressing-form field: -1 when empty, MEMORY or unknown.
-std::int64_t FormIndex(const Engine& e, const std::string& name) {
-    return name.empty() ? -1 : FindRegister(e.Regs, name);
+std::int64_t FormIndex(const RegisterModule& regs, const std::string& name) {
+    return name.empty() ? -1 : FindRegister(regs, name);
 }
 
-const TModRMTable* QueryTable(Engine& e, std::int64_t& index) {
-    const std::string& name = e.ModRM.ModRMInput.tableName;
-    index = FindModRMTable(e, name);
+const TModRMTable* QueryTable(Engine& e, const ModRMModule& m, std::int64_t& index) {
+    const std::string& name = m.ModRMInput.tableName;
+    index = FindModRMTable(m, name);
     if (index < 0) {
         ReportAsmError(e, "ModR/M table not found [" + name + "]!");
         return nullptr;
     }
-    return &e.ModRM.ModRMTableList[static_cast<std::size_t>(index)];
+    return &m.ModRMTableList[static_cast<std::size_t>(index)];
 }
 
 // The value of a column in the first row of the query's addressing form; 0 when none.
-std::int64_t LookUpRow(Engine& e, std::int64_t table, std::int64_t column) {
-    const ModRMModule& m = e.ModRM;
+std::int64_t LookUpRow(const ModRMModule& m, const RegisterModule& regs,
+                       const ValuePoolModule& pool, std::int64_t table, std::int64_t column) {
     const TModRMInput& q = m.ModRMInput;
     const auto it = m.RowIndex.find(RowKey(table, q.bits, q.bracketCode));
     if (it == m.RowIndex.end()) return 0;
-    const std::int64_t r1 = FormIndex(e, q.register1);
-    const std::int64_t r2 = FormIndex(e, q.register2);
-    const std::int64_t r3 = FormIndex(e, q.register3);
+    const std::int64_t r1 = FormIndex(regs, q.register1);
+    const std::int64_t r2 = FormIndex(regs, q.register2);
+    const std::int64_t r3 = FormIndex(regs, q.register3);
     for (const std::int64_t i : it->second) {
         const TModRMData& row = m.ModRMDataTable[static_cast<std::size_t>(i)];
         if (row.table != table || row.bits != q.bits || row.bracketCode != q.bracketCode) continue;
-        if (FormIndex(e, row.register1) != r1 || FormIndex(e, row.register2) != r2 ||
-            FormIndex(e, row.register3) != r3)
+        if (FormIndex(regs, row.register1) != r1 || FormIndex(regs, row.register2) != r2 ||
+            FormIndex(regs, row.register3) != r3)
             continue;
         const std::int64_t at = row.poolStart + column;
-        if (at < 0 || at >= e.Pool.ValuePoolCount()) return 0;
-        return e.Pool.ValuePool[static_cast<std::size_t>(at)];
+        if (at < 0 || at >= pool.ValuePoolCount()) return 0;
+        return pool.ValuePool[static_cast<std::size_t>(at)];
     }
     return 0;
 }
 
-std::int64_t Lookup(Engine& e, bool standard) {
+std::int64_t Lookup(Engine& e, const ModRMModule& m, const RegisterModule& regs,
+                    const ValuePoolModule& pool, bool standard) {
     std::int64_t table = -1;
-    const TModRMTable* t = QueryTable(e, table);
+    const TModRMTable* t = QueryTable(e, m, table);
     if (t == nullptr) return 0;
-    std::int64_t column = e.ModRM.ModRMInput.digit;
+    std::int64_t column = m.ModRMInput.digit;
     if (standard) {
-        const std::string& name = e.ModRM.ModRMInput.reg;
-        const std::int64_t reg = name.empty() ? -1 : FindRegister(e.Regs, name);
+        const std::string& name = m.ModRMInput.reg;
+        const std::int64_t reg = name.empty() ? -1 : FindRegister(regs, name);
         if (reg < 0) {
             ReportAsmError(e, "Register not found [" + name + "]!");
             return 0;
         }
-        column = RegisterCode(e.Regs, reg);
+        column = RegisterCode(regs, reg);
     }
     if (column < 0 || column >= t->columns) {
         ReportAsmError(e, "Invalid ModR/M table column (digit too high) [" +
                               std::to_string(column) + "]!");
         return 0;
     }
-    return LookUpRow(e, table, column);
+    return LookUpRow(m, regs, pool, table, column);
 }
 
-std::int64_t Special(Engine& e) {
+std::int64_t Special(Engine& e, const ModRMModule& m, const RegisterModule& regs) {
     std::int64_t table = -1;
-    const TModRMTable* t = QueryTable(e, table);
+    const TModRMTable* t = QueryTable(e, m, table);
     if (t == nullptr) return 0;
-    const TModRMInput& q = e.ModRM.ModRMInput;
-    const std::int64_t reg = q.reg.empty() ? -1 : FindRegister(e.Regs, q.reg);
+    const TModRMInput& q = m.ModRMInput;
+    const std::int64_t reg = q.reg.empty() ? -1 : FindRegister(regs, q.reg);
     if (reg < 0) {
         ReportAsmError(e, "Register not found [" + q.reg + "]");
         return 0;
     }
-    const std::int64_t code = RegisterCode(e.Regs, reg);
+    const std::int64_t code = RegisterCode(regs, reg);
     if (code >= t->columns) {
         ReportAsmError(e, "Invalid ModR/M table column (register code too high) [" + q.reg + "]!");
         return 0;
@@ -101,37 +101,35 @@ std::int64_t Special(Engine& e) {
 // A register of a .MODRMDATA line; empty after an error.
 std::string FormRegister(Engine& e) {
     std::string name = LineGetName(e);
-    if (!StatementFailed(e.Errors) && name.empty())
+    if (!StatementFailed(e) && name.empty())
         ReportAsmError(e, "Register name or [MEMORY] expected!");
     return name;
 }
 
 } // namespace
 
-void ClearModRMInput(Engine& e) {
-    e.ModRM.ModRMInput = TModRMInput{};
+void ClearModRMInput(ModRMModule& m) {
+    m.ModRMInput = TModRMInput{};
 }
 
-void ResetModRM(Engine& e) {
-    ModRMModule& m = e.ModRM;
+void ResetModRM(ModRMModule& m) {
     m.ModRMTableList.clear();
     m.ModRMDataTable.clear();
     m.TableIndex.clear();
     m.RowIndex.clear();
-    ClearModRMInput(e);
+    ClearModRMInput(m);
 }
 
-std::int64_t FindModRMTable(const Engine& e, std::string_view name) {
-    const auto it = e.ModRM.TableIndex.find(std::string(name));
-    return it == e.ModRM.TableIndex.end() ? -1 : it->second;
+std::int64_t FindModRMTable(const ModRMModule& m, std::string_view name) {
+    const auto it = m.TableIndex.find(std::string(name));
+    return it == m.TableIndex.end() ? -1 : it->second;
 }
 
-void AddModRMTable(Engine& e, std::string_view name, std::int64_t columns) {
-    if (FindModRMTable(e, name) >= 0) {
+void AddModRMTable(Engine& e, ModRMModule& m, std::string_view name, std::int64_t columns) {
+    if (FindModRMTable(m, name) >= 0) {
         ReportAsmError(e, "ModR/M Table already exists [" + std::string(name) + "]!");
         return;
     }
-    ModRMModule& m = e.ModRM;
     m.TableIndex.emplace(std::string(name), m.ModRMTableCount());
     m.ModRMTableList.push_back(TModRMTable{std::string(name), columns, 0});
 }
@@ -140,23 +138,21 @@ namespace {
 
 // A row's "register[+register[+register]]", each a known register or MEMORY; false after
 // the message.
-bool ReadRowRegisters(Engine& e, TModRMData& row) {
+bool ReadRowRegisters(Engine& e, const RegisterModule& regs, TModRMData& row) {
     row.register1 = FormRegister(e);
-    if (StatementFailed(e.Errors)) return false;
-    LineSkipBlanks(e);
-    if (LineChar(e) == '+') {
-        LineNextChar(e);
+    if (StatementFailed(e)) return false;
+    if (LineNextNonBlank(e) == '+') {
+        LineTakeChar(e);
         row.register2 = FormRegister(e);
-        if (StatementFailed(e.Errors)) return false;
-        LineSkipBlanks(e);
-        if (LineChar(e) == '+') {
-            LineNextChar(e);
+        if (StatementFailed(e)) return false;
+        if (LineNextNonBlank(e) == '+') {
+            LineTakeChar(e);
             row.register3 = FormRegister(e);
-            if (StatementFailed(e.Errors)) return false;
+            if (StatementFailed(e)) return false;
         }
     }
     for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
-        if (r->empty() || *r == "MEMORY" || FindRegister(e.Regs, *r) >= 0) continue;
+        if (r->empty() || *r == "MEMORY" || FindRegister(regs, *r) >= 0) continue;
         ReportAsmError(e, "Register not found [" + *r + "]!");
         return false;
     }
@@ -165,33 +161,33 @@ bool ReadRowRegisters(Engine& e, TModRMData& row) {
 
 } // namespace
 
-void AddModRMData(Engine& e, std::string_view tableName) {
-    const std::int64_t table = FindModRMTable(e, tableName);
+void AddModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePoolModule& pool,
+                  std::string_view tableName) {
+    const std::int64_t table = FindModRMTable(m, tableName);
     if (table < 0) {
         ReportAsmError(e, "ModR/M table not found [" + std::string(tableName) + "]!");
         return;
     }
-    const std::int64_t columns = e.ModRM.ModRMTableList[static_cast<std::size_t>(table)].columns;
+    const std::int64_t columns = m.ModRMTableList[static_cast<std::size_t>(table)].columns;
     TModRMData row;
     row.table = table;
-    row.poolStart = e.Pool.ValuePoolCount();
-    if (!ReadRowRegisters(e, row)) return;
+    row.poolStart = pool.ValuePoolCount();
+    if (!ReadRowRegisters(e, regs, row)) return;
     row.bits = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     const std::int64_t bracket = EvalSized(e, SIZE_BYTE);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     row.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bracket) & 0xFF);
     if (row.bracketCode > 6) {
         ReportAsmError(e, "Invalid bracket code [0 to 6]!");
         return;
     }
-    StartPoolRun(e.Pool);
-    for (std::int64_t c = 0; c < columns && !StatementFailed(e.Errors); ++c) {
+    StartPoolRun(pool);
+    for (std::int64_t c = 0; c < columns && !StatementFailed(e); ++c) {
         const std::int64_t v = EvalSized(e, SIZE_NONE);
-        if (!StatementFailed(e.Errors)) PutPoolValue(e.Pool, v);
+        if (!StatementFailed(e)) PutPoolValue(pool, v);
     }
-    if (StatementFailed(e.Errors)) return;
-    ModRMModule& m = e.ModRM;
+    if (StatementFailed(e)) return;
     m.RowIndex[RowKey(table, row.bits, row.bracketCode)].push_back(m.ModRMDataCount());
     m.ModRMDataTable.push_back(std::move(row));
     TModRMTable& t = m.ModRMTableList[static_cast<std::size_t>(table)];
@@ -199,43 +195,45 @@ void AddModRMData(Engine& e, std::string_view tableName) {
                                        static_cast<std::uint64_t>(columns));
 }
 
-std::int64_t GenModRMStandard(Engine& e) {
-    return e.ModRM.ModRMInput.returnValue = Lookup(e, true);
+std::int64_t GenModRMStandard(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                              const ValuePoolModule& pool) {
+    return m.ModRMInput.returnValue = Lookup(e, m, regs, pool, true);
 }
 
-std::int64_t GenModRMDigit(Engine& e) {
-    return e.ModRM.ModRMInput.returnValue = Lookup(e, false);
+std::int64_t GenModRMDigit(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                           const ValuePoolModule& pool) {
+    return m.ModRMInput.returnValue = Lookup(e, m, regs, pool, false);
 }
 
-std::int64_t GenModRMSpecial(Engine& e) {
-    return e.ModRM.ModRMInput.returnValue = Special(e);
+std::int64_t GenModRMSpecial(Engine& e, ModRMModule& m, const RegisterModule& regs) {
+    return m.ModRMInput.returnValue = Special(e, m, regs);
 }
 
-void HandleModRMTable(Engine& e) {
+void HandleModRMTable(Engine& e, ModRMModule& m) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
     }
     const std::int64_t columns = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     // Every row stores this many values.
     if (columns > SizeLimit) {
         ReportAsmError(e, "Size limit exceeded [.MODRMTBL]!");
         return;
     }
-    AddModRMTable(e, name, columns);
+    AddModRMTable(e, m, name, columns);
 }
 
-void HandleModRMData(Engine& e) {
+void HandleModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePoolModule& pool) {
     const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
     }
-    AddModRMData(e, name);
+    AddModRMData(e, m, regs, pool, name);
 }
 
 namespace {
@@ -243,7 +241,7 @@ namespace {
 // A name argument of .MODRM; empty after reporting it missing.
 bool QueryName(Engine& e, std::string& field, const char* message) {
     std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return false;
+    if (StatementFailed(e)) return false;
     if (name.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -254,22 +252,23 @@ bool QueryName(Engine& e, std::string& field, const char* message) {
 
 void QueryValue(Engine& e, std::int64_t& field) {
     const std::int64_t v = EvalSized(e, SIZE_NONE);
-    if (!StatementFailed(e.Errors)) field = v;
+    if (!StatementFailed(e)) field = v;
 }
 
 } // namespace
 
-void HandleModRM(Engine& e) {
+void HandleModRM(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                 const ValuePoolModule& pool) {
     const std::string item = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    if (StatementFailed(e)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.MODRM]!");
         return;
     }
-    TModRMInput& q = e.ModRM.ModRMInput;
+    TModRMInput& q = m.ModRMInput;
     static constexpr const char* kRegMessage = "Register/Memory Name expected [.MODRM]!";
     if (item == "RESET") {
-        ClearModRMInput(e);
+        ClearModRMInput(m);
     } else if (item == "SETTABLE") {
         QueryName(e, q.tableName, "Table Name expected [.MODRM]!");
     } else if (item == "CLEARTABLE") {
@@ -278,7 +277,7 @@ void HandleModRM(Engine& e) {
         QueryValue(e, q.bits);
     } else if (item == "SETBRACKETCODE") {
         const std::int64_t v = EvalSized(e, SIZE_BYTE);
-        if (!StatementFailed(e.Errors))
+        if (!StatementFailed(e))
             q.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
     } else if (item == "SETREG") {
         QueryName(e, q.reg, kRegMessage);
@@ -301,11 +300,11 @@ void HandleModRM(Engine& e) {
     } else if (item == "SETVALUE") {
         QueryValue(e, q.value);
     } else if (item == "GENSTANDARD") {
-        GenModRMStandard(e);
+        GenModRMStandard(e, m, regs, pool);
     } else if (item == "GENDIGIT") {
-        GenModRMDigit(e);
+        GenModRMDigit(e, m, regs, pool);
     } else if (item == "GENSPECIAL") {
-        GenModRMSpecial(e);
+        GenModRMSpecial(e, m, regs);
     } else if (item == "GETRETURNVALUE") {
         std::string target;
         if (QueryName(e, target, "Target Equate expected [.MODRM]!"))

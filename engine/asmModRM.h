@@ -11,6 +11,8 @@
 namespace engine {
 
 struct Engine;
+struct RegisterModule;
+struct ValuePoolModule;
 
 struct TModRMTable {
     std::string name;
@@ -51,19 +53,30 @@ struct ModRMModule {
     std::int64_t ModRMDataCount() const { return static_cast<std::int64_t>(ModRMDataTable.size()); }
 };
 
-void ResetModRM(Engine& e);
-void ClearModRMInput(Engine& e);
-std::int64_t FindModRMTable(const Engine& e, std::string_view name);
-void AddModRMTable(Engine& e, std::string_view name, std::int64_t columns);
-// Reads the rest of a .MODRMDATA line for the table.
-void AddModRMData(Engine& e, std::string_view tableName);
+void ResetModRM(ModRMModule& m);
+void ClearModRMInput(ModRMModule& m);
+std::int64_t FindModRMTable(const ModRMModule& m, std::string_view name);
+void AddModRMTable(Engine& e, ModRMModule& m, std::string_view name, std::int64_t columns);
+// Reads the rest of a .MODRMDATA line for the table; its values go to the pool.
+void AddModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePoolModule& pool,
+                  std::string_view tableName);
 // The generators store their result (0 after a failure) as the query's return value.
-std::int64_t GenModRMStandard(Engine& e);
-std::int64_t GenModRMDigit(Engine& e);
-std::int64_t GenModRMSpecial(Engine& e);
+std::int64_t GenModRMStandard(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                              const ValuePoolModule& pool);
+std::int64_t GenModRMDigit(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                           const ValuePoolModule& pool);
+std::int64_t GenModRMSpecial(Engine& e, ModRMModule& m, const RegisterModule& regs);
 
-void HandleModRMTable(Engine& e); // .MODRMTBL name columns
-void HandleModRMData(Engine& e);  // .MODRMDATA table registers bits bracket values
-void HandleModRM(Engine& e);      // .MODRM item [argument]
+// .MODRMTBL name columns
+void HandleModRMTable(Engine& e, ModRMModule& m);
+// .MODRMDATA table registers bits bracket values
+void HandleModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePoolModule& pool);
+// .MODRM item [argument]
+void HandleModRM(Engine& e, ModRMModule& m, const RegisterModule& regs,
+                 const ValuePoolModule& pool);
+// The directive tables' entries: the above on e's state.
+void HandleModRMTable(Engine& e);
+void HandleModRMData(Engine& e);
+void HandleModRM(Engine& e);
 
 } // namespace engine
