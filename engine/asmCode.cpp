@@ -458,6 +458,42 @@ struct SegmentWriter {
         return false;
     }
 
+    // A relative field of n bytes to the entry's identifier.
+    void RelativeEntry(const CodeItem& item, const CodeRef& ref, std::string_view name,
+                       std::int64_t n) {
+        const bool byIndex = item.kind == CODE_RELATIVE_ID;
+        if (byIndex && (ref.index < 0 || ref.index >= idents.IdentCount())) {
+            ReportAsmFatal(e, Named("Identifier not found [", name));
+            return;
+        }
+        if (byIndex && !WidthOk(n)) return;
+        const std::int64_t idx = byIndex ? ref.index : Lookup(ref, name);
+        if (idx < 0) return;
+        const TIdent& id = Ident(idents, idx);
+        const std::int64_t t = Combine(item, TargetOf(id));
+        if (StatementFailed(errors)) return;
+        std::int64_t value = 0;
+        if (!Relative(t, ref.location, n, byIndex ? std::string_view(id.name) : name, value))
+            return;
+        if (!byIndex && !WidthOk(n)) return;
+        Write(value, n);
+    }
+
+    // The address of the entry's identifier in n bytes.
+    void MemoryEntry(const CodeItem& item, const CodeRef& ref, std::string_view name,
+                     std::int64_t n) {
+        std::int64_t idx = ref.index;
+        if (item.kind == CODE_MEMORY) {
+            idx = Lookup(ref, name);
+        } else if (idx < 0 || idx >= idents.IdentCount()) {
+            ReportAsmFatal(e, Named("Identifier not found [", name));
+            return;
+        }
+        if (idx < 0) return;
+        const std::int64_t t = Combine(item, TargetOf(Ident(idents, idx)));
+        if (!StatementFailed(errors)) Write(t, n);
+    }
+
     // Writes one entry; false when it ends the segment's entries.
     bool Entry(const CodeItem& item, const std::vector<std::int64_t>& offsets) {
         const std::int64_t n = SizeCodeBytes(item.size);
@@ -471,41 +507,13 @@ struct SegmentWriter {
             ref != nullptr ? code.RefName(static_cast<std::size_t>(item.ref)) : std::string_view();
         switch (item.kind) {
         case CODE_RELATIVE:
-        case CODE_RELATIVE_ID: {
-            if (ref == nullptr) return true;
-            const bool byIndex = item.kind == CODE_RELATIVE_ID;
-            if (byIndex && (ref->index < 0 || ref->index >= idents.IdentCount())) {
-                ReportAsmFatal(e, Named("Identifier not found [", name));
-                return true;
-            }
-            if (byIndex && !WidthOk(n)) return true;
-            const std::int64_t idx = byIndex ? ref->index : Lookup(*ref, name);
-            if (idx < 0) return true;
-            const TIdent& id = Ident(idents, idx);
-            const std::int64_t t = Combine(item, TargetOf(id));
-            if (StatementFailed(errors)) return true;
-            std::int64_t value = 0;
-            if (!Relative(t, ref->location, n, byIndex ? std::string_view(id.name) : name, value))
-                return true;
-            if (!byIndex && !WidthOk(n)) return true;
-            Write(value, n);
+        case CODE_RELATIVE_ID:
+            if (ref != nullptr) RelativeEntry(item, *ref, name, n);
             return true;
-        }
         case CODE_MEMORY:
-        case CODE_MEMORY_ID: {
-            if (ref == nullptr) return true;
-            std::int64_t idx = ref->index;
-            if (item.kind == CODE_MEMORY) {
-                idx = Lookup(*ref, name);
-            } else if (idx < 0 || idx >= idents.IdentCount()) {
-                ReportAsmFatal(e, Named("Identifier not found [", name));
-                return true;
-            }
-            if (idx < 0) return true;
-            const std::int64_t t = Combine(item, TargetOf(Ident(idents, idx)));
-            if (!StatementFailed(errors)) Write(t, n);
+        case CODE_MEMORY_ID:
+            if (ref != nullptr) MemoryEntry(item, *ref, name, n);
             return true;
-        }
         case CODE_EQU_OFFSET:
         case CODE_EQU_SIZE:
             ReportAsmFatal(e, Named("Identifier not found [", name));
