@@ -590,6 +590,26 @@ void HandleModRM(Engine& e) {
     HandleModRM(e, e.ModRM, e.Regs, e.Pool);
 }
 
+void HandleData(Engine& e) {
+    DefineData(e.Data, {}, DataSizeCode(e.Main.FirstWord));
+}
+
+void HandleNamedData(Engine& e) {
+    DefineData(e.Data, e.Main.FirstWord, DataSizeCode(e.Main.SecondWord));
+}
+
+void HandleArray(Engine& e) {
+    DefineArray(e.Data, {});
+}
+
+void HandleNamedArray(Engine& e) {
+    DefineArray(e.Data, e.Main.FirstWord);
+}
+
+void HandleIncludeBin(Engine& e) {
+    HandleIncludeBin(e.Data, e.Main.FirstWord);
+}
+
 bool IsNameStartChar(char c) {
     return IsNameStart(c);
 }

@@ -19,6 +19,7 @@
 #include "asmAlias.h"
 #include "asmCPU.h"
 #include "asmCode.h"
+#include "asmDX.h"
 #include "asmDisp.h"
 #include "asmError.h"
 #include "asmFile.h"
@@ -73,6 +74,8 @@ struct Engine {
     InstrModule Instrs;
     // The evaluator's reader, bound once: an evaluation is given it as one reference.
     const LineEvalReader Eval{*this, Src, Aliases, Parse, Errors, Pool};
+    // What data statements work on, bound once as well.
+    const DataScope Data{*this, {Src, Aliases}, Code, Segs, Section, Idents, Pool, Errors};
 };
 
 // The scanner's steps on the engine's scanner (asmParse.h), for the units that see it whole.

@@ -3,19 +3,19 @@
 #include <fstream>
 
 #include "DiskCmd.h"
-#include "Engine.h"
 #include "FileSys.h"
 #include "asmCode.h"
 #include "asmEqu.h"
 #include "asmError.h"
 #include "asmEval.h"
 #include "asmIdent.h"
+#include "asmMain.h"
 #include "asmParse.h"
 #include "asmScan.h"
 #include "asmSeg.h"
+#include "asmSrc.h"
 
 namespace engine {
-namespace {
 
 std::int32_t DataSizeCode(std::string_view word) {
     if (word == "DB") return SIZE_BYTE;
@@ -27,53 +27,56 @@ std::int32_t DataSizeCode(std::string_view word) {
     return SIZE_NONE;
 }
 
+namespace {
+
 // A string item: chars so far, then its "+" parts; each character is one BYTE entry, and
 // beyond DB zero bytes end it on the next multiple of the element size.
-void StringItem(Engine& e, std::string chars, std::int64_t elem) {
+void StringItem(const DataScope& d, std::string chars, std::int64_t elem) {
     std::string name;
     for (;;) {
-        LineSkipBlanks(e);
-        if (LineChar(e) != '+') break;
-        LineNextChar(e);
-        LineSkipBlanks(e);
-        const char c = LineChar(e);
+        LineSkipBlanks(d.scan);
+        if (LineChar(d.scan) != '+') break;
+        LineNextChar(d.scan.Src);
+        LineSkipBlanks(d.scan);
+        const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            chars += LineGetQuoted(e);
+            chars += LineGetQuoted(d.e, d.scan);
         } else if (IsNameStart(c)) {
-            LineGetNameInto(e, name);
-            if (StatementFailed(e.Errors)) return;
-            const TIdent* equate = FindEquate(e, name);
+            LineGetNameInto(d.e, d.scan, name);
+            if (StatementFailed(d.errors)) return;
+            const TIdent* equate = FindEquate(d.e, name);
             if (equate == nullptr) return;
             const TIdent& id = *equate;
             if (id.equateType == EquateType::INTEGER)
                 chars += std::to_string(id.value);
             else if (id.equateType == EquateType::STRING)
-                AppendEquateChars(e.Pool, id, chars);
+                AppendEquateChars(d.pool, id, chars);
             else {
-                ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+                ReportAsmError(d.e, "Incompatible equate type [" + name + "]!");
                 return;
             }
         } else {
-            const std::int64_t v = EvalFactor(e);
-            if (StatementFailed(e.Errors)) return;
+            const std::int64_t v = EvalFactor(d.e);
+            if (StatementFailed(d.errors)) return;
             chars += std::to_string(v);
         }
-        if (StatementFailed(e.Errors)) return;
+        if (StatementFailed(d.errors)) return;
     }
     for (const char ch : chars)
-        if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE, static_cast<unsigned char>(ch)))
+        if (!EmitValueItem(d.e, d.code, d.segs, d.section, SIZE_BYTE,
+                           static_cast<unsigned char>(ch)))
             return;
     if (elem > 1) {
         const std::int64_t pad = elem - static_cast<std::int64_t>(chars.size()) % elem;
         for (std::int64_t i = 0; i < pad; ++i)
-            if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE, 0)) return;
+            if (!EmitValueItem(d.e, d.code, d.segs, d.section, SIZE_BYTE, 0)) return;
     }
 }
 
 // The scopes of the source that made a pending equate.
-void UseEquateScopes(Engine& e, std::int64_t equate) {
-    if (const PendingEquate* p = FindPendingEquate(e.Idents, equate))
-        UseScopesForLastRef(e.Code, p->scope, p->outerScope);
+void UseEquateScopes(const DataScope& d, std::int64_t equate) {
+    if (const PendingEquate* p = FindPendingEquate(d.idents, equate))
+        UseScopesForLastRef(d.code, p->scope, p->outerScope);
 }
 
 // A pending OFFSET or SIZE equate followed by a tail: one operator and constant that give
@@ -102,212 +105,199 @@ bool FoldEquateTail(Engine& e, const TIdent& id, const std::string& name, std::i
 }
 
 // The operator and operand after an item's name; op is OP_NONE when none follows.
-std::int64_t ReadItemTail(Engine& e, std::int32_t& op) {
-    const std::int64_t v = EvalOperatorTail(e);
-    op = e.Parse.LastOperator;
+std::int64_t ReadItemTail(const DataScope& d, std::int32_t& op) {
+    const std::int64_t v = EvalOperatorTail(d.e);
+    op = LastOperator(d.e);
     return v;
 }
 
 // OFFSET name or SIZE name (word), with its tail, left for the name to be known.
-void OffsetSizeItem(Engine& e, std::int32_t sizeCode, const std::string& word) {
-    const std::string ref = ReadOffsetSizeName(e, word);
+void OffsetSizeItem(const DataScope& d, std::int32_t sizeCode, const std::string& word) {
+    const std::string ref = ReadOffsetSizeName(d.e, word);
     if (ref.empty()) return;
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(e, op);
-    if (StatementFailed(e.Errors)) return;
+    const std::int64_t v = ReadItemTail(d, op);
+    if (StatementFailed(d.errors)) return;
     if (word == "OFFSET")
-        EmitEquOffsetItem(e, sizeCode, ref, op, v);
+        EmitEquOffsetItem(d.e, sizeCode, ref, op, v);
     else
-        EmitEquSizeItem(e, sizeCode, ref, op, v);
+        EmitEquSizeItem(d.e, sizeCode, ref, op, v);
 }
 
 // A name not defined yet: a segment's offset, or a memory name found later.
-void UnknownNameItem(Engine& e, std::int32_t sizeCode, const std::string& name) {
+void UnknownNameItem(const DataScope& d, std::int32_t sizeCode, const std::string& name) {
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(e, op);
-    if (StatementFailed(e.Errors)) return;
-    const std::int64_t seg = FindSegment(e, name);
+    const std::int64_t v = ReadItemTail(d, op);
+    if (StatementFailed(d.errors)) return;
+    const std::int64_t seg = FindSegment(d.e, name);
     if (seg >= 0)
-        EmitSegOffsetItem(e, sizeCode, op, v, seg);
+        EmitSegOffsetItem(d.e, sizeCode, op, v, seg);
     else
-        EmitMemoryItem(e, sizeCode, name, op, v);
+        EmitMemoryItem(d.e, sizeCode, name, op, v);
 }
 
 // An OFFSET or SIZE equate with its tail: the value when the name it refers to is known,
 // else an item left for that name, in the scopes the equate was made in.
-void OffsetSizeEquateItem(Engine& e, std::int32_t sizeCode, const std::string& name,
+void OffsetSizeEquateItem(const DataScope& d, std::int32_t sizeCode, const std::string& name,
                           std::int64_t idx) {
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(e, op);
-    if (StatementFailed(e.Errors)) return;
-    const TIdent& eq = Ident(e, idx);
+    const std::int64_t v = ReadItemTail(d, op);
+    if (StatementFailed(d.errors)) return;
+    const TIdent& eq = Ident(d.idents, idx);
     std::int32_t foldOp = OP_NONE;
     std::int64_t constant = 0;
-    if (!FoldEquateTail(e, eq, name, op, v, foldOp, constant)) return;
+    if (!FoldEquateTail(d.e, eq, name, op, v, foldOp, constant)) return;
     const bool offset = eq.equateType == EquateType::OFFSET;
     if (eq.More().refIndex >= 0) {
-        const TIdent& ref = Ident(e, eq.More().refIndex);
+        const TIdent& ref = Ident(d.e, eq.More().refIndex);
         const std::int64_t base = offset ? ref.offset : ref.size;
         const std::int64_t value =
-            foldOp == OP_NONE ? base : ApplyOperator(e, foldOp, base, constant);
-        if (!StatementFailed(e.Errors))
-            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, value);
+            foldOp == OP_NONE ? base : ApplyOperator(d.e, foldOp, base, constant);
+        if (!StatementFailed(d.errors))
+            EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, value);
         return;
     }
     const std::string refName = eq.More().refName;
-    const bool added = offset ? EmitEquOffsetItem(e, sizeCode, refName, foldOp, constant)
-                              : EmitEquSizeItem(e, sizeCode, refName, foldOp, constant);
-    if (added) UseEquateScopes(e, idx);
+    const bool added = offset ? EmitEquOffsetItem(d.e, sizeCode, refName, foldOp, constant)
+                              : EmitEquSizeItem(d.e, sizeCode, refName, foldOp, constant);
+    if (added) UseEquateScopes(d, idx);
 }
 
 // An equate's name: its characters, its number with the tail applied, or its OFFSET/SIZE.
-void EquateItem(Engine& e, std::int32_t sizeCode, std::int64_t elem, const std::string& name,
-                std::int64_t idx) {
-    const TIdent& id = Ident(e, idx);
+void EquateItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem,
+                const std::string& name, std::int64_t idx) {
+    const TIdent& id = Ident(d.idents, idx);
     switch (id.equateType) {
     case EquateType::STRING: {
         std::string chars;
-        AppendEquateChars(e.Pool, id, chars);
-        StringItem(e, std::move(chars), elem);
+        AppendEquateChars(d.pool, id, chars);
+        StringItem(d, std::move(chars), elem);
         return;
     }
     case EquateType::INTEGER: {
         const std::int64_t base = id.value;
         std::int32_t op = OP_NONE;
-        const std::int64_t v = ReadItemTail(e, op);
-        if (StatementFailed(e.Errors)) return;
-        const std::int64_t value = op == OP_NONE ? base : ApplyOperator(e, op, base, v);
-        if (!StatementFailed(e.Errors))
-            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, value);
+        const std::int64_t v = ReadItemTail(d, op);
+        if (StatementFailed(d.errors)) return;
+        const std::int64_t value = op == OP_NONE ? base : ApplyOperator(d.e, op, base, v);
+        if (!StatementFailed(d.errors))
+            EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, value);
         return;
     }
     case EquateType::OFFSET:
     case EquateType::SIZE:
-        OffsetSizeEquateItem(e, sizeCode, name, idx);
+        OffsetSizeEquateItem(d, sizeCode, name, idx);
         return;
     default:
-        ReportAsmError(e, "Incompatible equate type [" + name + "]!");
+        ReportAsmError(d.e, "Incompatible equate type [" + name + "]!");
         return;
     }
 }
 
 // An item that begins with a name; it ends the item list.
-void NameItem(Engine& e, std::int32_t sizeCode, std::int64_t elem) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void NameItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem) {
+    const std::string name = LineGetName(d.e);
+    if (StatementFailed(d.errors)) return;
     if (name == "OFFSET" || name == "SIZE") {
-        OffsetSizeItem(e, sizeCode, name);
+        OffsetSizeItem(d, sizeCode, name);
         return;
     }
-    const std::int64_t idx = LookupIdent(e, name);
+    const std::int64_t idx = LookupIdent(d.e, name);
     if (idx < 0) {
-        UnknownNameItem(e, sizeCode, name);
+        UnknownNameItem(d, sizeCode, name);
         return;
     }
-    if (Ident(e, idx).type == IdentType::EQUATE) {
-        EquateItem(e, sizeCode, elem, name, idx);
+    if (Ident(d.idents, idx).type == IdentType::EQUATE) {
+        EquateItem(d, sizeCode, elem, name, idx);
         return;
     }
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(e, op);
-    if (!StatementFailed(e.Errors)) EmitMemoryIdItem(e, sizeCode, op, v, idx);
+    const std::int64_t v = ReadItemTail(d, op);
+    if (!StatementFailed(d.errors)) EmitMemoryIdItem(d.e, sizeCode, op, v, idx);
 }
 
 } // namespace
 
-void DefineData(Engine& e, std::string_view name, std::int32_t sizeCode) {
-    const std::int64_t offset = LocationCounter(e.Segs, e.Section, true);
+void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode) {
+    const std::int64_t offset = LocationCounter(d.segs, d.section, true);
     const std::int64_t elem = SizeCodeBytes(sizeCode);
     for (;;) {
-        LineSkipBlanks(e);
-        const char c = LineChar(e);
+        LineSkipBlanks(d.scan);
+        const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            std::string chars = LineGetQuoted(e);
-            if (StatementFailed(e.Errors)) return;
-            StringItem(e, std::move(chars), elem);
+            std::string chars = LineGetQuoted(d.e, d.scan);
+            if (StatementFailed(d.errors)) return;
+            StringItem(d, std::move(chars), elem);
         } else if (IsNameStart(c)) {
-            NameItem(e, sizeCode, elem);
+            NameItem(d, sizeCode, elem);
             break;
         } else {
-            const std::int64_t v = EvalSized(e, sizeCode);
-            if (StatementFailed(e.Errors)) return;
-            EmitValueItem(e, e.Code, e.Segs, e.Section, sizeCode, v);
+            const std::int64_t v = EvalSized(d.e, sizeCode);
+            if (StatementFailed(d.errors)) return;
+            EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, v);
         }
-        if (StatementFailed(e.Errors)) return;
-        LineSkipBlanks(e);
-        if (LineChar(e) != ',') break;
-        LineNextChar(e);
+        if (StatementFailed(d.errors)) return;
+        LineSkipBlanks(d.scan);
+        if (LineChar(d.scan) != ',') break;
+        LineNextChar(d.scan.Src);
     }
-    if (!StatementFailed(e.Errors) && !name.empty())
-        DefineMemoryIdent(e, name, static_cast<std::uint8_t>(sizeCode), elem, offset);
+    if (!StatementFailed(d.errors) && !name.empty())
+        DefineMemoryIdent(d.e, name, static_cast<std::uint8_t>(sizeCode), elem, offset);
 }
 
-void DefineArray(Engine& e, std::string_view name) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void DefineArray(const DataScope& d, std::string_view name) {
+    const std::string word = LineGetName(d.e);
+    if (StatementFailed(d.errors)) return;
     if (word.empty()) {
-        ReportAsmError(e, "Array Type expected!");
+        ReportAsmError(d.e, "Array Type expected!");
         return;
     }
     const std::int32_t type = TypeWordCode(word);
     if (type == SIZE_NONE) {
-        ReportAsmError(e, "Invalid Type [" + word + "]!");
+        ReportAsmError(d.e, "Invalid Type [" + word + "]!");
         return;
     }
-    const std::int64_t value = EvalSized(e, type);
-    if (StatementFailed(e.Errors)) return;
-    LineSkipBlanks(e);
-    if (LineChar(e) != ',') {
-        ReportAsmError(e, "[ , ] expected!");
+    const std::int64_t value = EvalSized(d.e, type);
+    if (StatementFailed(d.errors)) return;
+    LineSkipBlanks(d.scan);
+    if (LineChar(d.scan) != ',') {
+        ReportAsmError(d.e, "[ , ] expected!");
         return;
     }
-    LineNextChar(e);
-    const std::int64_t count = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e.Errors)) return;
+    LineNextChar(d.scan.Src);
+    const std::int64_t count = EvalSized(d.e, SIZE_DWORD);
+    if (StatementFailed(d.errors)) return;
     if (count <= 0) {
-        ReportAsmError(e, "Array Count must be over 0!");
+        ReportAsmError(d.e, "Array Count must be over 0!");
         return;
     }
     if (count > SizeLimit) {
-        ReportAsmError(e, "Size limit exceeded [ARRAY]!");
+        ReportAsmError(d.e, "Size limit exceeded [ARRAY]!");
         return;
     }
-    const std::int64_t offset = LocationCounter(e.Segs, e.Section, true);
+    const std::int64_t offset = LocationCounter(d.segs, d.section, true);
     for (std::int64_t i = 0; i < count; ++i)
-        if (!EmitValueItem(e, e.Code, e.Segs, e.Section, type, value)) return;
+        if (!EmitValueItem(d.e, d.code, d.segs, d.section, type, value)) return;
     if (!name.empty())
-        DefineMemoryIdent(e, name, static_cast<std::uint8_t>(type), SizeCodeBytes(type) * count,
+        DefineMemoryIdent(d.e, name, static_cast<std::uint8_t>(type), SizeCodeBytes(type) * count,
                           offset);
-}
-
-void HandleData(Engine& e) {
-    DefineData(e, {}, DataSizeCode(e.Main.FirstWord));
-}
-void HandleNamedData(Engine& e) {
-    DefineData(e, e.Main.FirstWord, DataSizeCode(e.Main.SecondWord));
-}
-void HandleArray(Engine& e) {
-    DefineArray(e, {});
-}
-void HandleNamedArray(Engine& e) {
-    DefineArray(e, e.Main.FirstWord);
 }
 
 namespace {
 
 // The optional ", start[, length]" of INCLUDEBIN; zero for what is left out.
-bool ReadIncludeRange(Engine& e, std::int64_t& start, std::int64_t& length) {
+bool ReadIncludeRange(const DataScope& d, std::int64_t& start, std::int64_t& length) {
     start = length = 0;
-    LineSkipBlanks(e);
-    if (LineChar(e) != ',') return true;
-    LineNextChar(e);
-    start = EvalExpr(e);
-    if (StatementFailed(e.Errors)) return false;
-    LineSkipBlanks(e);
-    if (LineChar(e) != ',') return true;
-    LineNextChar(e);
-    length = EvalExpr(e);
-    return !StatementFailed(e.Errors);
+    LineSkipBlanks(d.scan);
+    if (LineChar(d.scan) != ',') return true;
+    LineNextChar(d.scan.Src);
+    start = EvalExpr(d.e);
+    if (StatementFailed(d.errors)) return false;
+    LineSkipBlanks(d.scan);
+    if (LineChar(d.scan) != ',') return true;
+    LineNextChar(d.scan.Src);
+    length = EvalExpr(d.e);
+    return !StatementFailed(d.errors);
 }
 
 // How many bytes of a file of size bytes the range takes; -1 after the message (word is the
@@ -335,7 +325,8 @@ std::int64_t IncludeCount(Engine& e, const std::string& word, std::int64_t size,
 
 // Count bytes of in, from where it stands, as BYTE entries; a file that ends before them is
 // reported.
-void EmitFileBytes(Engine& e, std::ifstream& in, std::int64_t count, const std::string& word) {
+void EmitFileBytes(const DataScope& d, std::ifstream& in, std::int64_t count,
+                   const std::string& word) {
     char block[65536];
     while (count > 0 && in) {
         const std::int64_t want = count < static_cast<std::int64_t>(sizeof block)
@@ -344,46 +335,45 @@ void EmitFileBytes(Engine& e, std::ifstream& in, std::int64_t count, const std::
         in.read(block, want);
         const std::int64_t got = in.gcount();
         for (std::int64_t i = 0; i < got; ++i)
-            if (!EmitValueItem(e, e.Code, e.Segs, e.Section, SIZE_BYTE,
+            if (!EmitValueItem(d.e, d.code, d.segs, d.section, SIZE_BYTE,
                                static_cast<unsigned char>(block[i])))
                 return;
         count -= got;
         if (got < want) break;
     }
-    if (count > 0) ReportAsmError(e, "Read Length out of range [" + word + "]!");
+    if (count > 0) ReportAsmError(d.e, "Read Length out of range [" + word + "]!");
 }
 
 } // namespace
 
-void HandleIncludeBin(Engine& e) {
-    const std::string word = e.Main.FirstWord;
-    const std::string name = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+void HandleIncludeBin(const DataScope& d, const std::string& word) {
+    const std::string name = EvalString(d.e);
+    if (StatementFailed(d.errors)) return;
     if (name.empty()) {
-        ReportAsmError(e, "Filename expected!");
+        ReportAsmError(d.e, "Filename expected!");
         return;
     }
-    const std::string path = zfs::ResolvePath(RunPath(e, name));
+    const std::string path = zfs::ResolvePath(RunPath(d.e, name));
     if (!zfs::FileExists(path)) {
-        ReportAsmError(e, "File not found [" + FoldCase(name, false) + "]!");
+        ReportAsmError(d.e, "File not found [" + FoldCase(name, false) + "]!");
         return;
     }
     std::int64_t start = 0, length = 0;
-    if (!ReadIncludeRange(e, start, length)) return;
+    if (!ReadIncludeRange(d, start, length)) return;
     // Nothing is placed for a statement that does not end here.
-    ExpectEndOfLine(e);
-    if (StatementFailed(e.Errors)) return;
+    ExpectEndOfLine(d.e);
+    if (StatementFailed(d.errors)) return;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (end < 0) {
-        ReportAsmError(e, "File not found [" + FoldCase(name, false) + "]!");
+        ReportAsmError(d.e, "File not found [" + FoldCase(name, false) + "]!");
         return;
     }
-    const std::int64_t count = IncludeCount(e, word, end, start, length);
+    const std::int64_t count = IncludeCount(d.e, word, end, start, length);
     if (count < 0) return;
-    AddRunInput(e, name);
+    AddRunInput(d.e, name);
     in.seekg(start);
-    EmitFileBytes(e, in, count, word);
+    EmitFileBytes(d, in, count, word);
 }
 
 } // namespace engine
