@@ -149,7 +149,7 @@ void OffsetSizeEquateItem(const DataScope& d, std::int32_t sizeCode, const std::
     if (!FoldEquateTail(d.e, eq, name, op, v, foldOp, constant)) return;
     const bool offset = eq.equateType == EquateType::OFFSET;
     if (eq.More().refIndex >= 0) {
-        const TIdent& ref = Ident(d.e, eq.More().refIndex);
+        const TIdent& ref = Ident(d.idents, eq.More().refIndex);
         const std::int64_t base = offset ? ref.offset : ref.size;
         const std::int64_t value =
             foldOp == OP_NONE ? base : ApplyOperator(d.e, foldOp, base, constant);
