@@ -660,6 +660,84 @@ std::int64_t AddressValue(Engine& e, const InstrOperand& o) {
     return o.op == OP_NONE ? equate : ApplyOperator(e, o.op, equate, o.value);
 }
 
+// The ModR/M byte of the entry after the fixed bytes; false after the message (the bytes
+// before it placed).
+bool AddModRMByte(Engine& e, const InstrCode& c, FixedBytes& fixed, std::string_view m1,
+                  std::string_view m2, bool address32) {
+    if (c.modrm != InstrModRM::STANDARD && c.digit.state == InstrByte::INVALID)
+        return fixed.Invalid(e);
+    const std::uint8_t digit = c.digit.value;
+    // Memory to memory is refused with a message, after the bytes before it.
+    const auto compose = [&](std::string_view name, std::uint8_t n) {
+        if (n == 8 && !fixed.Place(e)) return std::uint8_t{0};
+        return ComposeModRM(e, name, n, address32);
+    };
+    std::uint8_t modrm = 0;
+    switch (c.modrm) {
+    case InstrModRM::STANDARD:
+        modrm = compose(m1, RegisterCode(m2));
+        break;
+    case InstrModRM::DIGIT_FIRST:
+        modrm = compose(m1, digit);
+        break;
+    case InstrModRM::DIGIT_SECOND:
+        modrm = compose(m2, digit);
+        break;
+    case InstrModRM::REGISTER_FIRST:
+        modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m1));
+        break;
+    default:
+        modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
+        break;
+    }
+    if (StatementFailed(e.Errors)) {
+        fixed.Place(e);
+        return false;
+    }
+    fixed.Add(modrm);
+    return true;
+}
+
+// The operand fields after the fixed bytes: relative, displacement and immediate fields,
+// then the segment words.
+bool EmitOperandFields(Engine& e, const InstrCode& c, const InstrOperand& o1,
+                       const InstrOperand& o2) {
+    const InstrOperand* ops[2] = {&o1, &o2};
+    for (int k = 0; k < 2; ++k) {
+        const std::uint8_t size = c.fields[k].relative;
+        if (size != 0 && !EmitReference(e, *ops[k], size, true)) return false;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::uint8_t size = c.fields[k].displacement;
+        if (size != 0 && !EmitReference(e, *ops[k], size, false)) return false;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::uint8_t size = c.fields[k].immediate;
+        if (size != 0 &&
+            (!EmitValueItem(e, e.Code, e.Segs, e.Section, size, AddressValue(e, *ops[k])) ||
+             StatementFailed(e.Errors)))
+            return false;
+    }
+
+    static constexpr std::string_view segmentNames[] = {".CODE", ".DATA", ".SSEG",
+                                                        ".BSS",  ".FSEG", ".GSEG"};
+    const std::uint8_t segments[2] = {c.segmentWord, c.segmentDword};
+    for (int k = 0; k < 2; ++k) {
+        if (segments[k] == 0) continue;
+        if (!RelocateHere(e)) return false;
+        const std::string_view name = segmentNames[segments[k] - 1];
+        const std::int64_t target = FindSegment(e, name);
+        if (target < 0) {
+            ReportAsmError(e, "Segment not found [" + std::string(name) + "]!");
+            return false;
+        }
+        if (!EmitSegOffsetItem(e, k == 0 ? SIZE_WORD : SIZE_DWORD, c.paragraphs ? OP_DIV : OP_NONE,
+                               c.paragraphs ? 16 : 0, target))
+            return false;
+    }
+    return true;
+}
+
 bool EncodeEntry(Engine& e, const InstrCode& c) {
     const InstrOperand& o1 = e.Instrs.Operands[0];
     const InstrOperand& o2 = e.Instrs.Operands[1];
@@ -702,76 +780,11 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
         }
     }
 
-    if (c.modrm != InstrModRM::NONE) {
-        if (c.modrm != InstrModRM::STANDARD && c.digit.state == InstrByte::INVALID)
-            return fixed.Invalid(e);
-        const std::uint8_t digit = c.digit.value;
-        // Memory to memory is refused with a message, after the bytes before it.
-        const auto compose = [&](std::string_view name, std::uint8_t n) {
-            if (n == 8 && !fixed.Place(e)) return std::uint8_t{0};
-            return ComposeModRM(e, name, n, address32);
-        };
-        std::uint8_t modrm = 0;
-        switch (c.modrm) {
-        case InstrModRM::STANDARD:
-            modrm = compose(m1, RegisterCode(m2));
-            break;
-        case InstrModRM::DIGIT_FIRST:
-            modrm = compose(m1, digit);
-            break;
-        case InstrModRM::DIGIT_SECOND:
-            modrm = compose(m2, digit);
-            break;
-        case InstrModRM::REGISTER_FIRST:
-            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m1));
-            break;
-        default:
-            modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
-            break;
-        }
-        if (StatementFailed(e.Errors)) {
-            fixed.Place(e);
-            return false;
-        }
-        fixed.Add(modrm);
-    }
+    if (c.modrm != InstrModRM::NONE && !AddModRMByte(e, c, fixed, m1, m2, address32)) return false;
     if (!fixed.AddGiven(e, c.trailer) || !fixed.Place(e)) return false;
     if (c.relocate && !RelocateHere(e)) return false;
 
-    const InstrOperand* ops[2] = {&o1, &o2};
-    for (int k = 0; k < 2; ++k) {
-        const std::uint8_t size = c.fields[k].relative;
-        if (size != 0 && !EmitReference(e, *ops[k], size, true)) return false;
-    }
-    for (int k = 0; k < 2; ++k) {
-        const std::uint8_t size = c.fields[k].displacement;
-        if (size != 0 && !EmitReference(e, *ops[k], size, false)) return false;
-    }
-    for (int k = 0; k < 2; ++k) {
-        const std::uint8_t size = c.fields[k].immediate;
-        if (size != 0 &&
-            (!EmitValueItem(e, e.Code, e.Segs, e.Section, size, AddressValue(e, *ops[k])) ||
-             StatementFailed(e.Errors)))
-            return false;
-    }
-
-    static constexpr std::string_view segmentNames[] = {".CODE", ".DATA", ".SSEG",
-                                                        ".BSS",  ".FSEG", ".GSEG"};
-    const std::uint8_t segments[2] = {c.segmentWord, c.segmentDword};
-    for (int k = 0; k < 2; ++k) {
-        if (segments[k] == 0) continue;
-        if (!RelocateHere(e)) return false;
-        const std::string_view name = segmentNames[segments[k] - 1];
-        const std::int64_t target = FindSegment(e, name);
-        if (target < 0) {
-            ReportAsmError(e, "Segment not found [" + std::string(name) + "]!");
-            return false;
-        }
-        if (!EmitSegOffsetItem(e, k == 0 ? SIZE_WORD : SIZE_DWORD, c.paragraphs ? OP_DIV : OP_NONE,
-                               c.paragraphs ? 16 : 0, target))
-            return false;
-    }
-    return true;
+    return EmitOperandFields(e, c, o1, o2);
 }
 
 void WriteLevelMessage(Engine& e, int level) {
