@@ -3,9 +3,9 @@
 // their functions: console output and diagnostics (conDiag.h), run settings
 // (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h), the output
 // image (conOutput.h), the code store (conCode.h), the source frames (conSource.h), the
-// identifiers (conIdent.h) and the instruction table (conInstr.h). The assembler's own
-// operations join them up (a reference emitted with its identifier, an INSTR line read into
-// the table); the rest (scanner, expressions, line processor, data, encoder) keep their
+// aliases (conAlias.h), the identifiers (conIdent.h) and the instruction table (conInstr.h). The
+// assembler's own operations join them up (a reference emitted with its identifier, an INSTR line
+// read into the table); the rest (scanner, expressions, line processor, data, encoder) keep their
 // state in the sections below and their operations in a source unit each. Plain members and
 // direct calls throughout: no virtual call on a line's way.
 #pragma once
@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conAlias.h"
 #include "conCode.h"
 #include "conCond.h"
 #include "conDiag.h"
@@ -31,18 +32,6 @@
 #include "conTerminal.h"
 
 namespace con {
-
-// ---------------------------------------------------------------- sources
-
-struct TAlias {
-    std::string replacement;
-    std::string name;
-};
-
-struct TAliasChar {
-    char replacement = 0;
-    char alias = 0;
-};
 
 // ---------------------------------------------------------------- registers and instructions
 
@@ -217,7 +206,7 @@ class Assembler {
     // without a counter mark, with no aliases defined, is read here, in place.
     std::string_view ScanToken() {
         SkipBlanks();
-        if (!aliasIndex_.empty()) return ScanTokenAnyForm();
+        if (aliases_.HasWords()) return ScanTokenAnyForm();
         TSourceFrame& f = Frame();
         if (f.position - 1 >= f.length || !IsNameStartChar(f.text[f.position - 1])) return {};
         const char* text = f.text.data();
@@ -234,7 +223,8 @@ class Assembler {
     std::string GetWord();
     // The next word as it stands in the line, up to a separator.
     std::string_view ScanWord();
-    void AddAlias(const std::string& name, const std::string& replacement);
+    AliasTables& Aliases() { return aliases_; }
+    // The rest of the current line reads through a new character alias.
     void AddAliasChar(char alias, char replacement);
 
     // ---- identifiers
@@ -404,10 +394,9 @@ class Assembler {
     std::string lineWord1_;
     std::string lineWord2_;
 
-    // Sources (conSource.h) and the aliases the scanner reads through (conSource.cpp).
+    // Sources (conSource.h) and the aliases the scanner reads through (conAlias.h).
     SourceStack sources_;
-    std::vector<TAlias> aliases_;
-    std::vector<TAliasChar> aliasChars_;
+    AliasTables aliases_;
 
     // Identifiers (conIdent.h; the dump: conIdent.cpp).
     IdentTable idents_;
@@ -546,17 +535,7 @@ class Assembler {
     void ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg);
     void ParseBasedOperand(OperandSlot& slot, std::uint8_t number);
 
-    // Makes f.text read raw[from..] through the character aliases (the characters before it
-    // were read already).
-    void MapLine(TSourceFrame& f, std::size_t from);
-    char MappedChar(char c) const {
-        const std::int16_t mapped = charAlias_[static_cast<unsigned char>(c)];
-        return mapped != 0 ? static_cast<char>(mapped - 1) : c;
-    }
-    NameMap<std::uint32_t> aliasIndex_;
-    std::array<std::int16_t, 256> charAlias_{}; // replacement + 1, 0 = none
-    bool charAliased_ = false;                  // some entry of charAlias_ is set
-    std::array<char, kMaxShort> tokenChars_{};  // the characters of the last token
+    std::array<char, kMaxShort> tokenChars_{}; // the characters of the last token
     // A word of a conditional, directive, header word, data definition or INSTR.
     static bool IsStatementWord(std::string_view word);
     // The first entry that fits each kind of operand pair met so far (key: group and the

@@ -106,7 +106,7 @@ struct Assembler::Directives {
     static bool Alias(Assembler& a, std::uint32_t) {
         std::string first;
         if (!a.ReadDirectiveName(first) || !a.ReadDirectiveName(a.lineWord2_)) return false;
-        a.AddAlias(first, a.lineWord2_);
+        a.Aliases().AddWord(first, a.lineWord2_);
         return true;
     }
     static bool AliasChar(Assembler& a, std::uint32_t) {

@@ -1,4 +1,4 @@
-// Source frames (conSource.h), the line cursor, the token readers and the two alias tables.
+// Source frames (conSource.h), the line cursor and the token readers.
 #include "conSource.h"
 
 #include <bit>
@@ -85,11 +85,7 @@ void Assembler::ResetSourceFrames() {
     macroDefName_.clear();
     macroDefStart_ = 0;
     macroDefLines_ = 0;
-    aliases_.clear();
-    aliasChars_.clear();
-    aliasIndex_.clear();
-    charAlias_.fill(0);
-    charAliased_ = false;
+    aliases_.Clear();
     endOfSource_ = false;
     stopRequested_ = false;
 }
@@ -149,12 +145,12 @@ void Assembler::BeginLineView(std::string_view line) {
     f.text = f.raw;
     f.position = 1;
     f.length = static_cast<std::uint32_t>(f.text.size());
-    if (charAliased_) MapLine(f, 0);
+    if (aliases_.MapsChars()) aliases_.MapLine(f, 0);
 }
 
-void Assembler::MapLine(TSourceFrame& f, std::size_t from) {
+void AliasTables::MapLine(TSourceFrame& f, std::size_t from) const {
     if (f.text.data() != f.mapped.data() || f.mapped.size() != f.raw.size()) f.mapped.assign(f.raw);
-    for (std::size_t i = from; i < f.raw.size(); ++i) f.mapped[i] = MappedChar(f.raw[i]);
+    for (std::size_t i = from; i < f.raw.size(); ++i) f.mapped[i] = Map(f.raw[i]);
     f.text = f.mapped;
 }
 
@@ -178,11 +174,7 @@ std::string_view Assembler::ScanTokenAnyForm() {
         f.position = pos;
     }
     // A word longer than any name has no alias.
-    if (!aliasIndex_.empty() && !cut) {
-        auto it = aliasIndex_.find(word);
-        if (it != aliasIndex_.end())
-            return std::string_view(aliases_[it->second].replacement).substr(0, kMaxShort);
-    }
+    if (aliases_.HasWords() && !cut) return aliases_.Replace(word);
     return word;
 }
 
@@ -264,20 +256,10 @@ std::string Assembler::GetWord() {
     return word;
 }
 
-void Assembler::AddAlias(const std::string& name, const std::string& replacement) {
-    aliases_.push_back(TAlias{replacement, name});
-    aliasIndex_.emplace(name, static_cast<std::uint32_t>(aliases_.size() - 1));
-}
-
 void Assembler::AddAliasChar(char alias, char replacement) {
-    aliasChars_.push_back(TAliasChar{replacement, alias});
-    std::int16_t& slot = charAlias_[static_cast<unsigned char>(alias)];
-    if (slot != 0) return;
-    slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
-    charAliased_ = true;
-    // The rest of the line reads through the new alias.
+    if (!aliases_.AddChar(alias, replacement)) return;
     TSourceFrame& f = Frame();
-    if (f.position != 0 && f.position <= f.length) MapLine(f, f.position - 1);
+    if (f.position != 0 && f.position <= f.length) aliases_.MapLine(f, f.position - 1);
 }
 
 } // namespace con

@@ -60,9 +60,9 @@ TEST(ConScanner, CountersInNames) {
 
 TEST(ConScanner, NameAliasesApplyOnceInTableOrder) {
     LineFixture f;
-    f.assembler.AddAlias("MOVE", "MOV");
-    f.assembler.AddAlias("MOV", "XCHG");
-    f.assembler.AddAlias("MOVE", "LATER"); // a later entry of the same name is never used
+    f.assembler.Aliases().AddWord("MOVE", "MOV");
+    f.assembler.Aliases().AddWord("MOV", "XCHG");
+    f.assembler.Aliases().AddWord("MOVE", "LATER"); // a later entry of the same name is never used
     auto& a = f.Line("move mov");
     EXPECT_EQ(a.GetToken(), "MOV");
     EXPECT_EQ(a.GetToken(), "XCHG");

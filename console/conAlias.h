@@ -1,0 +1,80 @@
+// ZeltoCon's aliases: names the scanner reads as other text (ALIAS) and characters it reads
+// as others (ALIASCHAR).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conFiles.h"
+#include "conNames.h"
+#include "conSource.h"
+
+namespace con {
+
+struct TAlias {
+    std::string replacement;
+    std::string name;
+};
+
+struct TAliasChar {
+    char replacement = 0;
+    char alias = 0;
+};
+
+class AliasTables {
+  public:
+    void Clear() {
+        words_.clear();
+        chars_.clear();
+        wordIndex_.clear();
+        charMap_.fill(0);
+        charsMapped_ = false;
+    }
+
+    // ---- names
+    bool HasWords() const { return !wordIndex_.empty(); }
+    // A later entry of a name already there is kept but never read.
+    void AddWord(const std::string& name, const std::string& replacement) {
+        words_.push_back(TAlias{replacement, name});
+        wordIndex_.emplace(name, static_cast<std::uint32_t>(words_.size() - 1));
+    }
+    // The text a word is read as (at most kMaxShort characters); the word itself when it has
+    // no alias.
+    std::string_view Replace(std::string_view word) const {
+        const auto it = wordIndex_.find(word);
+        if (it == wordIndex_.end()) return word;
+        return std::string_view(words_[it->second].replacement).substr(0, kMaxShort);
+    }
+
+    // ---- characters
+    // Some character has an alias.
+    bool MapsChars() const { return charsMapped_; }
+    // False when the character had an alias already (the first one stays).
+    bool AddChar(char alias, char replacement) {
+        chars_.push_back(TAliasChar{replacement, alias});
+        std::int16_t& slot = charMap_[static_cast<unsigned char>(alias)];
+        if (slot != 0) return false;
+        slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
+        charsMapped_ = true;
+        return true;
+    }
+    char Map(char c) const {
+        const std::int16_t mapped = charMap_[static_cast<unsigned char>(c)];
+        return mapped != 0 ? static_cast<char>(mapped - 1) : c;
+    }
+    // Makes f.text read raw[from..] through the character aliases (the characters before it
+    // were read already).
+    void MapLine(TSourceFrame& f, std::size_t from) const;
+
+  private:
+    std::vector<TAlias> words_;
+    std::vector<TAliasChar> chars_;
+    NameMap<std::uint32_t> wordIndex_;
+    std::array<std::int16_t, 256> charMap_{}; // replacement + 1, 0 = none
+    bool charsMapped_ = false;
+};
+
+} // namespace con
