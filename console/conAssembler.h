@@ -3,11 +3,12 @@
 // their functions: console output and diagnostics (conDiag.h), run settings
 // (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h), the output
 // image (conOutput.h), the code store (conCode.h), the source frames (conSource.h), the
-// aliases (conAlias.h), the identifiers (conIdent.h) and the instruction table (conInstr.h). The
-// assembler's own operations join them up (a reference emitted with its identifier, an INSTR line
-// read into the table); the rest (scanner, expressions, line processor, data, encoder) keep their
-// state in the sections below and their operations in a source unit each. Plain members and
-// direct calls throughout: no virtual call on a line's way.
+// aliases (conAlias.h), the expressions (conExpr.h), the identifiers (conIdent.h) and the
+// instruction table (conInstr.h). The assembler's own operations join them up (a reference
+// emitted with its identifier, an INSTR line read into the table); the rest (scanner, line
+// processor, data, encoder) keep their state in the sections below and their operations in a
+// source unit each. Plain members and direct calls throughout: no virtual call on a line's
+// way.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "conCode.h"
 #include "conCond.h"
 #include "conDiag.h"
+#include "conExpr.h"
 #include "conFiles.h"
 #include "conHeader.h"
 #include "conIdent.h"
@@ -294,7 +296,7 @@ class Assembler {
     bool InstructionMatched() const { return instructionDone_; }
 
     // The operator of the last operator tail read (0 = none).
-    std::uint8_t LastOperator() const { return operatorCode_; }
+    std::uint8_t LastOperator() const { return expr_.LastOperator(); }
 
     // COUNTER: the selected counter and the values.
     std::uint32_t CounterIndex() const { return counterIndex_; }
@@ -401,8 +403,8 @@ class Assembler {
     // Identifiers (conIdent.h; the dump: conIdent.cpp).
     IdentTable idents_;
 
-    // Expressions (conExpr.cpp).
-    std::uint8_t operatorCode_ = 0;
+    // Expressions (conExpr.h; their parser: conExpr.cpp).
+    ExprState expr_;
 
     // Line processor (conLine.cpp).
     std::string macroDefName_; // empty = no definition open

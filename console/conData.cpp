@@ -115,7 +115,7 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
                 const std::string name(token);
                 const std::uint32_t operand = ParseExpression();
                 if (LineFailed()) return;
-                EmitDataRef(sizeClass, name, operand, operatorCode_);
+                EmitDataRef(sizeClass, name, operand, LastOperator());
             } else {
                 Frame().position = start;
                 SkipBlanks();
@@ -168,7 +168,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const TIdentData* d = named ? idents_.FindData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
         const std::uint32_t operand = ParseExpression();
-        const std::uint8_t op = operatorCode_;
+        const std::uint8_t op = LastOperator();
         if (LineFailed() || !readCount(count)) return;
         EmitDataRef(sizeClass, token, operand, op, count);
         return;

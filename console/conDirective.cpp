@@ -128,7 +128,7 @@ struct Assembler::Directives {
         const std::uint8_t segment = a.code_.Current();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
-            a.ApplyOperator(a.code_.Segment(segment).ByteCount, a.operatorCode_, operand);
+            a.ApplyOperator(a.code_.Segment(segment).ByteCount, a.LastOperator(), operand);
         if (a.LineFailed()) return false;
         a.code_.AddReloc(segment, where);
         return true;
@@ -228,9 +228,9 @@ struct Assembler::Directives {
         const std::int32_t index = a.idents_.Find(name);
         if (index >= 0) {
             a.EmitCode(kCurrentSegment, kind + 3, name, operand, static_cast<std::uint32_t>(index),
-                       a.operatorCode_);
+                       a.LastOperator());
         } else {
-            a.EmitCode(kCurrentSegment, kind, name, operand, 0, a.operatorCode_);
+            a.EmitCode(kCurrentSegment, kind, name, operand, 0, a.LastOperator());
         }
         a.AdvanceLocation(size);
         return true;

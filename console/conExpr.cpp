@@ -1,4 +1,6 @@
 // Expressions: unsigned 32-bit values that wrap, string expressions and range checks.
+#include "conExpr.h"
+
 #include "conAssembler.h"
 
 namespace con {
@@ -84,7 +86,7 @@ std::uint32_t Assembler::ParseLoneNumber() {
 }
 
 std::uint32_t Assembler::ParseExpression() {
-    operatorCode_ = 0;
+    expr_.SetLastOperator(0);
     SkipBlanks();
     std::uint8_t op = 0;
     switch (CurChar()) {
@@ -117,7 +119,7 @@ std::uint32_t Assembler::ParseExpression() {
             return 0;
         }
     }
-    operatorCode_ = op;
+    expr_.SetLastOperator(op);
     AdvanceChar(); // the operator character, or the one after an operator word
     SkipBlanks();
     return ParseSum();

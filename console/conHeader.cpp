@@ -204,12 +204,13 @@ bool Assembler::AddHeaderOffWrite(std::uint32_t sizeCode) {
     const std::uint32_t operand = ParseExpression();
     if (LineFailed()) return false;
     // A division by zero would only show when the header is written.
-    if ((operatorCode_ == 2 || operatorCode_ == 3) && operand == 0) {
+    if ((LastOperator() == 2 || LastOperator() == 3) && operand == 0) {
         ReportError("Divide by 0!");
         return false;
     }
     header_.AddItem(kHdrOffWrite, mark, sizeCode,
-                    operand == 0 ? std::string() : std::to_string(operand), operatorCode_, operand);
+                    operand == 0 ? std::string() : std::to_string(operand), LastOperator(),
+                    operand);
     return true;
 }
 

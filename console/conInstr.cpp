@@ -360,7 +360,7 @@ bool Assembler::DefineInstr() {
 
 void Assembler::ParseOperatorTail(OperandSlot& slot) {
     slot.value = ParseExpression();
-    slot.op = operatorCode_;
+    slot.op = LastOperator();
 }
 
 namespace {
@@ -380,9 +380,9 @@ const TIdentData* Assembler::FindValueEquate(std::string_view name) const {
 // A value equate's value combined with an operator tail that may follow it.
 void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) {
     const std::uint32_t operand = ParseExpression();
-    slot.op = operatorCode_;
+    slot.op = LastOperator();
     slot.value =
-        operatorCode_ != 0 ? ApplyOperator(equate.value2, operatorCode_, operand) : equate.value2;
+        LastOperator() != 0 ? ApplyOperator(equate.value2, LastOperator(), operand) : equate.value2;
 }
 
 // What follows a base register and '+': a number, a value equate or a memory name.
