@@ -3,12 +3,12 @@
 // their functions: console output and diagnostics (conDiag.h), run settings
 // (conSettings.h), a frame's IF blocks (conCond.h), the header (conHeader.h), the output
 // image (conOutput.h), the code store (conCode.h), the source frames (conSource.h), the
-// aliases (conAlias.h), the expressions (conExpr.h), the identifiers (conIdent.h) and the
-// instruction table (conInstr.h). The assembler's own operations join them up (a reference
-// emitted with its identifier, an INSTR line read into the table); the rest (scanner, line
-// processor, data, encoder) keep their state in the sections below and their operations in a
-// source unit each. Plain members and direct calls throughout: no virtual call on a line's
-// way.
+// aliases (conAlias.h), the expressions (conExpr.h), the line processor's open blocks and
+// counters (conLine.h), the identifiers (conIdent.h) and the instruction table (conInstr.h). The
+// assembler's own operations join them up (a reference emitted with its identifier, an INSTR line
+// read into the table); the rest (scanner, data, encoder) keep their state in the sections below
+// and their operations in a source unit each. Plain members and direct calls throughout: no virtual
+// call on a line's way.
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@
 #include "conHeader.h"
 #include "conIdent.h"
 #include "conInstr.h"
+#include "conLine.h"
 #include "conNames.h"
 #include "conOutput.h"
 #include "conSettings.h"
@@ -299,11 +300,10 @@ class Assembler {
     std::uint8_t LastOperator() const { return expr_.LastOperator(); }
 
     // COUNTER: the selected counter and the values.
-    std::uint32_t CounterIndex() const { return counterIndex_; }
-    std::uint32_t CounterValue(std::uint8_t index) const { return counters_[index]; }
+    std::uint32_t CounterIndex() const { return statements_.CounterIndex(); }
+    std::uint32_t CounterValue(std::uint8_t index) const { return statements_.CounterValue(index); }
     void SetCounter(std::uint8_t index, std::uint32_t value) {
-        counterIndex_ = index;
-        counters_[index] = value;
+        statements_.SetCounter(index, value);
     }
 
     // Instruction table and the operand slots 1 and 2.
@@ -406,13 +406,8 @@ class Assembler {
     // Expressions (conExpr.h; their parser: conExpr.cpp).
     ExprState expr_;
 
-    // Line processor (conLine.cpp).
-    std::string macroDefName_; // empty = no definition open
-    std::uint32_t macroDefStart_ = 0;
-    std::uint32_t macroDefLines_ = 0;
-    std::array<std::uint32_t, 256> counters_{};
-    std::uint32_t counterIndex_ = 0;
-    std::string procName_; // empty = no PROC open
+    // Line processor (conLine.h; the statements: conLine.cpp).
+    StatementState statements_;
 
     // Instruction table (conInstr.h) and the encoder's operand slots (conInstr.cpp).
     InstrTable instrs_;

@@ -160,9 +160,11 @@ struct Assembler::Conditions {
         std::string name;
         return RequiredName(a, name) && kRegTests[row](name);
     }
-    static bool CounterIndexIs(Assembler& a, std::uint8_t) { return Compare(a, a.counterIndex_); }
+    static bool CounterIndexIs(Assembler& a, std::uint8_t) {
+        return Compare(a, a.statements_.CounterIndex());
+    }
     static bool CounterValueIs(Assembler& a, std::uint8_t) {
-        return Compare(a, a.counters_[a.counterIndex_ & 0xFF]);
+        return Compare(a, a.statements_.Counter());
     }
 
     static const CondWord* Find(const std::string& word) {

@@ -240,9 +240,7 @@ void Assembler::ResetAssembler() {
     ResetCodeStore();
     ResetSourceFrames();
     diag_.Reset();
-    procName_.clear();
-    counterIndex_ = 0;
-    counters_.fill(0);
+    statements_.Reset();
 }
 
 std::string Assembler::ReadSourceLine(std::string_view stored) const {
@@ -290,8 +288,8 @@ void Assembler::CloseSources() {
     sources_.Main().file.Close();
     ResolveCodeNames();
     if (code_.InCustom()) diag_.ReportFatalError("SEGMENT without ENDS!");
-    if (!procName_.empty()) diag_.ReportFatalError("PROC without ENDP!");
-    if (!macroDefName_.empty()) diag_.ReportFatalError("MACRO without ENDM!");
+    if (statements_.InProc()) diag_.ReportFatalError("PROC without ENDP!");
+    if (statements_.InMacroDefinition()) diag_.ReportFatalError("MACRO without ENDM!");
     if (diag_.ErrorLogOn() && IsIncludedFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
     if (settings_.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(settings_.InputFile)) + ".id");

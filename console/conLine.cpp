@@ -1,5 +1,7 @@
 // The line processor: macro bodies, the one-word statements, labels, named data, SEGMENT,
 // PROC, the EQU family, INCLUDE and macro calls.
+#include "conLine.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -49,7 +51,7 @@ void Assembler::ExpectEndOfLine() {
 }
 
 void Assembler::ProcessLine() {
-    if (!macroDefName_.empty()) {
+    if (statements_.InMacroDefinition()) {
         ProcessMacroDefinitionLine();
         return;
     }
@@ -163,7 +165,7 @@ void Assembler::ProcessMacroDefinitionLine() {
     if (!close) {
         lineWord2_ = GetToken();
         if (WordIs(lineWord2_, "ENDM")) {
-            if (lineWord1_ != macroDefName_) {
+            if (lineWord1_ != statements_.MacroName()) {
                 ReportError("Name does not match Macro name! " + Quoted(lineWord1_) + "!");
                 return;
             }
@@ -172,21 +174,19 @@ void Assembler::ProcessMacroDefinitionLine() {
     }
     if (!close) {
         sources_.AddMacroLine(Frame().raw);
-        ++macroDefLines_;
+        statements_.CountMacroLine();
         return;
     }
-    idents_.AddMacroName(macroDefName_, code_.CurrentLocation(false), macroDefStart_,
-                         macroDefLines_);
-    macroDefStart_ += macroDefLines_;
-    macroDefLines_ = 0;
-    macroDefName_.clear();
+    idents_.AddMacroName(statements_.MacroName(), code_.CurrentLocation(false),
+                         statements_.MacroStart(), statements_.MacroLines());
+    statements_.CloseMacro();
     ExpectEndOfLine();
 }
 
 // COUNTER.RESET, .INC, .DEC, .SET value, .INDEX value and .RESETALL; false for any other
 // word.
 bool Assembler::ProcessCounterStatement(std::string_view w) {
-    std::uint32_t& counter = counters_[counterIndex_ & 0xFF];
+    std::uint32_t& counter = statements_.Counter();
     if (WordIs(w, "COUNTER.RESET")) {
         counter = 0;
     } else if (WordIs(w, "COUNTER.INC")) {
@@ -200,10 +200,9 @@ bool Assembler::ProcessCounterStatement(std::string_view w) {
     } else if (WordIs(w, "COUNTER.INDEX")) {
         const std::uint32_t value = ParseRangedValue(1);
         if (LineFailed()) return true;
-        counterIndex_ = value; // the counter it selects is its low byte
+        statements_.SelectCounter(value);
     } else if (WordIs(w, "COUNTER.RESETALL")) {
-        counters_.fill(0);
-        counterIndex_ = 0;
+        statements_.ResetCounters();
     } else {
         return false;
     }
@@ -237,10 +236,10 @@ bool Assembler::ProcessOneWordStatement() {
             code_.CloseCustom();
         }
     } else if (WordIs(w, "ENDP")) {
-        if (procName_.empty()) {
+        if (!statements_.InProc()) {
             ReportError("ENDP without PROC!");
         } else {
-            procName_.clear();
+            statements_.CloseProc();
         }
     } else if (WordIs(w, "END")) {
         endOfSource_ = true;
@@ -419,9 +418,7 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
         ReportError("ENDM without MACRO!");
     } else if (WordIs(w, "MACRO")) {
         if (NameTaken(name)) return true;
-        macroDefName_ = name;
-        macroDefStart_ = sources_.MacroLineCount();
-        macroDefLines_ = 0;
+        statements_.OpenMacro(name, sources_.MacroLineCount());
         ExpectEndOfLine();
     } else if (const int sizeClass = DataSizeClass(w); sizeClass >= 0) {
         if (NameTaken(name)) return true;
@@ -440,19 +437,19 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
             ReportError("Name does not match SEGMENT name " + Quoted(name) + "!");
         }
     } else if (WordIs(w, "PROC")) {
-        if (!procName_.empty()) {
+        if (statements_.InProc()) {
             ReportError("Procedures can not be nested!");
             return true;
         }
         if (NameTaken(name)) return true;
         idents_.AddLabelName(name, code_.CurrentLocation(false));
-        procName_ = name;
+        statements_.OpenProc(name);
         ExpectEndOfLine();
     } else if (WordIs(w, "ENDP")) {
-        if (procName_.empty()) {
+        if (!statements_.InProc()) {
             ReportError("ENDP without PROC!");
-        } else if (procName_ == name) {
-            procName_.clear();
+        } else if (statements_.ProcName() == name) {
+            statements_.CloseProc();
             ExpectEndOfLine();
         } else {
             ReportError("Name does not match PROC name " + Quoted(name) + "!");

@@ -82,9 +82,6 @@ void SourceStack::Pop() {
 
 void Assembler::ResetSourceFrames() {
     sources_.Clear();
-    macroDefName_.clear();
-    macroDefStart_ = 0;
-    macroDefLines_ = 0;
     aliases_.Clear();
     endOfSource_ = false;
     stopRequested_ = false;
@@ -199,8 +196,7 @@ std::string_view Assembler::CopyToken(std::uint32_t start, bool& cut) {
             continue;
         }
         char digits[16];
-        const auto [end, ec] =
-            std::to_chars(digits, digits + sizeof digits, counters_[counterIndex_ & 0xFF]);
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, statements_.Counter());
         for (const char* d = digits; d != end; ++d) put(*d);
     }
     return std::string_view(out, size);
