@@ -518,6 +518,7 @@ class Assembler {
         std::array<std::uint8_t, 3> number{8, 8, 8};
         std::array<bool, 3> segment{};
     };
+    bool EmitSizePrefixes(std::string_view data, bool use32);
     bool EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs);
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);

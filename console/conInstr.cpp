@@ -779,6 +779,19 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     return true;
 }
 
+// The address-size and operand-size prefixes: the entry writes them for either segment width.
+inline bool Assembler::EmitSizePrefixes(std::string_view d, bool use32) {
+    auto flag = [&](std::size_t position) { return d[position - 1] == '1'; };
+    if (!use32) {
+        if (flag(6) && !EmitInstrByte(0x67)) return false;
+        if (flag(7) && !EmitInstrByte(0x66)) return false;
+    } else {
+        if (flag(8) && !EmitInstrByte(0x67)) return false;
+        if (flag(9) && !EmitInstrByte(0x66)) return false;
+    }
+    return true;
+}
+
 bool Assembler::EncodeInstr(const TInstr& entry) {
     const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
@@ -796,14 +809,7 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         }
     }
 
-    if (!EmitEntryPair(entry, 0, 1)) return false;
-    if (!use32) {
-        if (flag(6) && !EmitInstrByte(0x67)) return false;
-        if (flag(7) && !EmitInstrByte(0x66)) return false;
-    } else {
-        if (flag(8) && !EmitInstrByte(0x67)) return false;
-        if (flag(9) && !EmitInstrByte(0x66)) return false;
-    }
+    if (!EmitEntryPair(entry, 0, 1) || !EmitSizePrefixes(d, use32)) return false;
     if (!EmitEntryPair(entry, 1, 10)) return false;
 
     std::uint8_t op1, op2;
