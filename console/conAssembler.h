@@ -502,6 +502,7 @@ class Assembler {
     bool ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
                         std::uint32_t operand, std::uint32_t here, std::uint32_t& field);
     std::uint32_t ParseNumber();
+    std::uint32_t ParsePrefixedHex(std::uint32_t pos);
     std::uint32_t ParseCharacterValue();
     std::uint32_t ParseBinaryOrOctal(bool binary);
     std::uint32_t ParseNamedValue();

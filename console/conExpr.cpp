@@ -297,6 +297,25 @@ std::uint32_t Assembler::ParsePrimary() {
     return ParseNumber();
 }
 
+// The hexadecimal digits after a 0x prefix (no suffix), from position pos.
+std::uint32_t Assembler::ParsePrefixedHex(std::uint32_t pos) {
+    TSourceFrame& f = Frame();
+    const char* text = f.text.data();
+    const std::uint32_t length = f.length;
+    std::array<char, kMaxShort> digits;
+    std::size_t count = 0;
+    while (pos - 1 < length && count < digits.size() && IsHexDigit(text[pos - 1])) {
+        digits[count++] = text[pos - 1];
+        ++pos;
+    }
+    f.position = pos;
+    if (count == 0) {
+        ReportError("Hexadecimal value expected!");
+        return 0;
+    }
+    return HexToNumber(std::string_view(digits.data(), count));
+}
+
 std::uint32_t Assembler::ParseNumber() {
     // The digits are read straight from the line; it holds at most kMaxShort characters.
     TSourceFrame& f = Frame();
@@ -310,21 +329,7 @@ std::uint32_t Assembler::ParseNumber() {
     bool suffix = false;
     while (!atEnd() && count < digits.size()) {
         const char c = UpperChar(text[pos - 1]);
-        if (c == 'X' && count == 1 && digits[0] == '0') {
-            // The 0x prefix: hexadecimal digits follow, no suffix.
-            ++pos;
-            count = 0;
-            while (!atEnd() && count < digits.size() && IsHexDigit(text[pos - 1])) {
-                digits[count++] = text[pos - 1];
-                ++pos;
-            }
-            f.position = pos;
-            if (count == 0) {
-                ReportError("Hexadecimal value expected!");
-                return 0;
-            }
-            return HexToNumber(std::string_view(digits.data(), count));
-        }
+        if (c == 'X' && count == 1 && digits[0] == '0') return ParsePrefixedHex(pos + 1);
         if (IsDigit(c)) {
             digits[count++] = c;
         } else if (c >= 'A' && c <= 'F') {
