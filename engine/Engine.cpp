@@ -610,6 +610,39 @@ void HandleIncludeBin(Engine& e) {
     HandleIncludeBin(e.Data, e.Main.FirstWord);
 }
 
+bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                   std::string_view data) {
+    return AddInstrEntry(e.Encoder, mnemonic, type1, type2, data);
+}
+
+void ParseOperand(Engine& e, int slot) {
+    ParseOperand(e.Encoder, slot);
+}
+
+bool EncodeInstr(Engine& e, std::string_view mnemonic) {
+    return EncodeInstr(e.Encoder, mnemonic);
+}
+
+bool TakePlainInstrLine(Engine& e) {
+    return TakePlainInstrLine(e.Encoder);
+}
+
+void HandleInstr(Engine& e) {
+    HandleInstr(e.Encoder);
+}
+
+void HandleRemoveInstrPrefixes(Engine& e) {
+    HandleRemoveInstrPrefixes(e.Encoder);
+}
+
+void HandleDumpInstr(Engine& e) {
+    HandleDumpInstr(e.Encoder);
+}
+
+void HandleRunInstr(Engine& e) {
+    HandleRunInstr(e.Encoder);
+}
+
 bool IsNameStartChar(char c) {
     return IsNameStart(c);
 }

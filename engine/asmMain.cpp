@@ -246,7 +246,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
             (f.output && SelectOutputByName(e.Out, m.FirstWord)))
             return;
         if (f.mnemonic) {
-            if (EncodeInstr(e, f.mnemonicNumber)) return;
+            if (EncodeInstr(e.Encoder, f.mnemonicNumber)) return;
         } else {
             // What the encoder leaves when it does not know the mnemonic.
             InstrModule& instrs = e.Instrs;
@@ -426,7 +426,7 @@ void DispatchLine(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
     if (src.position >= 1 && src.position <= src.length) {
         const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e)) return;
+        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return;
     }
     DispatchLineInFull(e);
 }
@@ -509,7 +509,7 @@ void ResetEngine(Engine& e) {
     ResetFileObjects(e.Files);
     ResetGenState(e.Gen);
     ResetMessages(e.Messages);
-    ResetInstrs(e);
+    ResetInstrs(e.Instrs);
     e.Main.FirstWord.clear();
     e.Main.SecondWord.clear();
     e.Main.ShownSourceCaption.clear();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-#include "Engine.h"
 #include "FileSys.h"
 #include "asmCPU.h"
 #include "asmCode.h"
@@ -55,29 +54,25 @@ bool StartsValue(char c) {
 // Reads one operand into a slot; the encoder keeps both slots.
 class OperandReader {
   public:
-    OperandReader(Engine& e, int slot)
-        : e_(e), s_(e.Instrs.Operands[slot == 2 ? 1 : 0]), second_(slot == 2) {}
+    OperandReader(const InstrScope& in, int slot)
+        : in_(in), s_(in.instrs.Operands[slot == 2 ? 1 : 0]), second_(slot == 2) {}
 
     // The encoder has skipped the blanks before an operand already.
     void Read(bool blanksSkipped = false) {
-        s_.name.clear();
-        s_.value = 0;
-        s_.op = 0;
-        s_.typeCode = OPT_NONE;
-        s_.regCode = 0;
-        if (!blanksSkipped) LineSkipBlanks(e_);
-        if (AtEndOfLine(e_)) return;
-        const std::int64_t start = LinePosition(e_);
-        if (LineChar(e_) == '[') {
-            LineNextChar(e_);
+        s_.Clear();
+        if (!blanksSkipped) LineSkipBlanks(in_.scan);
+        if (AtEndOfLine(in_.scan.Src)) return;
+        const std::int64_t start = LinePosition(in_.scan.Src);
+        if (LineChar(in_.scan) == '[') {
+            LineNextChar(in_.scan.Src);
             Bracketed();
             return;
         }
         // The word is only looked at, or copied once into the slot: a view.
-        const std::string_view w = LineGetNameView(e_);
-        if (StatementFailed(e_.Errors)) return;
-        if (w.empty() || IsValueEquate(e_, w)) {
-            LineSetPosition(e_, start);
+        const std::string_view w = LineGetNameView(in_.e);
+        if (StatementFailed(in_.errors)) return;
+        if (w.empty() || IsValueEquate(in_.e, w)) {
+            LineSetPosition(in_.scan.Src, start);
             ValueForm();
             return;
         }
@@ -124,71 +119,71 @@ class OperandReader {
 
     // An operator tail into the slot's operator and value.
     void Tail() {
-        s_.value = EvalOperatorTail(e_);
-        s_.op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
+        s_.value = EvalOperatorTail(in_.eval);
+        s_.op = static_cast<std::uint8_t>(in_.parse.LastOperator);
     }
 
     // An integer equate's value with the tail folded in; the tail's operator is kept.
     bool Folded(std::int64_t equate, std::int64_t& value, std::uint8_t& op) {
-        const std::int64_t tail = EvalOperatorTail(e_);
-        const std::int32_t code = e_.Parse.LastOperator;
-        if (StatementFailed(e_.Errors)) return false;
-        value = code == OP_NONE ? equate : ApplyOperator(e_, code, equate, tail);
+        const std::int64_t tail = EvalOperatorTail(in_.eval);
+        const std::int32_t code = in_.parse.LastOperator;
+        if (StatementFailed(in_.errors)) return false;
+        value = code == OP_NONE ? equate : ApplyOperator(in_.e, code, equate, tail);
         op = static_cast<std::uint8_t>(code);
-        return !StatementFailed(e_.Errors);
+        return !StatementFailed(in_.errors);
     }
 
     bool PlusFollows() {
-        LineSkipBlanks(e_);
-        if (LineChar(e_) != '+') return false;
-        LineNextChar(e_);
+        LineSkipBlanks(in_.scan);
+        if (LineChar(in_.scan) != '+') return false;
+        LineNextChar(in_.scan.Src);
         return true;
     }
 
     void ValueForm() {
-        if (!StartsValue(LineChar(e_))) return;
-        const std::int64_t v = EvalSized(e_, SIZE_NONE);
-        if (StatementFailed(e_.Errors)) return;
+        if (!StartsValue(LineChar(in_.scan))) return;
+        const std::int64_t v = EvalSized(in_.e, SIZE_NONE);
+        if (StatementFailed(in_.errors)) return;
         s_.value = v;
         s_.regCode = ValueRegCode(v);
         s_.typeCode = OPT_VALUE;
-        LineSkipBlanks(e_);
-        if (LineChar(e_) == ':') FarAddress(v);
+        LineSkipBlanks(in_.scan);
+        if (LineChar(in_.scan) == ':') FarAddress(v);
     }
 
     void FarAddress(std::int64_t segment) {
         if (second_) {
             s_ = InstrOperand{};
-            ReportAsmError(e_, "[seg:offset] can NOT be used with another parameter!");
+            ReportAsmError(in_.e, "[seg:offset] can NOT be used with another parameter!");
             return;
         }
-        LineNextChar(e_);
-        const std::int64_t offset = EvalSized(e_, SIZE_NONE);
-        if (StatementFailed(e_.Errors)) return;
+        LineNextChar(in_.scan.Src);
+        const std::int64_t offset = EvalSized(in_.e, SIZE_NONE);
+        if (StatementFailed(in_.errors)) return;
         s_ = InstrOperand{{}, offset, OPT_FAR_ADDRESS, 0, 0};
-        e_.Instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
+        in_.instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
     }
 
     void AddressOf(std::string_view w) {
         std::string m;
-        LineGetNameInto(e_, m);
-        if (StatementFailed(e_.Errors)) return;
+        LineGetNameInto(in_.e, in_.scan, m);
+        if (StatementFailed(in_.errors)) return;
         if (m.empty()) {
-            ReportAsmError(e_, "Name expected!");
+            ReportAsmError(in_.e, "Name expected!");
             return;
         }
-        const std::int64_t idx = LookupIdent(e_, m);
+        const std::int64_t idx = LookupIdent(in_.e, m);
         if (idx < 0) {
-            ReportAsmError(e_, "Identifier not found [" + m + "]!");
+            ReportAsmError(in_.e, "Identifier not found [" + m + "]!");
             return;
         }
-        const TIdent& id = Ident(e_, idx);
+        const TIdent& id = Ident(in_.e, idx);
         std::int64_t v = w == "OFFSET" ? id.offset : w == "VALUE" ? id.value : id.size;
-        const std::int64_t tail = EvalOperatorTail(e_);
-        const std::int32_t code = e_.Parse.LastOperator;
-        if (StatementFailed(e_.Errors)) return;
-        if (code != OP_NONE) v = ApplyOperator(e_, code, v, tail);
-        if (StatementFailed(e_.Errors)) return;
+        const std::int64_t tail = EvalOperatorTail(in_.eval);
+        const std::int32_t code = in_.parse.LastOperator;
+        if (StatementFailed(in_.errors)) return;
+        if (code != OP_NONE) v = ApplyOperator(in_.e, code, v, tail);
+        if (StatementFailed(in_.errors)) return;
         s_.value = v;
         s_.regCode = ValueRegCode(v);
         s_.typeCode = OPT_VALUE;
@@ -198,69 +193,69 @@ class OperandReader {
     // BYTE, WORD, DWORD (k = 0, 1, 2) followed by a value, a pointer register or memory.
     void Sized(int k) {
         const auto code = [k](int base) { return static_cast<std::uint16_t>(base + k); };
-        LineSkipChar(e_, '[');
+        LineSkipChar(in_.e, '[');
         std::string x;
-        LineGetNameInto(e_, x);
-        if (StatementFailed(e_.Errors)) return;
+        LineGetNameInto(in_.e, in_.scan, x);
+        if (StatementFailed(in_.errors)) return;
         if (x.empty()) {
-            const std::int64_t v = EvalSized(e_, SIZE_BYTE + k);
-            if (StatementFailed(e_.Errors)) return;
+            const std::int64_t v = EvalSized(in_.e, SIZE_BYTE + k);
+            if (StatementFailed(in_.errors)) return;
             s_.value = v;
             s_.regCode = ValueRegCode(v);
-            LineSkipChar(e_, ']');
+            LineSkipChar(in_.e, ']');
             s_.typeCode = code(66);
             return;
         }
         const bool ptr = x == "PTR";
         if (ptr) {
-            LineSkipChar(e_, '[');
-            LineGetNameInto(e_, x);
-            if (StatementFailed(e_.Errors)) return;
+            LineSkipChar(in_.e, '[');
+            LineGetNameInto(in_.e, in_.scan, x);
+            if (StatementFailed(in_.errors)) return;
         }
         const int pointer = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
         const bool isPointer = pointer >= 0;
         // ESI, EDI and EBX would share the codes of SI, DI and BX and so address through the
         // 16-bit registers; memory at any other register has no form at all.
         if (!isPointer && (ptr || FindX86Register(x) != nullptr)) {
-            ReportAsmError(e_, "SI, DI or BX expected!");
+            ReportAsmError(in_.e, "SI, DI or BX expected!");
             return;
         }
-        LineSkipChar(e_, ']');
+        LineSkipChar(in_.e, ']');
         if (isPointer) {
             Set(static_cast<std::uint16_t>(16 + 3 * k + pointer), 0, x);
             return;
         }
         s_.name = x;
         Tail();
-        if (StatementFailed(e_.Errors)) return;
-        LineSkipChar(e_, ']');
+        if (StatementFailed(in_.errors)) return;
+        LineSkipChar(in_.e, ']');
         s_.typeCode = code(62);
     }
 
     // A segment register, alone or before ":" and an offset.
     void SegmentPrefixed(const X86Register& reg, std::string_view w) {
         Set(REG_SEGMENT, reg.operandCode, w);
-        if (AtEndOfLine(e_)) return;
-        LineSkipBlanks(e_);
-        if (LineChar(e_) != ':') return;
-        LineNextChar(e_);
-        LineSkipBlanks(e_);
-        LineSkipChar(e_, '[');
+        if (AtEndOfLine(in_.scan.Src)) return;
+        LineSkipBlanks(in_.scan);
+        if (LineChar(in_.scan) != ':') return;
+        LineNextChar(in_.scan.Src);
+        LineSkipBlanks(in_.scan);
+        LineSkipChar(in_.e, '[');
         const int s = reg.number;
         std::string x;
-        LineGetNameInto(e_, x);
-        if (StatementFailed(e_.Errors)) return;
+        LineGetNameInto(in_.e, in_.scan, x);
+        if (StatementFailed(in_.errors)) return;
         if (x.empty()) {
-            const std::int64_t v = EvalSized(e_, SIZE_NONE);
-            if (StatementFailed(e_.Errors)) return;
+            const std::int64_t v = EvalSized(in_.e, SIZE_NONE);
+            if (StatementFailed(in_.errors)) return;
             s_.regCode = 0;
             s_.value = v;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
-            LineSkipChar(e_, ']');
+            LineSkipChar(in_.e, ']');
             return;
         }
         s_.regCode = 0;
-        LineSkipChar(e_, ']');
+        LineSkipChar(in_.e, ']');
         std::int64_t equate = 0;
         if (x == "SI") {
             s_.typeCode = static_cast<std::uint16_t>(31 + 3 * s);
@@ -270,18 +265,18 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>(33 + 3 * s);
         } else if (FindX86Register(x) != nullptr) {
             // ESI, EDI, EBX would address through SI, DI, BX; other registers are no memory.
-            ReportAsmError(e_, "SI, DI or BX expected!");
+            ReportAsmError(in_.e, "SI, DI or BX expected!");
             return;
-        } else if (IsIntegerEquate(e_, x, equate)) {
+        } else if (IsIntegerEquate(in_.e, x, equate)) {
             if (!Folded(equate, s_.value, s_.op)) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
         } else {
             s_.name = x;
             Tail();
-            if (StatementFailed(e_.Errors)) return;
+            if (StatementFailed(in_.errors)) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_MEMORY + s);
         }
-        LineSkipChar(e_, ']');
+        LineSkipChar(in_.e, ']');
     }
 
     // What follows "+" after a base or index register, unbracketed: a number or an integer
@@ -293,15 +288,15 @@ class OperandReader {
         std::uint8_t op = 0;
         std::int64_t equate = 0;
         if (y.empty()) {
-            v = EvalSized(e_, SIZE_NONE);
-            if (StatementFailed(e_.Errors)) return false;
-        } else if (IsIntegerEquate(e_, y, equate)) {
+            v = EvalSized(in_.e, SIZE_NONE);
+            if (StatementFailed(in_.errors)) return false;
+        } else if (IsIntegerEquate(in_.e, y, equate)) {
             if (!Folded(equate, v, op)) return false;
         } else {
             s_.name = y;
-            v = EvalOperatorTail(e_);
-            op = static_cast<std::uint8_t>(e_.Parse.LastOperator);
-            if (StatementFailed(e_.Errors)) return false;
+            v = EvalOperatorTail(in_.eval);
+            op = static_cast<std::uint8_t>(in_.parse.LastOperator);
+            if (StatementFailed(in_.errors)) return false;
             s_.typeCode = memoryCode;
             s_.regCode = 0;
             s_.value = v;
@@ -326,8 +321,8 @@ class OperandReader {
     // What follows "+" after the base or index register; apart, as most registers stand alone.
     // A failed tail leaves the register alone, as Read set it.
     [[gnu::noinline]] void CompoundTail(const X86Register& reg, bool index) {
-        const std::string_view y = LineGetNameView(e_);
-        bool ok = !StatementFailed(e_.Errors);
+        const std::string_view y = LineGetNameView(in_.e);
+        bool ok = !StatementFailed(in_.errors);
         if (ok && index) {
             const bool si = reg.number == 6;
             ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
@@ -338,8 +333,8 @@ class OperandReader {
                 s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
                 s_.regCode = 0;
                 if (PlusFollows()) {
-                    const std::string_view z = LineGetNameView(e_);
-                    ok = !StatementFailed(e_.Errors) &&
+                    const std::string_view z = LineGetNameView(in_.e);
+                    ok = !StatementFailed(in_.errors) &&
                          ValueOrMemory(static_cast<std::uint16_t>((bp ? 118 : 116) + d),
                                        static_cast<std::uint16_t>((bp ? 110 : 108) + d), z);
                 }
@@ -374,33 +369,33 @@ class OperandReader {
     bool BracketIndex(int d, const FormCodes& codes, bool segmented) {
         if (!PlusFollows()) return true;
         std::string y;
-        LineGetNameInto(e_, y);
-        if (StatementFailed(e_.Errors)) return false;
+        LineGetNameInto(in_.e, in_.scan, y);
+        if (StatementFailed(in_.errors)) return false;
         if (y.empty()) {
-            ReportAsmError(e_, segmented ? "Memory or Value expected after \"+\"!"
-                                         : "Memory or Value expected after [ + ]!");
+            ReportAsmError(in_.e, segmented ? "Memory or Value expected after \"+\"!"
+                                            : "Memory or Value expected after [ + ]!");
             return false;
         }
         if (FindX86Register(y) != nullptr) {
             // A second register would be dropped and the operand silently changed.
-            ReportAsmError(e_, "Memory or Value expected after [ + ]!");
+            ReportAsmError(in_.e, "Memory or Value expected after [ + ]!");
             return false;
         }
         std::int64_t equate = 0;
-        const bool value = IsIntegerEquate(e_, y, equate);
+        const bool value = IsIntegerEquate(in_.e, y, equate);
         s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
         s_.name = y;
         Tail();
-        return !StatementFailed(e_.Errors);
+        return !StatementFailed(in_.errors);
     }
 
     // After BX or BP inside brackets, when "+" follows. False when a message ended it.
     bool BracketBase(bool bp, const FormCodes& codes) {
         std::string y;
-        LineGetNameInto(e_, y);
-        if (StatementFailed(e_.Errors)) return false;
+        LineGetNameInto(in_.e, in_.scan, y);
+        if (StatementFailed(in_.errors)) return false;
         if (y.empty()) {
-            ReportAsmError(e_, "Pointer-Register, Memory or Value expected after [ + ]!");
+            ReportAsmError(in_.e, "Pointer-Register, Memory or Value expected after [ + ]!");
             return false;
         }
         std::int64_t equate = 0;
@@ -409,29 +404,29 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>((bp ? codes.bpSi : codes.bxSi) + d);
             if (!PlusFollows()) return true;
             std::string z;
-            LineGetNameInto(e_, z);
-            if (StatementFailed(e_.Errors)) return false;
+            LineGetNameInto(in_.e, in_.scan, z);
+            if (StatementFailed(in_.errors)) return false;
             if (z.empty()) {
-                ReportAsmError(e_, "Memory or Value expected after [ + ]!");
+                ReportAsmError(in_.e, "Memory or Value expected after [ + ]!");
                 return false;
             }
-            const bool value = IsIntegerEquate(e_, z, equate);
+            const bool value = IsIntegerEquate(in_.e, z, equate);
             const std::uint16_t c =
                 value ? (bp ? codes.bpSiVal : codes.bxSiVal) : (bp ? codes.bpSiMem : codes.bxSiMem);
             s_.typeCode = static_cast<std::uint16_t>(c + d);
             s_.name = z;
             Tail();
-            return !StatementFailed(e_.Errors);
+            return !StatementFailed(in_.errors);
         }
         if (FindX86Register(y) != nullptr) {
-            ReportAsmError(e_, "SI, DI, Memory or Value expected after [ + ]!");
+            ReportAsmError(in_.e, "SI, DI, Memory or Value expected after [ + ]!");
             return false;
         }
-        const bool value = IsIntegerEquate(e_, y, equate);
+        const bool value = IsIntegerEquate(in_.e, y, equate);
         s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
         s_.name = y;
         Tail();
-        return !StatementFailed(e_.Errors);
+        return !StatementFailed(in_.errors);
     }
 
     // The register forms inside brackets, the same with and without a segment.
@@ -452,41 +447,41 @@ class OperandReader {
     }
 
     void Bracketed() {
-        LineSkipBlanks(e_);
+        LineSkipBlanks(in_.scan);
         std::string n1;
-        LineGetNameInto(e_, n1);
-        if (StatementFailed(e_.Errors)) return;
+        LineGetNameInto(in_.e, in_.scan, n1);
+        if (StatementFailed(in_.errors)) return;
         if (n1.empty()) {
-            ReportAsmError(e_, "Register/Name expected between [ [] ]!");
+            ReportAsmError(in_.e, "Register/Name expected between [ [] ]!");
             return;
         }
         s_.name = n1;
-        LineSkipBlanks(e_);
-        if (LineChar(e_) == ':') {
-            LineNextChar(e_);
-            LineSkipBlanks(e_);
+        LineSkipBlanks(in_.scan);
+        if (LineChar(in_.scan) == ':') {
+            LineNextChar(in_.scan.Src);
+            LineSkipBlanks(in_.scan);
             const int s = SegmentRegisterIndex(n1);
             if (s < 0) {
                 s_.name.clear();
-                ReportAsmError(e_, "Segment register expected before [ : ]!");
+                ReportAsmError(in_.e, "Segment register expected before [ : ]!");
                 return;
             }
             std::string x;
-            LineGetNameInto(e_, x);
-            if (StatementFailed(e_.Errors)) return;
+            LineGetNameInto(in_.e, in_.scan, x);
+            if (StatementFailed(in_.errors)) return;
             if (x.empty()) {
-                const std::int64_t v = EvalSized(e_, SIZE_DWORD);
-                if (StatementFailed(e_.Errors)) return;
+                const std::int64_t v = EvalSized(in_.e, SIZE_DWORD);
+                if (StatementFailed(in_.errors)) return;
                 s_.value = v;
                 s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
             } else if (FindX86Register(x) == nullptr) {
                 std::int64_t equate = 0;
-                const bool value = IsIntegerEquate(e_, x, equate);
+                const bool value = IsIntegerEquate(in_.e, x, equate);
                 s_.typeCode =
                     static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
                 s_.name = x;
                 Tail();
-                if (StatementFailed(e_.Errors)) return;
+                if (StatementFailed(in_.errors)) return;
             } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
                 if (!BracketRegister(x, SegmentCodes(s), static_cast<std::uint16_t>(31 + 3 * s),
                                      true))
@@ -500,24 +495,24 @@ class OperandReader {
             } else {
                 (void)reg;
                 s_.typeCode = OPT_NONE;
-                ReportAsmError(e_, "Segment-, pointer-register or memory expected!");
+                ReportAsmError(in_.e, "Segment-, pointer-register or memory expected!");
                 return;
             }
         } else {
             std::int64_t equate = 0;
-            s_.typeCode = IsIntegerEquate(e_, n1, equate) ? 159 : 158;
+            s_.typeCode = IsIntegerEquate(in_.e, n1, equate) ? 159 : 158;
             Tail();
-            if (StatementFailed(e_.Errors)) return;
+            if (StatementFailed(in_.errors)) return;
         }
-        LineSkipBlanks(e_);
-        if (LineChar(e_) != ']') {
-            ReportAsmError(e_, "[ ] ] expected!");
+        LineSkipBlanks(in_.scan);
+        if (LineChar(in_.scan) != ']') {
+            ReportAsmError(in_.e, "[ ] ] expected!");
             return;
         }
-        LineNextChar(e_);
+        LineNextChar(in_.scan.Src);
     }
 
-    Engine& e_;
+    const InstrScope& in_;
     InstrOperand& s_;
     bool second_;
 };
@@ -586,8 +581,8 @@ std::uint8_t SegmentDigit(char c) {
     return c >= '1' && c <= '6' ? static_cast<std::uint8_t>(c - '0') : 0;
 }
 
-bool ReportInvalidData(Engine& e) {
-    ReportAsmError(e, "Invalid instruction data!");
+bool ReportInvalidData(const InstrScope& in) {
+    ReportAsmError(in.e, "Invalid instruction data!");
     return false;
 }
 
@@ -597,19 +592,19 @@ class FixedBytes {
   public:
     void Add(std::uint8_t b) { bytes_[n_++] = b; }
     // A byte of the entry as given; false after the message for an invalid pair.
-    bool AddGiven(Engine& e, InstrByte b) {
-        if (b.state == InstrByte::INVALID) return Invalid(e);
+    bool AddGiven(const InstrScope& in, InstrByte b) {
+        if (b.state == InstrByte::INVALID) return Invalid(in);
         if (b.state == InstrByte::GIVEN) Add(b.value);
         return true;
     }
-    bool Place(Engine& e) {
+    bool Place(const InstrScope& in) {
         const std::span<const std::uint8_t> all(bytes_.data(), n_);
         n_ = 0;
-        return EmitByteItems(e, e.Code, e.Segs, e.Section, all);
+        return EmitByteItems(in.e, in.code, in.segs, in.section, all);
     }
     // "Invalid instruction data!" after the bytes before it; false.
-    bool Invalid(Engine& e) {
-        if (Place(e)) ReportInvalidData(e);
+    bool Invalid(const InstrScope& in) {
+        if (Place(in)) ReportInvalidData(in);
         return false;
     }
 
@@ -620,24 +615,24 @@ class FixedBytes {
 };
 
 // The current location of the active segment, for a relocation.
-bool RelocateHere(Engine& e) {
-    const std::int64_t seg = ActiveSegment(e.Segs, e.Section);
-    if (seg < 0 || seg >= e.Segs.SegmentCount()) {
-        ReportAsmError(e, "Undefined segment [Can not write data]!");
+bool RelocateHere(const InstrScope& in) {
+    const std::int64_t seg = ActiveSegment(in.segs, in.section);
+    if (seg < 0 || seg >= in.segs.SegmentCount()) {
+        ReportAsmError(in.e, "Undefined segment [Can not write data]!");
         return false;
     }
-    return AddRelocation(e, e.Hdr, e.Main.FirstWord,
-                         e.Segs.SegmentTable[static_cast<std::size_t>(seg)].size);
+    return AddRelocation(in.e, in.hdr, in.main.FirstWord,
+                         in.segs.SegmentTable[static_cast<std::size_t>(seg)].size);
 }
 
-bool EmitReference(Engine& e, const InstrOperand& o, std::int32_t size, bool relative) {
-    const std::int64_t idx = o.name.empty() ? -1 : LookupIdent(e, o.name);
+bool EmitReference(const InstrScope& in, const InstrOperand& o, std::int32_t size, bool relative) {
+    const std::int64_t idx = o.name.empty() ? -1 : LookupIdent(in.e, o.name);
     if (relative) {
-        return idx >= 0 ? EmitRelativeIdItem(e, size, o.op, o.value, idx)
-                        : EmitRelativeItem(e, size, o.name, o.op, o.value);
+        return idx >= 0 ? EmitRelativeIdItem(in.e, size, o.op, o.value, idx)
+                        : EmitRelativeItem(in.e, size, o.name, o.op, o.value);
     }
-    return idx >= 0 ? EmitMemoryIdItem(e, size, o.op, o.value, idx)
-                    : EmitMemoryItem(e, size, o.name, o.op, o.value);
+    return idx >= 0 ? EmitMemoryIdItem(in.e, size, o.op, o.value, idx)
+                    : EmitMemoryItem(in.e, size, o.name, o.op, o.value);
 }
 
 // The name that the ModR/M byte sees: seg:value keeps the segment register's name, but the
@@ -650,27 +645,27 @@ std::string_view ModRMName(const InstrOperand& o) {
 // The number an address operand stands for. Inside brackets an integer equate keeps its
 // name and only the tail's value ([BX+SI+TEN+2] holds TEN, "+" and 2), where the unbracketed
 // twin holds the folded number under the same type code; both must give the same bytes.
-std::int64_t AddressValue(Engine& e, const InstrOperand& o) {
+std::int64_t AddressValue(const InstrScope& in, const InstrOperand& o) {
     const std::uint16_t t = o.typeCode;
     const bool addressValue = (t >= OPT_SEG_VALUE && t < OPT_SEG_VALUE + 6) ||
                               (t >= 116 && t <= 123) || t == 159 ||
                               (t >= 160 && t < 280 && (t - 160) % 20 >= 12);
     std::int64_t equate = 0;
-    if (!addressValue || !IsIntegerEquate(e, o.name, equate)) return o.value;
-    return o.op == OP_NONE ? equate : ApplyOperator(e, o.op, equate, o.value);
+    if (!addressValue || !IsIntegerEquate(in.e, o.name, equate)) return o.value;
+    return o.op == OP_NONE ? equate : ApplyOperator(in.e, o.op, equate, o.value);
 }
 
 // The ModR/M byte of the entry after the fixed bytes; false after the message (the bytes
 // before it placed).
-bool AddModRMByte(Engine& e, const InstrCode& c, FixedBytes& fixed, std::string_view m1,
+bool AddModRMByte(const InstrScope& in, const InstrCode& c, FixedBytes& fixed, std::string_view m1,
                   std::string_view m2, bool address32) {
     if (c.modrm != InstrModRM::STANDARD && c.digit.state == InstrByte::INVALID)
-        return fixed.Invalid(e);
+        return fixed.Invalid(in);
     const std::uint8_t digit = c.digit.value;
     // Memory to memory is refused with a message, after the bytes before it.
     const auto compose = [&](std::string_view name, std::uint8_t n) {
-        if (n == 8 && !fixed.Place(e)) return std::uint8_t{0};
-        return ComposeModRM(e, name, n, address32);
+        if (n == 8 && !fixed.Place(in)) return std::uint8_t{0};
+        return ComposeModRM(in, name, n, address32);
     };
     std::uint8_t modrm = 0;
     switch (c.modrm) {
@@ -690,8 +685,8 @@ bool AddModRMByte(Engine& e, const InstrCode& c, FixedBytes& fixed, std::string_
         modrm = static_cast<std::uint8_t>(digit + 8 * RegisterCode(m2));
         break;
     }
-    if (StatementFailed(e.Errors)) {
-        fixed.Place(e);
+    if (StatementFailed(in.errors)) {
+        fixed.Place(in);
         return false;
     }
     fixed.Add(modrm);
@@ -700,22 +695,22 @@ bool AddModRMByte(Engine& e, const InstrCode& c, FixedBytes& fixed, std::string_
 
 // The operand fields after the fixed bytes: relative, displacement and immediate fields,
 // then the segment words.
-bool EmitOperandFields(Engine& e, const InstrCode& c, const InstrOperand& o1,
+bool EmitOperandFields(const InstrScope& in, const InstrCode& c, const InstrOperand& o1,
                        const InstrOperand& o2) {
     const InstrOperand* ops[2] = {&o1, &o2};
     for (int k = 0; k < 2; ++k) {
         const std::uint8_t size = c.fields[k].relative;
-        if (size != 0 && !EmitReference(e, *ops[k], size, true)) return false;
+        if (size != 0 && !EmitReference(in, *ops[k], size, true)) return false;
     }
     for (int k = 0; k < 2; ++k) {
         const std::uint8_t size = c.fields[k].displacement;
-        if (size != 0 && !EmitReference(e, *ops[k], size, false)) return false;
+        if (size != 0 && !EmitReference(in, *ops[k], size, false)) return false;
     }
     for (int k = 0; k < 2; ++k) {
         const std::uint8_t size = c.fields[k].immediate;
         if (size != 0 &&
-            (!EmitValueItem(e, e.Code, e.Segs, e.Section, size, AddressValue(e, *ops[k])) ||
-             StatementFailed(e.Errors)))
+            (!EmitValueItem(in.e, in.code, in.segs, in.section, size, AddressValue(in, *ops[k])) ||
+             StatementFailed(in.errors)))
             return false;
     }
 
@@ -724,31 +719,31 @@ bool EmitOperandFields(Engine& e, const InstrCode& c, const InstrOperand& o1,
     const std::uint8_t segments[2] = {c.segmentWord, c.segmentDword};
     for (int k = 0; k < 2; ++k) {
         if (segments[k] == 0) continue;
-        if (!RelocateHere(e)) return false;
+        if (!RelocateHere(in)) return false;
         const std::string_view name = segmentNames[segments[k] - 1];
-        const std::int64_t target = FindSegment(e, name);
+        const std::int64_t target = FindSegment(in.e, name);
         if (target < 0) {
-            ReportAsmError(e, "Segment not found [" + std::string(name) + "]!");
+            ReportAsmError(in.e, "Segment not found [" + std::string(name) + "]!");
             return false;
         }
-        if (!EmitSegOffsetItem(e, k == 0 ? SIZE_WORD : SIZE_DWORD, c.paragraphs ? OP_DIV : OP_NONE,
-                               c.paragraphs ? 16 : 0, target))
+        if (!EmitSegOffsetItem(in.e, k == 0 ? SIZE_WORD : SIZE_DWORD,
+                               c.paragraphs ? OP_DIV : OP_NONE, c.paragraphs ? 16 : 0, target))
             return false;
     }
     return true;
 }
 
-bool EncodeEntry(Engine& e, const InstrCode& c) {
-    const InstrOperand& o1 = e.Instrs.Operands[0];
-    const InstrOperand& o2 = e.Instrs.Operands[1];
+bool EncodeEntry(const InstrScope& in, const InstrCode& c) {
+    const InstrOperand& o1 = in.instrs.Operands[0];
+    const InstrOperand& o2 = in.instrs.Operands[1];
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
-    const std::int64_t seg = ActiveSegment(e.Segs, e.Section);
-    const bool seg32 = seg >= 0 && seg < e.Segs.SegmentCount() &&
-                       e.Segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
+    const std::int64_t seg = ActiveSegment(in.segs, in.section);
+    const bool seg32 = seg >= 0 && seg < in.segs.SegmentCount() &&
+                       in.segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
     bool address32 = seg32;
 
     FixedBytes fixed;
-    if (!fixed.AddGiven(e, c.prefix)) return false;
+    if (!fixed.AddGiven(in, c.prefix)) return false;
     if (!seg32) {
         if (c.address16) {
             fixed.Add(0x67);
@@ -762,10 +757,10 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
         }
         if (c.operand32) fixed.Add(0x66);
     }
-    if (!fixed.AddGiven(e, c.override)) return false;
+    if (!fixed.AddGiven(in, c.override)) return false;
 
     if (c.opcode1.state == InstrByte::INVALID || c.opcode2.state == InstrByte::INVALID)
-        return fixed.Invalid(e);
+        return fixed.Invalid(in);
     const bool has1 = c.opcode1.state == InstrByte::GIVEN;
     const bool has2 = c.opcode2.state == InstrByte::GIVEN;
     if (has1 || has2) {
@@ -780,16 +775,16 @@ bool EncodeEntry(Engine& e, const InstrCode& c) {
         }
     }
 
-    if (c.modrm != InstrModRM::NONE && !AddModRMByte(e, c, fixed, m1, m2, address32)) return false;
-    if (!fixed.AddGiven(e, c.trailer) || !fixed.Place(e)) return false;
-    if (c.relocate && !RelocateHere(e)) return false;
+    if (c.modrm != InstrModRM::NONE && !AddModRMByte(in, c, fixed, m1, m2, address32)) return false;
+    if (!fixed.AddGiven(in, c.trailer) || !fixed.Place(in)) return false;
+    if (c.relocate && !RelocateHere(in)) return false;
 
-    return EmitOperandFields(e, c, o1, o2);
+    return EmitOperandFields(in, c, o1, o2);
 }
 
-void WriteLevelMessage(Engine& e, int level) {
-    ReportAsmError(e, "This instruction is only available in " + std::to_string(level) +
-                          "86-mode and higher!");
+void WriteLevelMessage(const InstrScope& in, int level) {
+    ReportAsmError(in.e, "This instruction is only available in " + std::to_string(level) +
+                             "86-mode and higher!");
 }
 
 // The chain key of a mnemonic's number and a type pair; never 0.
@@ -975,8 +970,7 @@ std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) co
     return slots_[SlotOf(key, table)];
 }
 
-void ResetInstrs(Engine& e) {
-    InstrModule& m = e.Instrs;
+void ResetInstrs(InstrModule& m) {
     m.InstrTable.clear();
     m.Chains.Clear();
     m.ChainedEntries = 0;
@@ -986,11 +980,11 @@ void ResetInstrs(Engine& e) {
     m.InstrEncoded = false;
 }
 
-bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
-                   std::string_view data) {
-    InstrModule& m = e.Instrs;
+bool AddInstrEntry(const InstrScope& in, std::string_view mnemonic, std::uint16_t type1,
+                   std::uint16_t type2, std::string_view data) {
+    InstrModule& m = in.instrs;
     if (data.size() != InstrDataLength) {
-        ReportAsmError(e, "Invalid length of instruction data!");
+        ReportAsmError(in.e, "Invalid length of instruction data!");
         return false;
     }
     m.InstrTable.Add(mnemonic, type1, type2, data);
@@ -998,18 +992,19 @@ bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, st
     return true;
 }
 
-void ParseOperand(Engine& e, int slot) {
-    OperandReader(e, slot).Read();
+void ParseOperand(const InstrScope& in, int slot) {
+    OperandReader(in, slot).Read();
 }
 
-std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32) {
+std::uint8_t ComposeModRM(const InstrScope& in, std::string_view name, std::uint8_t n,
+                          bool address32) {
     // One look-up serves both the register's number and whether it is a segment register.
     const X86Register* reg = FindX86Register(name);
     const unsigned r = reg == nullptr ? 8 : reg->number;
     const unsigned a = address32 ? 5 : 6;
     if (n == 8) {
         if (r == 8) {
-            ReportAsmError(e, "Invalid ModR/M combination (memory-to-memory)!");
+            ReportAsmError(in.e, "Invalid ModR/M combination (memory-to-memory)!");
             return 0;
         }
         return static_cast<std::uint8_t>(8 * r + a);
@@ -1085,11 +1080,14 @@ const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const Instr
     return slot;
 }
 
-bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
-    InstrModule& m = e.Instrs;
+bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_t known) {
+    InstrModule& m = in.instrs;
+    // Held here, not reloaded from the scope after each store.
+    const LineScanner scan = in.scan;
+    ErrorCounters& errors = in.errors;
     m.InstrEncoded = false;
     // Operand 1 is reset by its reader; operand 2 may not be read at all.
-    m.Operands[1] = InstrOperand{};
+    m.Operands[1].Clear();
     std::uint32_t number = 0;
     if (known >= 0) {
         number = static_cast<std::uint32_t>(known);
@@ -1104,20 +1102,20 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     // Whether the source wrote each operand, whatever its type code (a far address fills
     // slot 2 from operand 1).
     bool written[2] = {false, false};
-    LineSkipBlanks(e);
-    const std::int64_t start = LinePosition(e);
-    OperandReader(e, 1).Read(true);
-    if (StatementFailed(e.Errors)) return true;
-    written[0] = LinePosition(e) != start;
+    LineSkipBlanks(scan);
+    const std::int64_t start = LinePosition(scan.Src);
+    OperandReader(in, 1).Read(true);
+    if (StatementFailed(errors)) return true;
+    written[0] = LinePosition(scan.Src) != start;
     const std::uint16_t t1 = m.Operands[0].typeCode;
     if (t1 != OPT_NONE && t1 != OPT_FAR_ADDRESS) {
-        LineSkipBlanks(e);
-        if (LineChar(e) == ',') {
-            LineNextChar(e);
-            LineSkipBlanks(e);
+        LineSkipBlanks(scan);
+        if (LineChar(scan) == ',') {
+            LineNextChar(scan.Src);
+            LineSkipBlanks(scan);
             written[1] = true;
-            OperandReader(e, 2).Read(true);
-            if (StatementFailed(e.Errors)) return true;
+            OperandReader(in, 2).Read(true);
+            if (StatementFailed(errors)) return true;
         }
     }
     const InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
@@ -1125,36 +1123,36 @@ bool EncodeNumbered(Engine& e, std::string_view mnemonic, std::int32_t known) {
     // source wrote, so the statement is refused rather than built without it.
     if (match.entry < 0 || (written[0] && match.type1 == OPT_NONE) ||
         (written[1] && match.type2 == OPT_NONE)) {
-        ReportAsmError(e, "Illegal use of [" + std::string(mnemonic) + "]!");
+        ReportAsmError(in.e, "Illegal use of [" + std::string(mnemonic) + "]!");
         return true;
     }
     const InstrCode& code = match.code;
     const int level = code.level;
     if (level < 0) {
-        ReportAsmError(e, "Invalid processor code!");
+        ReportAsmError(in.e, "Invalid processor code!");
         return true;
     }
     std::int64_t current = 0;
-    if (!CurrentProcessorValue(e.CPU, current)) {
-        ReportAsmError(e, "No Processor selected!");
+    if (!CurrentProcessorValue(in.cpu, current)) {
+        ReportAsmError(in.e, "No Processor selected!");
         return true;
     }
     if (current < level) {
-        WriteLevelMessage(e, level);
+        WriteLevelMessage(in, level);
         return true;
     }
-    if (EncodeEntry(e, code)) m.InstrEncoded = true;
+    if (EncodeEntry(in, code)) m.InstrEncoded = true;
     return true;
 }
 
 } // namespace
 
-bool EncodeInstr(Engine& e, std::string_view mnemonic) {
-    return EncodeNumbered(e, mnemonic, -1);
+bool EncodeInstr(const InstrScope& in, std::string_view mnemonic) {
+    return EncodeNumbered(in, mnemonic, -1);
 }
 
-bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber) {
-    return EncodeNumbered(e, e.Main.FirstWord, mnemonicNumber);
+bool EncodeInstr(const InstrScope& in, std::int32_t mnemonicNumber) {
+    return EncodeNumbered(in, in.main.FirstWord, mnemonicNumber);
 }
 
 std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
@@ -1195,9 +1193,9 @@ std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
 
 // Nothing may read an INSTR line's words otherwise: no aliases of names or characters, no
 // definition being recorded, no skipped block, no failed statement.
-bool NothingRereadsTheLine(Engine& e, const TSource& src) {
-    if (StatementFailed(e.Errors) || !e.Aliases.AliasTable.empty() ||
-        !e.Aliases.CharAliasTable.empty() || OpenDefinitionKind(e) != DEF_NONE)
+bool NothingRereadsTheLine(const InstrScope& in, const TSource& src) {
+    if (StatementFailed(in.errors) || !in.scan.Aliases.AliasTable.empty() ||
+        !in.scan.Aliases.CharAliasTable.empty() || OpenDefinitionKind(in.macros) != DEF_NONE)
         return false;
     const auto state = static_cast<std::size_t>(src.openBlockCount);
     return state >= src.blockStates.size() || src.blockStates[state].active;
@@ -1221,8 +1219,8 @@ bool ReadPlainTypeCode(const char* text, std::size_t& i, std::size_t end, std::u
 
 } // namespace
 
-bool TakePlainInstrLine(Engine& e) {
-    TSource& src = CurrentSource(e.Src);
+bool TakePlainInstrLine(const InstrScope& in) {
+    TSource& src = CurrentSource(in.scan.Src);
     if (src.position < 1 || src.length < 1) return false;
     const std::string_view line = src.LineText().substr(0, static_cast<std::size_t>(src.length));
     const char* const text = line.data();
@@ -1241,7 +1239,7 @@ bool TakePlainInstrLine(Engine& e) {
     std::uint64_t w = 0;
     std::memcpy(&w, text + word, 8);
     if (((w | caseBits) & five) != instr) return false;
-    if (!NothingRereadsTheLine(e, src)) return false;
+    if (!NothingRereadsTheLine(in, src)) return false;
 
     i = SkipShortBlanks(text, word + 6, end);
     // A mnemonic the dispatcher could take for the end of a definition, one starting with
@@ -1269,39 +1267,39 @@ bool TakePlainInstrLine(Engine& e) {
 
     // What the dispatcher and the directive would leave.
     const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
-    if (!WordIs(e.Main.FirstWord, directive)) e.Main.FirstWord.assign(directive);
-    e.Main.SecondWord.clear();
+    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
+    in.main.SecondWord.clear();
     src.position = static_cast<std::int64_t>(i) + 1;
-    AddInstrEntry(e, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
+    AddInstrEntry(in, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
     return true;
 }
 
-void HandleInstr(Engine& e) {
-    const std::string mnemonic = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void HandleInstr(const InstrScope& in) {
+    const std::string mnemonic = LineGetName(in.e);
+    if (StatementFailed(in.errors)) return;
     if (mnemonic.empty()) {
-        ReportAsmError(e, "Name expected!");
+        ReportAsmError(in.e, "Name expected!");
         return;
     }
-    const std::int64_t t1 = EvalFactor(e);
-    if (StatementFailed(e.Errors)) return;
-    const std::int64_t t2 = EvalFactor(e);
-    if (StatementFailed(e.Errors)) return;
+    const std::int64_t t1 = EvalFactor(in.e);
+    if (StatementFailed(in.errors)) return;
+    const std::int64_t t2 = EvalFactor(in.e);
+    if (StatementFailed(in.errors)) return;
     // The data word is read into storage kept from line to line: a table has thousands.
-    std::string& data = e.Instrs.DataWord;
-    LineGetWordInto(e, data);
+    std::string& data = in.instrs.DataWord;
+    LineGetWordInto(in.e, data);
     if (data.empty()) {
-        ReportAsmError(e, "Instruction data expected!");
+        ReportAsmError(in.e, "Instruction data expected!");
         return;
     }
-    AddInstrEntry(e, mnemonic, static_cast<std::uint16_t>(static_cast<std::uint64_t>(t1) & 0xFFFF),
+    AddInstrEntry(in, mnemonic, static_cast<std::uint16_t>(static_cast<std::uint64_t>(t1) & 0xFFFF),
                   static_cast<std::uint16_t>(static_cast<std::uint64_t>(t2) & 0xFFFF), data);
 }
 
 void HandleFixInstrPrefixes(Engine&) {}
 
-void HandleRemoveInstrPrefixes(Engine& e) {
-    InstrList& table = e.Instrs.InstrTable;
+void HandleRemoveInstrPrefixes(const InstrScope& in) {
+    InstrList& table = in.instrs.InstrTable;
     for (std::size_t i = 0; i < table.size(); ++i) {
         std::array<char, InstrDataLength> text{};
         const std::string_view old = table[i].data;
@@ -1309,22 +1307,22 @@ void HandleRemoveInstrPrefixes(Engine& e) {
         for (std::size_t pos = 6; pos <= 9; ++pos) text[pos - 1] = '0';
         table.SetData(i, std::string_view(text.data(), text.size()));
     }
-    ++e.Instrs.MatchGeneration;
+    ++in.instrs.MatchGeneration;
 }
 
-void HandleDumpInstr(Engine& e) {
-    const std::string name = EvalString(e);
-    if (StatementFailed(e.Errors)) return;
+void HandleDumpInstr(const InstrScope& in) {
+    const std::string name = EvalString(in.e);
+    if (StatementFailed(in.errors)) return;
     if (name.empty()) {
-        ReportAsmError(e, "Filename expected!");
+        ReportAsmError(in.e, "Filename expected!");
         return;
     }
-    if (IsRunInput(e, name)) {
-        ReportAsmError(e, "File is an input file [" + name + "]!");
+    if (IsRunInput(in.e, name)) {
+        ReportAsmError(in.e, "File is an input file [" + name + "]!");
         return;
     }
     std::string text;
-    const InstrList& table = e.Instrs.InstrTable;
+    const InstrList& table = in.instrs.InstrTable;
     if (!table.empty()) {
         text.reserve(table.size() * 64 + 8);
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -1334,20 +1332,20 @@ void HandleDumpInstr(Engine& e) {
         }
         text.append("\r\nend\r\n");
     }
-    if (!zfs::AtomicWriteFile(RunPath(e, name), text))
-        ReportAsmError(e, "Could not write [" + name + "]!");
+    if (!zfs::AtomicWriteFile(RunPath(in.e, name), text))
+        ReportAsmError(in.e, "Could not write [" + name + "]!");
 }
 
-void HandleRunInstr(Engine& e) {
-    const std::string mnemonic = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+void HandleRunInstr(const InstrScope& in) {
+    const std::string mnemonic = LineGetName(in.e);
+    if (StatementFailed(in.errors)) return;
     if (mnemonic.empty()) {
-        ReportAsmError(e, "Instruction Name expected [.RUNINSTR]!");
+        ReportAsmError(in.e, "Instruction Name expected [.RUNINSTR]!");
         return;
     }
-    EncodeInstr(e, mnemonic);
-    if (!e.Instrs.InstrEncoded && !StatementFailed(e.Errors))
-        ReportAsmError(e, "Instruction not found [" + mnemonic + "] [.RUNINSTR]!");
+    EncodeInstr(in, mnemonic);
+    if (!in.instrs.InstrEncoded && !StatementFailed(in.errors))
+        ReportAsmError(in.e, "Instruction not found [" + mnemonic + "] [.RUNINSTR]!");
 }
 
 } // namespace engine

@@ -10,12 +10,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "asmParse.h"
 #include "asmReg.h"
 #include "zelto/engine.h"
 
 namespace engine {
 
+struct CodeListModule;
 struct Engine;
+struct ErrorCounters;
+struct HeaderModule;
+struct MacroModule;
+struct MainState;
+struct ProcessorModule;
+struct SectionState;
+struct SegmentModule;
 
 // A byte given by a hex pair of the data string. "--" gives none, a digit beside a "-" is the
 // byte's value alone; any other character makes the pair invalid, which the encoder reports
@@ -128,6 +137,15 @@ struct InstrOperand {
     std::uint16_t typeCode = 0;
     std::uint16_t regCode = 0;
     std::uint8_t op = 0; // operator of a memory operand's tail
+
+    // Empty again; the name keeps its storage for the next statement's operand.
+    void Clear() {
+        name.clear();
+        value = 0;
+        typeCode = 0;
+        regCode = 0;
+        op = 0;
+    }
 };
 
 // Operand type codes with a meaning of their own in the parser and encoder.
@@ -197,23 +215,44 @@ struct InstrModule {
     std::int32_t InstrCount() const { return static_cast<std::int32_t>(InstrTable.size()); }
 };
 
-void ResetInstrs(Engine& e);
+// What an instruction statement works on: the line and its evaluator, the table and the
+// operand slots, the entries it places with the segments and section they move, the
+// relocations, the processor level, the statement's words and error state, and whether a
+// definition is being recorded (which a table line must be left to).
+struct InstrScope {
+    Engine& e;
+    LineScanner scan;
+    const LineEvalReader& eval;
+    InstrModule& instrs;
+    MainState& main;
+    ParseModule& parse;
+    ErrorCounters& errors;
+    CodeListModule& code;
+    SegmentModule& segs;
+    SectionState& section;
+    HeaderModule& hdr;
+    const ProcessorModule& cpu;
+    const MacroModule& macros;
+};
+
+void ResetInstrs(InstrModule& m);
 // Appends an entry; false (and a statement error) when the data is not 32 characters.
-bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
-                   std::string_view data);
+bool AddInstrEntry(const InstrScope& in, std::string_view mnemonic, std::uint16_t type1,
+                   std::uint16_t type2, std::string_view data);
 
 // Reads one operand from the current line into slot 1 or 2.
-void ParseOperand(Engine& e, int slot);
+void ParseOperand(const InstrScope& in, int slot);
 
 // The ModR/M byte of an operand name and a register number or digit.
-std::uint8_t ComposeModRM(Engine& e, std::string_view name, std::uint8_t n, bool address32);
+std::uint8_t ComposeModRM(const InstrScope& in, std::string_view name, std::uint8_t n,
+                          bool address32);
 
 // Encodes a statement with this mnemonic, reading its operands from the current line.
 // False when no entry has the mnemonic (nothing read, no message).
-bool EncodeInstr(Engine& e, std::string_view mnemonic);
+bool EncodeInstr(const InstrScope& in, std::string_view mnemonic);
 // The dispatcher's form: the statement's first word, whose number in the index it may know
 // (-1: look it up).
-bool EncodeInstr(Engine& e, std::int32_t mnemonicNumber);
+bool EncodeInstr(const InstrScope& in, std::int32_t mnemonicNumber);
 
 // The "instr" text line of an entry, without its line end; data is cut to InstrDataLength.
 std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
@@ -223,13 +262,24 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 // mnemonic of plain name characters, two decimal type codes, the data word, nothing after it
 // but a comment), and nothing could make the dispatcher read it differently; false, with
 // nothing read, for any other line. The dispatcher reads it alike, only slower.
-bool TakePlainInstrLine(Engine& e);
+bool TakePlainInstrLine(const InstrScope& in);
 
 // Directives.
-void HandleInstr(Engine& e);               // INSTR, .INSTR mnemonic type1 type2 data
-void HandleFixInstrPrefixes(Engine& e);    // .FIXINSTRPREFIXES
-void HandleRemoveInstrPrefixes(Engine& e); // .REMOVEINSTRPREFIXES
-void HandleDumpInstr(Engine& e);           // .DUMPINSTR file
-void HandleRunInstr(Engine& e);            // .RUNINSTR mnemonic operands
+void HandleInstr(const InstrScope& in);               // INSTR, .INSTR mnemonic type1 type2 data
+void HandleRemoveInstrPrefixes(const InstrScope& in); // .REMOVEINSTRPREFIXES
+void HandleDumpInstr(const InstrScope& in);           // .DUMPINSTR file
+void HandleRunInstr(const InstrScope& in);            // .RUNINSTR mnemonic operands
+
+// The same on e's state (Engine.cpp), for the dispatcher's tables and the tests.
+bool AddInstrEntry(Engine& e, std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                   std::string_view data);
+void ParseOperand(Engine& e, int slot);
+bool EncodeInstr(Engine& e, std::string_view mnemonic);
+bool TakePlainInstrLine(Engine& e);
+void HandleInstr(Engine& e);
+void HandleFixInstrPrefixes(Engine& e); // .FIXINSTRPREFIXES
+void HandleRemoveInstrPrefixes(Engine& e);
+void HandleDumpInstr(Engine& e);
+void HandleRunInstr(Engine& e);
 
 } // namespace engine
