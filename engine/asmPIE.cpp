@@ -1080,11 +1080,50 @@ const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const Instr
     return slot;
 }
 
-bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_t known) {
-    InstrModule& m = in.instrs;
+// Reads the statement's operands into the slots; false when that failed. written tells
+// whether the source wrote each operand, whatever its type code (a far address fills slot 2
+// from operand 1).
+bool ReadOperands(const InstrScope& in, bool (&written)[2]) {
     // Held here, not reloaded from the scope after each store.
     const LineScanner scan = in.scan;
-    ErrorCounters& errors = in.errors;
+    const ErrorCounters& errors = in.errors;
+    LineSkipBlanks(scan);
+    const std::int64_t start = LinePosition(scan.Src);
+    OperandReader(in, 1).Read(true);
+    if (StatementFailed(errors)) return false;
+    written[0] = LinePosition(scan.Src) != start;
+    const std::uint16_t t1 = in.instrs.Operands[0].typeCode;
+    if (t1 == OPT_NONE || t1 == OPT_FAR_ADDRESS) return true;
+    LineSkipBlanks(scan);
+    if (LineChar(scan) != ',') return true;
+    LineNextChar(scan.Src);
+    LineSkipBlanks(scan);
+    written[1] = true;
+    OperandReader(in, 2).Read(true);
+    return !StatementFailed(errors);
+}
+
+// Whether the selected processor runs the entry; false after the message.
+bool LevelAllows(const InstrScope& in, const InstrCode& code) {
+    const int level = code.level;
+    if (level < 0) {
+        ReportAsmError(in.e, "Invalid processor code!");
+        return false;
+    }
+    std::int64_t current = 0;
+    if (!CurrentProcessorValue(in.cpu, current)) {
+        ReportAsmError(in.e, "No Processor selected!");
+        return false;
+    }
+    if (current < level) {
+        WriteLevelMessage(in, level);
+        return false;
+    }
+    return true;
+}
+
+bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_t known) {
+    InstrModule& m = in.instrs;
     m.InstrEncoded = false;
     // Operand 1 is reset by its reader; operand 2 may not be read at all.
     m.Operands[1].Clear();
@@ -1099,25 +1138,8 @@ bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_
         }
         number = static_cast<std::uint32_t>(found);
     }
-    // Whether the source wrote each operand, whatever its type code (a far address fills
-    // slot 2 from operand 1).
     bool written[2] = {false, false};
-    LineSkipBlanks(scan);
-    const std::int64_t start = LinePosition(scan.Src);
-    OperandReader(in, 1).Read(true);
-    if (StatementFailed(errors)) return true;
-    written[0] = LinePosition(scan.Src) != start;
-    const std::uint16_t t1 = m.Operands[0].typeCode;
-    if (t1 != OPT_NONE && t1 != OPT_FAR_ADDRESS) {
-        LineSkipBlanks(scan);
-        if (LineChar(scan) == ',') {
-            LineNextChar(scan.Src);
-            LineSkipBlanks(scan);
-            written[1] = true;
-            OperandReader(in, 2).Read(true);
-            if (StatementFailed(errors)) return true;
-        }
-    }
+    if (!ReadOperands(in, written)) return true;
     const InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
     // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
     // source wrote, so the statement is refused rather than built without it.
@@ -1126,22 +1148,7 @@ bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_
         ReportAsmError(in.e, "Illegal use of [" + std::string(mnemonic) + "]!");
         return true;
     }
-    const InstrCode& code = match.code;
-    const int level = code.level;
-    if (level < 0) {
-        ReportAsmError(in.e, "Invalid processor code!");
-        return true;
-    }
-    std::int64_t current = 0;
-    if (!CurrentProcessorValue(in.cpu, current)) {
-        ReportAsmError(in.e, "No Processor selected!");
-        return true;
-    }
-    if (current < level) {
-        WriteLevelMessage(in, level);
-        return true;
-    }
-    if (EncodeEntry(in, code)) m.InstrEncoded = true;
+    if (LevelAllows(in, match.code) && EncodeEntry(in, match.code)) m.InstrEncoded = true;
     return true;
 }
 
@@ -1217,6 +1224,43 @@ bool ReadPlainTypeCode(const char* text, std::size_t& i, std::size_t end, std::u
     return true;
 }
 
+// With the case bit set, "INSTR" in any case reads "instr", and only it; the text holds at
+// least eight characters.
+bool IsInstrWordAt(const char* text) {
+    using Eight = std::array<char, 8>;
+    constexpr auto caseBits = std::bit_cast<std::uint64_t>(Eight{32, 32, 32, 32, 32, 0, 0, 0});
+    constexpr auto five = std::bit_cast<std::uint64_t>(Eight{-1, -1, -1, -1, -1, 0, 0, 0});
+    constexpr auto instr = std::bit_cast<std::uint64_t>(Eight{'i', 'n', 's', 't', 'r', 0, 0, 0});
+    std::uint64_t w = 0;
+    std::memcpy(&w, text, 8);
+    return ((w | caseBits) & five) == instr;
+}
+
+// The length of the mnemonic at i, upper-cased into name, with the blank after it; 0 for one
+// the dispatcher must read: one it could take for the end of a definition, one starting with
+// "@" (a name the reader may replace) or holding a tilde.
+std::size_t ReadPlainMnemonic(const char* text, std::size_t& i, std::size_t end,
+                              std::array<char, 32>& name) {
+    if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return 0;
+    std::size_t length = 0;
+    for (; i < end && IsPlainNameCharacter(text[i]); ++i, ++length) {
+        if (length == name.size()) return 0;
+        name[length] = UpperChar(text[i]);
+    }
+    if (i >= end || !IsBlank(text[i])) return 0;
+    const std::string_view mnemonic(name.data(), length);
+    return length == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO") ? 0 : length;
+}
+
+// Whether the data word from data to i is followed by nothing but blanks and a comment; i
+// moves past the blanks. (A control character, which the word may hold, is left to the
+// general reader.)
+bool EndsPlainDataWord(const char* text, std::size_t data, std::size_t& i, std::size_t end) {
+    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
+    i = SkipShortBlanks(text, i, end);
+    return i >= end || text[i] == ';';
+}
+
 } // namespace
 
 bool TakePlainInstrLine(const InstrScope& in) {
@@ -1230,40 +1274,21 @@ bool TakePlainInstrLine(const InstrScope& in) {
     const bool dotted = text[i] == '.';
     const std::size_t word = i + (dotted ? 1 : 0);
     // The shortest plain line goes on for more than eight characters after the word's start.
-    // With the case bit set, "INSTR" in any case reads "instr", and only it.
-    if (word + 8 > end || !IsBlank(text[word + 5])) return false;
-    using Eight = std::array<char, 8>;
-    constexpr auto caseBits = std::bit_cast<std::uint64_t>(Eight{32, 32, 32, 32, 32, 0, 0, 0});
-    constexpr auto five = std::bit_cast<std::uint64_t>(Eight{-1, -1, -1, -1, -1, 0, 0, 0});
-    constexpr auto instr = std::bit_cast<std::uint64_t>(Eight{'i', 'n', 's', 't', 'r', 0, 0, 0});
-    std::uint64_t w = 0;
-    std::memcpy(&w, text + word, 8);
-    if (((w | caseBits) & five) != instr) return false;
-    if (!NothingRereadsTheLine(in, src)) return false;
+    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word) ||
+        !NothingRereadsTheLine(in, src))
+        return false;
 
-    i = SkipShortBlanks(text, word + 6, end);
-    // A mnemonic the dispatcher could take for the end of a definition, one starting with
-    // "@" (a name the reader may replace) or holding a tilde is left to it.
-    if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return false;
     std::array<char, 32> name;
-    std::size_t nameLength = 0;
-    for (; i < end && IsPlainNameCharacter(text[i]); ++i, ++nameLength) {
-        if (nameLength == name.size()) return false;
-        name[nameLength] = UpperChar(text[i]);
-    }
-    if (i >= end || !IsBlank(text[i])) return false;
+    i = SkipShortBlanks(text, word + 6, end);
+    const std::size_t nameLength = ReadPlainMnemonic(text, i, end, name);
+    if (nameLength == 0) return false;
     const std::string_view mnemonic(name.data(), nameLength);
-    if (nameLength == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO")) return false;
     std::uint16_t types[2] = {0, 0};
     for (std::uint16_t& code : types)
         if (!ReadPlainTypeCode(text, i, end, code)) return false;
-    i = SkipShortBlanks(text, i, end);
-    const std::size_t data = i;
-    i += InstrDataLength;
-    // (A control character, which the word may hold, is left to the general reader.)
-    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
-    i = SkipShortBlanks(text, i, end);
-    if (i < end && text[i] != ';') return false;
+    const std::size_t data = SkipShortBlanks(text, i, end);
+    i = data + InstrDataLength;
+    if (!EndsPlainDataWord(text, data, i, end)) return false;
 
     // What the dispatcher and the directive would leave.
     const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
