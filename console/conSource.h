@@ -41,7 +41,8 @@ inline constexpr std::uint32_t kMaxFrameLevel = 32;
 // Frame 0 is the main source; each file or macro expansion read from a frame is the next one.
 class SourceStack {
   public:
-    SourceStack() = default;
+    // The current frame is set once the frames exist.
+    SourceStack() { top_ = frames_.data(); }
     // It points into itself (the current frame).
     SourceStack(const SourceStack&) = delete;
     SourceStack& operator=(const SourceStack&) = delete;
@@ -91,7 +92,7 @@ class SourceStack {
         top_ = &frames_[level];
     }
 
-    TSourceFrame* top_ = &frames_[0];
+    TSourceFrame* top_ = nullptr;
     std::uint32_t level_ = 0;
     std::uint32_t fileLevel_ = 0;
     std::array<TSourceFrame, kMaxFrameLevel + 1> frames_;
