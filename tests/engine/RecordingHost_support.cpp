@@ -123,16 +123,19 @@ bool EngineRun::Built() const {
     return false;
 }
 
+void PutLine(engine::Engine& e, std::string_view text) {
+    engine::TSource& src = engine::CurrentSource(e.Src);
+    src.ownText.assign(text);
+    engine::UseOwnText(src);
+    src.position = 1;
+    e.Errors.StatementErrorFlag = false;
+}
+
 void SetLine(engine::Engine& e, std::string_view text) {
     engine::ResetEngine(e);
     engine::SetupSource(e.Src, "T", engine::SOURCE_FILE, 1, 0);
     e.Src.ScopeCounter = 1;
-    engine::TSource& src = e.Src.SourceStack[0];
-    src.ownText.assign(text);
-    src.usesOwnText = true;
-    src.length = static_cast<std::int64_t>(text.size());
-    src.position = 1;
-    e.Errors.StatementErrorFlag = false;
+    PutLine(e, text);
 }
 
 std::vector<std::string> EngineRun::BodyWithMainAsM() const {

@@ -107,5 +107,7 @@ inline constexpr std::string_view PlainOutput =
 // Puts text as the current line of source slot 0 of a reset engine (for scanner and
 // evaluator tests); the source name is "T".
 void SetLine(engine::Engine& e, std::string_view text);
+// Puts text as the current line of the current source, keeping all the engine has read.
+void PutLine(engine::Engine& e, std::string_view text);
 
 } // namespace enginetest

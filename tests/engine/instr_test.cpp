@@ -703,18 +703,11 @@ LineOutcome ReadInstrLine(const Lines& setup, const std::string& line, bool full
     enginetest::RecordingHost host;
     engine::Engine e(host);
     enginetest::SetLine(e, "");
-    auto put = [&e](const std::string& text) {
-        engine::TSource& src = engine::CurrentSource(e.Src);
-        src.ownText = text;
-        src.length = static_cast<std::int64_t>(text.size());
-        src.position = 1;
-        e.Errors.StatementErrorFlag = false;
-    };
     for (const std::string& s : setup) {
-        put(s);
+        enginetest::PutLine(e, s);
         engine::DispatchLine(e);
     }
-    put(line);
+    enginetest::PutLine(e, line);
     taken = !full && engine::TakePlainInstrLine(e);
     if (!taken) engine::DispatchLineInFull(e);
     LineOutcome out;
