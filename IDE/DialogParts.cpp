@@ -16,6 +16,13 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
+QLineEdit* NamedEdit(QWidget* parent, const char* name, const char* hint) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setToolTip(QString::fromLatin1(hint));
+    return e;
+}
+
 void ShowLimitedText(QLineEdit* edit, const std::string& text) {
     edit->setMaxLength(FieldLimit(text));
     edit->setText(Latin1Text(text));

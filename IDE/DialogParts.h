@@ -1,4 +1,4 @@
-// Small pieces the configuration dialogs share.
+// Small pieces the dialogs and tabs share.
 #pragma once
 
 #include <QString>
@@ -14,6 +14,9 @@ namespace ide {
 // A push button with its object name and, when given, its hint.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption,
                          const QString& hint = {});
+
+// A field with its object name and hint.
+QLineEdit* NamedEdit(QWidget* parent, const char* name, const char* hint);
 
 // A length-limited field showing text: the limit never cuts a longer stored value.
 void ShowLimitedText(QLineEdit* edit, const std::string& text);

@@ -1,5 +1,6 @@
 #include "InstrMakerTab.h"
 
+#include "DialogParts.h"
 #include "OperandTypes.h"
 #include "TDocWindow.h"
 #include "WindowServices.h"
@@ -46,13 +47,6 @@ QComboBox* List(QWidget* parent, const char* name, const char* hint, const Items
     box->setMinimumContentsLength(8);
     for (std::size_t i = 0; i < count; ++i) box->addItem(Latin1Text(items[i]));
     return box;
-}
-
-QLineEdit* Edit(const char* name, const char* hint, QWidget* owner) {
-    auto* e = new QLineEdit(owner);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(QString::fromLatin1(hint));
-    return e;
 }
 
 // Labels over their fields where a row is wide: the project box is narrow.
@@ -115,7 +109,7 @@ QCheckBox* InstrMakerTab::Check(const char* name, const char* caption, const cha
 
 QLineEdit* InstrMakerTab::ByteField(std::size_t slot, const char* name, const char* hint,
                                     std::string InstrForm::*field, QWidget* owner) {
-    QLineEdit* e = Edit(name, hint, owner);
+    QLineEdit* e = NamedEdit(owner, name, hint);
     e->setMaxLength(2);
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")));
     connect(e, &QLineEdit::textEdited, this,
@@ -128,7 +122,7 @@ QLineEdit* InstrMakerTab::ByteField(std::size_t slot, const char* name, const ch
 QWidget* InstrMakerTab::MakeNameGroup(QWidget* inside) {
     auto* names = Group(QStringLiteral("Instruction name and parameters"), inside);
     auto* namesLayout = new QVBoxLayout(names);
-    name_ = Edit("Edit8", "Instruction name", names);
+    name_ = NamedEdit(names, "Edit8", "Instruction name");
     connect(name_, &QLineEdit::textEdited, this,
             [this](const QString& text) { form_.name = BytesOf(text); });
     namesLayout->addWidget(name_);

@@ -1,5 +1,6 @@
 #include "TfrmEncrypt.h"
 
+#include "DialogParts.h"
 #include "FileSys.h"
 #include "TRunASM.h"
 #include "UserPrompts.h"
@@ -36,9 +37,7 @@ std::string TextOf(const QLineEdit* edit) {
 constexpr int kPasswordMax = 255;
 
 QLineEdit* NewEdit(QWidget* parent, const char* name, const char* hint, bool password = false) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setToolTip(QString::fromLatin1(hint));
+    QLineEdit* edit = NamedEdit(parent, name, hint);
     if (password) {
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(kPasswordMax);
