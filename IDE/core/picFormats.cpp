@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -300,8 +301,10 @@ bool RunDecode(TJpegDecode& state, std::string_view bytes, std::uint64_t maxPixe
     return true;
 }
 
-// The pixels as a DPF of that mode stores them: RGB triples, palette indexes or grey levels.
-std::string DpfPixels(const TPicture& picture, int mode, const std::vector<TPixel>& palette) {
+// The pixels as a DPF of that mode stores them: RGB triples, palette indexes or grey levels;
+// none for a mode the format lacks.
+std::optional<std::string> DpfPixels(const TPicture& picture, int mode,
+                                     const std::vector<TPixel>& palette) {
     const std::size_t count = picture.pixels.size();
     std::string data;
     switch (mode) {
@@ -329,6 +332,8 @@ std::string DpfPixels(const TPicture& picture, int mode, const std::vector<TPixe
             data[i] = static_cast<char>((PixelRed(p) + PixelGreen(p) + PixelBlue(p)) / 3);
         }
         break;
+    default:
+        return std::nullopt;
     }
     return data;
 }
@@ -364,9 +369,8 @@ std::string SaveDPF(const TPicture& picture, std::string_view path, int mode) {
         if (palette.size() > kMaxPaletteColours)
             return "Too many colors [max 256 allowed for this format]!";
     }
-    if (mode != dpfTrueColour && mode != dpfPalette && mode != dpfGrey)
-        return "Could not write [" + std::string(path) + "]!";
-    const std::string data = DpfPixels(picture, mode, palette);
+    const std::optional<std::string> data = DpfPixels(picture, mode, palette);
+    if (!data) return "Could not write [" + std::string(path) + "]!";
     try {
         engine::DiskFile file = engine::DiskFile::Create(path);
         file.WriteChars(kDpfSignature);
@@ -382,7 +386,7 @@ std::string SaveDPF(const TPicture& picture, std::string_view path, int mode) {
                 file.WriteByte(PixelBlue(p));
             }
         }
-        file.WriteBlock(data);
+        file.WriteBlock(*data);
         file.Commit();
     } catch (const engine::DiskIOError& e) {
         return e.what();

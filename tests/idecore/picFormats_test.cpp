@@ -105,6 +105,17 @@ TEST_F(PictureTest, TooLargeForDpf) {
     EXPECT_EQ(ide::SaveDPF(TPicture(65535, 1), Path("big.dpf"), 2), "");
 }
 
+// A mode the format lacks is refused before the file is touched.
+TEST_F(PictureTest, UnknownDpfModeWritesNothing) {
+    Write("odd.dpf", "previous");
+    for (const int mode : {-1, 3, 255}) {
+        EXPECT_EQ(ide::SaveDPF(Colours(2), Path("odd.dpf"), mode),
+                  "Could not write [" + Path("odd.dpf") + "]!")
+            << mode;
+        EXPECT_EQ(Read("odd.dpf"), "previous") << mode;
+    }
+}
+
 TEST_F(PictureTest, DpfPaletteEdges) {
     // N = 0: index 0 is black; an index beyond the palette is black too.
     Write("n0.dpf", DpfHeader(1, 2, 1) + W(0) + B({0, 0}));
