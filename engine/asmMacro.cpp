@@ -351,14 +351,6 @@ void CallObject(const MacroScope& ms, std::int64_t identIndex) {
     PushExpansion(ms, identIndex, base, count, TREE_OBJECT);
 }
 
-std::string LookupMacroParam(const MacroModule& m, std::string_view word, std::int64_t argCount,
-                             std::int64_t argBase, std::int64_t paramCount,
-                             std::int64_t paramBase) {
-    std::string out;
-    AppendSubstitution(m, word, argCount, argBase, ExpansionParams{paramBase, paramCount}, out);
-    return out;
-}
-
 std::int64_t FindExpansionParam(const MacroModule& m, const SourceModule& s,
                                 std::string_view word) {
     const ExpansionParams p = CurrentParams(m, s);

@@ -110,9 +110,6 @@ void CallObject(const MacroScope& ms, std::int64_t identIndex);
 std::int64_t ParseMacroArgs(const MacroScope& ms);
 std::int64_t ParseObjectArgs(const MacroScope& ms);
 
-// The substitution of one word of an expansion line.
-std::string LookupMacroParam(const MacroModule& m, std::string_view word, std::int64_t argCount,
-                             std::int64_t argBase, std::int64_t paramCount, std::int64_t paramBase);
 // The parameter index that word (upper case) names for the current expansion, or -1.
 std::int64_t FindExpansionParam(const MacroModule& m, const SourceModule& s, std::string_view word);
 // Argument i of the current expansion; empty when the call gave fewer.

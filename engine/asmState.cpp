@@ -620,10 +620,6 @@ bool RunBlockDirective(const BlockScope& blk, BlockHandler handler) {
     return !StatementFailed(blk.e);
 }
 
-bool InnermostBlockActive(const SourceModule& s) {
-    return InnermostBlock(CurrentSource(s)).active;
-}
-
 void CheckOpenBlocks(Engine& e, const SourceModule& s, MacroModule& m) {
     const TSource& src = CurrentSource(s);
     const std::string& name = src.name;

@@ -50,7 +50,5 @@ bool HandleBlockDirective(Engine& e, BlockHandler handler);
 // End of a source: reports every block left open in it.
 void CheckOpenBlocks(Engine& e, const SourceModule& s, MacroModule& m);
 void CheckOpenBlocks(Engine& e);
-// Whether lines of the current source are processed.
-bool InnermostBlockActive(const SourceModule& s);
 
 } // namespace engine
