@@ -416,58 +416,8 @@ void HandleStack(Engine& e) {
     HandleStack(e, e.Segs);
 }
 
-bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
-                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{name, sizeCode, op, constant, identIndex, kind});
-}
-
-bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                      std::int64_t constant) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{name, sizeCode, op, constant, -1, CODE_RELATIVE});
-}
-
-bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                        std::int64_t identIndex) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{{}, sizeCode, op, constant, identIndex, CODE_RELATIVE_ID});
-}
-
-bool EmitMemoryItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                    std::int64_t constant) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{name, sizeCode, op, constant, -1, CODE_MEMORY});
-}
-
-bool EmitMemoryIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                      std::int64_t identIndex) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{{}, sizeCode, op, constant, identIndex, CODE_MEMORY_ID});
-}
-
-bool EmitEquOffsetItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                       std::int64_t constant) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{name, sizeCode, op, constant, -1, CODE_EQU_OFFSET});
-}
-
-bool EmitEquSizeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                     std::int64_t constant) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{name, sizeCode, op, constant, -1, CODE_EQU_SIZE});
-}
-
-bool EmitSegOffsetItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                       std::int64_t segmentIndex) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{{}, sizeCode, op, constant, segmentIndex, CODE_SEG_OFFSET});
-}
-
-bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                     std::int64_t segmentIndex) {
-    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src,
-                       CodeRecordArgs{{}, sizeCode, op, constant, segmentIndex, CODE_SEG_SIZE});
+bool AddCodeItem(Engine& e, const CodeRecordArgs& args) {
+    return AddCodeItem(e, e.Code, e.Segs, e.Section, e.Src, args);
 }
 
 bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value) {

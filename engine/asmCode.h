@@ -329,26 +329,9 @@ bool EmitByteItems(Engine& e, CodeListModule& c, SegmentModule& segs, SectionSta
                    std::span<const std::uint8_t> bytes);
 // The same on e's list, segments and section, for the modules that reach them through e
 // (bound at the top, Engine.cpp).
-bool AddCodeItem(Engine& e, std::string_view name, std::int32_t sizeCode, std::int32_t op,
-                 std::int64_t constant, std::int64_t identIndex, std::int32_t kind);
+bool AddCodeItem(Engine& e, const CodeRecordArgs& args);
 bool EmitValueItem(Engine& e, std::int32_t sizeCode, std::int64_t value);
 bool EmitByteItems(Engine& e, std::span<const std::uint8_t> bytes);
-bool EmitRelativeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                      std::int64_t constant);
-bool EmitRelativeIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                        std::int64_t identIndex);
-bool EmitMemoryItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                    std::int64_t constant);
-bool EmitMemoryIdItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                      std::int64_t identIndex);
-bool EmitEquOffsetItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                       std::int64_t constant);
-bool EmitEquSizeItem(Engine& e, std::int32_t sizeCode, std::string_view name, std::int32_t op,
-                     std::int64_t constant);
-bool EmitSegOffsetItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                       std::int64_t segmentIndex);
-bool EmitSegSizeItem(Engine& e, std::int32_t sizeCode, std::int32_t op, std::int64_t constant,
-                     std::int64_t segmentIndex);
 
 // Binds entries whose names have become known, in the scopes of the sources that made them.
 void ResolveCodeListNames(Engine& e, CodeListModule& c, IdentModule& idents);

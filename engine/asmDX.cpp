@@ -119,9 +119,9 @@ void OffsetSizeItem(const DataScope& d, std::int32_t sizeCode, const std::string
     const std::int64_t v = ReadItemTail(d, op);
     if (StatementFailed(d.errors)) return;
     if (word == "OFFSET")
-        EmitEquOffsetItem(d.e, sizeCode, ref, op, v);
+        AddCodeItem(d.e, {ref, sizeCode, op, v, -1, CODE_EQU_OFFSET});
     else
-        EmitEquSizeItem(d.e, sizeCode, ref, op, v);
+        AddCodeItem(d.e, {ref, sizeCode, op, v, -1, CODE_EQU_SIZE});
 }
 
 // A name not defined yet: a segment's offset, or a memory name found later.
@@ -131,9 +131,9 @@ void UnknownNameItem(const DataScope& d, std::int32_t sizeCode, const std::strin
     if (StatementFailed(d.errors)) return;
     const std::int64_t seg = FindSegment(d.e, name);
     if (seg >= 0)
-        EmitSegOffsetItem(d.e, sizeCode, op, v, seg);
+        AddCodeItem(d.e, {{}, sizeCode, op, v, seg, CODE_SEG_OFFSET});
     else
-        EmitMemoryItem(d.e, sizeCode, name, op, v);
+        AddCodeItem(d.e, {name, sizeCode, op, v, -1, CODE_MEMORY});
 }
 
 // An OFFSET or SIZE equate with its tail: the value when the name it refers to is known,
@@ -158,8 +158,9 @@ void OffsetSizeEquateItem(const DataScope& d, std::int32_t sizeCode, const std::
         return;
     }
     const std::string refName = eq.More().refName;
-    const bool added = offset ? EmitEquOffsetItem(d.e, sizeCode, refName, foldOp, constant)
-                              : EmitEquSizeItem(d.e, sizeCode, refName, foldOp, constant);
+    const bool added =
+        offset ? AddCodeItem(d.e, {refName, sizeCode, foldOp, constant, -1, CODE_EQU_OFFSET})
+               : AddCodeItem(d.e, {refName, sizeCode, foldOp, constant, -1, CODE_EQU_SIZE});
     if (added) UseEquateScopes(d, idx);
 }
 
@@ -213,7 +214,7 @@ void NameItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem) {
     }
     std::int32_t op = OP_NONE;
     const std::int64_t v = ReadItemTail(d, op);
-    if (!StatementFailed(d.errors)) EmitMemoryIdItem(d.e, sizeCode, op, v, idx);
+    if (!StatementFailed(d.errors)) AddCodeItem(d.e, {{}, sizeCode, op, v, idx, CODE_MEMORY_ID});
 }
 
 } // namespace

@@ -393,16 +393,16 @@ void GenAddress(Engine& e, int item) {
     if (StatementFailed(e)) return;
     switch (item) {
     case GEN_RELADDRESS:
-        EmitRelativeItem(e, type, name, op, constant);
+        AddCodeItem(e, {name, type, op, constant, -1, CODE_RELATIVE});
         break;
     case GEN_MEMADDRESS:
-        EmitMemoryItem(e, type, name, op, constant);
+        AddCodeItem(e, {name, type, op, constant, -1, CODE_MEMORY});
         break;
     case GEN_SEGOFFSET:
-        EmitSegOffsetItem(e, type, op, constant, segment);
+        AddCodeItem(e, {{}, type, op, constant, segment, CODE_SEG_OFFSET});
         break;
     default:
-        EmitSegSizeItem(e, type, op, constant, segment);
+        AddCodeItem(e, {{}, type, op, constant, segment, CODE_SEG_SIZE});
         break;
     }
 }

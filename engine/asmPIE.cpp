@@ -628,11 +628,11 @@ bool RelocateHere(const InstrScope& in) {
 bool EmitReference(const InstrScope& in, const InstrOperand& o, std::int32_t size, bool relative) {
     const std::int64_t idx = o.name.empty() ? -1 : LookupIdent(in.e, o.name);
     if (relative) {
-        return idx >= 0 ? EmitRelativeIdItem(in.e, size, o.op, o.value, idx)
-                        : EmitRelativeItem(in.e, size, o.name, o.op, o.value);
+        return idx >= 0 ? AddCodeItem(in.e, {{}, size, o.op, o.value, idx, CODE_RELATIVE_ID})
+                        : AddCodeItem(in.e, {o.name, size, o.op, o.value, -1, CODE_RELATIVE});
     }
-    return idx >= 0 ? EmitMemoryIdItem(in.e, size, o.op, o.value, idx)
-                    : EmitMemoryItem(in.e, size, o.name, o.op, o.value);
+    return idx >= 0 ? AddCodeItem(in.e, {{}, size, o.op, o.value, idx, CODE_MEMORY_ID})
+                    : AddCodeItem(in.e, {o.name, size, o.op, o.value, -1, CODE_MEMORY});
 }
 
 // The name that the ModR/M byte sees: seg:value keeps the segment register's name, but the
@@ -726,8 +726,12 @@ bool EmitOperandFields(const InstrScope& in, const InstrCode& c, const InstrOper
             ReportAsmError(in.e, "Segment not found [" + std::string(name) + "]!");
             return false;
         }
-        if (!EmitSegOffsetItem(in.e, k == 0 ? SIZE_WORD : SIZE_DWORD,
-                               c.paragraphs ? OP_DIV : OP_NONE, c.paragraphs ? 16 : 0, target))
+        if (!AddCodeItem(in.e, {{},
+                                k == 0 ? SIZE_WORD : SIZE_DWORD,
+                                c.paragraphs ? OP_DIV : OP_NONE,
+                                c.paragraphs ? 16 : 0,
+                                target,
+                                CODE_SEG_OFFSET}))
             return false;
     }
     return true;

@@ -209,9 +209,9 @@ TEST(CodeList, RelativeAddressesAndTheirRanges) {
             d.Fill(c.position);
             const std::int64_t t = DefineLabel(d.e, "T", c.target);
             if (byIndex)
-                EmitRelativeIdItem(d.e, c.size, OP_NONE, 0, t);
+                AddCodeItem(d.e, {{}, c.size, OP_NONE, 0, t, CODE_RELATIVE_ID});
             else
-                EmitRelativeItem(d.e, c.size, "T", OP_NONE, 0);
+                AddCodeItem(d.e, {"T", c.size, OP_NONE, 0, -1, CODE_RELATIVE});
             MakeSegmentData(d.e);
             const std::string what = std::to_string(c.position) + " -> " + std::to_string(c.target);
             if (*c.message == '\0') {
@@ -235,7 +235,7 @@ TEST(CodeList, RelativeEntryInsideASectionMeasuresFromTheSectionOffset) {
     ASSERT_EQ(d.e.Section.name, "S");
     DefineLabel(d.e, "L", LocationCounter(d.e, false));
     d.Fill(2);
-    EmitRelativeItem(d.e, SIZE_BYTE, "L", OP_NONE, 0);
+    AddCodeItem(d.e, {"L", SIZE_BYTE, OP_NONE, 0, -1, CODE_RELATIVE});
     MakeSegmentData(d.e);
     EXPECT_TRUE(d.Problems().empty());
     EXPECT_EQ(d.Tail(5), HexBytes("FD")); // 0 - (2 + 1)
@@ -245,12 +245,13 @@ TEST(CodeList, TargetsWithOperatorsAndIntegerEquates) {
     Direct d;
     DefineLabel(d.e, "L", 0x30);
     DefineIntegerEquate(d.e, "N", 0x1234);
-    EmitMemoryItem(d.e, SIZE_WORD, "L", OP_ADD, 2);
-    EmitMemoryItem(d.e, SIZE_WORD, "L", OP_SHL, 4);
-    EmitMemoryItem(d.e, SIZE_WORD, "N", OP_NONE, 99); // no operator: the constant is ignored
-    EmitRelativeItem(d.e, SIZE_WORD, "N", OP_NONE, 0);
+    AddCodeItem(d.e, {"L", SIZE_WORD, OP_ADD, 2, -1, CODE_MEMORY});
+    AddCodeItem(d.e, {"L", SIZE_WORD, OP_SHL, 4, -1, CODE_MEMORY});
+    // No operator: the constant is ignored.
+    AddCodeItem(d.e, {"N", SIZE_WORD, OP_NONE, 99, -1, CODE_MEMORY});
+    AddCodeItem(d.e, {"N", SIZE_WORD, OP_NONE, 0, -1, CODE_RELATIVE});
     ResolveCodeListNames(d.e);
-    EmitMemoryItem(d.e, SIZE_DWORD, "N", OP_SUB, 4); // by name at build
+    AddCodeItem(d.e, {"N", SIZE_DWORD, OP_SUB, 4, -1, CODE_MEMORY}); // by name at build
     EXPECT_EQ(CodeEntry(d.e.Code, 0).dataTypeId, CODE_MEMORY_ID);
     EXPECT_EQ(CodeEntry(d.e.Code, 4).dataTypeId, CODE_MEMORY);
     MakeSegmentData(d.e);
@@ -308,11 +309,11 @@ TEST(CodeList, SegmentOffsetsAndSizesUsePaddedSizes) {
     d.Fill(1);
     d.e.Segs.SegmentTable[1].fillSize = 5;
     d.e.Segs.CurrentSegmentIndex = 2;
-    EmitSegOffsetItem(d.e, SIZE_DWORD, OP_NONE, 0, 2);
-    EmitSegOffsetItem(d.e, SIZE_WORD, OP_ADD, 4, 1);
-    EmitSegSizeItem(d.e, SIZE_BYTE, OP_NONE, 0, 0);
-    EmitSegSizeItem(d.e, SIZE_BYTE, OP_MUL, 2, 1);
-    EmitSegOffsetItem(d.e, SIZE_BYTE, OP_NONE, 0, 7);
+    AddCodeItem(d.e, {{}, SIZE_DWORD, OP_NONE, 0, 2, CODE_SEG_OFFSET});
+    AddCodeItem(d.e, {{}, SIZE_WORD, OP_ADD, 4, 1, CODE_SEG_OFFSET});
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_NONE, 0, 0, CODE_SEG_SIZE});
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_MUL, 2, 1, CODE_SEG_SIZE});
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_NONE, 0, 7, CODE_SEG_OFFSET});
     MakeSegmentData(d.e);
     EXPECT_EQ(d.Problems(), Lines{Fatal("Segment not found [7]!")});
     EXPECT_EQ(d.Tail(21), HexBytes("15 00 00 00 14 00 10 0A"));
@@ -322,10 +323,10 @@ TEST(CodeList, SegmentOffsetsAndSizesUsePaddedSizes) {
 TEST(CodeList, EndAndResetEntriesAndUnknownKinds) {
     Direct d;
     EmitValueItem(d.e, SIZE_BYTE, 1);
-    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, CODE_RESET_SEG);
-    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, 99);
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_NONE, 0, -1, CODE_RESET_SEG});
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_NONE, 0, -1, 99});
     EmitValueItem(d.e, SIZE_BYTE, 2);
-    AddCodeItem(d.e, {}, SIZE_BYTE, OP_NONE, 0, -1, CODE_END);
+    AddCodeItem(d.e, {{}, SIZE_BYTE, OP_NONE, 0, -1, CODE_END});
     EmitValueItem(d.e, SIZE_BYTE, 3);
     MakeSegmentData(d.e);
     EXPECT_EQ(d.Problems(), Lines{Fatal("Invalid Code ID [99]!")});
