@@ -314,10 +314,9 @@ struct CodeRecordArgs {
     std::int32_t kind = CODE_VALUE;
 };
 
-// Entries go into c and move the active segment's location counter (and the open section's
-// offset); src gives a ref the scopes it resolves in.
-// Appends an entry to the active segment and advances the location; false (and a
-// statement error) when there is no segment or the segment would pass the size limit.
+// Appends an entry to c for the active segment and moves its location counter (and the open
+// section's offset); src gives a ref the scopes it resolves in. False (and a statement error)
+// when there is no segment or the segment would pass the size limit.
 bool AddCodeItem(Engine& e, CodeListModule& c, SegmentModule& segs, SectionState& section,
                  const SourceModule& src, const CodeRecordArgs& args);
 // A plain constant: AddCodeItem's VALUE entry with no operator, by its own short path.
