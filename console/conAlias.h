@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "conFiles.h"
 #include "conNames.h"
@@ -14,39 +13,26 @@
 
 namespace con {
 
-struct TAlias {
-    std::string replacement;
-    std::string name;
-};
-
-struct TAliasChar {
-    char replacement = 0;
-    char alias = 0;
-};
-
 class AliasTables {
   public:
     void Clear() {
         words_.clear();
-        chars_.clear();
-        wordIndex_.clear();
         charMap_.fill(0);
         charsMapped_ = false;
     }
 
     // ---- names
-    bool HasWords() const { return !wordIndex_.empty(); }
-    // A later entry of a name already there is kept but never read.
+    bool HasWords() const { return !words_.empty(); }
+    // A later entry of a name already there is never read.
     void AddWord(const std::string& name, const std::string& replacement) {
-        words_.push_back(TAlias{replacement, name});
-        wordIndex_.emplace(name, static_cast<std::uint32_t>(words_.size() - 1));
+        words_.emplace(name, replacement);
     }
     // The text a word is read as (at most kMaxShort characters); the word itself when it has
     // no alias.
     std::string_view Replace(std::string_view word) const {
-        const auto it = wordIndex_.find(word);
-        if (it == wordIndex_.end()) return word;
-        return std::string_view(words_[it->second].replacement).substr(0, kMaxShort);
+        const auto it = words_.find(word);
+        if (it == words_.end()) return word;
+        return std::string_view(it->second).substr(0, kMaxShort);
     }
 
     // ---- characters
@@ -54,7 +40,6 @@ class AliasTables {
     bool MapsChars() const { return charsMapped_; }
     // False when the character had an alias already (the first one stays).
     bool AddChar(char alias, char replacement) {
-        chars_.push_back(TAliasChar{replacement, alias});
         std::int16_t& slot = charMap_[static_cast<unsigned char>(alias)];
         if (slot != 0) return false;
         slot = static_cast<std::int16_t>(static_cast<unsigned char>(replacement) + 1);
@@ -70,9 +55,7 @@ class AliasTables {
     void MapLine(TSourceFrame& f, std::size_t from) const;
 
   private:
-    std::vector<TAlias> words_;
-    std::vector<TAliasChar> chars_;
-    NameMap<std::uint32_t> wordIndex_;
+    NameMap<std::string> words_;              // name -> replacement, the first entry of a name
     std::array<std::int16_t, 256> charMap_{}; // replacement + 1, 0 = none
     bool charsMapped_ = false;
 };

@@ -259,6 +259,7 @@ class Assembler {
     void ProcessLine();
     // The line after its first word, whatever that is.
     void ProcessWordLine(std::string_view word);
+    void ProcessStatementLine(std::uint32_t group);
     void FinishNameFirstLine();
     // A slot's name from a word of the scanner: copied unless it stands in the line.
     void SetSlotName(OperandSlot& slot, std::string_view word) {

@@ -71,7 +71,7 @@ std::uint32_t CodeStore::NameIndexOf(std::string_view name) {
 // reports an error for it instead.
 bool Assembler::ReferenceField(std::uint32_t kind, const TIdentData& d, std::uint8_t op,
                                std::uint32_t operand, std::uint32_t here, std::uint32_t& field) {
-    if (d.kind == kStringEquate || d.kind == kMacroName) return false;
+    if (!HasAddress(d)) return false;
     if ((op == 2 || op == 3) && operand == 0) return false; // divides by 0
     const std::uint32_t target =
         ApplyOperator(d.kind == kValueEquate ? d.value2 : d.value1, op, operand);
@@ -90,8 +90,7 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     const std::uint32_t location = (segment == code_.Current())
                                        ? code_.CurrentLocation(false)
                                        : code_.Segment(segment % 6).Location;
-    const bool resolved = (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
-    if (resolved && value2 < idents_.RecordCount()) {
+    if (IsResolvedKind(kind) && value2 < idents_.RecordCount()) {
         // Its record never changes, so the bytes are known now: a constant, which costs no
         // item once it joins a run.
         std::uint32_t field = 0;
@@ -109,11 +108,8 @@ void Assembler::EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_v
     item.Kind = kind;
     // A reference resolved already names its record; only one that cannot be an address
     // shows its name, in the message of the output.
-    const bool stillResolved =
-        (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
-    const bool named = !stillResolved || value2 >= idents_.RecordCount() ||
-                       idents_.Record(value2).kind == kStringEquate ||
-                       idents_.Record(value2).kind == kMacroName;
+    const bool named = !IsResolvedKind(kind) || value2 >= idents_.RecordCount() ||
+                       !HasAddress(idents_.Record(value2));
     item.Name = named ? code_.NameIndexOf(name) : 0;
     item.Value = value;
     item.Value2 = value2;

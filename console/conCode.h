@@ -68,6 +68,10 @@ struct TReloc {
 
 inline constexpr std::uint8_t kCurrentSegment = 10;
 
+// A reference whose name was found: Value2 is its record.
+constexpr bool IsResolvedKind(std::uint32_t kind) {
+    return (kind >= kRel8 && kind <= kRel32) || (kind >= kMem8 && kind <= kMem32);
+}
 // A reference that waits for its name.
 constexpr bool IsPendingKind(std::uint32_t kind) {
     return (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);

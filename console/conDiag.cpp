@@ -110,12 +110,11 @@ void Diagnostics::RefuseErrorLog() {
 void Diagnostics::AppendErrorLog(std::string_view line) {
     if (!errorLogOn_) return;
     errorLogText_.append(line).push_back('\n');
-    errorLogPending_ = false;
 }
 
 void Diagnostics::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one.
-    if (!errorLogOn_ || errorLogPending_) return;
+    if (!errorLogOn_ || errorLogText_.empty()) return;
     const std::string path = zfs::ResolvePath(errorLogName_);
     std::FILE* log = std::fopen(path.c_str(), "wb");
     if (log == nullptr) throw IoFailure{errorLogName_};
@@ -130,7 +129,6 @@ void Diagnostics::Reset() {
     lineError_ = false;
     errorLogOn_ = false;
     errorLogName_.clear();
-    errorLogPending_ = true;
     errorLogText_.clear();
 }
 

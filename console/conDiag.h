@@ -81,7 +81,7 @@ class Diagnostics {
     void SetErrorLogName(std::string name) { errorLogName_ = std::move(name); }
     const std::string& ErrorLogName() const { return errorLogName_; }
     bool ErrorLogOn() const { return errorLogOn_; }
-    bool ErrorLogEmpty() const { return errorLogPending_; }
+    bool ErrorLogEmpty() const { return errorLogText_.empty(); }
     // Turns the error log off with a fatal warning: it names a file the run reads.
     void RefuseErrorLog();
     // Writes the lines kept (nothing when there are none).
@@ -98,8 +98,7 @@ class Diagnostics {
     std::uint32_t statusColumn_ = 60;
     bool errorLogOn_ = false;
     std::string errorLogName_;
-    bool errorLogPending_ = true; // no line kept yet
-    std::string errorLogText_;
+    std::string errorLogText_; // each line kept ends in a line feed
 };
 
 } // namespace con

@@ -385,10 +385,7 @@ std::string Assembler::WriteHeader() {
             value = SystemVariable(item.Kind, facts);
             size = SizeOfCode(item.Arg);
         }
-        for (std::uint32_t r = 0; r < item.Repeat; ++r) {
-            for (std::uint32_t i = 0; i < size; ++i)
-                out.push_back(static_cast<char>(value >> (8 * i)));
-        }
+        for (std::uint32_t r = 0; r < item.Repeat; ++r) AppendLow(out, value, size);
     }
     return out;
 }

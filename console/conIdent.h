@@ -40,6 +40,11 @@ struct TIdentData {
     std::uint32_t bodyLines = 0;
 };
 
+// What a reference may point at: every record but a text and a macro.
+constexpr bool HasAddress(const TIdentData& d) {
+    return d.kind != kStringEquate && d.kind != kMacroName;
+}
+
 class IdentTable {
   public:
     IdentTable() { Clear(); }

@@ -300,10 +300,10 @@ std::uint32_t Assembler::ParseInstrType() {
 
 namespace {
 
-// The data in capitals, eight characters at a time (the last word overlaps the one before):
-// a byte from 'a' to 'z' loses bit 5.
 void DecodeEntry(TInstr& entry);
 
+// The data in capitals, eight characters at a time (the last word overlaps the one before):
+// a byte from 'a' to 'z' loses bit 5.
 void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
     static_assert(kInstrDataLength > 8);
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;

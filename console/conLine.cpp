@@ -78,7 +78,8 @@ void Assembler::ProcessLine() {
     }
     const std::uint32_t group = instrs_.FindGroup(word);
     if (group == kNoEntry || !instrs_.IsPlain(group) || isMacro()) {
-        ProcessWordLine(word);
+        SetShort(lineWord1_, word);
+        ProcessStatementLine(group);
         return;
     }
     AssembleInstr(word, group);
@@ -113,8 +114,13 @@ void Assembler::ProcessWordLine(std::string_view word) {
         }
         return;
     }
+    ProcessStatementLine(instrs_.FindGroup(lineWord1_));
+}
+
+// The line after a first word that is no conditional and no INSTR; group is the word's
+// instruction group.
+void Assembler::ProcessStatementLine(std::uint32_t group) {
     // Most lines begin with a mnemonic that is no statement word.
-    std::uint32_t group = instrs_.FindGroup(lineWord1_);
     if (group == kNoEntry || !instrs_.IsPlain(group)) {
         if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {

@@ -126,7 +126,7 @@ void Assembler::ApplyReference(const TCode& item, std::uint32_t size, std::strin
     std::uint32_t identValue = d->value1;
     if (d->kind == kValueEquate) {
         identValue = d->value2; // a constant: its value, not its place
-    } else if (d->kind == kStringEquate || d->kind == kMacroName) {
+    } else if (!HasAddress(*d)) {
         diag_.ReportFatalError("Identifier has no address " + Quoted(name) + "!");
         return;
     }

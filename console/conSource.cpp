@@ -32,7 +32,6 @@ void SourceStack::Clear() {
     fileLevel_ = 0;
     for (TSourceFrame& f : frames_) ClearFrame(f);
     macroLines_.assign(1, std::string());
-    macroLineCount_ = 0;
     included_.clear();
 }
 

@@ -74,11 +74,12 @@ class SourceStack {
     const std::set<std::string>& IncludedFiles() const { return included_; }
 
     // Macro bodies: their lines in one store, a macro's from its start.
-    std::uint32_t MacroLineCount() const { return macroLineCount_; }
+    std::uint32_t MacroLineCount() const {
+        return static_cast<std::uint32_t>(macroLines_.size() - 1);
+    }
     void AddMacroLine(std::string_view raw) {
         macroLines_.back() = raw;   // the entry at the count
         macroLines_.emplace_back(); // a new spare entry
-        ++macroLineCount_;
     }
     // Null past the stored lines.
     const std::string* MacroLine(std::size_t index) const {
@@ -96,8 +97,8 @@ class SourceStack {
     std::uint32_t level_ = 0;
     std::uint32_t fileLevel_ = 0;
     std::array<TSourceFrame, kMaxFrameLevel + 1> frames_;
+    // The stored lines and one spare, empty entry.
     std::vector<std::string> macroLines_ = std::vector<std::string>(1);
-    std::uint32_t macroLineCount_ = 0;
     std::set<std::string> included_;
 };
 
