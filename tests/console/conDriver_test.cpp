@@ -105,6 +105,28 @@ TEST_F(ConDriver, LogAndDumpNeverReplaceAnIncludedFile) {
     }
 }
 
+// The output's final name, given by the source, is that of the log or the dump: the output is
+// written and the other one is refused.
+TEST_F(ConDriver, LogAndDumpNeverReplaceTheOutput) {
+    struct Case {
+        std::string option;
+        std::string ext;
+        std::string output;
+        std::string shown;
+    };
+    const Case cases[] = {{"-e", "err", "prog.err", "prog.err"},
+                          {"-id", "id", "prog.id", "PROG.id"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.path() / c.output);
+        dir.Write("prog.asm", "EXT '" + c.ext + "'\nWARNING 'w'\nDB 1\n");
+        const auto r = RunProgram(dir.path(), {c.option, "prog.asm"});
+        EXPECT_EQ(r.status, 0) << r.text;
+        EXPECT_TRUE(Has(r.text, "FATAL WARNING: File \"" + c.shown + "\" is an input file!"))
+            << r.text;
+        EXPECT_EQ(dir.Read(c.output), "\x01") << c.option;
+    }
+}
+
 TEST_F(ConDriver, OutputNeverReplacesAPipeOrDevice) {
     dir.Write("prog.asm", "DB 1\n");
     ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
