@@ -421,6 +421,8 @@ class Assembler {
     void ResetSourceFrames();
     // A file the source included (or the database), by name or identity.
     bool IsIncludedFile(const std::string& name) const;
+    // The same, or the output file by its final name.
+    bool IsRunFile(const std::string& name) const;
     void SkipBlanks() {
         TSourceFrame& f = Frame();
         const std::uint32_t length = f.length;

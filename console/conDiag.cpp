@@ -113,14 +113,16 @@ void Diagnostics::AppendErrorLog(std::string_view line) {
 }
 
 void Diagnostics::WriteErrorLog() {
-    // Written once the run knows every file it read, so that the log cannot empty one.
-    if (!errorLogOn_ || errorLogText_.empty()) return;
+    // Written once the run knows every file it read, so that the log cannot empty one; again
+    // only when lines came after the last write.
+    if (!errorLogOn_ || errorLogText_.size() == errorLogWritten_) return;
     const std::string path = zfs::ResolvePath(errorLogName_);
     std::FILE* log = std::fopen(path.c_str(), "wb");
     if (log == nullptr) throw IoFailure{errorLogName_};
     const bool written =
         std::fwrite(errorLogText_.data(), 1, errorLogText_.size(), log) == errorLogText_.size();
     if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
+    errorLogWritten_ = errorLogText_.size();
 }
 
 void Diagnostics::Reset() {
@@ -130,6 +132,7 @@ void Diagnostics::Reset() {
     errorLogOn_ = false;
     errorLogName_.clear();
     errorLogText_.clear();
+    errorLogWritten_ = 0;
 }
 
 // Out of line: the callers are on the paths of every instruction.

@@ -84,7 +84,7 @@ class Diagnostics {
     bool ErrorLogEmpty() const { return errorLogText_.empty(); }
     // Turns the error log off with a fatal warning: it names a file the run reads.
     void RefuseErrorLog();
-    // Writes the lines kept (nothing when there are none).
+    // Writes the lines kept (nothing when there are none, or none since the last write).
     void WriteErrorLog();
 
   private:
@@ -99,6 +99,7 @@ class Diagnostics {
     bool errorLogOn_ = false;
     std::string errorLogName_;
     std::string errorLogText_; // each line kept ends in a line feed
+    std::size_t errorLogWritten_ = 0; // of errorLogText_, by the last WriteErrorLog
 };
 
 } // namespace con

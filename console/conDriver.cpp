@@ -290,7 +290,7 @@ void Assembler::CloseSources() {
     if (code_.InCustom()) diag_.ReportFatalError("SEGMENT without ENDS!");
     if (statements_.InProc()) diag_.ReportFatalError("PROC without ENDP!");
     if (statements_.InMacroDefinition()) diag_.ReportFatalError("MACRO without ENDM!");
-    if (diag_.ErrorLogOn() && IsIncludedFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
+    if (diag_.ErrorLogOn() && IsRunFile(diag_.ErrorLogName())) diag_.RefuseErrorLog();
     if (settings_.IdentDumpEnabled) {
         DumpIdents(StripExtension(FoldNameCase(settings_.InputFile)) + ".id");
     }

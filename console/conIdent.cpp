@@ -207,7 +207,7 @@ void Assembler::DumpIdents(const std::string& fileName) {
         out += '\n';
     }
     // A dump that cannot be written is shown but leaves the result of the run alone.
-    if (IsIncludedFile(fileName)) {
+    if (IsRunFile(fileName)) {
         diag_.ReportFatalWarning("File " + Quoted(fileName) + " is an input file!");
     } else if (!zfs::AtomicWriteFile(fileName, out)) {
         diag_.ReportFatalWarning("Can not create output file " + Quoted(fileName) + "!");

@@ -877,7 +877,8 @@ void Assembler::ReadInstrOperands(OperandSpans& spans) {
 }
 
 // The lists of a group's entries that fit the slots: each type code's low byte is the slot's
-// type code or register code, so at most four type pairs.
+// type code or register code, so at most four type pairs. An entry of type 0 has no place for
+// an operand, so the register code 0 of one that is there fits none.
 std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) const {
     const OperandSlot& s1 = slots_[1];
     const OperandSlot& s2 = slots_[2];
@@ -885,9 +886,9 @@ std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) cons
     const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
     std::size_t count = 0;
     for (int a = 0; a < 2; ++a) {
-        if (a == 1 && firsts[1] == firsts[0]) break;
+        if (a == 1 && (firsts[1] == firsts[0] || firsts[1] == 0)) break;
         for (int b = 0; b < 2; ++b) {
-            if (b == 1 && seconds[1] == seconds[0]) break;
+            if (b == 1 && (seconds[1] == seconds[0] || seconds[1] == 0)) break;
             const std::uint32_t head =
                 instrs_.ListHead(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
             if (head != kNoEntry) lists[count++] = head;
@@ -947,8 +948,8 @@ void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
     }
 }
 
-// A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
-// source wrote, so the line is refused rather than built without it.
+// An operand written without a type fits only a type-0 entry, which would drop it: the line
+// is refused rather than built without it.
 bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
     return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
            (spans.written[1] && (entry.type2 & 0xFF) == 0);

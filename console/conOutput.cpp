@@ -248,6 +248,8 @@ bool Assembler::WriteOutput() {
     if (diag_.ErrorCount() > 0) return false;
     WriteOutputSummary(name);
     const std::string bytes = OutputBytes();
+    // The log goes first: a run that fails on it must not leave a new output behind.
+    diag_.WriteErrorLog();
     if (!zfs::AtomicWriteFile(name, bytes)) {
         diag_.StartLine();
         diag_.ReportFatalError("Can not create output file " + Quoted(name) + "!");

@@ -94,6 +94,10 @@ bool Assembler::IsIncludedFile(const std::string& name) const {
     return false;
 }
 
+bool Assembler::IsRunFile(const std::string& name) const {
+    return IsIncludedFile(name) || zfs::SameFile(name, OutputFileName());
+}
+
 void Assembler::PushFileFrame(const std::string& name) {
     OpenFileFrame(name, false);
 }

@@ -1032,7 +1032,8 @@ void IndexNewEntries(InstrModule& m) {
     m.ChainedEntries = table.size();
 }
 
-// The first entry, in table order, of the fitting type pairs; -1 when none.
+// The first entry, in table order, of the fitting type pairs; -1 when none. An entry of type
+// 0 has no place for an operand, so the register code 0 of one that is there fits none.
 std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                            const InstrOperand& o2) {
     IndexNewEntries(m);
@@ -1040,9 +1041,9 @@ std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOper
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
     for (int a = 0; a < 2; ++a) {
-        if (a == 1 && firsts[1] == firsts[0]) break;
+        if (a == 1 && (firsts[1] == firsts[0] || firsts[1] == OPT_NONE)) break;
         for (int b = 0; b < 2; ++b) {
-            if (b == 1 && seconds[1] == seconds[0]) break;
+            if (b == 1 && (seconds[1] == seconds[0] || seconds[1] == OPT_NONE)) break;
             const std::int32_t c =
                 m.Chains.Find(ChainKey(number, firsts[a], seconds[b]), m.InstrTable);
             if (c >= 0 && (first < 0 || c < first)) first = c;
@@ -1145,8 +1146,8 @@ bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_
     bool written[2] = {false, false};
     if (!ReadOperands(in, written)) return true;
     const InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
-    // A type-0 entry fits an operand of register code 0 too; encoding it would drop what the
-    // source wrote, so the statement is refused rather than built without it.
+    // An operand written without a type (such as [BP]) fits only a type-0 entry, which would
+    // drop it: the statement is refused rather than built without it.
     if (match.entry < 0 || (written[0] && match.type1 == OPT_NONE) ||
         (written[1] && match.type2 == OPT_NONE)) {
         ReportAsmError(in.e, "Illegal use of [" + std::string(mnemonic) + "]!");

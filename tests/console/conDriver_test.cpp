@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 
 #include "con_support.h"
 
@@ -101,6 +102,28 @@ TEST_F(ConDriver, LogAndDumpNeverReplaceAnIncludedFile) {
             << r.text;
         EXPECT_EQ(dir.Read(c.target), "; kept\n") << c.option;
         EXPECT_EQ(r.status, 1) << c.option; // the two errors
+    }
+}
+
+// The output's final name, given by the source, is that of the log or the dump: the output is
+// written and the other one is refused.
+TEST_F(ConDriver, LogAndDumpNeverReplaceTheOutput) {
+    struct Case {
+        std::string option;
+        std::string ext;
+        std::string output;
+        std::string shown;
+    };
+    const Case cases[] = {{"-e", "err", "prog.err", "prog.err"},
+                          {"-id", "id", "prog.id", "PROG.id"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.path() / c.output);
+        dir.Write("prog.asm", "EXT '" + c.ext + "'\nWARNING 'w'\nDB 1\n");
+        const auto r = RunProgram(dir.path(), {c.option, "prog.asm"});
+        EXPECT_EQ(r.status, 0) << r.text;
+        EXPECT_TRUE(Has(r.text, "FATAL WARNING: File \"" + c.shown + "\" is an input file!"))
+            << r.text;
+        EXPECT_EQ(dir.Read(c.output), "\x01") << c.option;
     }
 }
 
@@ -259,6 +282,84 @@ TEST_F(ConDriver, UnreadableLogEndsTheRun) {
     const auto r = RunProgram(dir.path(), {"prog.asm", "-e"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.text, "ZELTO: Input/output error \"")) << r.text;
+}
+
+// A run that fails leaves no new output and keeps an older one, whatever step failed; the
+// names left in the folder afterwards show that no temporary stayed behind either.
+TEST_F(ConDriver, FailingRunLeavesNoOutput) {
+    struct Case {
+        std::string what;
+        std::string source;
+        std::vector<std::string> args;
+        std::string taken; // a folder in the place of a file the run writes
+    };
+    const Case cases[] = {
+        {"log after a warning", "WARNING 'w'\nDB 1\n", {"-e", "T.asm"}, "T.err"},
+        {"log after the output's size warning",
+         "DB DUP 0:600\n",
+         {"-e", "-o:boot", "T.asm"},
+         "T.err"},
+        {"log with the dump written", "WARNING 'w'\nDB 1\n", {"-e", "-id", "T.asm"}, "T.err"},
+        {"unreadable database", "DB 1\n", {"-e", "T.asm", "-i:/proc/self/mem"}, ""},
+    };
+    for (const bool older : {true, false}) {
+        for (const Case& c : cases) {
+            std::filesystem::remove_all(dir.path());
+            std::filesystem::create_directory(dir.path());
+            const ScratchDir& work = dir;
+            work.Write("80x86.zif", "; database\n");
+            work.Write("T.asm", c.source);
+            if (older) work.Write("T.bin", std::string("old\0bytes", 9));
+            if (!c.taken.empty()) std::filesystem::create_directory(work.path() / c.taken);
+            std::set<std::string> before;
+            for (const auto& e : std::filesystem::directory_iterator(work.path()))
+                before.insert(e.path().filename().string());
+            const auto r = RunProgram(work.path(), c.args);
+            EXPECT_EQ(r.status, 1) << c.what << "\n" << r.text;
+            EXPECT_TRUE(Has(r.text, "ZELTO: Input/output error \"")) << c.what << "\n" << r.text;
+            if (older) {
+                EXPECT_EQ(work.Read("T.bin"), std::string("old\0bytes", 9)) << c.what;
+            } else {
+                EXPECT_FALSE(work.Exists("T.bin")) << c.what;
+            }
+            std::set<std::string> after;
+            for (const auto& e : std::filesystem::directory_iterator(work.path())) {
+                const std::string name = e.path().filename().string();
+                if (name != "T.id") after.insert(name); // the dump is no output of the run
+            }
+            EXPECT_EQ(after, before) << c.what;
+        }
+    }
+}
+
+// A dump that cannot be written is a warning only: the run keeps its result.
+TEST_F(ConDriver, FailingDumpKeepsTheOutput) {
+    dir.Write("T.asm", "DB 1\n");
+    std::filesystem::create_directory(dir.path() / "T.id");
+    const auto r = RunProgram(dir.path(), {"-id", "-e", "T.asm"});
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_TRUE(Has(r.text, "FATAL WARNING: Can not create output file \"T.id\"!")) << r.text;
+    EXPECT_EQ(dir.Read("T.bin"), "\x01");
+    EXPECT_EQ(dir.Read("T.err"), "FATAL WARNING: Can not create output file \"T.id\"!\n");
+}
+
+// The log written ahead of the output still gets the output's own failure.
+TEST_F(ConDriver, LogHoldsTheOutputsFailure) {
+    const std::string failure = "FATAL ERROR: Can not create output file \"nodir/x.bin\"!\n";
+    struct Case {
+        std::string source;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"DB 1\n", failure},
+        {"WARNING 'w'\nDB 1\n", "WARNING: PROG.ASM: w LINE: [1]\n" + failure},
+    };
+    for (const Case& c : cases) {
+        dir.Write("prog.asm", c.source);
+        const auto r = RunProgram(dir.path(), {"-e", "prog.asm", "nodir/x.bin"});
+        EXPECT_EQ(r.status, 1) << r.text;
+        EXPECT_EQ(dir.Read("prog.err"), c.log);
+    }
 }
 
 TEST_F(ConDriver, DatabaseComesFirstAndIncludesNest) {

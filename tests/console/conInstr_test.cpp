@@ -423,8 +423,8 @@ TEST(ConInstr, Messages) {
         {"MOV AX, WORD ESI", 6, "SI, DI or BX expected!"},
         {"MOV AX, WORD AX", 6, "SI, DI or BX expected!"},
         {"MOV AX, ES:ESI", 6, "SI, DI or BX expected!"},
-        // The first fitting entry has no place for an operand the line wrote: refused, not
-        // built without it.
+        // No entry has a place for every operand the line wrote: refused, not built without
+        // one.
         {"PUSH ES, 5", 6, "Illegal use of \"PUSH\"!"},
         {"INT 21h, 5", 6, "Illegal use of \"INT\"!"},
         {"LOCK VAR", 6, "Illegal use of \"LOCK\"!"},
@@ -502,6 +502,44 @@ TEST(ConInstr, TableOrderAndClearing) {
     const std::size_t from = a.Code().Items().size();
     run("NOP");
     EXPECT_EQ(Render(a, from), "92");
+}
+
+// An entry with no place for an operand the line wrote does not fit, wherever it is listed;
+// among the entries that take every operand the first one wins.
+TEST(ConInstr, AnEntryWithoutPlaceForAnOperandDoesNotFit) {
+    using namespace std::string_literals;
+    const std::string ret0 = "INSTR RET 0 0 " + D("12=C3") + "\n";
+    const std::string ret1 = "INSTR RET 65 0 " + D("12=C2 4=1 26=1") + "\n";
+    const std::string retFar = "INSTR RET 65 0 " + D("12=CA 4=1 26=1") + "\n";
+    const std::string int0 = "INSTR INT 0 0 " + D("12=CC") + "\n";
+    const std::string int1 = "INSTR INT 65 0 " + D("12=CD 4=0 26=1") + "\n";
+    const std::string shl1 = "INSTR SHL 2 0 " + D("12=D1 16=2 17=04") + "\n";
+    const std::string shl2 = "INSTR SHL 2 65 " + D("12=C1 16=2 17=04 5=0 27=1") + "\n";
+    struct Case {
+        std::string database;
+        std::string source;
+        std::string output; // empty: the line is refused
+    };
+    const Case cases[] = {
+        {ret0 + ret1, "RET 4\nRET\n", "\xC2\x04\x00\xC3"s},
+        {ret1 + ret0, "RET 4\nRET\n", "\xC2\x04\x00\xC3"s},
+        {int0 + int1, "INT 21h\nINT\n", "\xCD\x21\xCC"s},
+        {shl1 + shl2, "SHL AX, 3\nSHL AX\n", "\xC1\xE0\x03\xD1\xE0"s},
+        {ret0 + ret1 + retFar, "RET 4\n", "\xC2\x04\x00"s},
+        {ret0, "RET 4\n", ""},
+        {shl1, "SHL AX, 3\n", ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = contest::Assemble(c.source, c.database);
+        if (c.output.empty()) {
+            EXPECT_EQ(r.errors, 1u) << c.source << r.text;
+            EXPECT_NE(r.text.find("Illegal use of \""), std::string::npos) << r.text;
+            EXPECT_FALSE(r.written) << c.source;
+        } else {
+            EXPECT_EQ(r.errors, 0u) << c.source << r.text;
+            EXPECT_EQ(r.output, c.output) << c.database;
+        }
+    }
 }
 
 // The entry found for a kind of operand pair is found again for the next line of that kind,

@@ -419,6 +419,22 @@ TEST(Encoder, EntryAndOperandsGiveExactBytes) {
          Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
              Instr("RET", 0, 0, {.opcode1 = "C3"}),
          "RET\nRET 4", "C3 C2 04 00", "C3 C2 04 00"},
+        {"an entry with no place for an operand does not fit: the next one takes it",
+         Instr("RET", 0, 0, {.opcode1 = "C3"}) +
+             Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
+             Instr("PUSH", 0, 0, {.opcode1 = "9C"}) +
+             Instr("PUSH", 61, 0, {.size1 = '1', .opcode1 = "FF", .modrm = '2', .digit = "06"}),
+         "RET 4\nRET\nPUSH VAR\nPUSH", "C2 04 00 C3 FF 36 9C", "C2 04 00 C3 FF 35 9C"},
+        {"an entry with one place does not take two operands",
+         Instr("SHL", 2, 0, {.opcode1 = "D1", .modrm = '2', .digit = "04"}) +
+             Instr("SHL", 2, 65,
+                   {.size2 = '0', .opcode1 = "C1", .modrm = '2', .digit = "04", .immediate = "01"}),
+         "SHL AX, 3\nSHL AX", "C1 E0 03 D1 E0", "C1 E0 03 D1 E0"},
+        {"among the entries that take every operand the first still wins",
+         Instr("RET", 0, 0, {.opcode1 = "C3"}) +
+             Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "C2", .immediate = "10"}) +
+             Instr("RET", 65, 0, {.size1 = '1', .opcode1 = "CA", .immediate = "10"}),
+         "RET 4", "C2 04 00", "C2 04 00"},
     };
     for (const EncodeCase& c : cases) {
         for (int bits : {16, 32}) {
@@ -488,9 +504,10 @@ TEST(Encoder, Messages) {
          "CALLF",
          {"Segment not found [.FSEG]!"}},
         {Instr("MOV", 2, 65, plain), "MOV AX, BYTE 999", {"BYTE out of range (-128 to +255)!"}},
-        // The first fitting entry is the one taken; when it has no place for an operand the
-        // source wrote, the statement is refused instead of losing that operand.
-        {Instr("RET", 0, 0, plain) + Instr("RET", 65, 0, plain),
+        // When no entry has a place for every operand the source wrote, the statement is
+        // refused instead of losing an operand.
+        {Instr("RET", 0, 0, plain), "RET 4", {"Illegal use of [RET]!"}},
+        {Instr("RET", 0, 0, plain) + Instr("RET", 67, 0, plain),
          "RET 4",
          {"Illegal use of [RET]!"}},
         {Instr("INC", 2, 0, plain), "INC AX, 5", {"Illegal use of [INC]!"}},
