@@ -1,8 +1,6 @@
 // Console output, messages, counters and the error log.
 #include "conDiag.h"
 
-#include <cstdio>
-
 #include "FileSys.h"
 #include "conAssembler.h"
 #include "conFiles.h"
@@ -115,12 +113,8 @@ void Diagnostics::AppendErrorLog(std::string_view line) {
 void Diagnostics::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one.
     if (!errorLogOn_ || errorLogText_.empty()) return;
-    const std::string path = zfs::ResolvePath(errorLogName_);
-    std::FILE* log = std::fopen(path.c_str(), "wb");
-    if (log == nullptr) throw IoFailure{errorLogName_};
-    const bool written =
-        std::fwrite(errorLogText_.data(), 1, errorLogText_.size(), log) == errorLogText_.size();
-    if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
+    // Through a temporary file: a log that cannot be written in full leaves the old one.
+    if (!zfs::AtomicWriteFile(errorLogName_, errorLogText_)) throw IoFailure{errorLogName_};
 }
 
 void Diagnostics::Reset() {
