@@ -117,6 +117,8 @@ class ReadFailureTest : public QObject, MainWindowFixture {
             script_.files = {path};
             Action("Open1")->trigger();
             QCOMPARE(script_.errors, std::vector<std::string>{c.message + path + c.after});
+            // No window is named after the file it could not read: a save would replace it.
+            for (TDocWindow* d : Documents()) QVERIFY(d->Caption() != path);
             WorkIsIntact();
         }
         // The failed project left none open, and no failed file joined the recent lists.
@@ -201,6 +203,32 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not read [" + dqf + "]!"});
         e.close();
         WorkIsIntact();
+    }
+
+    // A configuration store or list file that cannot be read: reported at start, and left as
+    // it is when the IDE ends, instead of being replaced by the defaults.
+    void configurationFilesWhoseReadFails() {
+        script_.answers.assign(16, Answer::No);
+        main_->close();
+        main_.reset();
+        const std::string store = Dir() + "/config";
+        const std::string urls = Dir() + "/data/zelto/URLs.dat";
+        std::filesystem::remove(store);
+        std::filesystem::remove(urls);
+        std::filesystem::create_symlink("/proc/self/mem", store);
+        std::filesystem::create_symlink("/proc/self/mem", urls);
+        script_ = {};
+        StartMainWindow(main_, store, std::make_unique<AnsweringPrompts>(script_, Answer::No));
+        QCOMPARE(script_.errors,
+                 (std::vector<std::string>{"ERROR: Could not read [" + store + "]!",
+                                           "ERROR: Could not read [" + urls + "]!"}));
+        main_->close();
+        QVERIFY(std::filesystem::is_symlink(store));
+        QVERIFY(std::filesystem::is_symlink(urls));
+        QCOMPARE(script_.errors.size(), std::size_t(2)); // nothing more at the end
+        // The other lists were written as usual.
+        QVERIFY(std::filesystem::is_regular_file(Dir() + "/data/zelto/Ext.dat"));
+        work_.clear();
     }
 
     // A build (F5) whose main source, INCLUDE or INCLUDEBIN cannot be read: the engine's
