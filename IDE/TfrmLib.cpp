@@ -219,7 +219,7 @@ bool TfrmLib::LoadFile(const std::string& path) {
         BusyCursor busy;
         result = OpenLib(lib_, path, services_.Cfg().BuildCfg.dffilters);
     }
-    SetCaption(path);
+    SetCaption(lib_.path.empty() ? std::string(kUntitledProject) : path);
     ShowSettings();
     ApplyWidths();
     model_->Reload();

@@ -1054,6 +1054,9 @@ TDocWindow* TfrmMain::NewTextWindow(int windowId, const std::string& path, bool 
             ErrorBox("File not found [" + path + "]!");
         } else if (!doc->LoadFile(path)) {
             ErrorBox("Could not read [" + path + "]!");
+            // Not named after the file it could not read, so a save cannot replace that file
+            // with an empty text.
+            doc->SetCaption(std::string(kUntitledProject));
         } else if (!asTemplate) {
             cfg_.AddRecentFile(path);
         }
@@ -1281,7 +1284,7 @@ void TfrmMain::InitIDE() {
     SetMouseHour();
     NewMessage("Loading Config...");
     cfg_.SetDefaultConfig();
-    cfg_.LoadConfig(configPath_);
+    for (const auto& text : cfg_.LoadConfig(configPath_)) ErrorBox(text);
     // A new user's root folder gets the system's data sources, so a new project builds.
     for (const auto& text : SeedRootFolder(cfg_.DirCfg, FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);

@@ -63,14 +63,19 @@ TBuildScript ParseBuildScript(std::string_view text) {
     return script;
 }
 
-std::optional<TBuildScript> ReadBuildScript(const std::string& path) {
-    if (!zfs::FileExists(path)) return std::nullopt;
+std::optional<TBuildScript> ReadBuildScript(const std::string& path, std::string* failure) {
+    auto fail = [&](const std::string& message) -> std::optional<TBuildScript> {
+        if (failure) *failure = message + " [" + path + "]!";
+        return std::nullopt;
+    };
+    if (!zfs::FileExists(path)) return fail("Build script not found");
     const std::string resolved = zfs::ResolvePath(path);
     std::error_code ec;
-    if (std::filesystem::file_size(resolved, ec) > kMaxBuildScriptBytes || ec) return std::nullopt;
+    if (std::filesystem::file_size(resolved, ec) > kMaxBuildScriptBytes || ec)
+        return fail("This is not a valid Build Script");
     std::string text;
-    if (!zfs::ReadWholeFile(resolved, text) || text.size() > kMaxBuildScriptBytes)
-        return std::nullopt;
+    if (!zfs::ReadWholeFile(resolved, text)) return fail("Could not read");
+    if (text.size() > kMaxBuildScriptBytes) return fail("This is not a valid Build Script");
     return ParseBuildScript(text);
 }
 

@@ -28,8 +28,11 @@ TBuildScript ParseBuildScript(std::string_view text);
 // A real script names four paths and three switches; a larger file is refused.
 inline constexpr std::uint64_t kMaxBuildScriptBytes = 1u << 20;
 
-// The script at path; nothing when no readable file is there or it is over the limit.
-std::optional<TBuildScript> ReadBuildScript(const std::string& path);
+// The script at path; nothing when no readable file is there or it is over the limit. failure,
+// when given, receives what to tell the user then: the script is missing, is none, or could
+// not be read.
+std::optional<TBuildScript> ReadBuildScript(const std::string& path,
+                                            std::string* failure = nullptr);
 
 // The first command-line argument, or "asmcfg.ini" in the working folder without one.
 std::string BuildScriptPath(int argc, const char* const* argv);

@@ -6,7 +6,6 @@
 // last build wrote its output without errors.
 #include "BuildRun.h"
 #include "BuildScript.h"
-#include "FileSys.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -166,11 +165,10 @@ int RunHeadless(int argc, char* argv[]) {
     const auto args = ProgramArguments(argc, argv);
     const std::string scriptPath = buildrunner::BuildScriptPath(int(args.size()), args.data());
 
-    const auto script = buildrunner::ReadBuildScript(scriptPath);
+    std::string failure;
+    const auto script = buildrunner::ReadBuildScript(scriptPath, &failure);
     if (!script) {
-        WriteLine(stderr, (zfs::FileExists(scriptPath) ? "This is not a valid Build Script ["
-                                                       : "Build script not found [") +
-                              scriptPath + "]!");
+        WriteLine(stderr, failure);
         return 1;
     }
     if (!script->ScriptAutoStart) {

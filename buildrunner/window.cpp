@@ -4,6 +4,7 @@
 // without errors.
 #include "BuildJob.h"
 #include "BuildScript.h"
+#include "FileSys.h"
 #include "RunnerServices.h"
 #include "TfrmBuild.h"
 
@@ -27,7 +28,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&build, &ide::TfrmBuild::closed, &app, [] { QApplication::quit(); });
 
     build.SetScriptReader([&] {
-        const auto script = buildrunner::ReadBuildScript(scriptPath);
+        std::string failure;
+        const auto script = buildrunner::ReadBuildScript(scriptPath, &failure);
+        // A missing script is silent: the window waits for the user.
+        if (!script && zfs::FileExists(scriptPath)) services.ErrorBox(failure);
         if (!script) return;
         build.SetPathCaption(engine::PathLabel::MainSource, script->MainSource);
         build.SetPathCaption(engine::PathLabel::InitSource, script->InitSource);

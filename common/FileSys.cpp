@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -113,15 +113,36 @@ bool SameFile(std::string_view a, std::string_view b) {
 bool ReadWholeFile(std::string_view path, std::string& out) {
     std::string p = ResolvePath(path);
     struct stat st {};
+    // Refused before opening: opening a FIFO for reading would wait for a writer.
     if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    // One read of the known size; a file that grows meanwhile is read on to its end.
-    out.resize(static_cast<std::size_t>(st.st_size));
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    if (in) out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    Fd in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A plain read loop: a failing read (a bad disk, a dropped mount) is a false return, never
+    // an exception. The known size is a hint only; a file that grows meanwhile is read to its end.
+    std::string bytes;
+    std::size_t used = 0;
+    try {
+        bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    } catch (const std::bad_alloc&) {
+        return false; // too large to hold is as unreadable as a failing disk
+    }
+    for (;;) {
+        if (used == bytes.size()) {
+            try {
+                bytes.resize(bytes.size() * 2);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        const ssize_t n = ::read(in.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    out = std::move(bytes);
+    return true;
 }
 
 Fd::~Fd() {

@@ -19,7 +19,8 @@ bool FileExists(std::string_view path);
 // path under ASCII case folding.
 bool SameFile(std::string_view a, std::string_view b);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false, with out untouched, when it cannot be opened or read (a read error
+// included). Never throws.
 bool ReadWholeFile(std::string_view path, std::string& out);
 
 // Writes a whole file through a temporary file in the target folder and a rename; on failure

@@ -1,8 +1,6 @@
 // Console output, messages, counters and the error log.
 #include "conDiag.h"
 
-#include <cstdio>
-
 #include "FileSys.h"
 #include "conAssembler.h"
 #include "conFiles.h"
@@ -114,14 +112,10 @@ void Diagnostics::AppendErrorLog(std::string_view line) {
 
 void Diagnostics::WriteErrorLog() {
     // Written once the run knows every file it read, so that the log cannot empty one; again
-    // only when lines came after the last write.
+    // only when lines came after the last write. Through a temporary file: a log that cannot be
+    // written in full leaves the old one.
     if (!errorLogOn_ || errorLogText_.size() == errorLogWritten_) return;
-    const std::string path = zfs::ResolvePath(errorLogName_);
-    std::FILE* log = std::fopen(path.c_str(), "wb");
-    if (log == nullptr) throw IoFailure{errorLogName_};
-    const bool written =
-        std::fwrite(errorLogText_.data(), 1, errorLogText_.size(), log) == errorLogText_.size();
-    if (std::fclose(log) != 0 || !written) throw IoFailure{errorLogName_};
+    if (!zfs::AtomicWriteFile(errorLogName_, errorLogText_)) throw IoFailure{errorLogName_};
     errorLogWritten_ = errorLogText_.size();
 }
 

@@ -1,6 +1,11 @@
 #include "asmDX.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "DiskCmd.h"
 #include "FileSys.h"
@@ -324,25 +329,36 @@ std::int64_t IncludeCount(Engine& e, const std::string& word, std::int64_t size,
     return count;
 }
 
-// Count bytes of in, from where it stands, as BYTE entries; a file that ends before them is
-// reported.
-void EmitFileBytes(const DataScope& d, std::ifstream& in, std::int64_t count,
-                   const std::string& word) {
+// Count bytes of fd from start as BYTE entries, or with toEnd every byte up to its end (a file
+// may hold more than its size told, as files under /proc do). A file that ends before count is
+// reported, and so is a failing read.
+void EmitFileBytes(const DataScope& d, int fd, std::int64_t start, std::int64_t count, bool toEnd,
+                   const std::string& name, const std::string& word) {
     char block[65536];
-    while (count > 0 && in) {
-        const std::int64_t want = count < static_cast<std::int64_t>(sizeof block)
-                                      ? count
-                                      : static_cast<std::int64_t>(sizeof block);
-        in.read(block, want);
-        const std::int64_t got = in.gcount();
-        for (std::int64_t i = 0; i < got; ++i)
+    std::int64_t at = start;
+    for (;;) {
+        const std::int64_t want = toEnd ? static_cast<std::int64_t>(sizeof block)
+                                        : std::min<std::int64_t>(count, sizeof block);
+        if (want == 0) return;
+        const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(want), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ReportAsmError(d.e, "Can not access file [" + FoldCase(name, false) + "]!");
+            return;
+        }
+        if (got == 0) break;
+        if (toEnd && at - start + got > SizeLimit) {
+            ReportAsmError(d.e, "Size limit exceeded [" + word + "]!");
+            return;
+        }
+        for (ssize_t i = 0; i < got; ++i)
             if (!EmitValueItem(d.e, d.code, d.segs, d.section, SIZE_BYTE,
                                static_cast<unsigned char>(block[i])))
                 return;
-        count -= got;
-        if (got < want) break;
+        at += got;
+        if (!toEnd) count -= got;
     }
-    if (count > 0) ReportAsmError(d.e, "Read Length out of range [" + word + "]!");
+    if (!toEnd && count > 0) ReportAsmError(d.e, "Read Length out of range [" + word + "]!");
 }
 
 } // namespace
@@ -364,17 +380,18 @@ void HandleIncludeBin(const DataScope& d, const std::string& word) {
     // Nothing is placed for a statement that does not end here.
     ExpectEndOfLine(d.e);
     if (StatementFailed(d.errors)) return;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (end < 0) {
+    // Non-blocking open: FileExists saw a regular file, but a FIFO put in its place meanwhile
+    // must not hang the run.
+    zfs::Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         ReportAsmError(d.e, "File not found [" + FoldCase(name, false) + "]!");
         return;
     }
-    const std::int64_t count = IncludeCount(d.e, word, end, start, length);
+    const std::int64_t count = IncludeCount(d.e, word, st.st_size, start, length);
     if (count < 0) return;
     AddRunInput(d.e, name);
-    in.seekg(start);
-    EmitFileBytes(d, in, count, word);
+    EmitFileBytes(d, in.get(), start, count, length <= 0, name, word);
 }
 
 } // namespace engine

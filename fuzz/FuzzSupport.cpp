@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "FileSys.h"
+
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <sys/prctl.h>
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace zfuzz {
 namespace {
@@ -115,14 +116,12 @@ std::string WriteScratch(const std::string& name, std::string_view bytes) {
 }
 
 std::string ReadSourceFile(const std::string& relative) {
-    std::ifstream in(std::string(ZELTO_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!zfs::ReadWholeFile(std::string(ZELTO_SOURCE_DIR) + "/" + relative, bytes)) {
         std::fprintf(stderr, "fuzz: cannot read %s\n", relative.c_str());
         std::abort();
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return bytes;
 }
 
 std::string KeepInstrs(std::string_view text, std::string_view word,

@@ -53,9 +53,10 @@ std::vector<std::string> SeedRootFolder(const TDirCfg& dirs, std::string_view sy
             std::filesystem::file_type::not_found)
             continue;
         std::string bytes;
-        if (!zfs::ReadWholeFile(FolderWithSeparator(systemFolder) + std::string(source.name),
-                                bytes) ||
-            !zfs::AtomicWriteFile(target, bytes))
+        const std::string from = FolderWithSeparator(systemFolder) + std::string(source.name);
+        if (!zfs::ReadWholeFile(from, bytes))
+            failures.push_back("Could not read [" + from + "]!");
+        else if (!zfs::AtomicWriteFile(target, bytes))
             failures.push_back("Could not write [" + target + "]!");
     }
     return failures;

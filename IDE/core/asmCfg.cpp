@@ -5,6 +5,8 @@
 #include "RootFolder.h"
 #include "TextLines.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -312,6 +314,16 @@ std::string CouldNotWrite(std::string_view path) {
     return "Could not write [" + std::string(path) + "]!";
 }
 
+// A file of at most limit bytes that is there but cannot be read (a failing disk, no
+// permission): unlike a missing one, it still holds the user's values.
+bool ReadFails(std::string_view path, std::uintmax_t limit) {
+    struct stat st {};
+    std::string text;
+    return !path.empty() && ::stat(zfs::ResolvePath(path).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= limit &&
+           !zfs::ReadWholeFile(path, text);
+}
+
 } // namespace
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -531,22 +543,35 @@ int Config::FindFileType(std::string_view ext, bool knownActionsOnly) const {
 
 // ---- loading and saving ----
 
-void Config::LoadConfig(const RegStore& store) {
+std::vector<std::string> Config::LoadConfig(const RegStore& store) {
     VisitValues(*this, ValueReader{store});
     // Zero passes would delete without overwriting while claiming a wipe.
     if (EditorCfg.realdelcnt < 1) EditorCfg.realdelcnt = 1;
     if (EditorCfg.realdelcnt > 10) EditorCfg.realdelcnt = 10;
     if (EditorCfg.actpage < 0 || EditorCfg.actpage >= kProjectBoxPageCount) EditorCfg.actpage = 0;
-    LoadURLFile(EditorCfg.urlfile);
-    LoadCompFile(EditorCfg.compfile);
-    LoadExtFile(EditorCfg.extfile);
-    LoadLibFile(EditorCfg.libfile);
+    unreadFiles_.clear();
+    std::vector<std::string> failures;
+    const auto load = [&](bool (Config::*loader)(std::string_view), const std::string& path) {
+        if ((this->*loader)(path) || !ReadFails(path, kMaxListFileBytes)) return;
+        unreadFiles_.push_back(path);
+        failures.push_back("Could not read [" + path + "]!");
+    };
+    load(&Config::LoadURLFile, EditorCfg.urlfile);
+    load(&Config::LoadCompFile, EditorCfg.compfile);
+    load(&Config::LoadExtFile, EditorCfg.extfile);
+    load(&Config::LoadLibFile, EditorCfg.libfile);
+    return failures;
 }
 
-void Config::LoadConfig(const std::string& storePath) {
+std::vector<std::string> Config::LoadConfig(const std::string& storePath) {
     RegStore store(storePath);
-    store.Load();
-    LoadConfig(store);
+    const bool unread = !store.Load() && ReadFails(storePath, kMaxStoreBytes);
+    std::vector<std::string> failures = LoadConfig(store);
+    if (unread) {
+        unreadFiles_.insert(unreadFiles_.begin(), storePath);
+        failures.insert(failures.begin(), "Could not read [" + storePath + "]!");
+    }
+    return failures;
 }
 
 void Config::WriteValues(RegStore& store) const {
@@ -556,13 +581,22 @@ void Config::WriteValues(RegStore& store) const {
 
 std::vector<std::string> Config::SaveConfig(const std::string& storePath) const {
     std::vector<std::string> errors;
-    RegStore store(storePath);
-    WriteValues(store);
-    if (!store.Save()) errors.push_back(CouldNotWrite(storePath));
-    if (!SaveURLFile(EditorCfg.urlfile)) errors.push_back(CouldNotWrite(EditorCfg.urlfile));
-    if (!SaveCompFile(EditorCfg.compfile)) errors.push_back(CouldNotWrite(EditorCfg.compfile));
-    if (!SaveExtFile(EditorCfg.extfile)) errors.push_back(CouldNotWrite(EditorCfg.extfile));
-    if (!SaveLibFile(EditorCfg.libfile)) errors.push_back(CouldNotWrite(EditorCfg.libfile));
+    // A file that could not be read at start is left alone: it would be replaced by defaults.
+    const auto kept = [this](const std::string& path) {
+        return std::find(unreadFiles_.begin(), unreadFiles_.end(), path) != unreadFiles_.end();
+    };
+    const auto save = [&](bool (Config::*saver)(std::string_view) const, const std::string& path) {
+        if (!kept(path) && !(this->*saver)(path)) errors.push_back(CouldNotWrite(path));
+    };
+    if (!kept(storePath)) {
+        RegStore store(storePath);
+        WriteValues(store);
+        if (!store.Save()) errors.push_back(CouldNotWrite(storePath));
+    }
+    save(&Config::SaveURLFile, EditorCfg.urlfile);
+    save(&Config::SaveCompFile, EditorCfg.compfile);
+    save(&Config::SaveExtFile, EditorCfg.extfile);
+    save(&Config::SaveLibFile, EditorCfg.libfile);
     return errors;
 }
 

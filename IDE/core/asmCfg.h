@@ -241,10 +241,11 @@ class Config {
 
     // Store values that exist (absent ones keep their field), then the four list files that
     // exist. A loaded realdelcnt is clamped to 1-10 and an actpage outside the project box's
-    // tabs becomes 0.
-    void LoadConfig(const RegStore& store);
+    // tabs becomes 0. Returns the error-box texts ("Could not read [" path "]!") of the files
+    // that are there but could not be read; SaveConfig leaves those files alone.
+    std::vector<std::string> LoadConfig(const RegStore& store);
     // Loads the store at path, then as above.
-    void LoadConfig(const std::string& storePath);
+    std::vector<std::string> LoadConfig(const std::string& storePath);
 
     // Writes every stored value into store (emptied first), in order.
     void WriteValues(RegStore& store) const;
@@ -271,6 +272,10 @@ class Config {
 
     void AddRecentFile(std::string_view path);
     void AddRecentProject(std::string_view path);
+
+  private:
+    // The store and list files that LoadConfig found but could not read.
+    std::vector<std::string> unreadFiles_;
 };
 
 // Root folder with "/" appended when it does not end in a separator ("/" or "\").

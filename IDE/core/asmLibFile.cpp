@@ -215,7 +215,11 @@ LibResult OpenLib(TLibrary& lib, std::string_view path, std::string_view default
     if (!zfs::FileExists(path)) return {}; // the first save creates it
 
     std::string bytes;
-    if (!zfs::ReadWholeFile(path, bytes)) return Fail("Could not read [" + lib.path + "]!");
+    if (!zfs::ReadWholeFile(path, bytes)) {
+        // Not tied to the file it could not read, so a save cannot replace it with nothing.
+        lib.path.clear();
+        return Fail("Could not read [" + std::string(path) + "]!");
+    }
     if (!ParseLibraryFile(std::move(bytes), start))
         return Fail("[" + lib.path + "] is not a valid Library File!");
     static_cast<TLibContent&>(lib) = std::move(start);

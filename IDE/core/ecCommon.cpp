@@ -216,6 +216,17 @@ bool ReadAt(int fd, std::uint8_t* data, std::size_t n, std::uint64_t offset) {
     return true;
 }
 
+// False when a read at offset fails with an error: the size a file reports is no proof that it
+// can be read (a failing disk, or /proc/self/mem, whose size is 0).
+bool ReadableAt(int fd, std::uint64_t offset) {
+    std::uint8_t probe = 0;
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, &probe, 1, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return got >= 0;
+}
+
 int OpenForReading(std::string_view path) {
     return ::open(zfs::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
 }
@@ -286,6 +297,8 @@ TCipherResult RunBody(int in, std::uint64_t offset, std::uint64_t size, std::str
             return {TCipherEnd::Failed, CouldNotWrite(outPath)};
         position += done;
     }
+    if (!stopped && !ReadableAt(in, offset + size))
+        return {TCipherEnd::Failed, CouldNotRead(inPath)};
     if (!stopped) progress.At(progressBase + size);
     if (!out.Commit()) return {TCipherEnd::Failed, CouldNotWrite(outPath)};
     return {stopped ? TCipherEnd::Stopped : TCipherEnd::Done, {}};
@@ -416,7 +429,7 @@ TDqfFile TDqfFile::Open(std::string_view path, std::string_view password) {
     }
     std::array<std::uint8_t, kDqfHeaderSize> header{};
     if (static_cast<std::uint64_t>(size) < kDqfHeaderSize) {
-        f.message_ = invalid;
+        f.message_ = ReadableAt(fd->get(), 0) ? invalid : CouldNotRead(path);
         return f;
     }
     if (!ReadAt(fd->get(), header.data(), header.size(), 0)) {

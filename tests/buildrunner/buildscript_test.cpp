@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 using buildrunner::ParseBuildScript;
 using buildrunner::TBuildScript;
@@ -114,5 +115,16 @@ TEST(BuildScript, PathAndMissingFile) {
     EXPECT_TRUE(buildrunner::ReadBuildScript(big));
     std::filesystem::resize_file(big, buildrunner::kMaxBuildScriptBytes + 1);
     EXPECT_FALSE(buildrunner::ReadBuildScript(big));
+    // Each refusal says why: missing, no script, or a read that failed (a failing disk).
+    std::filesystem::create_symlink("/proc/self/mem", dir / "bad.ini");
+    const std::string missing = (dir / "missing.ini").string(), bad = (dir / "bad.ini").string();
+    for (const auto& [path, message] :
+         {std::pair{missing, "Build script not found [" + missing + "]!"},
+          std::pair{big, "This is not a valid Build Script [" + big + "]!"},
+          std::pair{bad, "Could not read [" + bad + "]!"}}) {
+        std::string failure;
+        EXPECT_FALSE(buildrunner::ReadBuildScript(path, &failure)) << path;
+        EXPECT_EQ(failure, message);
+    }
     std::filesystem::remove_all(dir);
 }

@@ -169,6 +169,21 @@ TEST_F(ZeltoRun, NoScriptOrNoAutomaticStartEndsAtOnce) {
     EXPECT_EQ(out, "");
 }
 
+// A file whose read fails (a failing disk; /proc/self/mem here) ends the run with a message and
+// exit 1, never with an abort: as the main source and as the script.
+TEST_F(ZeltoRun, FilesWhoseReadFailsEndWithAMessage) {
+    std::filesystem::create_symlink("/proc/self/mem", dir / "bad.asm");
+    Write("build.ini", "MAINSOURCE=bad.asm\nINITSOURCE=init.zds\nENDSOURCE=end.zds\n"
+                       "OUTPUTFILE=prog.bin\n");
+    EXPECT_EQ(Run("build.ini"), 1) << out << err;
+    EXPECT_NE(out.find("Can not access file [bad.asm]!"), std::string::npos) << out;
+    EXPECT_EQ(Read("prog.bin"), "<missing>");
+
+    std::filesystem::create_symlink("/proc/self/mem", dir / "bad.ini");
+    EXPECT_EQ(Run("bad.ini"), 1) << out << err;
+    EXPECT_EQ(err, "Could not read [bad.ini]!\n");
+}
+
 // Without a display nothing but the engine's own work is loaded: no Qt library at all.
 TEST_F(ZeltoRun, HeadlessRunLoadsNoQtLibrary) {
     Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\n");

@@ -205,4 +205,27 @@ TEST_F(FileSysTest, AtomicWriteRefusesTargetsThatAreNoRegularFile) {
     EXPECT_EQ(entries, haveDevice ? 5u : 4u); // Sub, pipe, to-pipe, folder, null
 }
 
+TEST_F(FileSysTest, ReadFailingOnTheDiskIsAFalseReturnAndKeepsTheBuffer) {
+    // /proc/self/mem is a regular file whose read at offset 0 fails with EIO, as a failing disk
+    // or a dropped network mount does; a link to it is what a user would open.
+    fs::create_symlink("/proc/self/mem", dir / "bad.asm");
+    for (const std::string& path : {std::string("/proc/self/mem"), (dir / "bad.asm").string()}) {
+        std::string got = "kept";
+        EXPECT_FALSE(zfs::ReadWholeFile(path, got)) << path;
+        EXPECT_EQ(got, "kept") << path;
+    }
+    // Files the size cannot tell about are read to their end, large ones whole.
+    std::string got;
+    ASSERT_TRUE(zfs::ReadWholeFile("/proc/self/status", got));
+    EXPECT_NE(got.find("Pid:"), std::string::npos);
+    std::string big(300000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(zfs::AtomicWriteFile((dir / "big.bin").string(), big));
+    ASSERT_TRUE(zfs::ReadWholeFile((dir / "big.bin").string(), got));
+    EXPECT_EQ(got, big);
+    ASSERT_TRUE(zfs::AtomicWriteFile((dir / "empty.bin").string(), ""));
+    ASSERT_TRUE(zfs::ReadWholeFile((dir / "empty.bin").string(), got));
+    EXPECT_EQ(got, "");
+}
+
 } // namespace

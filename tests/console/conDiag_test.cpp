@@ -1,6 +1,7 @@
 // Console lines, message forms, counters and the first-error-per-line rule.
 #include <gtest/gtest.h>
 
+#include "../idecore/FileSizeLimit_support.h"
 #include "con_support.h"
 
 namespace {
@@ -66,6 +67,19 @@ TEST(ConDiag, ErrorLogHoldsTheMessagesOfTheLastRunOnly) {
     a.ReportWarning("two");
     a.Diag().WriteErrorLog();
     EXPECT_EQ(dir.Read("run.err"), "ERROR: P: one LINE: [0]\nWARNING: P: two LINE: [0]\n");
+}
+
+TEST(ConDiag, ALogThatCannotBeWrittenInFullKeepsTheOldOne) {
+    contest::ScratchDir dir;
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    a.Diag().EnableErrorLog(dir / "run.err");
+    dir.Write("run.err", "old log\n");
+    a.ReportError(std::string(200, 'x'));
+    // Writes beyond 64 bytes fail, as on a full disk.
+    idetest::FileSizeLimit limit(64);
+    EXPECT_THROW(a.Diag().WriteErrorLog(), con::IoFailure);
+    EXPECT_EQ(dir.Read("run.err"), "old log\n");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ class DiskCmdTest : public ::testing::Test {
     }
     std::string Get(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
 
     fs::path dir;

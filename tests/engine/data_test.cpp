@@ -91,6 +91,8 @@ TEST(Data, IncludeBin) {
         {"INCLUDEBIN \"none.bin\"", "", "File not found [NONE.BIN]!"},
         {"INCLUDEBIN \"sub\"", "", "File not found [SUB]!"},
         {"INCLUDEBIN \"big.bin\"", "", "Size limit exceeded [INCLUDEBIN]!"},
+        // A file whose read fails, as on a failing disk.
+        {"INCLUDEBIN \"mem.bin\"", "", "Can not access file [MEM.BIN]!"},
     };
     for (const Case& c : cases) {
         EngineRun r;
@@ -100,6 +102,7 @@ TEST(Data, IncludeBin) {
         r.dir.Write("empty.bin", "");
         std::filesystem::create_directory(r.dir.path() + "/sub");
         std::filesystem::resize_file(r.dir.Write("big.bin", ""), engine::SizeLimit + 1);
+        std::filesystem::create_symlink("/proc/self/mem", r.dir.path() + "/mem.bin");
         // Names resolve against the working directory taken when the run starts.
         const auto cwd = std::filesystem::current_path();
         std::filesystem::current_path(r.dir.path());
@@ -114,6 +117,12 @@ TEST(Data, IncludeBin) {
         }
     }
     (void)dir;
+    // A size of 0 does not end the read: files under /proc hold more than their size.
+    EngineRun r;
+    AssembleInSegment(r, "INCLUDEBIN \"/proc/self/status\"\n");
+    EXPECT_TRUE(Problems(r).empty());
+    const std::string status(r.engine.Segs.SegmentBytes.begin(), r.engine.Segs.SegmentBytes.end());
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
 }
 
 TEST(Data, IncludeBinFilesCountAsRunInputs) {

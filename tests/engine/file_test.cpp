@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "RecordingHost_support.h"
 #include "asmFile.h"
@@ -33,7 +34,9 @@ Lines Messages(EngineRun& r, const std::string& source, std::string_view init = 
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Replaces every "@D" in text by the run's folder.

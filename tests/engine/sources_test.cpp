@@ -1,6 +1,8 @@
 // The line store, INCLUDE and the source stack.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FileSys.h"
 #include "RecordingHost_support.h"
 #include "asmMain.h"
@@ -120,6 +122,24 @@ TEST(Sources, IncludeErrors) {
                                "ERROR: " + n + ": Syntax Error! [Expected end of line]! Line: [3]",
                                "ERROR: " + n + ": Expected String! Line: [4]"}));
     EXPECT_EQ(r.engine.Src.SourceTreeCount(), 1);
+}
+
+// A file whose read fails (a failing disk; /proc/self/mem here) is one the run cannot access,
+// included or named as a data source; the run goes on.
+TEST(Sources, FilesWhoseReadFailsAreReportedAndTheRunGoesOn) {
+    EngineRun r;
+    const std::string inc = r.dir.path() + "/bad.inc";
+    const std::string init = r.dir.path() + "/bad.zds";
+    std::filesystem::create_symlink("/proc/self/mem", inc);
+    std::filesystem::create_symlink("/proc/self/mem", init);
+    r.host.SetPath(engine::PathLabel::InitSource, init);
+    r.Assemble("INCLUDE \"" + inc + "\"\nECHO \"after\"\n");
+    const std::string upper = zfs::UpperAscii(inc);
+    EXPECT_EQ(
+        r.Body(),
+        (Lines{"ERROR: " + init + ": Can not access file [" + init + "]! Line: [1]",
+               "ERROR: " + upper + ": Can not access file [" + upper + "]! Line: [1]", "after"}));
+    EXPECT_FALSE(r.Built());
 }
 
 TEST(Sources, MessagesNameTheUpperCasedIncludeAndItsLine) {

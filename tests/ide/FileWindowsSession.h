@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 // A started main window over a scratch folder; the working folder is put back at the end.
@@ -40,7 +41,9 @@ class FileWindowsSession {
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
 
     AnswerScript script_;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,9 @@ class FileBrowserTest : public idetest::TempDirTest {
     }
     static std::string ReadAt(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     std::string DecoyState() const {
         std::vector<std::string> names;

@@ -124,6 +124,16 @@ TEST_F(SeedTest, FailuresAreReported) {
     EXPECT_EQ(Read("blocked"), "x");
 }
 
+TEST_F(SeedTest, ASystemDataSourceWhoseReadFailsIsReportedAndNotCopied) {
+    std::filesystem::remove(dir / "system/init.zds");
+    std::filesystem::create_symlink("/proc/self/mem", dir / "system/init.zds");
+    const auto failures = ide::SeedRootFolder(cfg.DirCfg, Path("system"));
+    EXPECT_EQ(failures,
+              std::vector<std::string>{"Could not read [" + Path("system") + "/init.zds]!"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/zelto/IDS/init.zds"));
+    EXPECT_EQ(Read("home/.local/share/zelto/IDS/init32.zds"), "init 32\r\n");
+}
+
 TEST_F(SeedTest, SystemFolderIsTheFirstCompleteCandidate) {
     std::filesystem::create_directories(dir / "partial");
     Write("partial/init.zds", "only one");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,9 @@ class TempDirTest : public ::testing::Test {
 
     std::string Read(std::string_view name) const {
         std::ifstream in(dir / std::string(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
 
     // Every entry under the test folder: relative path -> contents, "<dir>" for a folder.

@@ -137,6 +137,32 @@ TEST_F(ConfigTest, DefaultValues) {
     for (const auto& t : cfg.Tools) EXPECT_EQ(t.image, 35);
 }
 
+// A store or list file that is there but cannot be read (a failing disk) is reported and left
+// alone by the save: the defaults that stand in for its values must not replace it.
+TEST_F(ConfigTest, FilesWhoseReadFailsAreReportedAndNotOverwritten) {
+    std::filesystem::create_directories(dir / "store");
+    std::filesystem::create_symlink("/proc/self/mem", StorePath());
+    std::filesystem::create_symlink("/proc/self/mem", dir / "Comp.dat");
+    Config cfg = Defaults();
+    EXPECT_EQ(cfg.LoadConfig(StorePath()),
+              (std::vector<std::string>{"Could not read [" + StorePath() + "]!",
+                                        "Could not read [" + Path("Comp.dat") + "]!"}));
+    // Missing files are no failure.
+    EXPECT_FALSE(std::filesystem::exists(dir / "URLs.dat"));
+    EXPECT_TRUE(cfg.SaveConfig(StorePath()).empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(StorePath()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Comp.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "URLs.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Ext.dat"));
+    // A later load that reads them clears the mark.
+    std::filesystem::remove(dir / "Comp.dat");
+    std::filesystem::remove(StorePath());
+    EXPECT_TRUE(cfg.LoadConfig(StorePath()).empty());
+    EXPECT_TRUE(cfg.SaveConfig(StorePath()).empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Comp.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(StorePath()));
+}
+
 TEST_F(ConfigTest, StoreRoundTripKeepsEveryValue) {
     Config cfg = Defaults();
     cfg.DirCfg.tempdir = "/tmp/x y";
