@@ -1,6 +1,6 @@
 // Macros and objects: argument splitting, substitution, the source tree, expansions that
 // include files, and the reports of definitions left open. The messages of definitions and
-// calls, and what arguments do in a body, are cases in cases/macro_*.asm and object_*.asm.
+// calls, and what arguments do in a body, are cases in cases/macros and cases/objects.
 #include <gtest/gtest.h>
 
 #include "FileSys.h"
