@@ -13,12 +13,13 @@
 // The line above is the nearest one above that is not itself of these forms, so a line may have
 // several. The errors, fatal errors and echoed lines must be exactly those written, in the order
 // they are written: put an echo below its ECHO line, or below the whole where a loop or an
-// expansion makes the order clearer so; a fatal error at the end. A case without echoes ignores
-// what ECHO shows. All bytes lines, in order, make the bytes of the segments; put each below the
-// line that gives them. Inside a definition these forms are lines of the body like any other.
-// Other comment lines say what the case is about. In messages the file's own path is written M.
-// The first data source declares a flat output, so that every run builds; the init lines follow
-// it. A new case is a new file.
+// expansion makes the order clearer so, and a fatal error below the line after which it comes.
+// A case without echoes ignores what ECHO shows. All bytes lines, in order, make the bytes of
+// the segments; put each below the line that gives them. Inside a definition these forms are
+// lines of the body like any other: they count in its line numbers, and braces in them are
+// substituted. Other comment lines say what the case is about. In messages the file's own path
+// is written M. The first data source declares a flat output, so that every run builds; the init
+// lines follow it. A new case is a new file.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -5,3 +5,5 @@ M 'x
 ; error: [ ' ] expected!
 M "y
 ; error: [ " ] expected!
+M a, "b
+; error: [ " ] expected!
