@@ -317,19 +317,8 @@ TEST(Operands, OwnWordsAndTheirNeighbours) {
 
 // ------------------------------------------------------------------ encoder
 
-// The bytes of entries of each kind and the messages of single statements are cases in
-// cases/encoder.
-
-TEST(Encoder, RelativeTargetsBackAndForward) {
-    const std::string table =
-        Instr("JMP", 61, 0, {.size1 = '0', .opcode1 = "EB", .relative = "10"}) +
-        Instr("CALL", 61, 0, {.size1 = '1', .opcode1 = "E8", .relative = "10"}) +
-        Instr("JMPD", 61, 0, {.size1 = '2', .opcode1 = "E9", .relative = "10"});
-    EngineRun r;
-    Assemble(r, table, "BACK:\nJMP BACK\nCALL AHEAD+1\nJMPD BACK\nJMP AHEAD\nAHEAD:\n");
-    EXPECT_EQ(Problems(r), Lines{});
-    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("EB FE E8 08 00 E9 F6 FF FF FF EB 00"));
-}
+// The bytes of entries of each kind, of relative targets and of a real-mode program, and the
+// messages of single statements, are cases in cases/encoder.
 
 TEST(Encoder, RelocationsAndSegmentAddresses) {
     const std::string table =
@@ -696,83 +685,6 @@ TEST(Registers, ConditionsAndGenSeeTheTables) {
         enginetest::PlainOutput);
     EXPECT_EQ(Errors(r), Lines{});
     EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes("01 02 03 04 07 09 06"));
-}
-
-// ------------------------------------------------------------------ a real-mode program
-
-// The bytes an independent assembler gives for the same instructions.
-TEST(Encoder, RealModeProgramMatchesIndependentAssembler) {
-    const std::string table =
-        Instr("MOV", 1, 65,
-              {.size2 = '0', .opcode1 = "B0", .immediate = "01", .registerInOpcode = "10"}) +
-        Instr("MOV", 2, 65,
-              {.size2 = '1', .opcode1 = "B8", .immediate = "01", .registerInOpcode = "10"}) +
-        Instr("MOV", 3, 65,
-              {.level = '3',
-               .size2 = '2',
-               .sizePrefixes = "0100",
-               .opcode1 = "B8",
-               .immediate = "01",
-               .registerInOpcode = "10"}) +
-        Instr("MOV", 61, 9, {.size1 = '1', .opcode1 = "A3", .displacement = "10"}) +
-        Instr("MOV", 9, 158, {.size2 = '1', .opcode1 = "A1", .displacement = "01"}) +
-        Instr("MOV", 4, 2, {.opcode1 = "8E", .modrm = '1'}) +
-        Instr("MOV", 2, 4, {.opcode1 = "8C", .modrm = '1'}) +
-        Instr("MOV", 2, 2, {.opcode1 = "89", .modrm = '1'}) +
-        Instr("MOV", 1, 104, {.opcode1 = "8A", .modrm = '4', .digit = "00"}) +
-        Instr("MOV", 117, 1,
-              {.size1 = '6', .opcode1 = "88", .modrm = '5', .digit = "41", .displacement = "10"}) +
-        Instr("MOV", 32, 1, {.override = "26", .opcode1 = "88", .modrm = '5', .digit = "05"}) +
-        Instr("ADD", 2, 2, {.opcode1 = "01", .modrm = '1'}) +
-        Instr("PUSH", 2, 0, {.opcode1 = "50", .registerInOpcode = "10"}) +
-        Instr("POP", 2, 0, {.opcode1 = "58", .registerInOpcode = "10"}) +
-        Instr("INC", 2, 0, {.opcode1 = "40", .registerInOpcode = "10"}) +
-        Instr("INT", 65, 0, {.opcode1 = "CD", .immediate = "10"}) +
-        Instr("SHL", 2, 69, {.opcode1 = "D1", .modrm = '2', .digit = "04"}) +
-        Instr("REP", 81, 0, {.opcode1 = "F3", .opcode2 = "A4"}) +
-        Instr("JNZ", 61, 0, {.opcode1 = "75", .relative = "10"}) +
-        Instr("CALL", 61, 0, {.size1 = '1', .opcode1 = "E8", .relative = "10"}) +
-        Instr("JMP", 300, 0, {.size1 = '1', .size2 = '1', .opcode1 = "EA", .immediate = "11"}) +
-        Instr("JMP", 61, 0, {.opcode1 = "EB", .relative = "10"}) +
-        Instr("RET", 0, 0, {.opcode1 = "C3"});
-    const std::string program = "SIX EQU 6\n"
-                                "START:\n"
-                                "    mov ax, 1234h\n"
-                                "    mov cx, 10\n"
-                                "    mov dl, 41h\n"
-                                "    mov bx, cx\n"
-                                "    add ax, bx\n"
-                                "    mov var, ax\n"
-                                "    mov ax, [var]\n"
-                                "    push cx\n"
-                                "    pop dx\n"
-                                "    inc si\n"
-                                "    int 21h\n"
-                                "    mov al, [bx+si]\n"
-                                "    mov [bx+di+SIX], cl\n"
-                                "    mov es:[di], al\n"
-                                "    shl ax, 1\n"
-                                "    rep movsb\n"
-                                "    P386\n"
-                                "    mov eax, 12345678h\n"
-                                "    jnz fwd\n"
-                                "    call fwd\n"
-                                "    jmp 1234h:5678h\n"
-                                "    jmp start\n"
-                                "fwd:\n"
-                                "    mov ds, ax\n"
-                                "    mov ax, ds\n"
-                                "    ret\n"
-                                "var dw 0\n";
-    EngineRun r;
-    r.Assemble(table + "SEGMENT \"code\" C\n" + program,
-               std::string(enginetest::PlainOutput) + ".PROCESSOR P86 0\n.PROCESSOR P386 3\n");
-    EXPECT_EQ(Problems(r), Lines{});
-    EXPECT_EQ(r.engine.Segs.SegmentBytes,
-              HexBytes("b8 34 12 b9 0a 00 b2 41 89 cb 01 d8 a3 3a 00 a1"
-                       " 3a 00 51 5a 46 cd 21 8a 00 88 49 06 26 88 05 d1"
-                       " e0 f3 a4 66 b8 78 56 34 12 75 0a e8 07 00 ea 78"
-                       " 56 34 12 eb cb 8e d8 8c d8 c3 00 00"));
 }
 
 } // namespace
