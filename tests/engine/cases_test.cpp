@@ -129,6 +129,14 @@ Expectations ReadExpectations(const std::string& source) {
                 ADD_FAILURE() << "line " << i + 1 << " is no expectation: " << line;
                 continue;
             }
+            // The earlier spelling, "; error [NAME] N:" at the top of the file.
+            const std::string_view last = name.substr(name.rfind(' ') + 1);
+            if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                })) {
+                ADD_FAILURE() << "line " << i + 1 << " numbers a line: put it below that line";
+                continue;
+            }
             const std::string_view text = line.substr(colon + 2);
             if (!above) {
                 ADD_FAILURE() << "no line above the error of line " << i + 1;
