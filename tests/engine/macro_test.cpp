@@ -1,6 +1,6 @@
 // Macros and objects: argument splitting, substitution, the source tree, expansions that
 // include files, and the reports of definitions left open. The messages of definitions and
-// calls, and what arguments do in a body, are cases in cases/macro_*.asm and object_*.asm.
+// calls, and what arguments do in a body, are cases in cases/macros and cases/objects.
 #include <gtest/gtest.h>
 
 #include "FileSys.h"
@@ -11,7 +11,6 @@
 
 using enginetest::EngineRun;
 using enginetest::MainError;
-using enginetest::MainMessages;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -58,7 +57,6 @@ TEST(MacroSubstitution, Rules) {
         {"A.B a_1 1a 0ffh", "A.B A_1 1A 0FFH", ""},
         {"~A ~~B", "~x ~~\"y z\"", ""},
         {"A+1*(B)", "x+1*(\"y z\")", ""},
-        {"x {A", "X ", "[ { ] without [ } ]!"},
         {"{A{B}", "", "[ } ] expected, but another [ { ] found!"},
     };
     for (const Case& c : cases) {
@@ -110,15 +108,6 @@ TEST(MacroArguments, Splitting) {
         EXPECT_EQ(std::string(src.LineText().substr(static_cast<std::size_t>(src.position - 1))),
                   c.rest)
             << c.line;
-    }
-    for (const char* line : {"'abc", "a, \"b"}) {
-        enginetest::RecordingHost host;
-        engine::Engine e(host);
-        enginetest::SetLine(e, line);
-        engine::ParseMacroArgs(engine::MacroScopeOf(e));
-        const char mark = std::string(line).find('"') != std::string::npos ? '"' : '\'';
-        EXPECT_EQ(host.messages,
-                  (Lines{MainError(std::string("[ ") + mark + " ] expected!", 1, "T")}));
     }
 }
 
@@ -178,15 +167,12 @@ TEST(MacroDefinitions, OpenDefinitionEndsWithItsSource) {
     EXPECT_EQ(r.engine.Errors.ErrorCount, 1);
     EXPECT_FALSE(r.Built());
 
-    // At the end of an included file: reported there, and the including file goes on.
+    // At the end of an included file: reported there, and the including file goes on. Opened
+    // inside an expansion, it is reported when the expansion ends: a case in cases/macros.
     EngineRun inc;
     const std::string path = inc.dir.Write("inc.asm", "OBJECT O I ()\nECHO \"body\"\n");
     inc.Assemble("INCLUDE \"" + path + "\"\nECHO \"back\"\nENDO\n");
     EXPECT_EQ(Shown(inc),
               (Lines{"FATAL ERROR: [OBJECT] [O] without [ENDO] [" + zfs::UpperAscii(path) + "]!",
                      "back", MainError("[ENDO] without [OBJECT]!", 3)}));
-
-    // Opened inside an expansion: reported when the expansion ends.
-    EXPECT_EQ(MainMessages("MACRO OUTER\nMACRO INNER\nENDM\nOUTER\nECHO \"after\"\n"),
-              (Lines{"FATAL ERROR: [MACRO] [INNER] without [ENDM] [OUTER]!", "after"}));
 }

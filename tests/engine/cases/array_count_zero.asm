@@ -1,3 +1,0 @@
-; error 3: Array Count must be over 0!
-SEGMENT "code" C
-ARRAY WORD 1, 0

@@ -1,3 +1,0 @@
-; bytes: 01 00 00 00 00 00
-SEGMENT "code" C
-ARRAY FARPTR 1, 1

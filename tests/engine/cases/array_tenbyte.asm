@@ -1,3 +1,0 @@
-; bytes: FF FF FF FF FF FF FF FF FF FF
-SEGMENT "code" C
-ARRAY TENBYTE -1, 1

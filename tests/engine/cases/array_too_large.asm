@@ -1,3 +1,0 @@
-; error 3: Size limit exceeded [ARRAY]!
-SEGMENT "code" C
-ARRAY BYTE 1, 16777217

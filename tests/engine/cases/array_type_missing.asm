@@ -1,3 +1,0 @@
-; error 3: Array Type expected!
-SEGMENT "code" C
-ARRAY

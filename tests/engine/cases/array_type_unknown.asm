@@ -1,3 +1,0 @@
-; error 3: Invalid Type [BIG]!
-SEGMENT "code" C
-ARRAY BIG 1, 2

@@ -1,3 +1,0 @@
-; bytes: 01 00 01 00
-SEGMENT "code" C
-ARRAY WORD 1, 2

@@ -1,0 +1,8 @@
+.IF 0 EQ 1
+.IF 1 EQ 1
+.NEXT
+; error: [.ENDIF] expected, but [.NEXT] found!
+.WEND
+; error: [.ENDIF] expected, but [.WEND] found!
+.ENDIF
+.ENDIF

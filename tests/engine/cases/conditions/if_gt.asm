@@ -1,0 +1,8 @@
+.IF 2 GT 1
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

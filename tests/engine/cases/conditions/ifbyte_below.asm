@@ -1,0 +1,8 @@
+.IFBYTE -129
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

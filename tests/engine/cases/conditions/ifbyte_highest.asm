@@ -1,0 +1,8 @@
+.IFBYTE 255
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

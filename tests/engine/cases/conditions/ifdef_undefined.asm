@@ -1,0 +1,8 @@
+.IFDEF X
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

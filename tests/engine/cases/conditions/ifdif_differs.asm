@@ -1,0 +1,8 @@
+.IFDIF ab, AC
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFDIFI ab, Ab
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,9 @@
+L:
+.IFEQU L
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFEQU X
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

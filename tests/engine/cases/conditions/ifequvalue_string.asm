@@ -1,0 +1,9 @@
+S EQUS "ab"
+.IFEQUVALUE S
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFFALSE 7
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

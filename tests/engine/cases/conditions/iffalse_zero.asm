@@ -1,0 +1,8 @@
+.IFFALSE 0
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

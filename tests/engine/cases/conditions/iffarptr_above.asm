@@ -1,0 +1,8 @@
+.IFFARPTR 1000000000000h
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

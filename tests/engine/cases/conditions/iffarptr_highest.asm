@@ -1,0 +1,8 @@
+.IFFARPTR 0FFFFFFFFFFFFh
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

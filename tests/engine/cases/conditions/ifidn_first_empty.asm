@@ -1,0 +1,8 @@
+.IFIDN , ab junk
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFIDN ab, AB
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

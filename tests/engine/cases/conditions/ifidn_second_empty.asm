@@ -1,0 +1,8 @@
+.IFIDN ab,
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

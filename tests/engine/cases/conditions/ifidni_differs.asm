@@ -1,0 +1,8 @@
+.IFIDNI ab, AC
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

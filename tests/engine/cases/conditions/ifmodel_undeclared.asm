@@ -1,0 +1,8 @@
+.IFMODEL SMALL
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFNAME 12 xyz
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

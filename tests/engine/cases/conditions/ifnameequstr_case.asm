@@ -1,0 +1,8 @@
+.IFNAMEEQUSTR abc "abc"
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

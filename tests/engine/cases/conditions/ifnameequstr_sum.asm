@@ -1,0 +1,8 @@
+.IFNAMEEQUSTR abc "AB" + 'C'
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

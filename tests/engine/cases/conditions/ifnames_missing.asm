@@ -1,0 +1,8 @@
+.IFNAMES b a, c
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

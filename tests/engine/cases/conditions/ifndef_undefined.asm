@@ -1,0 +1,8 @@
+.IFNDEF X
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

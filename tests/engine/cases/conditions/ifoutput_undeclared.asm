@@ -1,0 +1,8 @@
+.IFOUTPUT COM
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFPARSENAMES X, Y
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFPARSENAMESTR "X"
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

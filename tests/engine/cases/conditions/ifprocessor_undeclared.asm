@@ -1,0 +1,8 @@
+.IFPROCESSOR P386
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

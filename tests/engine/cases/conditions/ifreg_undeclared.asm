@@ -1,0 +1,8 @@
+.IFREG AX
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFREGTABLE R16
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFS "ab" "AB"
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFSEGMENT CODE
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFSTRING x"
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFSTRING 'x
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFTRUE 2 - 1
+ECHO "T"
+; echo: T
+.ELSE
+ECHO "F"
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFTRUE 0
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFVALUE x12
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

@@ -1,0 +1,8 @@
+.IFWORD -32769
+ECHO "T"
+.ELSE
+ECHO "F"
+; echo: F
+.ENDIF
+ECHO "end"
+; echo: end

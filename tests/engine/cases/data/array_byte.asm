@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY BYTE 0FFh, 4
+; bytes: FF FF FF FF

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY WORD 1 2
+; error: [ , ] expected!

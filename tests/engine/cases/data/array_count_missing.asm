@@ -1,0 +1,3 @@
+SEGMENT "code" C
+x ARRAY WORD 1
+; error: [ , ] expected!

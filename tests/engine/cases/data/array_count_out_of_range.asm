@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY BYTE 1, 100000000h
+; error: DWORD out of range (-2147483648 to +4294967295)!

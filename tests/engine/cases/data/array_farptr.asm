@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY FARPTR 1, 1
+; bytes: 01 00 00 00 00 00

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY TENBYTE -1, 1
+; bytes: FF FF FF FF FF FF FF FF FF FF

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+ARRAY
+; error: Array Type expected!

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB OFFSET
+; error: Name expected after [OFFSET]!

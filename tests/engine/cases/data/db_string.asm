@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB "AB"
+; bytes: 41 42

@@ -1,0 +1,4 @@
+SEGMENT "code" C
+S EQUS "hi"
+DB S + "!"
+; bytes: 68 69 21

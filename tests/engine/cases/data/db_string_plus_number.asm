@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB "AB" + 13
+; bytes: 41 42 31 33

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB "A", 1, "B"
+; bytes: 41 01 42

@@ -1,0 +1,4 @@
+SEGMENT "code" C
+N EQU 7
+DB N + 300
+; bytes: 33

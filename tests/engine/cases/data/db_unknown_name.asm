@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB "a" + nope
+; error: Identifier not found [NOPE]!

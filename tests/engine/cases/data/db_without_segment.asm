@@ -1,0 +1,2 @@
+DB 1
+; error: Undefined segment [Can not write data]!

@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DB
+; error: Value expected!

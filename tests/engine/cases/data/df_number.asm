@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DF 112233445566h
+; bytes: 66 55 44 33 22 11

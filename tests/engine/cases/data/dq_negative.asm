@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DQ -2
+; bytes: FE FF FF FF FF FF FF FF

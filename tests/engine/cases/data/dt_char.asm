@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DT 'A'
+; bytes: 41 00 00 00 00 00 00 00 00 00

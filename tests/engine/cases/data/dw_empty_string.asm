@@ -1,0 +1,3 @@
+SEGMENT "code" C
+DW ""
+; bytes: 00 00

@@ -1,0 +1,4 @@
+SEGMENT "code" C
+DW lab
+; bytes: 02 00
+lab:

@@ -1,0 +1,4 @@
+SEGMENT "code" C
+S EQUS "hi"
+DW S
+; bytes: 68 69 00 00

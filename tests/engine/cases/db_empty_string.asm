@@ -1,3 +1,0 @@
-; bytes:
-SEGMENT "code" C
-DB ''

@@ -1,4 +1,0 @@
-; bytes: 01 07
-SEGMENT "code" C
-N EQU 7
-DB 1, N

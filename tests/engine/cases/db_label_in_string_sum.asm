@@ -1,4 +1,0 @@
-; error 4: Identifier is not an equate [L]!
-SEGMENT "code" C
-L:
-DB "a" + L

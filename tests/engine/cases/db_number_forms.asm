@@ -1,3 +1,0 @@
-; bytes: 41 41 41 05
-SEGMENT "code" C
-DB 'A', 0x41, 41h, %101

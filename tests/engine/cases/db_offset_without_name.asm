@@ -1,3 +1,0 @@
-; error 3: Name expected after [OFFSET]!
-SEGMENT "code" C
-DB OFFSET

@@ -1,3 +1,0 @@
-; error 3: Expected [ " ]!
-SEGMENT "code" C
-DB "abc

@@ -1,3 +1,0 @@
-; error 3: Name expected after [SIZE]!
-SEGMENT "code" C
-DB SIZE

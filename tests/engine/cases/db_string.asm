@@ -1,3 +1,0 @@
-; bytes: 41 42
-SEGMENT "code" C
-DB "AB"

@@ -1,3 +1,0 @@
-; bytes: 41 42 31 33
-SEGMENT "code" C
-DB "AB" + 13

@@ -1,5 +1,0 @@
-; bytes: 61 37 78 79 7A 30
-SEGMENT "code" C
-N EQU 7
-S EQUS "xy"
-DB "a" + N + S + 'z' + $

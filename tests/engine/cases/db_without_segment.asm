@@ -1,2 +1,0 @@
-; error 2: Undefined segment [Can not write data]!
-DB 1

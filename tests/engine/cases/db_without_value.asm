@@ -1,3 +1,0 @@
-; error 3: Value expected!
-SEGMENT "code" C
-DB

@@ -1,3 +1,0 @@
-; error 3: DWORD out of range (-2147483648 to +4294967295)!
-SEGMENT "code" C
-DD 100000000h

@@ -1,7 +1,0 @@
-; bytes: 01 02 03 04 00 00 00 03 00 00 00
-SEGMENT "code" C
-SEGMENT "b" B
-DB 1, 2, 3
-B
-DD C + 4
-DD B

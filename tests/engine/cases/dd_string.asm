@@ -1,3 +1,0 @@
-; bytes: 41 42 43 44 00 00 00 00
-SEGMENT "code" C
-DD "ABCD"

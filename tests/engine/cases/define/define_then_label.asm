@@ -1,0 +1,3 @@
+.DEFINE X
+X:
+; error: Identifier already exists [X]!

@@ -1,0 +1,2 @@
+.DEFINE
+; error: Name expected [.DEFINE]!

@@ -1,3 +1,0 @@
-; error 3: Identifier already exists [X]!
-.DEFINE X
-X:

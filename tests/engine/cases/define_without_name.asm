@@ -1,2 +1,0 @@
-; error 2: Name expected [.DEFINE]!
-.DEFINE

@@ -1,3 +1,0 @@
-; bytes: 41 00 00 00 00 00
-SEGMENT "code" C
-DF "A"

@@ -1,3 +1,0 @@
-; bytes: 66 55 44 33 22 11
-SEGMENT "code" C
-DF 112233445566h

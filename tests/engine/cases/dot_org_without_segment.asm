@@ -1,2 +1,0 @@
-; error 2: No segment defined, can not use [ORG]!
-.ORG 5

@@ -1,3 +1,0 @@
-; bytes: FF FF FF FF FF FF
-SEGMENT "code" C
-DP -1

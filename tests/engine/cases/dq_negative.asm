@@ -1,3 +1,0 @@
-; bytes: FE FF FF FF FF FF FF FF
-SEGMENT "code" C
-DQ -2

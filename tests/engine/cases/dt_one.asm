@@ -1,3 +1,0 @@
-; bytes: 01 00 00 00 00 00 00 00 00 00
-SEGMENT "code" C
-DT 1

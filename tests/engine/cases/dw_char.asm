@@ -1,3 +1,0 @@
-; bytes: 01 00 41 00
-SEGMENT "code" C
-DW 1, "A"

@@ -1,3 +1,0 @@
-; bytes: 00 00
-SEGMENT "code" C
-DW ""

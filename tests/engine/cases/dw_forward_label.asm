@@ -1,4 +1,0 @@
-; bytes: 02 00
-SEGMENT "code" C
-DW lab
-lab:

@@ -1,4 +1,0 @@
-; bytes: 02 00 01 00
-SEGMENT "code" C
-lab:
-DW 2, lab + 1

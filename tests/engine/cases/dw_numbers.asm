@@ -1,3 +1,0 @@
-; bytes: 01 00 FF FF FF FF
-SEGMENT "code" C
-DW 1, -1, 65535

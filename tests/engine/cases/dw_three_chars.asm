@@ -1,3 +1,0 @@
-; bytes: 41 42 43 00
-SEGMENT "code" C
-DW 'ABC'

@@ -1,0 +1,12 @@
+; Direct memory with the standard kind. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: size1 1, opcode1 89, modrm 1, displacement 10
+INSTR MOV 61 2 --0100000--89--1----000100000000
+C
+MOV VAR, AX
+; bytes: 89 05 04 00
+VAR DW 0
+; bytes: 00 00

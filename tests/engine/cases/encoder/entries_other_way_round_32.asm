@@ -1,0 +1,14 @@
+; Entries listed the other way round. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: size1 1, opcode1 C2, immediate 10
+INSTR RET 65 0 --0100000--C2--0----000001000000
+; fields: opcode1 C3
+INSTR RET 0 0 --0000000--C3--0----000000000000
+C
+RET
+; bytes: C3
+RET 4
+; bytes: C2 04 00

@@ -1,0 +1,7 @@
+; Far address: offset then segment.
+; init: .PROCESSOR P386 3
+; fields: size1 1, size2 1, opcode1 EA, immediate 11
+INSTR JMP 300 0 --0110000--EA--0----000001100000
+SEGMENT "code" C
+JMP 1234h:5678h
+; bytes: EA 78 56 34 12

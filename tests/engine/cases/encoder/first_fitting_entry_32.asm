@@ -1,0 +1,14 @@
+; First fitting entry wins, by type or register code. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: opcode1 D1, modrm 2, digit 04
+INSTR SHL 2 69 --0000000--D1--204--000000000000
+; fields: size2 0, opcode1 C1, modrm 2, digit 04, immediate 01
+INSTR SHL 2 65 --0000000--C1--204--000000100000
+C
+SHL AX, 1
+; bytes: D1 E0
+SHL AX, 3
+; bytes: C1 E0 03

@@ -1,0 +1,6 @@
+; init: .PROCESSOR P386 3
+; fields: modrm 2, digit 0x
+INSTR NOP 0 0 --0000000------20x--000000000000
+SEGMENT "code" C
+NOP
+; error: Invalid instruction data!

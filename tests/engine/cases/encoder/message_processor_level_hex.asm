@@ -1,0 +1,8 @@
+; init: .PROCESSOR P386 3
+; fields: level A
+INSTR NOP 0 0 --A000000------0----000000000000
+; fields: opcode1 90
+INSTR NOP 0 0 --0000000--90--0----000000000000
+SEGMENT "code" C
+NOP
+; error: This instruction is only available in 1086-mode and higher!

@@ -1,0 +1,14 @@
+; An entry with one place does not take two operands. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: opcode1 D1, modrm 2, digit 04
+INSTR SHL 2 0 --0000000--D1--204--000000000000
+; fields: size2 0, opcode1 C1, modrm 2, digit 04, immediate 01
+INSTR SHL 2 65 --0000000--C1--204--000000100000
+C
+SHL AX, 3
+; bytes: C1 E0 03
+SHL AX
+; bytes: D1 E0

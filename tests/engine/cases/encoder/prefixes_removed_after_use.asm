@@ -1,0 +1,10 @@
+; Prefixes removed after a statement used the entry.
+; init: .PROCESSOR P386 3
+; fields: sizePrefixes 1111, opcode1 8D, modrm 1
+INSTR LEA 2 61 --0001111--8D--1----000000000000
+SEGMENT "code" C
+LEA CX, VAR
+; bytes: 67 66 8D 0D
+.REMOVEINSTRPREFIXES
+LEA CX, VAR
+; bytes: 8D 0E

@@ -1,0 +1,14 @@
+; Segment register in the reg field, either side. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: opcode1 8E, modrm 1
+INSTR MOV 4 2 --0000000--8E--1----000000000000
+; fields: opcode1 8C, modrm 1
+INSTR MOV 2 4 --0000000--8C--1----000000000000
+C
+MOV DS, AX
+; bytes: 8E D8
+MOV AX, DS
+; bytes: 8C D8

@@ -1,0 +1,10 @@
+; Standard kind, 66h only in a 32-bit segment. In a 32-bit segment.
+; init: .PROCESSOR P386 3
+; init: SEGMENT "code" C
+; init: .ADDMODEL FLAT (C 32 0 0 0)
+; init: .MODEL FLAT
+; fields: size1 1, size2 1, sizePrefixes 0001, opcode1 89, modrm 1
+INSTR MOV 2 2 --0110001--89--1----000000000000
+C
+MOV AX, BX
+; bytes: 66 89 D8

@@ -1,0 +1,11 @@
+; A type-0 entry listed first still takes the statement without operands.
+; init: .PROCESSOR P386 3
+; fields: opcode1 C3
+INSTR RET 0 0 --0000000--C3--0----000000000000
+; fields: size1 1, opcode1 C2, immediate 10
+INSTR RET 65 0 --0100000--C2--0----000001000000
+SEGMENT "code" C
+RET
+; bytes: C3
+RET ; none
+; bytes: C3

@@ -1,3 +1,0 @@
-; error 3: [ENDP] without [PROC]!
-SEGMENT "c" C
-a ENDP

@@ -1,3 +1,0 @@
-; error 3: [ENDS] without [SECTION]!
-SEGMENT "c" C
-ENDS

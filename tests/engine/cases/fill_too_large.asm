@@ -1,3 +1,0 @@
-; error 3: Size limit exceeded [.FILL]!
-SEGMENT "c" C
-.FILL 16777217

@@ -1,2 +1,0 @@
-; error 2: No segments exists [.FILLSEG]!
-.FILLSEG 5

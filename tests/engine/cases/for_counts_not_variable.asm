@@ -1,9 +1,0 @@
-; The loop counts, not its variable: setting the variable does not prolong it.
-; echo: 1
-; echo: 2
-; echo: 3
-I = 9
-.FOR I = 1 TO 3
-ECHO I
-I = 1
-.NEXT

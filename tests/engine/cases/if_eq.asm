@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IF 1 EQ 1
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

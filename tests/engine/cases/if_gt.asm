@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IF 2 GT 1
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

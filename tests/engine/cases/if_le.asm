@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IF 2 LE 1
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IF 0FFFFFFFFFFFFFFFFh < 0
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IF 3 != 3
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

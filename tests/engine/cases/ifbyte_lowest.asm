@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFBYTE -128
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFDEF X
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

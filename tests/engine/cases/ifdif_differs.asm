@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFDIF ab, AC
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

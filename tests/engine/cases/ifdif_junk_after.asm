@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFDIF ab, "x" junk
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

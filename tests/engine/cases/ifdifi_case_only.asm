@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFDIFI ab, Ab
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

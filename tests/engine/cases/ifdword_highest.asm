@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFDWORD 0FFFFFFFFh
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

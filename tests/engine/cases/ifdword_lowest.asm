@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFDWORD -2147483647 - 1
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

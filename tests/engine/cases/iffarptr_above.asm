@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFFARPTR 1000000000000h
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

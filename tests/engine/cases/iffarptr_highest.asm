@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFFARPTR 0FFFFFFFFFFFFh
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFFARPTR -800000000000h
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

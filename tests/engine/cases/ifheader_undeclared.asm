@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFHEADER MZ
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

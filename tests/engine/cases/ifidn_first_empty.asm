@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFIDN , ab junk
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

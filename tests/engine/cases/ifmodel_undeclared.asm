@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFMODEL SMALL
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFNAMEEQUSTR abc "abc"
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFNAMES b a, c
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFOUTPUT COM
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

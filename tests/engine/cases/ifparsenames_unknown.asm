@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFPARSENAMES X, Y
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

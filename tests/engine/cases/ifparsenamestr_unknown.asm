@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFPARSENAMESTR "X"
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFPROCESSOR P386
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFSTRING 'x
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

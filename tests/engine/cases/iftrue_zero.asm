@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFTRUE 0
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: F
-; echo: end
-.IFVALUE x12
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,8 +1,0 @@
-; echo: T
-; echo: end
-.IFWORD 65535
-ECHO "T"
-.ELSE
-ECHO "F"
-.ENDIF
-ECHO "end"

@@ -1,0 +1,9 @@
+N = 0
+.WHILE 1 EQ 1
+N = N + 1
+.IF N EQ 3
+.BREAK
+.ENDIF
+.WEND
+ECHO N
+; echo: 3

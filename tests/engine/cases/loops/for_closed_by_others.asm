@@ -1,0 +1,6 @@
+.FOR I = 1 TO 1
+.ENDIF
+; error: [.NEXT] expected, but [.ENDIF] found!
+.WEND
+; error: [.NEXT] expected, but [.WEND] found!
+.NEXT

@@ -1,9 +1,0 @@
-; & joins a parameter to text.
-; echo: 3
-; echo: 4
-MACRO SET A, V
-A&_VAL = V
-ECHO A&_VAL
-ENDM
-SET P, 3
-SET Q, 4

@@ -1,6 +1,0 @@
-; error 5: Identifier already exists [~~M]!
-MACRO M
-ENDM
-MACRO M
-ENDM
-M

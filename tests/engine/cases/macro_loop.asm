@@ -1,9 +1,0 @@
-; Loops over expansion lines substitute on every pass.
-; echo: r
-; echo: r
-MACRO REP N, S
-.FOR K = 1 TO N
-ECHO S
-.NEXT
-ENDM
-REP 2, "r"

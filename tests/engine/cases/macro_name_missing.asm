@@ -1,2 +1,0 @@
-; error 2: Macro name expected!
-MACRO

@@ -1,2 +1,0 @@
-; error 2: Need parameter name after [ , ]!
-MACRO M A,

@@ -1,2 +1,0 @@
-; error 2: Parameter is already added [A]!
-MACRO M A, B, a

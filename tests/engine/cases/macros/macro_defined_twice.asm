@@ -1,0 +1,6 @@
+MACRO M
+ENDM
+MACRO M
+ENDM
+; error: Identifier already exists [~~M]!
+M

@@ -1,0 +1,2 @@
+MACRO
+; error: Macro name expected!

@@ -1,0 +1,2 @@
+MACRO M A,
+; error: Need parameter name after [ , ]!

@@ -1,0 +1,2 @@
+MACRO M A, B, a
+; error: Parameter is already added [A]!

@@ -1,2 +1,0 @@
-; error 2: [ ) ] expected!
-OBJECT O I (A

@@ -1,9 +1,0 @@
-; EXITO ends an object expansion.
-; echo: after
-OBJECT O I ()
-.FOR K = 1 TO 3
-EXITO
-.NEXT
-ENDO
-O X ()
-ECHO "after"

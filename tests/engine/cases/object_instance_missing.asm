@@ -1,2 +1,0 @@
-; error 2: Object name parameter expected!
-OBJECT O

@@ -1,8 +1,0 @@
-; The instance parameter names the members.
-; echo: 3,4
-POINT OBJECT P (X, Y)
-~P&.X = X
-~P&.Y = Y
-ENDO
-POINT A1 (3, 4)
-ECHO A1.X + "," + A1.Y

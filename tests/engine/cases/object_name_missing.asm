@@ -1,2 +1,0 @@
-; error 2: Object name expected!
-OBJECT

@@ -1,0 +1,2 @@
+OBJECT O I (A
+; error: [ ) ] expected!

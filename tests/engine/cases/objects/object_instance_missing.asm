@@ -1,0 +1,2 @@
+OBJECT O
+; error: Object name parameter expected!

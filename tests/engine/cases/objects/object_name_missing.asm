@@ -1,0 +1,2 @@
+OBJECT
+; error: Object name expected!

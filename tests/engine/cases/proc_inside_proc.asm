@@ -1,5 +1,0 @@
-; error 4: Can not create a procedure inside another procedure!
-SEGMENT "c" C
-PROC a
-PROC b
-ENDP

@@ -1,3 +1,0 @@
-; error 3: Procedure name expected!
-SEGMENT "c" C
-PROC

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+a ENDP
+; error: [ENDP] without [PROC]!

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+ENDP
+; error: [ENDP] without [PROC]!

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+ENDS
+; error: [ENDS] without [SECTION]!

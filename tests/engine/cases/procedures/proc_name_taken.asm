@@ -1,0 +1,5 @@
+SEGMENT "c" C
+a:
+PROC a
+ENDP
+; error: Identifier already exists [A]!

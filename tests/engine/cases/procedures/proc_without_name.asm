@@ -1,0 +1,3 @@
+SEGMENT "c" C
+PROC
+; error: Procedure name expected!

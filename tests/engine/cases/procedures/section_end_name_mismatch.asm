@@ -1,0 +1,5 @@
+SEGMENT "c" C
+SECTION s
+t ENDS
+; error: [T] does not match section name!
+ENDS

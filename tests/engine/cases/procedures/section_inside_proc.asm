@@ -1,0 +1,5 @@
+SEGMENT "c" C
+PROC p
+SECTION s
+; error: Can not create a section inside a procedure!
+ENDP

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+SECTION s NOSEG
+; error: Segment not found [NOSEG]!

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+SECTION
+; error: Section name expected!

@@ -1,2 +1,0 @@
-; error 2: No segments exists [.ROUND]!
-.ROUND 2

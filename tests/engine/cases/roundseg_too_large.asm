@@ -1,3 +1,0 @@
-; error 3: Size limit exceeded [.ROUNDSEG]!
-SEGMENT "c" C
-.ROUNDSEG 16777217

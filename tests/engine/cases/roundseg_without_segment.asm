@@ -1,2 +1,0 @@
-; error 2: No segments exists [.ROUNDSEG]!
-.ROUNDSEG 5

@@ -1,3 +1,0 @@
-; error 3: Segment not found [NOSEG]!
-SEGMENT "c" C
-SECTION s NOSEG

@@ -1,3 +1,0 @@
-; error 3: Section name expected!
-SEGMENT "c" C
-SECTION

@@ -1,3 +1,0 @@
-; error 3: Expected string equate [L]!
-L:
-SEGMENT "d" C L

@@ -1,2 +1,0 @@
-; error 2: Identifier not found [NOPE]!
-SEGMENT "d" C NOPE

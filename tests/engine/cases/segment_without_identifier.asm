@@ -1,2 +1,0 @@
-; error 2: Segment identifier expected!
-SEGMENT "d"

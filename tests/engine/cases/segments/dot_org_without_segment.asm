@@ -1,0 +1,2 @@
+.ORG 5
+; error: No segment defined, can not use [ORG]!

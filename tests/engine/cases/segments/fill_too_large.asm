@@ -1,0 +1,3 @@
+SEGMENT "c" C
+.FILL 16777217
+; error: Size limit exceeded [.FILL]!

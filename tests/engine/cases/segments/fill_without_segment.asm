@@ -1,0 +1,2 @@
+.FILL 2
+; error: No segments exists [.FILL]!

@@ -1,0 +1,2 @@
+.FILLSEG 5
+; error: No segments exists [.FILLSEG]!

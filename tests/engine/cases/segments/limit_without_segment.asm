@@ -1,0 +1,2 @@
+.LIMIT 5
+; error: No segments exists [.LIMIT]!

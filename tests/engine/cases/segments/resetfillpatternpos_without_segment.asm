@@ -1,0 +1,2 @@
+.RESETFILLPATTERNPOS
+; error: No segments exists [.RESETFILLPATTERNPOS]!

@@ -1,0 +1,2 @@
+.ROUND 2
+; error: No segments exists [.ROUND]!

@@ -1,0 +1,3 @@
+SEGMENT "c" C
+.ROUNDSEG 16777217
+; error: Size limit exceeded [.ROUNDSEG]!

@@ -1,0 +1,2 @@
+.ROUNDSEG 5
+; error: No segments exists [.ROUNDSEG]!

@@ -1,0 +1,3 @@
+L:
+SEGMENT "d" C L
+; error: Expected string equate [L]!

@@ -1,0 +1,2 @@
+SEGMENT "d" C NOPE
+; error: Identifier not found [NOPE]!

@@ -1,0 +1,2 @@
+SEGMENT "d"
+; error: Segment identifier expected!

@@ -1,6 +1,0 @@
-; echo: done
-N = 5
-.WHILE N LT 3
-ECHO N
-.WEND
-ECHO "done"
