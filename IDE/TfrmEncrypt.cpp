@@ -327,7 +327,7 @@ void TfrmEncrypt::ToolButton3Click() {
         services_.ErrorBox(refusal);
         return;
     }
-    if (zfs::FileExists(target) &&
+    if (DecryptTargetExists(target) &&
         !services_.Prompts().AskYesNo(this,
                                       Latin1Text("Do you want to overwrite [" + target + "]?")))
         return;

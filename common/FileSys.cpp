@@ -1,5 +1,6 @@
 #include "FileSys.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <random>
 #include <system_error>
@@ -45,6 +47,85 @@ std::string FindFolded(const std::string& dir, const std::string& name) {
     }
     if (hits.empty()) return {};
     return *std::min_element(hits.begin(), hits.end());
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// The parts of a folder below another, "\" and "/" separating; empty and "." parts go.
+std::vector<std::string> SubParts(std::string_view sub) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= sub.size(); ++i) {
+        if (i < sub.size() && sub[i] != '\\' && sub[i] != '/') continue;
+        std::string_view part = sub.substr(start, i - start);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
+        start = i + 1;
+    }
+    return parts;
+}
+
+// Fails with err, whatever closing the folders held meanwhile does to errno.
+Fd FailWith(Fd& held, int err) {
+    held.Close();
+    errno = err;
+    return Fd(-1);
+}
+
+enum class Walk { Open, Create, Check };
+
+// OpenFolderBeneath; Check makes nothing and stops, successfully, at the first missing part.
+Fd WalkBeneath(std::string_view base, std::string_view sub, Walk walk) {
+    const std::string b = ResolvePath(base);
+    Fd dir(::open(b.empty() ? "." : b.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return dir;
+    const std::vector<std::string> parts = SubParts(sub);
+    if (std::find(parts.begin(), parts.end(), "..") != parts.end()) return FailWith(dir, EINVAL);
+    for (const std::string& part : parts) {
+        bool exists = false;
+        const std::string name = EntryIn(dir.get(), part, exists);
+        if (!exists) {
+            if (walk == Walk::Check) return dir;
+            if (walk == Walk::Open) return FailWith(dir, ENOENT);
+            if (::mkdirat(dir.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+                return FailWith(dir, errno);
+        }
+        struct stat st {};
+        if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return FailWith(dir, errno);
+        if (S_ISLNK(st.st_mode)) return FailWith(dir, ELOOP);
+        if (!S_ISDIR(st.st_mode)) return FailWith(dir, ENOTDIR);
+        // No-follow here as well: a link put in place after the test is never entered.
+        Fd next(::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.get() < 0) return FailWith(dir, errno);
+        dir = std::move(next);
+    }
+    return dir;
+}
+
+bool RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) {
+    if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails on a taken name.
+    struct stat st {};
+    if (::fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) == 0) {
+            if (::unlinkat(dir, from.c_str(), 0) == 0) return true;
+            const int err = errno;
+            ::unlinkat(dir, to.c_str(), 0);
+            errno = err;
+            return false;
+        }
+        if (errno == EEXIST) return false;
+    }
+    // No hard links either (folders, some file systems): test, then rename.
+    if (::fstatat(dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(dir, from.c_str(), dir, to.c_str()) == 0;
 }
 
 } // namespace
@@ -149,6 +230,15 @@ Fd::~Fd() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
 bool Fd::Close() {
     const int fd = fd_;
     fd_ = -1;
@@ -160,21 +250,39 @@ bool AtomicWriteFile(std::string_view path, std::string_view bytes) {
     return out.Write(bytes) && out.Commit();
 }
 
-AtomicWriter::AtomicWriter(std::string_view path) : target_(ResolvePath(path)) {
+AtomicWriter::AtomicWriter(std::string_view path) : dir_(AT_FDCWD), target_(ResolvePath(path)) {
     fs::path dir = fs::path(target_).parent_path();
     std::string prefix = (dir.empty() ? std::string(".") : dir.string()) + "/.zelto-tmp-";
+    struct stat old {};
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    ok_ = Start(exists, old.st_mode, prefix);
+}
 
+AtomicWriter::AtomicWriter(int dirfd, std::string_view name) : dir_(-1), target_(name) {
+    if (target_.empty() || target_ == "." || target_ == ".." ||
+        target_.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return;
+    }
+    dir_ = ::fcntl(dirfd, F_DUPFD_CLOEXEC, 0);
+    if (dir_ < 0) return;
+    // A link of that name is not looked through: the rename puts the file in its place.
+    struct stat old {};
+    const bool exists =
+        ::fstatat(dir_, target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(old.st_mode);
+    ok_ = Start(exists, old.st_mode, ".zelto-tmp-");
+}
+
+bool AtomicWriter::Start(bool exists, unsigned oldMode, const std::string& prefix) {
     // A replaced file keeps its permissions; a new one gets what the umask allows. Anything
     // else that exists there (a folder, FIFO, socket or device, /dev/null and terminals too)
     // is refused: a rename would put a regular file in its place.
-    struct stat old {};
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        errno = S_ISDIR(old.st_mode) ? EISDIR : EEXIST;
-        return; // ok_ stays false: no temporary, nothing renamed
+    if (exists && !S_ISREG(oldMode)) {
+        errno = S_ISDIR(oldMode) ? EISDIR : EEXIST;
+        return false; // no temporary, nothing renamed
     }
     setMode_ = exists;
-    mode_ = old.st_mode & 07777;
+    mode_ = oldMode & 07777;
 
     // Our own unique name and O_EXCL instead of mkstemp: the file is created with 0666 so the
     // process umask applies without reading it (changing it would race other threads).
@@ -183,17 +291,18 @@ AtomicWriter::AtomicWriter(std::string_view path) : target_(ResolvePath(path)) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%08x%08x", rd(), rd());
         tmp_ = prefix + suffix;
-        fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::openat(dir_, tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
-    ok_ = fd_ >= 0;
+    return fd_ >= 0;
 }
 
 AtomicWriter::~AtomicWriter() {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(tmp_.c_str());
+        ::unlinkat(dir_, tmp_.c_str(), 0);
     }
+    if (dir_ >= 0) ::close(dir_);
 }
 
 bool AtomicWriter::Write(std::string_view bytes) {
@@ -233,39 +342,56 @@ bool AtomicWriter::Finish(bool replace) {
     fd_ = -1;
     if (::close(fd) != 0) ok = false;
     if (ok)
-        ok =
-            replace ? ::rename(tmp_.c_str(), target_.c_str()) == 0 : RenameNoReplace(tmp_, target_);
+        ok = replace ? ::renameat(dir_, tmp_.c_str(), dir_, target_.c_str()) == 0
+                     : RenameNoReplaceAt(dir_, tmp_, target_);
     if (!ok) {
         const int err = errno;
-        ::unlink(tmp_.c_str());
+        ::unlinkat(dir_, tmp_.c_str(), 0);
         errno = err;
     }
     return ok;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: a hard link fails on a taken name.
+    return RenameNoReplaceAt(AT_FDCWD, from, to);
+}
+
+bool AtomicWriteFileAt(int dirfd, std::string_view name, std::string_view bytes) {
+    AtomicWriter out(dirfd, name);
+    return out.Write(bytes) && out.Commit();
+}
+
+Fd OpenFolderBeneath(std::string_view base, std::string_view sub, bool create) {
+    return WalkBeneath(base, sub, create ? Walk::Create : Walk::Open);
+}
+
+bool FolderBeneathUsable(std::string_view base, std::string_view sub) {
+    // Only the base can be missing here: a missing part below it ends the walk early.
+    return WalkBeneath(base, sub, Walk::Check).get() >= 0 || errno == ENOENT;
+}
+
+std::string EntryIn(int dirfd, std::string_view name, bool& exists) {
+    std::string n(name);
     struct stat st {};
-    if (::lstat(from.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            if (::unlink(from.c_str()) == 0) return true;
-            const int err = errno;
-            ::unlink(to.c_str());
-            errno = err;
-            return false;
+    exists = ::fstatat(dirfd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists || n.empty() || n == "." || n == "..") return n;
+    // A description of our own: a shared one would move the caller's position in the folder.
+    const int fd = ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return n;
+    std::unique_ptr<DIR, DirCloser> d(::fdopendir(fd));
+    if (!d) {
+        ::close(fd);
+        return n;
+    }
+    std::string hit;
+    while (const dirent* e = ::readdir(d.get())) {
+        std::string_view entry(e->d_name);
+        if (EqualFolded(entry, n) && (!exists || entry < hit)) {
+            hit = entry;
+            exists = true;
         }
-        if (errno == EEXIST) return false;
     }
-    // No hard links either (folders, some file systems): test, then rename.
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return exists ? hit : n;
 }
 
 } // namespace zfs

@@ -35,6 +35,10 @@ bool AtomicWriteFile(std::string_view path, std::string_view bytes);
 class AtomicWriter {
   public:
     explicit AtomicWriter(std::string_view path);
+    // The file name in the open folder dirfd (kept open here; the caller may close its own).
+    // An entry of that name that is a link is replaced itself, never followed; anything else
+    // but a regular file is refused as above, and so is a name that is not a single part.
+    AtomicWriter(int dirfd, std::string_view name);
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;
     ~AtomicWriter();
@@ -51,6 +55,9 @@ class AtomicWriter {
   private:
     bool Finish(bool replace);
 
+    bool Start(bool exists, unsigned oldMode, const std::string& prefix);
+
+    int dir_; // the folder target_ and tmp_ are relative to: AT_FDCWD, or our own descriptor
     std::string target_;
     std::string tmp_;
     int fd_ = -1;
@@ -58,6 +65,9 @@ class AtomicWriter {
     bool setMode_ = false;
     unsigned mode_ = 0;
 };
+
+// AtomicWriteFile for the file name in the open folder dirfd, as AtomicWriter(dirfd, name).
+bool AtomicWriteFileAt(int dirfd, std::string_view name, std::string_view bytes);
 
 // Renames without ever replacing an existing entry (file, folder or link), also against a
 // concurrent creation where the file system allows. False, with errno set, on failure; EEXIST
@@ -68,6 +78,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept;
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd();
@@ -78,6 +90,26 @@ class Fd {
   private:
     int fd_;
 };
+
+// The folders and files a writer unpacks from a file go beneath the folder the user chose and
+// never through a link that lies there already: OpenFolderBeneath opens the folder sub
+// beneath base. base is opened as any path, links and all (the user chose it). Each part of
+// sub ("\" and "/" separate; empty and "." parts are skipped, ".." is refused with EINVAL) is
+// opened relative to the folder before it without following a link, matched ignoring ASCII
+// case when it does not exist as written, and with create made when missing. On failure the
+// Fd holds -1 and errno tells why: ELOOP for a link on the way, ENOTDIR for a part that is no
+// folder, ENOENT for a missing part (or base) without create.
+Fd OpenFolderBeneath(std::string_view base, std::string_view sub, bool create);
+
+// Whether OpenFolderBeneath(base, sub, true) would pass everything that exists already; false,
+// errno set as there, for a ".." part or a part that is a link or no folder. A missing base is
+// fine. Changes nothing, so that a writer can refuse before it writes anything.
+bool FolderBeneathUsable(std::string_view base, std::string_view sub);
+
+// The entry of the open folder dirfd that name stands for: name itself when an entry of that
+// name exists or none matches ignoring ASCII case, else the first such entry in byte order.
+// exists tells whether there is one; a link counts, also one that leads nowhere.
+std::string EntryIn(int dirfd, std::string_view name, bool& exists);
 
 // ASCII upper-casing, never locale-dependent.
 std::string UpperAscii(std::string_view s);

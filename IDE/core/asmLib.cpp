@@ -4,6 +4,9 @@
 #include "DiskCmd.h"
 #include "FileSys.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -35,22 +38,25 @@ std::string Lexical(std::string path) {
     return std::filesystem::path(path).lexically_normal().string();
 }
 
-// The library of an unpacked package, with the folder of each member; false where a member
-// would be the library file itself, which is written last.
-bool UnpackedLibrary(const TLibPackage& pkg, const std::string& folder,
-                     const std::string& libraryFile, TLibContent& lib,
-                     std::vector<std::string>& targets) {
+// The library of an unpacked package, with the folder of each member beneath the file
+// browser's folder; false where a member would be the library file itself, which is written
+// last.
+bool UnpackedLibrary(const TLibPackage& pkg, std::string_view browserFolder,
+                     const std::string& name, const std::string& libraryFile, TLibContent& lib,
+                     std::vector<std::string>& subs) {
+    const std::string folder = FolderBeneath(browserFolder, name);
     lib.settings = pkg.settings;
     lib.settings.initialOutput = OutputInFolder(folder, pkg.settings.initialOutput);
     lib.settings.endOutput = OutputInFolder(folder, pkg.settings.endOutput);
     lib.widths = pkg.widths;
-    targets.reserve(pkg.members.size());
+    subs.reserve(pkg.members.size());
     lib.members.reserve(pkg.members.size());
     for (const TLibPackMember& m : pkg.members) {
         std::string_view sub = LibMemberSubFolder(m.folder);
-        targets.push_back(sub.empty() ? folder : JoinPath(folder, sub));
-        lib.members.push_back(TLibFile{EmbeddedPath(targets.back(), m.file.name), m.folder,
-                                       m.initial, m.inPackage, m.build, m.description});
+        subs.push_back(sub.empty() ? name : JoinPath(name, sub));
+        lib.members.push_back(
+            TLibFile{EmbeddedPath(FolderBeneath(browserFolder, subs.back()), m.file.name), m.folder,
+                     m.initial, m.inPackage, m.build, m.description});
         if (EqualsIgnoreCase(Lexical(lib.members.back().file), Lexical(libraryFile))) return false;
     }
     return true;
@@ -119,13 +125,13 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
     }
 
     const std::string name = engine::RemoveFileExt(pkg.libraryName);
-    const std::string folder = JoinPath(browserFolder, name);
+    const std::string folder = FolderBeneath(browserFolder, name);
     const std::string libraryFile = JoinPath(folder, pkg.libraryName);
 
     // The library file first, so that a path too long for it stops before anything is written.
     TLibContent lib;
-    std::vector<std::string> targets;
-    if (!UnpackedLibrary(pkg, folder, libraryFile, lib, targets))
+    std::vector<std::string> subs;
+    if (!UnpackedLibrary(pkg, browserFolder, name, libraryFile, lib, subs))
         return Failed("[" + p + "] is not a valid Library Package!");
     std::string libraryBytes;
     try {
@@ -134,16 +140,30 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
         return Failed(e.what());
     }
 
-    if (!MakeFolder(folder)) return Failed("Could not write [" + folder + "]!");
+    // Checked before anything is made: a link or file in the way refuses the whole package.
+    std::vector<std::string> folders = subs;
+    folders.insert(folders.begin(), name);
+    if (std::string failed = MakeFoldersBeneath(browserFolder, folders); !failed.empty())
+        return Failed("Could not write [" + failed + "]!");
     try {
-        for (std::size_t i = 0; i < pkg.members.size(); ++i) {
-            if (!MakeFolder(targets[i])) return Failed("Could not write [" + targets[i] + "]!");
-            UnpackFile(targets[i], pkg.members[i].file, ask);
-        }
+        for (std::size_t i = 0; i < pkg.members.size(); ++i)
+            UnpackFile(browserFolder, subs[i], pkg.members[i].file, ask);
     } catch (const engine::DiskIOError& e) {
         return Failed(e.what());
     }
-    if (!zfs::AtomicWriteFile(libraryFile, libraryBytes))
+
+    // A library file of that name is replaced, as a new installation of the library; a link
+    // there is replaced only when the user says so, and never written through. Declined, the
+    // list stays as it was: its entry would name a file that is not this library.
+    zfs::Fd at = zfs::OpenFolderBeneath(browserFolder, name, false);
+    if (at.get() < 0) return Failed("Could not write [" + libraryFile + "]!");
+    bool exists = false;
+    const std::string entry = zfs::EntryIn(at.get(), pkg.libraryName, exists);
+    struct stat st {};
+    if (exists && ::fstatat(at.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(st.st_mode) && !ask("Overwrite [" + libraryFile + "]?"))
+        return {};
+    if (!zfs::AtomicWriteFileAt(at.get(), entry, libraryBytes))
         return Failed("Could not write [" + libraryFile + "]!");
 
     PutLibEntry(cfg, TLib{name, pkg.settings.description, libraryFile});

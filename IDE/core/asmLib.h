@@ -38,8 +38,11 @@ struct LibInstallResult {
 // F + "/" + name is written with the members' new paths and its output files in F, and the
 // list entry of that path is updated or appended and selected. The whole package is checked
 // first: a package that is not valid gives "[" path "] is not a valid Library Package!" with
-// nothing created. Every existing member file is replaced only after ask says Yes. A failure
-// while extracting or writing leaves the list unchanged.
+// nothing created, and so does a link or file in the way of a folder below browserFolder,
+// with "Could not write [" folder "]!". Every existing member file is replaced only after ask
+// says Yes, and a link at the library file too (No ends the installation there, ok, with no
+// library file and the list unchanged); nothing is written through a link. A failure while
+// extracting or writing leaves the list unchanged.
 LibInstallResult InstallLibPackage(std::string_view path, std::string_view browserFolder,
                                    Config& cfg, const AskYesNo& ask);
 

@@ -141,13 +141,35 @@ TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in) {
     return file;
 }
 
-std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask) {
-    std::string target = EmbeddedPath(folder, file.name);
+std::string FolderBeneath(std::string_view base, std::string_view sub) {
+    return sub.empty() ? std::string(base) : JoinPath(base, sub);
+}
+
+std::string MakeFoldersBeneath(std::string_view base, const std::vector<std::string>& subs) {
+    for (const std::string& sub : subs)
+        if (!zfs::FolderBeneathUsable(base, sub)) return FolderBeneath(base, sub);
+    if (!MakeFolder(base)) return std::string(base);
+    for (const std::string& sub : subs)
+        if (zfs::OpenFolderBeneath(base, sub, true).get() < 0) return FolderBeneath(base, sub);
+    return {};
+}
+
+std::string UnpackFile(std::string_view base, std::string_view sub, const TEmbeddedFile& file,
+                       const AskYesNo& ask) {
+    std::string target = EmbeddedPath(FolderBeneath(base, sub), file.name);
     if (target.empty() || file.data.empty()) return target;
-    if (zfs::FileExists(target) && !ask("Overwrite [" + target + "]?")) return target;
-    if (!zfs::AtomicWriteFile(target, file.data))
+    zfs::Fd folder = zfs::OpenFolderBeneath(base, sub, false);
+    bool exists = false;
+    const std::string name =
+        folder.get() < 0 ? file.name : zfs::EntryIn(folder.get(), file.name, exists);
+    if (exists && !ask("Overwrite [" + target + "]?")) return target;
+    if (folder.get() < 0 || !zfs::AtomicWriteFileAt(folder.get(), name, file.data))
         throw engine::DiskIOError("Could not write [" + target + "]!");
     return target;
+}
+
+std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask) {
+    return UnpackFile(folder, "", file, ask);
 }
 
 bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>& parse) {
@@ -210,35 +232,38 @@ ProjResult CreatePackage(std::string_view path, TProject& project) {
 
 namespace {
 
-// Where a package unpacks: the project's folder B, B/IDS, B/EDS and B/ + file folder.
+// Where a package unpacks: the project's folder B, B/IDS, B/EDS and B/ + file folder, each
+// beneath the file browser's folder.
 struct PackageFolders {
+    std::string chosen;
     std::string base, ids, eds, files;
+    std::string Path(const std::string& sub) const { return FolderBeneath(chosen, sub); }
 };
 
 // The project of the unpacked package; its to-do rows move out of pkg.
 TProject UnpackedProject(TPackage& pkg, const PackageFolders& to) {
     TProject project;
-    project.mainSource = EmbeddedPath(to.base, pkg.mainSource.name);
-    project.initSource = EmbeddedPath(to.ids, pkg.initSource.name);
-    project.endSource = EmbeddedPath(to.eds, pkg.endSource.name);
+    project.mainSource = EmbeddedPath(to.Path(to.base), pkg.mainSource.name);
+    project.initSource = EmbeddedPath(to.Path(to.ids), pkg.initSource.name);
+    project.endSource = EmbeddedPath(to.Path(to.eds), pkg.endSource.name);
     project.fileFolder = pkg.fileFolder;
     project.fileFilters = pkg.fileFilters;
     project.exeFilters = pkg.exeFilters;
     project.defext = pkg.defext;
-    project.extraFile = EmbeddedPath(to.base, pkg.extraFile.name);
+    project.extraFile = EmbeddedPath(to.Path(to.base), pkg.extraFile.name);
     project.files.reserve(pkg.files.size());
     for (const TEmbeddedFile& file : pkg.files)
-        project.files.push_back(TProjFile{EmbeddedPath(to.files, file.name)});
+        project.files.push_back(TProjFile{EmbeddedPath(to.Path(to.files), file.name)});
     project.todo = std::move(pkg.todo);
     return project;
 }
 
 void UnpackFiles(const TPackage& pkg, const PackageFolders& to, const AskYesNo& ask) {
-    UnpackFile(to.base, pkg.mainSource, ask);
-    UnpackFile(to.ids, pkg.initSource, ask);
-    UnpackFile(to.eds, pkg.endSource, ask);
-    UnpackFile(to.base, pkg.extraFile, ask);
-    for (const TEmbeddedFile& file : pkg.files) UnpackFile(to.files, file, ask);
+    UnpackFile(to.chosen, to.base, pkg.mainSource, ask);
+    UnpackFile(to.chosen, to.ids, pkg.initSource, ask);
+    UnpackFile(to.chosen, to.eds, pkg.endSource, ask);
+    UnpackFile(to.chosen, to.base, pkg.extraFile, ask);
+    for (const TEmbeddedFile& file : pkg.files) UnpackFile(to.chosen, to.files, file, ask);
 }
 
 } // namespace
@@ -263,7 +288,8 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
 
     std::string name = engine::RemoveFileExt(FileNamePart(path));
     PackageFolders to;
-    to.base = JoinPath(browserFolder, name);
+    to.chosen = std::string(browserFolder);
+    to.base = name;
     to.ids = JoinPath(to.base, "IDS");
     to.eds = JoinPath(to.base, "EDS");
     to.files = JoinPath(to.base, pkg.fileFolder);
@@ -276,8 +302,10 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
         return fail(e.what());
     }
 
-    for (const std::string& folder : {to.base, to.ids, to.eds, to.files})
-        if (!MakeFolder(folder)) return fail("Could not write [" + folder + "]!");
+    // Checked before anything is made: a link or file in the way refuses the whole package.
+    if (std::string failed = MakeFoldersBeneath(to.chosen, {to.base, to.ids, to.eds, to.files});
+        !failed.empty())
+        return fail("Could not write [" + failed + "]!");
     try {
         UnpackFiles(pkg, to, ask);
     } catch (const engine::DiskIOError& e) {
@@ -285,10 +313,15 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
     }
 
     ExtractResult result;
-    result.folder = to.base;
-    std::string projectFile = JoinPath(to.base, name + "." + std::string(kProjectExt));
-    if (zfs::FileExists(projectFile) && !ask("Overwrite [" + projectFile + "]?")) return result;
-    if (!zfs::AtomicWriteFile(projectFile, projectBytes))
+    result.folder = to.Path(to.base);
+    const std::string projectName = name + "." + std::string(kProjectExt);
+    const std::string projectFile = JoinPath(result.folder, projectName);
+    zfs::Fd folder = zfs::OpenFolderBeneath(to.chosen, to.base, false);
+    if (folder.get() < 0) return fail("Could not write [" + projectFile + "]!");
+    bool exists = false;
+    const std::string entry = zfs::EntryIn(folder.get(), projectName, exists);
+    if (exists && !ask("Overwrite [" + projectFile + "]?")) return result;
+    if (!zfs::AtomicWriteFileAt(folder.get(), entry, projectBytes))
         return fail("Could not write [" + projectFile + "]!");
     result.projectFile = projectFile;
     return result;

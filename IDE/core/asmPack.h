@@ -58,11 +58,26 @@ void PackFile(engine::DiskFile& out, std::string_view path);
 // plain; nothing is written.
 TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in);
 
-// Writes a record read before into folder (a "/" is put between them when missing) and returns
-// the path it names: folder + name, or empty for an empty name. An existing target is replaced
-// only after "Overwrite [" target "]?"; No keeps it. A size of 0 writes no file. The write is
-// atomic; a failure throws engine::DiskIOError "Could not write [" target "]!".
+// Writes a record read before into the folder sub beneath the chosen folder base and returns
+// the path it names: base + "/" + sub + "/" + name, or empty for an empty name. The folder
+// must exist; no link on the way below base is followed (zfs::OpenFolderBeneath). An entry of
+// the name that exists (a link too, even one that leads nowhere) is replaced only after
+// "Overwrite [" target "]?"; No keeps it, and a link is replaced itself, never written
+// through. A size of 0 writes no file. The write is atomic; a failure throws
+// engine::DiskIOError "Could not write [" target "]!".
+std::string UnpackFile(std::string_view base, std::string_view sub, const TEmbeddedFile& file,
+                       const AskYesNo& ask);
+// The same into the chosen folder itself.
 std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const AskYesNo& ask);
+
+// The folder sub beneath the chosen folder base as a path: base itself for an empty sub.
+std::string FolderBeneath(std::string_view base, std::string_view sub);
+
+// Makes the folders subs beneath the chosen folder base (base too when missing), following
+// no link below base. Every sub is checked before anything is made, so that a link or file
+// in the way changes nothing. Returns the path of the first folder that could not be made,
+// empty when all are there.
+std::string MakeFoldersBeneath(std::string_view base, const std::vector<std::string>& subs);
 
 // Runs parse over bytes read as a file; false when it throws engine::DiskIOError (a record
 // cut short, a value refused). Parsers fill a temporary and commit it only on true.
@@ -115,8 +130,10 @@ struct ExtractResult {
 // and extension (B): the main source and extra file into B, the data sources into B/IDS and
 // B/EDS, the project files into B/ + file folder, then the project file B/ + name + ".zpj".
 // The whole package is checked first: a package that is not valid gives "This is not a valid
-// Project Package [" path "]!" with nothing created. Every existing file is replaced only after
-// ask says Yes. The open project is not touched.
+// Project Package [" path "]!" with nothing created, and a link or file in the way of one of
+// the folders below browserFolder gives "Could not write [" folder "]!", again with nothing
+// created. Every existing file is replaced only after ask says Yes; nothing is written through
+// a link. The open project is not touched.
 ExtractResult ExtractPackage(std::string_view path, std::string_view browserFolder,
                              const AskYesNo& ask);
 

@@ -322,6 +322,26 @@ std::string CheckSourceAndTarget(std::string_view source, std::string_view targe
     return {};
 }
 
+// The folder of a decryption target, opened as chosen, and the entry of the target's name
+// there, looked at without following a link.
+struct TargetEntry {
+    zfs::Fd folder{-1};
+    std::string name;
+    bool exists = false;
+};
+
+TargetEntry OpenTarget(std::string_view target) {
+    const std::size_t cut = target.find_last_of("/\\");
+    TargetEntry at;
+    std::string_view folder =
+        cut == std::string_view::npos ? std::string_view() : target.substr(0, cut);
+    if (cut == 0) folder = "/";
+    at.folder = zfs::OpenFolderBeneath(folder, "", false);
+    at.name = std::string(target.substr(cut == std::string_view::npos ? 0 : cut + 1));
+    if (at.folder.get() >= 0) at.name = zfs::EntryIn(at.folder.get(), at.name, at.exists);
+    return at;
+}
+
 } // namespace
 
 std::uint8_t EncipherByte(std::uint8_t b, int position, int row) {
@@ -477,12 +497,17 @@ std::string TDqfFile::CheckTarget(std::string_view target) const {
     return FilesMatch(path_, target) ? std::string(kFilesMatch) : std::string();
 }
 
+bool DecryptTargetExists(std::string_view target) {
+    return OpenTarget(target).exists;
+}
+
 TCipherResult DecryptFile(TDqfFile& dqf, std::string_view target,
                           const TCipherCallbacks& callbacks) {
     if (!dqf.Ok()) return {TCipherEnd::Failed, dqf.Message()};
     if (std::string refusal = dqf.CheckTarget(target); !refusal.empty())
         return {TCipherEnd::Failed, refusal};
-    zfs::AtomicWriter out(target);
+    const TargetEntry at = OpenTarget(target);
+    zfs::AtomicWriter out(at.folder.get(), at.name);
     TProgress progress(callbacks, dqf.size_);
     return RunBody<false>(dqf.file_->get(), kDqfHeaderSize, dqf.size_ - kDqfHeaderSize, dqf.path_,
                           out, target, dqf.keys_, progress, kDqfHeaderSize);

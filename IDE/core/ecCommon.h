@@ -138,8 +138,13 @@ class TDqfFile {
     TKeyRowNumbers keys_{};
 };
 
+// Whether the decryption target is taken, for the overwrite question: an entry of its name in
+// its folder, a link too (also one that leads nowhere).
+bool DecryptTargetExists(std::string_view target);
+
 // Writes the body of dqf, deciphered, as target, through a temporary file that replaces
-// target only at the end (also after a stop). Refuses a target that is dqf's own file.
+// target only at the end (also after a stop). Refuses a target that is dqf's own file. A link
+// of the target's name is replaced itself, never written through.
 TCipherResult DecryptFile(TDqfFile& dqf, std::string_view target,
                           const TCipherCallbacks& callbacks = {});
 

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <string>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -226,6 +229,125 @@ TEST_F(FileSysTest, ReadFailingOnTheDiskIsAFalseReturnAndKeepsTheBuffer) {
     ASSERT_TRUE(zfs::AtomicWriteFile((dir / "empty.bin").string(), ""));
     ASSERT_TRUE(zfs::ReadWholeFile((dir / "empty.bin").string(), got));
     EXPECT_EQ(got, "");
+}
+
+// Every entry below a folder, relative path -> contents ("<dir>", or "-> target" for a link).
+std::map<std::string, std::string> TreeOf(const fs::path& top) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(top)) {
+        std::string rel = fs::relative(e.path(), top).string();
+        if (e.is_symlink())
+            out[rel] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[rel] = "<dir>";
+        else
+            out[rel] = std::string(std::istreambuf_iterator<char>(std::ifstream(e.path()).rdbuf()),
+                                   std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+TEST_F(FileSysTest, FoldersBeneathABaseNeverPassALink) {
+    const fs::path base = dir / "base", outside = dir / "outside";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string sub;
+        int err;
+    };
+    const Case cases[] = {
+        {"link to a folder", [&] { fs::create_directory_symlink(outside, base / "a"); }, "a/b",
+         ELOOP},
+        {"link deeper down",
+         [&] {
+             fs::create_directories(base / "a");
+             fs::create_directory_symlink(outside, base / "a" / "b");
+         },
+         "a\\b\\c", ELOOP},
+        {"link as the folder itself", [&] { fs::create_directory_symlink(outside, base / "a"); },
+         "a", ELOOP},
+        {"link found by folding", [&] { fs::create_directory_symlink(outside, base / "A"); }, "a/b",
+         ELOOP},
+        {"dangling link", [&] { fs::create_symlink(outside / "none", base / "a"); }, "a/b", ELOOP},
+        {"file in the way", [&] { std::ofstream(base / "a") << "f"; }, "a/b", ENOTDIR},
+        {"up and out", [] {}, "a/../../outside", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(base);
+        fs::remove_all(outside);
+        fs::create_directories(base);
+        fs::create_directories(outside);
+        c.plant();
+        const auto before = TreeOf(dir);
+        errno = 0;
+        EXPECT_FALSE(zfs::FolderBeneathUsable(base.string(), c.sub));
+        EXPECT_EQ(errno, c.err);
+        for (bool create : {false, true}) {
+            errno = 0;
+            zfs::Fd fd = zfs::OpenFolderBeneath(base.string(), c.sub, create);
+            EXPECT_EQ(fd.get(), -1);
+            EXPECT_EQ(errno, c.err);
+        }
+        EXPECT_EQ(TreeOf(dir), before);
+    }
+}
+
+TEST_F(FileSysTest, FoldersBeneathABaseAreMadeAndFoundIgnoringCase) {
+    // The base itself is followed: the user chose it.
+    fs::create_directories(dir / "real" / "Old");
+    fs::create_directory_symlink(dir / "real", dir / "chosen");
+    const std::string base = (dir / "chosen").string();
+    EXPECT_TRUE(zfs::FolderBeneathUsable(base, "old/New/./x"));
+    EXPECT_TRUE(zfs::FolderBeneathUsable((dir / "missing").string(), "a"));
+    errno = 0;
+    EXPECT_EQ(zfs::OpenFolderBeneath(base, "old/New", false).get(), -1);
+    EXPECT_EQ(errno, ENOENT);
+    zfs::Fd fd = zfs::OpenFolderBeneath(base, "old\\New//x", true);
+    ASSERT_GE(fd.get(), 0);
+    EXPECT_TRUE(fs::is_directory(dir / "real" / "Old" / "New" / "x"));
+    EXPECT_FALSE(fs::exists(dir / "real" / "old"));
+    ASSERT_TRUE(zfs::AtomicWriteFileAt(fd.get(), "f.txt", "in x"));
+    EXPECT_EQ(TreeOf(dir / "real" / "Old" / "New" / "x"),
+              (std::map<std::string, std::string>{{"f.txt", "in x"}}));
+    EXPECT_GE(zfs::OpenFolderBeneath(base, "", false).get(), 0);
+}
+
+TEST_F(FileSysTest, WritingBeneathReplacesALinkAndNeverItsTarget) {
+    fs::create_directories(dir / "outside");
+    std::ofstream(dir / "outside" / "kept.txt") << "theirs";
+    const fs::path to = dir / "to";
+    fs::create_directories(to);
+    fs::create_symlink(dir / "outside" / "kept.txt", to / "file.txt");
+    fs::create_symlink(dir / "outside" / "none.txt", to / "dangling.txt");
+    fs::create_directory_symlink(dir / "outside", to / "folder");
+    std::ofstream(to / "Mixed.TXT") << "old";
+    zfs::Fd fd = zfs::OpenFolderBeneath(to.string(), "", false);
+    ASSERT_GE(fd.get(), 0);
+
+    bool exists = false;
+    EXPECT_EQ(zfs::EntryIn(fd.get(), "dangling.txt", exists), "dangling.txt");
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(zfs::EntryIn(fd.get(), "mixed.txt", exists), "Mixed.TXT");
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(zfs::EntryIn(fd.get(), "new.txt", exists), "new.txt");
+    EXPECT_FALSE(exists);
+
+    for (const char* name : {"file.txt", "dangling.txt", "folder", "Mixed.TXT"}) {
+        EXPECT_TRUE(zfs::AtomicWriteFileAt(fd.get(), name, "mine")) << name;
+        EXPECT_EQ(fs::symlink_status(to / name).type(), fs::file_type::regular) << name;
+    }
+    for (const char* name : {"", ".", "..", "a/b"})
+        EXPECT_FALSE(zfs::AtomicWriteFileAt(fd.get(), name, "x")) << name;
+    fs::create_directory(to / "sub");
+    EXPECT_FALSE(zfs::AtomicWriteFileAt(fd.get(), "sub", "x"));
+    EXPECT_EQ(TreeOf(dir / "outside"),
+              (std::map<std::string, std::string>{{"kept.txt", "theirs"}}));
+    EXPECT_EQ(TreeOf(to), (std::map<std::string, std::string>{{"dangling.txt", "mine"},
+                                                              {"file.txt", "mine"},
+                                                              {"folder", "mine"},
+                                                              {"Mixed.TXT", "mine"},
+                                                              {"sub", "<dir>"}}));
 }
 
 } // namespace

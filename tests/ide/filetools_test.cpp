@@ -221,6 +221,34 @@ class FileToolsTest : public QObject {
         QVERIFY(M().isEnabled());
     }
 
+    // A link of the stored name in the chosen folder, even one that leads nowhere, is a file
+    // that exists: asked for, then replaced itself, never written through.
+    void decryptingOntoALinkAsksAndNeverWritesThroughIt() {
+        Write("plain.bin", "plain");
+        QCOMPARE(int(EncryptFile(Path("plain.bin"), Path("plain.dqf"), "pw", TKeyRowNumbers{}).end),
+                 int(TCipherEnd::Done));
+        std::filesystem::create_directory(Path("out"));
+        std::filesystem::create_symlink(Path("gone.bin"), Path("out/plain.bin"));
+        Action("FileEncryptor1")->trigger();
+        E().Pages()->setCurrentIndex(1);
+        E().DqfEdit()->setText(QString::fromStdString(Path("plain.dqf")));
+        E().DecryptPasswordEdit()->setText(QStringLiteral("pw"));
+        E().SetFolder(Path("out"));
+        E().DecryptButton()->click();
+        QVERIFY(!E().Running());
+        const std::vector<std::string> question{"Do you want to overwrite [" +
+                                                Path("out/plain.bin") + "]?"};
+        QCOMPARE(script_.questions, question);
+        QVERIFY(std::filesystem::is_symlink(Path("out/plain.bin")));
+
+        script_.yes = true;
+        QVERIFY(Run(E().DecryptButton()));
+        QVERIFY(script_.errors.empty());
+        QVERIFY(!std::filesystem::is_symlink(Path("out/plain.bin")));
+        QCOMPARE(Read("out/plain.bin"), std::string("plain"));
+        QVERIFY(!std::filesystem::exists(Path("gone.bin")));
+    }
+
     void stopAndCloseWhileRunning() {
         // Large enough that the worker is still busy when Stop is answered; mostly a hole, so
         // that it costs little to make.

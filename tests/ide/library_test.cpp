@@ -401,6 +401,52 @@ class LibraryTest : public QObject {
         QCOMPARE(M().Cfg().LibIndex, 0);
         QVERIFY(std::filesystem::exists(installed)); // the file stays
     }
+
+    // A link already in the browser's folder: a member folder that is one refuses the
+    // package, a link where a member goes is replaced only after the question.
+    void installingNeverWritesThroughALink() {
+        const std::string outside = Path("outside");
+        Write("outside/kept.inc", "theirs");
+        TLibrary lib;
+        lib.path = Path("src/mylib.zlb");
+        lib.members = {TLibFile{Write("src/a.inc", "A"), "", true, true, true, ""},
+                       TLibFile{Write("src/b.inc", "B"), "inc", true, true, true, ""}};
+        const std::string package = Path("mylib.zlp");
+        QVERIFY(SaveLibPack(lib, package));
+        std::filesystem::create_directories(Path("work/mylib"));
+        M().Cfg().DirCfg.curdir = Path("work");
+        const int entries = Tab().List()->topLevelItemCount();
+        const auto outsideNow = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(outside))
+                names.push_back(e.path().filename().string());
+            return names;
+        };
+
+        std::filesystem::create_directory_symlink(outside, Path("work/mylib/inc"));
+        prompts_.files = {package};
+        Tab().ToolButton103Click();
+        QCOMPARE(prompts_.errors, std::vector<std::string>{"ERROR: Could not write [" +
+                                                           Path("work/mylib/inc") + "]!"});
+        QVERIFY(prompts_.questions.empty());
+        QCOMPARE(outsideNow(), std::vector<std::string>{"kept.inc"});
+        QVERIFY(!std::filesystem::exists(Path("work/mylib/a.inc")));
+        QCOMPARE(Tab().List()->topLevelItemCount(), entries);
+
+        std::filesystem::remove(Path("work/mylib/inc"));
+        std::filesystem::create_symlink(Path("outside/kept.inc"), Path("work/mylib/a.inc"));
+        prompts_.errors.clear();
+        prompts_.answers = {Answer::No};
+        prompts_.files = {package};
+        Tab().ToolButton103Click();
+        QCOMPARE(prompts_.questions,
+                 std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?"});
+        QVERIFY(prompts_.errors.empty());
+        QVERIFY(std::filesystem::is_symlink(Path("work/mylib/a.inc")));
+        QCOMPARE(ReadBytes(Path("outside/kept.inc")), std::string("theirs"));
+        QCOMPARE(ReadBytes(Path("work/mylib/inc/b.inc")), std::string("B"));
+        QCOMPARE(Tab().List()->topLevelItemCount(), entries + 1);
+    }
 };
 
 QTEST_MAIN(LibraryTest)

@@ -151,6 +151,53 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         Action("Extract1")->trigger();
         QVERIFY(script_.errors.empty());
     }
+
+    // A link already in the browser's folder: a project folder that is one refuses the
+    // package with nothing made, a link where a file goes is replaced only after the question.
+    void extractingNeverWritesThroughALink() {
+        FillProject();
+        const std::string package = Dir() + "/Proj.zpk";
+        script_.files = {package};
+        Action("CreatePackage1")->trigger();
+        const std::string outside = Dir() + "/outside";
+        Put("outside/kept.txt", "theirs");
+        const auto outsideNow = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(outside))
+                names.push_back(e.path().filename().string());
+            return names;
+        };
+        const std::string b = Dir() + "/browse/Proj";
+
+        for (const char* folder : {"Files", "IDS"}) {
+            std::filesystem::remove_all(b);
+            std::filesystem::create_directories(b);
+            std::filesystem::create_directory_symlink(outside, b + "/" + folder);
+            script_.errors.clear();
+            script_.files = {package};
+            Action("Extract1")->trigger();
+            QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not write [" + b + "/" +
+                                                              folder + "]!"});
+            QVERIFY(script_.questions.empty());
+            QCOMPARE(outsideNow(), std::vector<std::string>{"kept.txt"});
+            QVERIFY(!std::filesystem::exists(b + "/main.asm"));
+            QVERIFY(!std::filesystem::exists(b + "/Proj.zpj"));
+        }
+
+        std::filesystem::remove_all(b);
+        std::filesystem::create_directories(b + "/IDS");
+        std::filesystem::create_symlink(outside + "/kept.txt", b + "/IDS/init.zds");
+        script_.errors.clear();
+        script_.answers = {Answer::No};
+        M().RunFile(package);
+        QCOMPARE(script_.questions,
+                 std::vector<std::string>{"Overwrite [" + b + "/IDS/init.zds]?"});
+        QVERIFY(script_.errors.empty());
+        QVERIFY(std::filesystem::is_symlink(b + "/IDS/init.zds"));
+        QCOMPARE(Read(outside + "/kept.txt"), std::string("theirs"));
+        QCOMPARE(outsideNow(), std::vector<std::string>{"kept.txt"});
+        QCOMPARE(Read(b + "/main.asm"), std::string("MOV AX, 1\r\n"));
+    }
 };
 
 QTEST_MAIN(PackageCommandsTest)

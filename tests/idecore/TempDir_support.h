@@ -50,6 +50,23 @@ class TempDirTest : public ::testing::Test {
         return out;
     }
 
+    // Every entry under top (the test folder by default), links not followed: relative path ->
+    // contents, "<dir>" for a folder, "-> " + where it leads for a link.
+    std::map<std::string, std::string> Entries(std::string_view top = "") const {
+        std::map<std::string, std::string> out;
+        const std::filesystem::path root = top.empty() ? dir : dir / std::string(top);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            std::string rel = std::filesystem::relative(e.path(), root).string();
+            if (e.is_symlink())
+                out[rel] = "-> " + std::filesystem::read_symlink(e.path()).string();
+            else if (e.is_directory())
+                out[rel] = "<dir>";
+            else
+                out[rel] = Read(std::filesystem::relative(e.path(), dir).string());
+        }
+        return out;
+    }
+
     // Writes a file, creating its folders.
     void Put(std::string_view name, std::string_view bytes) const {
         std::filesystem::create_directories((dir / std::string(name)).parent_path());

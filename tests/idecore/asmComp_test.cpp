@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,35 @@ TEST_F(CompilerTest, InstallReportsADataSourceThatCannotBeWritten) {
     EXPECT_EQ(r.message,
               "Could not write [" + ide::FolderWithSeparator(cfg.DirCfg.edsdir) + "end.zds]!");
     EXPECT_EQ(rows[1].name, "");
+}
+
+// A link where a data source goes is replaced only on Yes, never written through.
+TEST_F(CompilerTest, ALinkAtADataSourceIsReplacedOnlyAfterTheQuestion) {
+    namespace fs = std::filesystem;
+    Put("outside/kept.zds", "theirs");
+    const fs::path ids = fs::path(cfg.DirCfg.idsdir) / "my.zds";
+    const fs::path eds = fs::path(cfg.DirCfg.edsdir) / "end.zds";
+    const std::string idsq =
+        "Overwrite [" + ide::FolderWithSeparator(cfg.DirCfg.idsdir) + "my.zds]?";
+    const std::string edsq =
+        "Overwrite [" + ide::FolderWithSeparator(cfg.DirCfg.edsdir) + "end.zds]?";
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        fs::remove(ids);
+        fs::remove(eds);
+        fs::create_symlink(dir / "outside" / "kept.zds", ids);
+        fs::create_symlink(dir / "outside" / "none.zds", eds); // leads nowhere
+        asked.clear();
+        ide::InstallResult r = Install(SampleFile(), {yes, yes});
+        ASSERT_EQ(r.outcome, ide::InstallResult::Installed) << r.message;
+        EXPECT_EQ(asked, (std::vector<std::string>{idsq, edsq}));
+        const auto want = yes ? fs::file_type::regular : fs::file_type::symlink;
+        EXPECT_EQ(fs::symlink_status(ids).type(), want);
+        EXPECT_EQ(fs::symlink_status(eds).type(), want);
+        EXPECT_EQ(Entries("outside"), (std::map<std::string, std::string>{{"kept.zds", "theirs"}}));
+        rows = cfg.Compilers;
+    }
+    EXPECT_EQ(Read(fs::relative(ids, dir).string()), "IDS");
 }
 
 TEST(CompilerFilters, SplitsExportFilters) {

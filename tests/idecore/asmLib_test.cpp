@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -172,6 +173,78 @@ TEST_F(LibInstallTest, AFailedExtractionLeavesTheListUnchanged) {
     EXPECT_EQ(r.message, "Could not write [" + Path("work/mylib/inc") + "]!");
     EXPECT_EQ(cfg.Libs.size(), 1u);
     EXPECT_EQ(Tree().count("work/mylib/mylib.zlb"), 0u);
+}
+
+// A link already below the browser's folder never leads a member out of it.
+TEST_F(LibInstallTest, ALinkOnTheWayRefusesThePackageAndChangesNothing) {
+    namespace fs = std::filesystem;
+    Put("outside/kept.txt", "theirs");
+    const fs::path outside = dir / "outside";
+    struct Case {
+        const char* what;
+        const char* link; // below work/
+        fs::path to;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"member folder", "mylib/inc", outside, "mylib/inc"},
+        {"folder of a drive member", "mylib/shared", outside, "mylib/shared"},
+        {"library folder", "mylib", outside, "mylib"},
+        {"dangling member folder", "mylib/inc", outside / "none", "mylib/inc"},
+        {"member folder by folding", "mylib/INC", outside, "mylib/inc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "work");
+        fs::create_directories((dir / "work" / c.link).parent_path());
+        fs::create_symlink(c.to, dir / "work" / c.link);
+        Write("mylib.zlp", SamplePackage());
+        const auto before = Entries();
+        ide::LibInstallResult r = Install(SamplePackage());
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message, "Could not write [" + Path("work") + "/" + c.refused + "]!");
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(cfg.Libs.size(), 1u);
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+// A link where a member or the library file goes is replaced only on Yes, never written
+// through.
+TEST_F(LibInstallTest, ALinkAtAFileIsReplacedOnlyAfterTheQuestion) {
+    namespace fs = std::filesystem;
+    Put("outside/kept.txt", "theirs");
+    const std::string f = Path("work/mylib");
+    struct Case {
+        const char* link; // below work/mylib/
+        fs::path to;
+    };
+    const Case cases[] = {
+        {"a.inc", dir / "outside" / "kept.txt"},
+        {"inc/b.inc", dir / "outside" / "new.inc"},
+        {"mylib.zlb", dir / "outside" / "kept.txt"},
+    };
+    for (const Case& c : cases) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.link) + (yes ? ", Yes" : ", No"));
+            fs::remove_all(dir / "work");
+            fs::create_directories((dir / "work/mylib" / c.link).parent_path());
+            fs::create_symlink(c.to, dir / "work/mylib" / c.link);
+            cfg.Libs.resize(1);
+            asked.clear();
+            ide::LibInstallResult r = Install(SamplePackage(), {yes});
+            ASSERT_TRUE(r) << r.message;
+            EXPECT_EQ(asked, std::vector<std::string>{"Overwrite [" + f + "/" + c.link + "]?"});
+            const bool isLibrary = std::string_view(c.link) == "mylib.zlb";
+            EXPECT_EQ(fs::symlink_status(dir / "work/mylib" / c.link).type(),
+                      yes ? fs::file_type::regular : fs::file_type::symlink);
+            // Declining the library file leaves the list as it was.
+            EXPECT_EQ(cfg.Libs.size(), isLibrary && !yes ? 1u : 2u);
+            EXPECT_EQ(r.libraryFile, isLibrary && !yes ? "" : f + "/mylib.zlb");
+            EXPECT_EQ(Entries("outside"),
+                      (std::map<std::string, std::string>{{"kept.txt", "theirs"}}));
+        }
+    }
 }
 
 TEST(LibList, StoreChecksTheFieldsAndPathsOfOtherEntries) {

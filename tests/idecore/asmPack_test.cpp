@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,83 @@ TEST_F(PackageTest, ExtractingAgainAsksBeforeEachExistingFile) {
     EXPECT_EQ(yes.projectFile, b + "/Proj.zpj");
     TProject q;
     EXPECT_TRUE(ide::LoadProject(yes.projectFile, cfg, q));
+}
+
+// A link already in the browser's folder never leads the package out of it.
+TEST_F(PackageTest, ExtractingRefusesALinkOnTheWayAndChangesNothing) {
+    TProject p = Sample();
+    ASSERT_TRUE(ide::CreatePackage(Path("Proj.zpk"), p));
+    Put("outside/kept.txt", "theirs");
+    namespace fs = std::filesystem;
+    const fs::path outside = dir / "outside";
+    struct Case {
+        const char* what;
+        const char* link; // below b/, made with the folders before it
+        fs::path to;
+        const char* refused; // the folder named, below b/
+    };
+    const Case cases[] = {
+        {"file folder", "Proj/Files", outside, "Proj/Files"},
+        {"IDS folder", "Proj/IDS", outside, "Proj/IDS"},
+        {"project folder", "Proj", outside, "Proj"},
+        {"dangling file folder", "Proj/Files", outside / "none", "Proj/Files"},
+        {"file folder by folding", "Proj/files", outside, "Proj/Files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "b");
+        fs::create_directories((dir / "b" / c.link).parent_path());
+        fs::create_symlink(c.to, dir / "b" / c.link);
+        const auto before = Entries();
+        ide::ExtractResult r = ide::ExtractPackage(Path("Proj.zpk"), Path("b"), Script({}));
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message, "Could not write [" + Path("b") + "/" + c.refused + "]!");
+        EXPECT_EQ(Entries(), before);
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+// A link where a file goes is a file that exists: replaced only on Yes, never written through.
+TEST_F(PackageTest, ExtractingReplacesALinkAtAFileOnlyAfterTheQuestion) {
+    TProject p = Sample();
+    ASSERT_TRUE(ide::CreatePackage(Path("Proj.zpk"), p));
+    Put("outside/kept.txt", "theirs");
+    namespace fs = std::filesystem;
+    const std::string b = Path("b/Proj");
+    struct Case {
+        const char* what;
+        const char* link; // below b/Proj/
+        fs::path to;
+        std::string written;
+        const char* named; // in the question, as the package spells it
+    };
+    const Case cases[] = {
+        {"main source", "main.asm", dir / "outside" / "kept.txt", "nop\r\n", "main.asm"},
+        {"initial data source, dangling", "IDS/init.zds", dir / "outside" / "new.zds", "I",
+         "IDS/init.zds"},
+        {"project file file", "Files/a.inc", dir / "outside" / "kept.txt", "AB", "Files/a.inc"},
+        {"project file", "Proj.zpj", dir / "outside" / "kept.txt", "", "Proj.zpj"},
+        {"a folder by folding", "MAIN.ASM", dir / "outside", "nop\r\n", "main.asm"},
+    };
+    for (const Case& c : cases) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+            fs::remove_all(dir / "b");
+            fs::create_directories((dir / "b/Proj" / c.link).parent_path());
+            fs::create_symlink(c.to, dir / "b/Proj" / c.link);
+            asked.clear();
+            ide::ExtractResult r = ide::ExtractPackage(Path("Proj.zpk"), Path("b"), Script({yes}));
+            ASSERT_TRUE(r) << r.message;
+            EXPECT_EQ(asked, std::vector<std::string>{"Overwrite [" + b + "/" + c.named + "]?"});
+            const auto type = fs::symlink_status(dir / "b/Proj" / c.link).type();
+            EXPECT_EQ(type, yes ? fs::file_type::regular : fs::file_type::symlink);
+            if (yes && !c.written.empty()) {
+                EXPECT_EQ(Read(std::string("b/Proj/") + c.link), c.written);
+            }
+            EXPECT_EQ(Entries("outside"),
+                      (std::map<std::string, std::string>{{"kept.txt", "theirs"}}));
+        }
+    }
 }
 
 TEST_F(PackageTest, CreateRefusesAndWritesNothing) {

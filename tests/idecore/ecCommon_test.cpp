@@ -293,6 +293,43 @@ TEST_F(DqfTest, DecryptTargetThatIsItsOwnFileIsRefused) {
     EXPECT_EQ(Read("x.dqf"), before);
 }
 
+// The decrypted file replaces a link of its name (after the window's question, which sees
+// the link), never the file the link leads to.
+TEST_F(DqfTest, DecryptReplacesALinkAndNeverWritesThroughIt) {
+    namespace fs = std::filesystem;
+    const TKeyRowNumbers keys = TestKeys();
+    Write("hand.dqf", MakeHeader(keys, "a.txt", "") + MakeBody(keys, "plain"));
+    Write("kept.txt", "theirs");
+    fs::create_directory(dir / "out");
+    struct Case {
+        const char* what;
+        fs::path to;
+    };
+    const Case cases[] = {
+        {"link to a file", dir / "kept.txt"},
+        {"dangling link", dir / "none.txt"},
+        {"link to a folder", dir},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "out" / "a.txt");
+        fs::create_symlink(c.to, dir / "out" / "a.txt");
+        ide::TDqfFile f = ide::TDqfFile::Open(Path("hand.dqf"), "");
+        ASSERT_TRUE(f.Ok()) << f.Message();
+        const std::string target = f.TargetIn(Path("out"));
+        EXPECT_TRUE(ide::DecryptTargetExists(target));
+        auto r = ide::DecryptFile(f, target);
+        ASSERT_EQ(r.end, TCipherEnd::Done) << r.message;
+        EXPECT_EQ(fs::symlink_status(dir / "out" / "a.txt").type(), fs::file_type::regular);
+        EXPECT_EQ(Read("out/a.txt"), "plain");
+        EXPECT_EQ(Read("kept.txt"), "theirs");
+        EXPECT_FALSE(fs::exists(dir / "none.txt"));
+    }
+    EXPECT_TRUE(ide::DecryptTargetExists(Path("OUT/A.TXT")));
+    EXPECT_FALSE(ide::DecryptTargetExists(Path("out/b.txt")));
+    EXPECT_FALSE(ide::DecryptTargetExists(Path("none/a.txt")));
+}
+
 TEST_F(DqfTest, StopKeepsTheBlocksDone) {
     const std::string plain = Content(3000);
     Write("x", plain);
