@@ -22,9 +22,11 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -54,6 +56,24 @@ void ChangeWorkingFolder(const std::string& folder) {
     if (folder.empty()) return;
     [[maybe_unused]] const int failed = ::chdir(zfs::ResolvePath(folder).c_str());
 }
+
+// A label for a path of any length: it shows as much as fits, the middle left out, and keeps
+// the whole path as its text (its hint shows it too), so it never widens the project box.
+class PathLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return {1, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()),
+                              foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -221,7 +241,7 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     connect(drives_, &QComboBox::activated, this,
             [this] { SetFolder(PathFromQt(drives_->currentText())); });
     layout->addWidget(drives_);
-    label1_ = new QLabel(this);
+    label1_ = new PathLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setTextFormat(Qt::PlainText);
     layout->addWidget(label1_);
@@ -306,7 +326,7 @@ QWidget* FilesTab::MakeFilePane(QSplitter* split) {
     fileLayout->addWidget(filter_);
     AddFileList(filePane, fileLayout);
 
-    label2_ = new QLabel(filePane);
+    label2_ = new PathLabel(filePane);
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setTextFormat(Qt::PlainText);
     fileLayout->addWidget(label2_);

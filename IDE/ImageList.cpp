@@ -4,7 +4,24 @@
 #include <QComboBox>
 #include <QStyle>
 
+// The icon's resource is compiled into a static library: only a call keeps it in the programs.
+// Its initializer is a global function, so the call stands outside the namespace.
+static void InitIconResource() {
+    Q_INIT_RESOURCE(zelto_icons);
+}
+
 namespace ide {
+
+QIcon ProgramIcon() {
+    [[maybe_unused]] static const bool registered = [] {
+        InitIconResource();
+        return true;
+    }();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/zelto/zelto-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 QIcon ImageListIcon(int index) {
     if (index < 0 || index >= kImageCount) return {};

@@ -12,6 +12,10 @@ inline constexpr int kImageCount = 96;
 // The address box's picture of a web address.
 inline constexpr int kWebImage = 32;
 
+// The programs' own icon: their windows', and the title bars' of the windows without one of
+// their own.
+QIcon ProgramIcon();
+
 // Picture index of the list; an index outside it gives no picture.
 QIcon ImageListIcon(int index);
 

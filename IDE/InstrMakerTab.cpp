@@ -29,11 +29,9 @@ namespace ide {
 
 namespace {
 
-// A group whose long title may be cut rather than widen the narrow project box.
+// A group as wide as its title: the project box grows to show it whole.
 QGroupBox* Group(const QString& title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setMinimumWidth(1);
-    return box;
+    return new QGroupBox(title, parent);
 }
 
 template <class Items>

@@ -44,9 +44,14 @@ class TDocWindow : public QMdiSubWindow {
     virtual std::string PageTitle() const { return {}; }
     virtual std::string PageAddress() const { return {}; }
 
+  protected:
+    // The first showing brings the window inside the visible part of the work area.
+    void showEvent(QShowEvent* event) override;
+
   private:
     int tag_;
     std::string caption_;
+    bool placed_ = false;
 };
 
 } // namespace ide

@@ -1,6 +1,8 @@
 // The about window, also the splash screen of the first start.
 #pragma once
 
+#include "asmCfg.h"
+
 #include <QWidget>
 
 #include <string_view>
@@ -10,7 +12,7 @@ class QLabel;
 namespace ide {
 
 // The product's addresses, shown by the about window and opened by the Help menu.
-inline constexpr std::string_view kProductWebSite = "https://zelto.example.org/";
+inline constexpr std::string_view kProductWebSite = kDefaultHomePage;
 inline constexpr std::string_view kProductForum =
     "https://forum.zelto.example.org/index.cgi?board=zelto";
 inline constexpr std::string_view kAuthorMail = "author@zelto.example.org";

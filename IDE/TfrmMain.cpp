@@ -24,6 +24,7 @@
 #include "TfrmInfo.h"
 #include "TfrmNewProject.h"
 #include "ToDoPanel.h"
+#include "WebHistory.h"
 #include "WebWindows.h"
 #include "WindowPlacement.h"
 #include "WindowText.h"
@@ -44,9 +45,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -116,6 +120,9 @@ class CountingPrompts : public UserPrompts {
 
 namespace {
 
+// The project box's least default width.
+constexpr int kProjectBoxWidth = 220;
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return zfs::UpperAscii(a) == zfs::UpperAscii(b);
 }
@@ -126,6 +133,47 @@ std::string ExtensionOf(const std::string& path) {
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
     return path.substr(dot);
+}
+
+// The width the project box needs to show every tab title whole, without scroll buttons, and
+// every page without cutting a caption; a page that scrolls needs its contents' least width.
+int ProjectBoxWidth(const QWidget& box, const QTabWidget& pages) {
+    const int frame = 2 * pages.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &pages);
+    // The tab bar starts a little inside the page frame.
+    int width = pages.tabBar()->sizeHint().width() + 2 * frame;
+    for (int i = 0; i < pages.count(); ++i) {
+        const QWidget* page = pages.widget(i);
+        int need = page->minimumSizeHint().width();
+        for (const QScrollArea* scroll : page->findChildren<QScrollArea*>()) {
+            if (!scroll->widgetResizable() || !scroll->widget()) continue;
+            need = std::max(need, scroll->widget()->minimumSizeHint().width() +
+                                      scroll->verticalScrollBar()->sizeHint().width() +
+                                      2 * scroll->frameWidth());
+        }
+        width = std::max(width, need + frame);
+    }
+    const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    return width + margins.left() + margins.right();
+}
+
+// How much wider the laid-out project box must be for the same: the frame around the pages
+// is measured here, as the style draws it.
+int ProjectBoxShortfall(const QTabWidget& pages) {
+    const QWidget* current = pages.currentWidget();
+    if (!pages.isVisible() || !current) return 0;
+    const QTabBar* bar = pages.tabBar();
+    int shortfall = bar->sizeHint().width() - bar->width();
+    const int frame = pages.width() - current->width();
+    for (int i = 0; i < pages.count(); ++i) {
+        for (const QScrollArea* scroll : pages.widget(i)->findChildren<QScrollArea*>()) {
+            if (!scroll->widgetResizable() || !scroll->widget()) continue;
+            const int need = scroll->widget()->minimumSizeHint().width() +
+                             scroll->verticalScrollBar()->sizeHint().width() +
+                             2 * scroll->frameWidth() + frame;
+            shortfall = std::max(shortfall, need - pages.width());
+        }
+    }
+    return std::max(shortfall, 0);
 }
 
 // Minimized document windows in rows along the bottom edge of the work area, from the left.
@@ -183,6 +231,10 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     RegisterFileWindows(*this);
     RegisterConfigDialogs(*this);
     RegisterWebWindows(*this);
+    // Every tab is there now: the box is as wide as its titles and pages need.
+    if (auto* split = qobject_cast<QSplitter*>(projectBox_->parentWidget()))
+        split->setSizes(
+            {std::max(kProjectBoxWidth, ProjectBoxWidth(*projectBox_, *projectPages_)), 600});
 
     // The hex viewer's column labels and the file browser's state belong to their windows.
     refreshRequested_ = false;
@@ -216,7 +268,7 @@ void TfrmMain::LayOutCentral() {
     split->addWidget(projectBox_);
     split->addWidget(mdi_);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 600});
+    split->setSizes({kProjectBoxWidth, 600});
     auto* bottom = new QSplitter(Qt::Vertical, central);
     bottom->addWidget(split);
     bottom->addWidget(toDoPanel_);
@@ -1084,6 +1136,8 @@ TDocWindow* TfrmMain::NewBrowser(const std::string& url) {
         doc->LoadFile(target);
     }
     doc->show();
+    // After the window's activation, which shows the address it has loaded so far.
+    if (!target.empty()) addressBox_->setEditText(PathToQt(NormalURL(target)));
     refreshRequested_ = true;
     return doc;
 }
@@ -1092,6 +1146,7 @@ void TfrmMain::GoURL(const std::string& url) {
     if (url.empty()) return;
     if (GetWindowID() == kWebWindow) {
         NewMessage("Go To [" + url + "]...");
+        addressBox_->setEditText(PathToQt(NormalURL(url)));
         qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->LoadFile(url);
         return;
     }
@@ -1219,6 +1274,14 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::FormActivate() {
     if (ideStarted_) return;
     InitIDE();
+    // Laid out now: the box grows by what the estimate at its making left short.
+    auto* split = qobject_cast<QSplitter*>(projectBox_->parentWidget());
+    if (const int more = ProjectBoxShortfall(*projectPages_); split && more > 0) {
+        QList<int> sizes = split->sizes();
+        sizes[0] += more;
+        sizes[1] = std::max(0, sizes[1] - more);
+        split->setSizes(sizes);
+    }
     setEnabled(false);
     engine::ResetEngine(job_->Engine());
     ShowAbout();
@@ -1348,7 +1411,7 @@ void TfrmMain::ConfigChanged(unsigned parts) {
     if (parts & cpURLHistory) {
         addressBox_->clear();
         for (const std::string& url : cfg_.URLHistory)
-            addressBox_->addItem(ImageListIcon(kWebImage), PathToQt(url));
+            addressBox_->addItem(ImageListIcon(kWebImage), PathToQt(NormalURL(url)));
         addressBox_->setEditText({});
     }
     if (parts & cpLibraries) emit configLoaded();

@@ -13,6 +13,8 @@
 
 #include "asmEdit.h"
 
+#include <algorithm>
+
 namespace ide {
 
 namespace {
@@ -85,18 +87,25 @@ struct StyleLook {
     bool bold;
 };
 
+// Every style the lexer gives has a name: the editor greys out only named styles while it is
+// disabled, so an unnamed one would keep its white paper.
 const StyleLook kStyles[] = {
     {TZeltoLexer::Default, "Default", {}, false},
     {TZeltoLexer::Comment, "Comment", QColor(0, 128, 0), false},
     {TZeltoLexer::Number, "Number", QColor(255, 0, 0), false},
     {TZeltoLexer::String, "String", QColor(0, 0, 255), false},
+    {TZeltoLexer::Operator, "Operator", {}, false},
     {TZeltoLexer::Name, "Name", {}, false},
     {TZeltoLexer::Directive, "Directive", {}, true},
     {TZeltoLexer::CpuInstruction, "CPU Instruction", QColor(128, 128, 128), true},
     {TZeltoLexer::MathInstruction, "Math Instruction", QColor(128, 128, 128), false},
     {TZeltoLexer::Register, "Register", QColor(128, 0, 128), false},
     {TZeltoLexer::SubDirective, "Sub Directive", QColor(0, 128, 128), true},
+    {TZeltoLexer::CommentBlock, "Comment Block", {}, false},
+    {TZeltoLexer::Character, "Character", {}, false},
     {TZeltoLexer::StringNotTerminated, "String not Terminated", QColor(128, 0, 0), false},
+    {TZeltoLexer::ExtendedInstruction, "Extended Instruction", {}, false},
+    {TZeltoLexer::CommentDirective, "Comment Directive", {}, false},
 };
 
 const StyleLook* Look(int style) {
@@ -229,7 +238,7 @@ void TfrmSource::SetUp() {
     // Margin 0 numbers the lines; the symbol margins take no room.
     e.setMarginType(0, QsciScintilla::NumberMargin);
     e.setMarginLineNumbers(0, true);
-    e.setMarginWidth(0, 32);
+    FitNumberMargin(true);
     e.setFolding(QsciScintilla::PlainFoldStyle, 2);
     e.setFoldMarginColors(palette.color(QPalette::Button), palette.color(QPalette::Button));
     e.SendScintilla(Sci::SCI_SETFOLDFLAGS, (unsigned long)Sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED);
@@ -244,6 +253,24 @@ void TfrmSource::SetUp() {
             [this](const QPoint& pos) { ShowPopup(editor_, pos); });
     connect(&e, &QsciScintilla::textChanged, this, &TTextWindow::changed);
     connect(&e, &QsciScintilla::SCN_UPDATEUI, this, &TTextWindow::changed);
+    connect(&e, &QsciScintilla::linesChanged, this, [this] { FitNumberMargin(); });
+    connect(&e, &QsciScintilla::SCN_ZOOM, this, [this] { FitNumberMargin(true); });
+}
+
+void TfrmSource::FitNumberMargin(bool force) {
+    constexpr long kNumberMarginWidth = 32;
+    // Scintilla leaves this much room right of the number.
+    constexpr long kNumberPadding = 3;
+    int digits = 1;
+    for (long lines = editor_->SendScintilla(Sci::SCI_GETLINECOUNT); lines >= 10; lines /= 10)
+        ++digits;
+    if (digits == numberDigits_ && !force) return;
+    numberDigits_ = digits;
+    const std::string widest(std::size_t(digits), '9');
+    const long text =
+        editor_->SendScintilla(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, widest.c_str());
+    editor_->SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0UL,
+                           std::max(kNumberMarginWidth, text + 2 * kNumberPadding));
 }
 
 bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {

@@ -23,13 +23,18 @@ class TZeltoLexer : public QsciLexer {
         Comment = 1,
         Number = 2,
         String = 3,
+        Operator = 4,
         Name = 5,
         Directive = 6,
         CpuInstruction = 7,
         MathInstruction = 8,
         Register = 9,
         SubDirective = 10,
+        CommentBlock = 11,
+        Character = 12,
         StringNotTerminated = 13,
+        ExtendedInstruction = 14,
+        CommentDirective = 15,
     };
 
     const char* language() const override;
@@ -90,9 +95,14 @@ class TfrmSource : public TTextWindow {
 
   private:
     void SetUp();
+    // Margin 0 as wide as the document's largest line number needs, never below its 32
+    // pixels; measured again only when that number gains or loses a digit, or when the zoom
+    // (force) changes the digits' width.
+    void FitNumberMargin(bool force = false);
 
     QsciScintilla* editor_;
     TZeltoLexer* lexer_;
+    int numberDigits_ = 0;
 };
 
 } // namespace ide

@@ -212,7 +212,9 @@ void TfrmWeb::Activate() {
 std::string TfrmWeb::LocationURL() const {
     if (!view_) return {};
     const QUrl url = view_->url();
-    return (url.isLocalFile() ? PathFromQt(url.toLocalFile()) : url.toString().toStdString());
+    if (url.isLocalFile() && !url.hasQuery() && !url.hasFragment())
+        return PathFromQt(url.toLocalFile());
+    return url.toString().toStdString();
 }
 
 std::string TfrmWeb::LocationName() const {
@@ -236,9 +238,11 @@ void TfrmWeb::CommandStateChange() {
 
 void TfrmWeb::DocumentComplete(bool ok) {
     SetPanel(0, QStringLiteral("Ready"));
-    if (!ok) return;
     const std::string address = LocationURL();
     if (host_.showAddress) host_.showAddress(address);
+    // The history keeps pages the user saw: not a failed load, nor the empty page a window
+    // without an address starts with.
+    if (!ok || address == kBrowserHomePage) return;
     if (host_.documentComplete) host_.documentComplete(address);
 }
 

@@ -56,11 +56,14 @@ class TfrmWeb : public TDocWindow {
     void Activate();
 
     TDocState DocState() const override;
+    std::string PageTitle() const override { return LocationName(); }
+    std::string PageAddress() const override { return LocationURL(); }
 
     bool CanGoBack() const { return canGoBack_; }
     bool CanGoForward() const { return canGoForward_; }
     bool Offline() const;
-    // The current address and title, as the browser has them.
+    // The current address (a local page as its path, NormalURL's form) and title, as the
+    // browser has them.
     std::string LocationURL() const;
     std::string LocationName() const;
     QString PanelText(int panel) const;

@@ -36,16 +36,6 @@ void Wire(TfrmMain& main, const char* name, const char* message,
     });
 }
 
-void AddToFavorites(TfrmMain& main) {
-    main.NewMessage("Add To Favorites");
-    TfrmWeb* web = ActiveWeb(main);
-    if (!web) return;
-    const std::string error =
-        AddFavorite(main.Cfg().Favorites, web->LocationName(), web->LocationURL());
-    if (!error.empty()) main.ErrorBox(error);
-    main.RequestRefresh();
-}
-
 } // namespace
 
 void RegisterWebWindows(TfrmMain& main) {
@@ -81,8 +71,6 @@ void RegisterWebWindows(TfrmMain& main) {
             w.GoBrowserHome();
     });
     Wire(main, "SearchWeb1", "Search Web", [](TfrmWeb& w) { w.SearchWeb(); });
-    if (QAction* add = Action(main, "AddToFavorites1"))
-        QObject::connect(add, &QAction::triggered, &main, [&main] { AddToFavorites(main); });
     // The toggle's message comes first; the active web window takes the new mode at once.
     if (QAction* offline = Action(main, "Offline1"))
         QObject::connect(offline, &QAction::triggered, &main, [&main] {

@@ -5,6 +5,7 @@
 #include "BuildJob.h"
 #include "BuildScript.h"
 #include "FileSys.h"
+#include "ImageList.h"
 #include "RunnerServices.h"
 #include "TfrmBuild.h"
 
@@ -15,6 +16,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZELTO"));
+    QApplication::setWindowIcon(ide::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt has taken its own options out of argv by now.
     const std::string scriptPath = buildrunner::BuildScriptPath(argc, argv);

@@ -26,8 +26,8 @@ inline constexpr int kCompilerCount = 64;
 inline constexpr int kProjectBoxPageCount = 4;
 // Image of a tool without its own picture.
 inline constexpr std::int32_t kDefaultToolImage = 35;
-// The one entry of a fresh URL history.
-inline constexpr std::string_view kDefaultHomePage = "about:blank";
+// The one entry of a fresh URL history: the product's web site, which the about window links.
+inline constexpr std::string_view kDefaultHomePage = "https://zelto.example.org/";
 inline constexpr std::string_view kDefaultCompilerName = "ZELTO (Assembler)";
 // Most entries a list file may hold; a longer one is refused whole when read.
 inline constexpr std::size_t kMaxListEntries = 65536;

@@ -1,5 +1,7 @@
 #include "asmMenus.h"
 
+#include "WebHistory.h"
+
 namespace ide {
 
 namespace {
@@ -105,8 +107,10 @@ TAddFavorite AddToFavorites(Config& cfg, bool webActive, std::string_view title,
     }
     if (!slot) return {TAddFavoriteResult::ListFull, "Favorite List is full!"};
     if (url.empty()) return {TAddFavoriteResult::NoAddress, {}};
+    // A page stored as a "file:" URL is the same page as its path.
+    const std::string normal = NormalURL(url);
     for (const TFav& fav : cfg.Favorites) {
-        if (fav.url == url)
+        if (NormalURL(fav.url) == normal)
             return {TAddFavoriteResult::Duplicate,
                     "URL is already added [" + std::string(url) + "]!"};
     }

@@ -242,12 +242,12 @@ class ConfigDialogsTest : public QObject {
         Click(dialog, "ToolButton6");
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
         QVERIFY(cfg.Libs.empty());
-        QCOMPARE(cfg.URLHistory, std::vector<std::string>{"about:blank"});
+        QCOMPARE(cfg.URLHistory, std::vector<std::string>{std::string(kDefaultHomePage)});
         QCOMPARE(libs->topLevelItemCount(), 0); // no row left of the old list
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QString());
         auto* address = Find<QComboBox>(main_.get(), "ComboBoxEx1");
         QCOMPARE(address->count(), 1);
-        QCOMPARE(address->itemText(0), QStringLiteral("about:blank"));
+        QCOMPARE(address->itemText(0), QString::fromLatin1(kDefaultHomePage));
         QCOMPARE(changes_.size(), std::size_t(1));
         const unsigned lists = cpURLHistory | cpFileTypes | cpLibraries;
         QCOMPARE(changes_[0] & lists, lists);

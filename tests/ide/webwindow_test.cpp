@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -143,6 +144,80 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
         M().Timer1Timer();
         QCOMPARE(Action("Fav1")->text(), QString::fromUtf8("\xC3\x9C Favourite Page"));
+    }
+
+    // Every navigation shows its address at once, also one that fails; the box never keeps
+    // the page before.
+    void addressBoxFollowsEveryNavigation() {
+        const std::string page = Page("page.html", "Page", "page");
+        M().GoURL(page);
+        QCOMPARE(Address()->currentText(), QString::fromStdString(page)); // a new window
+        TfrmWeb* web = Web();
+        QVERIFY(web);
+        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        QCOMPARE(Address()->currentText(), QString::fromStdString(page));
+
+        // F1 in the same window: the help index, written or not.
+        for (bool written : {false, true}) {
+            const std::string index = Dir() + "/Help/index.html";
+            if (written)
+                Page("index.html", "Help Index", "index");
+            else
+                std::filesystem::remove(index);
+            web->GoBack(); // away from the index first, so that each round navigates
+            QTRY_COMPARE_WITH_TIMEOUT(Address()->currentText(), QString::fromStdString(page),
+                                      kLoadTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+            Action("HelpSystem1")->trigger();
+            QCOMPARE(Web(), web);
+            QCOMPARE(Address()->currentText(), QString::fromStdString(index));
+            QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), index, kLoadTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+            QCOMPARE(Address()->currentText(), QString::fromStdString(index));
+            QCOMPARE(HistoryCount(index), written ? 1 : 0);
+        }
+
+        // A window opened without an address shows the browser's empty page, which is no
+        // page the user went to; neither is it in a fresh history.
+        QVERIFY(std::find(M().Cfg().URLHistory.begin(), M().Cfg().URLHistory.end(),
+                          std::string(kBrowserHomePage)) == M().Cfg().URLHistory.end());
+        Action("NewWebBrowser1")->trigger();
+        TfrmWeb* blank = Web();
+        QVERIFY(blank && blank != web);
+        QTRY_COMPARE_WITH_TIMEOUT(blank->LocationURL(), std::string(kBrowserHomePage),
+                                  kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(blank->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        QCOMPARE(HistoryCount(kBrowserHomePage), 0);
+        for (int i = 0; i < Address()->count(); ++i)
+            QVERIFY(Address()->itemText(i) != QLatin1String(kBrowserHomePage));
+    }
+
+    // A favourite stored as a "file:" URL is the page the window shows by its path: opened
+    // from the Favorites menu and added again, it is refused.
+    void aLocalFavoriteIsAddedOnce() {
+        const std::string page = Page("my page.html", "Stored Page", "stored");
+        const std::string stored = QUrl::fromLocalFile(QString::fromStdString(page))
+                                       .toString(QUrl::FullyEncoded)
+                                       .toStdString();
+        QVERIFY(stored.rfind("file:///", 0) == 0);
+        M().Cfg().Favorites[0] = {"Stored Page", stored};
+        M().Timer1Timer();
+        Action("Fav1")->trigger();
+        TfrmWeb* web = Web();
+        QVERIFY(web);
+        QCOMPARE(Address()->currentText(), QString::fromStdString(page));
+        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        QCOMPARE(web->LocationURL(), page);
+        QCOMPARE(Address()->currentText(), QString::fromStdString(page));
+        QTRY_VERIFY(Action("AddToFavorites1")->isEnabled());
+        Action("AddToFavorites1")->trigger();
+        QCOMPARE(script_.errors.size(), std::size_t(1));
+        QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
+        QCOMPARE(M().Cfg().Favorites[0].url, stored);
+        QVERIFY(M().Cfg().Favorites[1].url.empty());
+        // The history holds the page once, in the form the window shows.
+        QCOMPARE(HistoryCount(page), 1);
+        QCOMPARE(HistoryCount(stored), 0);
     }
 
     // Without the engine's helper program the window says so; nothing ends the program.

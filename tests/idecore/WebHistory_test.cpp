@@ -53,6 +53,42 @@ TEST(URLHistory, AddsEachExactAddressOnce) {
                                                  "FILE:///help/index.html"}));
 }
 
+TEST(NormalURL, LocalFileURLsBecomeTheirPaths) {
+    const struct {
+        const char* url;
+        const char* normal;
+    } cases[] = {
+        {"file:///help/page.html", "/help/page.html"},
+        {"file://localhost/help/page.html", "/help/page.html"},
+        {"file:/help/page.html", "/help/page.html"},
+        {"file:///my%20help/%C3%9Cber.html", "/my help/\xC3\x9C"
+                                             "ber.html"},
+        {"file:///a/100%25.html", "/a/100%.html"},
+        {"file:///a/%zz%4", "/a/%zz%4"}, // not an escape: kept
+        {"/help/page.html", "/help/page.html"},
+        // Not a path of this machine, or more than a path: kept as written.
+        {"file://server/share/page.html", "file://server/share/page.html"},
+        {"file:///help/page.html#part", "file:///help/page.html#part"},
+        {"file:///help/page.html?q=1", "file:///help/page.html?q=1"},
+        {"file:///a/%00b", "file:///a/%00b"},
+        {"file:page.html", "file:page.html"},
+        {"file://", "file://"},
+        {"FILE:///help/page.html", "FILE:///help/page.html"},
+        {"https://zelto.example.org/a%20b", "https://zelto.example.org/a%20b"},
+        {"about:blank", "about:blank"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ide::NormalURL(c.url), c.normal) << c.url;
+}
+
+TEST(URLHistory, ALocalPageOnceWhetherURLOrPath) {
+    std::vector<std::string> history{"file:///help/index.html"};
+    EXPECT_FALSE(AddURLHistory(history, "/help/index.html").added);
+    EXPECT_TRUE(AddURLHistory(history, "/help/two.html").added);
+    EXPECT_FALSE(AddURLHistory(history, "file://localhost/help/two.html").added);
+    EXPECT_EQ(history, (std::vector<std::string>{"file:///help/index.html", "/help/two.html"}));
+}
+
 TEST(URLHistory, TheOldestEntryMakesRoomAtTheCap) {
     std::vector<std::string> history;
     for (std::size_t i = 0; i < kURLHistoryCap; ++i) history.push_back("u" + std::to_string(i));
@@ -93,6 +129,12 @@ TEST(Favorites, FirstFreeSlotAndNoDuplicate) {
         if (f.url.empty()) f = {"x", "https://x.example/" + f.title};
     favs[14].url = "https://last.example/";
     EXPECT_EQ(ide::AddFavorite(favs, "Full", "https://full.example/"), "Favorite List is full!");
+
+    // A stored "file:" URL and the path the window reports are one page.
+    favs = {};
+    favs[0] = {"Page", "file:///help/my%20page.html"};
+    EXPECT_EQ(ide::AddFavorite(favs, "Page", "/help/my page.html"),
+              "URL is already added [/help/my page.html]!");
 }
 
 } // namespace

@@ -82,6 +82,14 @@ TEST(MenuLists, AddToFavorites) {
     EXPECT_EQ(cfg.Favorites[1].title, "T");
     EXPECT_EQ(cfg.Favorites[1].url, "HTTP://A/");
 
+    // A local page stored as a "file:" URL is the path the web window reports.
+    cfg.Favorites[3] = {"Help", "file:///opt/help/page%201.html"};
+    const auto local = ide::AddToFavorites(cfg, true, "Help", "/opt/help/page 1.html");
+    EXPECT_EQ(local.result, R::Duplicate);
+    EXPECT_EQ(local.error, "URL is already added [/opt/help/page 1.html]!");
+    EXPECT_EQ(ide::AddToFavorites(cfg, true, "T", "file:///opt/help/page%201.html").result,
+              R::Duplicate);
+
     for (ide::TFav& f : cfg.Favorites)
         if (f.url.empty()) f = {"x", "http://x/"};
     const auto full = ide::AddToFavorites(cfg, true, "T", "http://a/"); // also a duplicate
