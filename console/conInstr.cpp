@@ -8,13 +8,13 @@ namespace {
 
 // Register classes as operand type codes.
 enum RegClass : std::uint8_t {
-    kReg8 = 1,
-    kReg16 = 2,
-    kReg32 = 3,
-    kSegReg = 4,
-    kCtrlReg = 5,
-    kDebugReg = 6,
-    kTestReg = 7,
+    kReg8 = kOperandReg8,
+    kReg16 = kOperandReg16,
+    kReg32 = kOperandReg32,
+    kSegReg = kOperandSegReg,
+    kCtrlReg = kOperandCtrlReg,
+    kDebugReg = kOperandDebugReg,
+    kTestReg = kOperandTestReg,
 };
 
 struct RegInfo {
@@ -25,21 +25,29 @@ struct RegInfo {
 };
 
 constexpr RegInfo kRegs[] = {
-    {"AL", kReg8, 0, 8},        {"CL", kReg8, 1, 11},       {"DL", kReg8, 2, 124},
-    {"BL", kReg8, 3, 125},      {"AH", kReg8, 4, 126},      {"CH", kReg8, 5, 127},
-    {"DH", kReg8, 6, 128},      {"BH", kReg8, 7, 129},      {"AX", kReg16, 0, 9},
-    {"CX", kReg16, 1, 130},     {"DX", kReg16, 2, 12},      {"BX", kReg16, 3, 15},
-    {"SP", kReg16, 4, 131},     {"BP", kReg16, 5, 132},     {"SI", kReg16, 6, 13},
-    {"DI", kReg16, 7, 14},      {"EAX", kReg32, 0, 10},     {"ECX", kReg32, 1, 133},
-    {"EDX", kReg32, 2, 134},    {"EBX", kReg32, 3, 135},    {"ESP", kReg32, 4, 136},
-    {"EBP", kReg32, 5, 137},    {"ESI", kReg32, 6, 138},    {"EDI", kReg32, 7, 139},
-    {"ES", kSegReg, 0, 25},     {"CS", kSegReg, 1, 26},     {"SS", kSegReg, 2, 27},
-    {"DS", kSegReg, 3, 28},     {"FS", kSegReg, 4, 29},     {"GS", kSegReg, 5, 30},
-    {"CR0", kCtrlReg, 0, 140},  {"CR2", kCtrlReg, 2, 141},  {"CR3", kCtrlReg, 3, 142},
-    {"CR4", kCtrlReg, 4, 143},  {"DR0", kDebugReg, 0, 144}, {"DR1", kDebugReg, 1, 145},
-    {"DR2", kDebugReg, 2, 146}, {"DR3", kDebugReg, 3, 147}, {"DR6", kDebugReg, 6, 148},
-    {"DR7", kDebugReg, 7, 149}, {"TR3", kTestReg, 3, 150},  {"TR4", kTestReg, 4, 151},
-    {"TR5", kTestReg, 5, 152},  {"TR6", kTestReg, 6, 153},  {"TR7", kTestReg, 7, 154},
+    {"AL", kReg8, 0, kOperandAL},       {"CL", kReg8, 1, kOperandCL},
+    {"DL", kReg8, 2, kOperandDL},       {"BL", kReg8, 3, kOperandBL},
+    {"AH", kReg8, 4, kOperandAH},       {"CH", kReg8, 5, kOperandCH},
+    {"DH", kReg8, 6, kOperandDH},       {"BH", kReg8, 7, kOperandBH},
+    {"AX", kReg16, 0, kOperandAX},      {"CX", kReg16, 1, kOperandCX},
+    {"DX", kReg16, 2, kOperandDX},      {"BX", kReg16, 3, kOperandBX},
+    {"SP", kReg16, 4, kOperandSP},      {"BP", kReg16, 5, kOperandBP},
+    {"SI", kReg16, 6, kOperandSI},      {"DI", kReg16, 7, kOperandDI},
+    {"EAX", kReg32, 0, kOperandEAX},    {"ECX", kReg32, 1, kOperandECX},
+    {"EDX", kReg32, 2, kOperandEDX},    {"EBX", kReg32, 3, kOperandEBX},
+    {"ESP", kReg32, 4, kOperandESP},    {"EBP", kReg32, 5, kOperandEBP},
+    {"ESI", kReg32, 6, kOperandESI},    {"EDI", kReg32, 7, kOperandEDI},
+    {"ES", kSegReg, 0, kOperandES},     {"CS", kSegReg, 1, kOperandCS},
+    {"SS", kSegReg, 2, kOperandSS},     {"DS", kSegReg, 3, kOperandDS},
+    {"FS", kSegReg, 4, kOperandFS},     {"GS", kSegReg, 5, kOperandGS},
+    {"CR0", kCtrlReg, 0, kOperandCR0},  {"CR2", kCtrlReg, 2, kOperandCR2},
+    {"CR3", kCtrlReg, 3, kOperandCR3},  {"CR4", kCtrlReg, 4, kOperandCR4},
+    {"DR0", kDebugReg, 0, kOperandDR0}, {"DR1", kDebugReg, 1, kOperandDR1},
+    {"DR2", kDebugReg, 2, kOperandDR2}, {"DR3", kDebugReg, 3, kOperandDR3},
+    {"DR6", kDebugReg, 6, kOperandDR6}, {"DR7", kDebugReg, 7, kOperandDR7},
+    {"TR3", kTestReg, 3, kOperandTR3},  {"TR4", kTestReg, 4, kOperandTR4},
+    {"TR5", kTestReg, 5, kOperandTR5},  {"TR6", kTestReg, 6, kOperandTR6},
+    {"TR7", kTestReg, 7, kOperandTR7},
 };
 
 // Register names hashed by their two or three letters into a small open table.
@@ -114,7 +122,8 @@ constexpr std::string_view kOperandWords[] = {
     "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
     "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
 };
-constexpr std::uint8_t kFirstOperandWordCode = 70;
+constexpr std::uint8_t kFirstOperandWordCode = kOperandAtCode;
+static_assert(std::size(kOperandWords) == kOperandScasd - kOperandAtCode + 1);
 
 // For each first character, the entries of kOperandWords from the first to the last word
 // that begins with it: most names (labels, memory names) begin with none or only few.
@@ -435,7 +444,7 @@ void Assembler::ParseInstrOperand(int k) {
     }
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
-        slot.typeCode = 61;
+        slot.typeCode = kOperandMemory;
         SetSlotName(slot, w);
         ParseOperatorTail(slot);
         return;
@@ -460,8 +469,8 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     }
     slot.value = ParseRangedValue(0);
     if (LineFailed()) return;
-    slot.typeCode = 65;
-    slot.regCode = slot.value == 1 ? 69 : 0;
+    slot.typeCode = kOperandValue;
+    slot.regCode = slot.value == 1 ? kOperandValueOne : kOperandNone;
     SkipBlanks();
     if (AtLineEnd() || CurChar() != ':') return;
     if (k == 2) {
@@ -475,7 +484,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     if (LineFailed()) return;
     slot.Clear();
     slot.value = offset;
-    slot.typeCode = kFarAddress;
+    slot.typeCode = kOperandFarAddress;
     slots_[2].Clear();
     slots_[2].value = segment;
 }
@@ -493,8 +502,8 @@ void Assembler::ParseValueOfOperand(OperandSlot& slot) {
         return;
     }
     slot.value = d->value2;
-    slot.typeCode = 65;
-    slot.regCode = slot.value == 1 ? 69 : 0;
+    slot.typeCode = kOperandValue;
+    slot.regCode = slot.value == 1 ? kOperandValueOne : kOperandNone;
     slot.KeepName(m);
 }
 
@@ -504,14 +513,14 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
     if (x.empty()) {
         slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
         if (LineFailed()) return;
-        slot.typeCode = static_cast<std::uint8_t>(66 + size);
-        slot.regCode = slot.value == 1 ? 69 : 0;
+        slot.typeCode = static_cast<std::uint8_t>(kOperandByteValue + size);
+        slot.regCode = slot.value == 1 ? kOperandValueOne : kOperandNone;
         return;
     }
     const bool ptr = WordIs(x, "PTR");
     if (ptr) x = GetToken();
     if (const int index = IndexRegister(x); index >= 0) {
-        slot.typeCode = static_cast<std::uint8_t>(16 + 3 * size + index);
+        slot.typeCode = static_cast<std::uint8_t>(kOperandBytePtrSI + 3 * size + index);
         slot.KeepName(x);
         return;
     }
@@ -521,7 +530,7 @@ void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
         ReportError("SI, DI or BX expected!");
         return;
     }
-    slot.typeCode = static_cast<std::uint8_t>(62 + size);
+    slot.typeCode = static_cast<std::uint8_t>(kOperandByteMemory + size);
     slot.KeepName(x);
     ParseOperatorTail(slot);
 }
@@ -539,13 +548,14 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
         slot.regCode = 0;
         slot.name = {};
         slot.value = value;
-        slot.typeCode = static_cast<std::uint8_t>(55 + seg);
+        slot.typeCode = static_cast<std::uint8_t>(kOperandSegValue + seg);
         return;
     }
     slot.regCode = 0;
     slot.name = {};
     if (const int index = IndexRegister(x); index >= 0) {
-        slot.typeCode = static_cast<std::uint8_t>(31 + 3 * seg + index);
+        slot.typeCode =
+            static_cast<std::uint8_t>(kOperandSegSI + kOperandSegmentStep * seg + index);
         return;
     }
     if (FindReg(x) != nullptr) {
@@ -554,11 +564,11 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
     }
     slot.KeepName(x);
     if (const TIdentData* d = FindValueEquate(x)) {
-        slot.typeCode = static_cast<std::uint8_t>(55 + seg);
+        slot.typeCode = static_cast<std::uint8_t>(kOperandSegValue + seg);
         ParseEquateOperand(slot, *d);
         return;
     }
-    slot.typeCode = static_cast<std::uint8_t>(49 + seg);
+    slot.typeCode = static_cast<std::uint8_t>(kOperandSegMemory + seg);
     ParseOperatorTail(slot);
 }
 
@@ -574,20 +584,24 @@ void Assembler::ParseBasedOperand(OperandSlot& slot, std::uint8_t number) {
     slot.regCode = 0;
     const std::string_view y = ScanToken();
     if (si || di) {
-        ParseDisplacement(slot, y, si ? 120 : 121, si ? 112 : 113);
+        ParseDisplacement(slot, y, si ? kOperandSiValue : kOperandDiValue,
+                          si ? kOperandSiMemory : kOperandDiMemory);
         return;
     }
     if (!WordIs(y, "SI") && !WordIs(y, "DI")) {
-        ParseDisplacement(slot, y, bp ? 122 : 123, bp ? 114 : 115);
+        ParseDisplacement(slot, y, bp ? kOperandBpValue : kOperandBxValue,
+                          bp ? kOperandBpMemory : kOperandBxMemory);
         return;
     }
     const std::uint8_t pair = WordIs(y, "SI") ? 0 : 1;
-    slot.typeCode = static_cast<std::uint8_t>((bp ? 106 : 104) + pair);
+    slot.typeCode = static_cast<std::uint8_t>((bp ? kOperandBpSi : kOperandBxSi) + pair);
     SkipBlanks();
     if (AtLineEnd() || CurChar() != '+') return;
     AdvanceChar();
-    ParseDisplacement(slot, ScanToken(), static_cast<std::uint8_t>((bp ? 118 : 116) + pair),
-                      static_cast<std::uint8_t>((bp ? 110 : 108) + pair));
+    ParseDisplacement(
+        slot, ScanToken(),
+        static_cast<std::uint8_t>((bp ? kOperandBpSiValue : kOperandBxSiValue) + pair),
+        static_cast<std::uint8_t>((bp ? kOperandBpSiMemory : kOperandBxSiMemory) + pair));
 }
 
 // ---------------------------------------------------------------- encoder
@@ -695,8 +709,9 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
                                  bool addr32) {
     const OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     // An address value (seg:value, base or index plus value) written as an immediate.
-    const bool addressValue = (slot.typeCode >= 55 && slot.typeCode <= 60) ||
-                              (slot.typeCode >= 116 && slot.typeCode <= 123);
+    const bool addressValue =
+        (slot.typeCode >= kOperandSegValue && slot.typeCode < kOperandSegValue + 6) ||
+        (slot.typeCode >= kOperandBxSiValue && slot.typeCode <= kOperandBxValue);
     // Field size in bytes by the size digit and the segment width; 0 = no field.
     std::uint32_t size = 0;
     switch (sizeDigit) {
@@ -865,7 +880,7 @@ void Assembler::ReadInstrOperands(OperandSpans& spans) {
     if (LineFailed()) return;
     spans.to[0] = Frame().position;
     spans.written[0] = spans.to[0] != start;
-    if (slots_[1].typeCode == 0 || slots_[1].typeCode == kFarAddress) return;
+    if (slots_[1].typeCode == kOperandNone || slots_[1].typeCode == kOperandFarAddress) return;
     SkipBlanks();
     if (AtLineEnd() || CurChar() != ',') return;
     AdvanceChar();

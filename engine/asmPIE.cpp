@@ -24,6 +24,12 @@ namespace {
 
 // ---------------------------------------------------------------- operand parser
 
+// A register operand's type code is its class.
+static_assert(int{OPT_REG8} == REG_8BIT && int{OPT_REG16} == REG_16BIT &&
+              int{OPT_REG32} == REG_32BIT && int{OPT_SEGREG} == REG_SEGMENT &&
+              int{OPT_CONTROLREG} == REG_CONTROL && int{OPT_DEBUGREG} == REG_DEBUG &&
+              int{OPT_TESTREG} == REG_TEST);
+
 // Register code of a value form: the values 1 and 7 have codes of their own.
 std::uint16_t ValueRegCode(std::int64_t v) {
     return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : 0;
@@ -203,7 +209,7 @@ class OperandReader {
             s_.value = v;
             s_.regCode = ValueRegCode(v);
             LineSkipChar(in_.e, ']');
-            s_.typeCode = code(66);
+            s_.typeCode = code(OPT_BYTE_VALUE);
             return;
         }
         const bool ptr = x == "PTR";
@@ -222,14 +228,14 @@ class OperandReader {
         }
         LineSkipChar(in_.e, ']');
         if (isPointer) {
-            Set(static_cast<std::uint16_t>(16 + 3 * k + pointer), 0, x);
+            Set(static_cast<std::uint16_t>(OPT_BYTE_PTR_SI + 3 * k + pointer), 0, x);
             return;
         }
         s_.name = x;
         Tail();
         if (StatementFailed(in_.errors)) return;
         LineSkipChar(in_.e, ']');
-        s_.typeCode = code(62);
+        s_.typeCode = code(OPT_BYTE_MEMORY);
     }
 
     // A segment register, alone or before ":" and an offset.
@@ -258,11 +264,11 @@ class OperandReader {
         LineSkipChar(in_.e, ']');
         std::int64_t equate = 0;
         if (x == "SI") {
-            s_.typeCode = static_cast<std::uint16_t>(31 + 3 * s);
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_SI + OperandSegmentStep * s);
         } else if (x == "DI") {
-            s_.typeCode = static_cast<std::uint16_t>(32 + 3 * s);
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_DI + OperandSegmentStep * s);
         } else if (x == "BX") {
-            s_.typeCode = static_cast<std::uint16_t>(33 + 3 * s);
+            s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_BX + OperandSegmentStep * s);
         } else if (FindX86Register(x) != nullptr) {
             // ESI, EDI, EBX would address through SI, DI, BX; other registers are no memory.
             ReportAsmError(in_.e, "SI, DI or BX expected!");
@@ -325,21 +331,26 @@ class OperandReader {
         bool ok = !StatementFailed(in_.errors);
         if (ok && index) {
             const bool si = reg.number == 6;
-            ok = ValueOrMemory(si ? 120 : 121, si ? 112 : 113, y);
+            ok = ValueOrMemory(si ? OPT_SI_VALUE : OPT_DI_VALUE, si ? OPT_SI_MEMORY : OPT_DI_MEMORY,
+                               y);
         } else if (ok) {
             const bool bp = reg.number == 5;
             if (WordIs(y, "SI") || WordIs(y, "DI")) {
                 const int d = WordIs(y, "DI") ? 1 : 0;
-                s_.typeCode = static_cast<std::uint16_t>((bp ? 106 : 104) + d);
+                s_.typeCode = static_cast<std::uint16_t>((bp ? OPT_BP_SI : OPT_BX_SI) + d);
                 s_.regCode = 0;
                 if (PlusFollows()) {
                     const std::string_view z = LineGetNameView(in_.e);
                     ok = !StatementFailed(in_.errors) &&
-                         ValueOrMemory(static_cast<std::uint16_t>((bp ? 118 : 116) + d),
-                                       static_cast<std::uint16_t>((bp ? 110 : 108) + d), z);
+                         ValueOrMemory(static_cast<std::uint16_t>(
+                                           (bp ? OPT_BP_SI_VALUE : OPT_BX_SI_VALUE) + d),
+                                       static_cast<std::uint16_t>(
+                                           (bp ? OPT_BP_SI_MEMORY : OPT_BX_SI_MEMORY) + d),
+                                       z);
                 }
             } else {
-                ok = ValueOrMemory(bp ? 122 : 123, bp ? 114 : 115, y);
+                ok = ValueOrMemory(bp ? OPT_BP_VALUE : OPT_BX_VALUE,
+                                   bp ? OPT_BP_MEMORY : OPT_BX_MEMORY, y);
             }
         }
         if (!ok) {
@@ -355,13 +366,19 @@ class OperandReader {
     };
 
     static FormCodes PlainCodes() {
-        return {104, 108, 116, 112, 120, 106, 110, 118, 114, 122, 115, 123};
+        return {OPT_BX_SI,     OPT_BX_SI_MEMORY, OPT_BX_SI_VALUE,  OPT_SI_MEMORY,
+                OPT_SI_VALUE,  OPT_BP_SI,        OPT_BP_SI_MEMORY, OPT_BP_SI_VALUE,
+                OPT_BP_MEMORY, OPT_BP_VALUE,     OPT_BX_MEMORY,    OPT_BX_VALUE};
     }
 
     static FormCodes SegmentCodes(int s) {
-        const auto c = [s](int base) { return static_cast<std::uint16_t>(base + 20 * s); };
-        return {c(160), c(164), c(172), c(168), c(176), c(162),
-                c(166), c(174), c(170), c(178), c(171), c(179)};
+        const auto c = [s](int base) {
+            return static_cast<std::uint16_t>(base + OperandSegmentBlock * s);
+        };
+        return {c(OPT_SEG_BX_SI),        c(OPT_SEG_BX_SI_MEMORY), c(OPT_SEG_BX_SI_VALUE),
+                c(OPT_SEG_SI_MEMORY),    c(OPT_SEG_SI_VALUE),     c(OPT_SEG_BP_SI),
+                c(OPT_SEG_BP_SI_MEMORY), c(OPT_SEG_BP_SI_VALUE),  c(OPT_SEG_BP_MEMORY),
+                c(OPT_SEG_BP_VALUE),     c(OPT_SEG_BX_MEMORY),    c(OPT_SEG_BX_VALUE)};
     }
 
     // After the index register SI or DI (d = 0 or 1) inside brackets. False when a message
@@ -483,15 +500,16 @@ class OperandReader {
                 Tail();
                 if (StatementFailed(in_.errors)) return;
             } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
-                if (!BracketRegister(x, SegmentCodes(s), static_cast<std::uint16_t>(31 + 3 * s),
-                                     true))
+                if (!BracketRegister(
+                        x, SegmentCodes(s),
+                        static_cast<std::uint16_t>(OPT_SEG_SI + OperandSegmentStep * s), true))
                     return;
             } else {
                 s_.typeCode = OPT_NONE;
             }
         } else if (const X86Register* reg = FindX86Register(n1)) {
             if (n1 == "SI" || n1 == "DI" || n1 == "BX" || n1 == "BP") {
-                if (!BracketRegister(n1, PlainCodes(), 155, false)) return;
+                if (!BracketRegister(n1, PlainCodes(), OPT_BRACKET_SI, false)) return;
             } else {
                 (void)reg;
                 s_.typeCode = OPT_NONE;
@@ -500,7 +518,8 @@ class OperandReader {
             }
         } else {
             std::int64_t equate = 0;
-            s_.typeCode = IsIntegerEquate(in_.e, n1, equate) ? 159 : 158;
+            s_.typeCode =
+                IsIntegerEquate(in_.e, n1, equate) ? OPT_BRACKET_VALUE : OPT_BRACKET_MEMORY;
             Tail();
             if (StatementFailed(in_.errors)) return;
         }
@@ -638,7 +657,8 @@ bool EmitReference(const InstrScope& in, const InstrOperand& o, std::int32_t siz
 // The name that the ModR/M byte sees: seg:value keeps the segment register's name, but the
 // operand is memory at a number, so it counts as a direct address.
 std::string_view ModRMName(const InstrOperand& o) {
-    if (o.typeCode >= OPT_SEG_VALUE && o.typeCode < OPT_SEG_VALUE + 6) return {};
+    if (o.typeCode >= OPT_SEG_VALUE && o.typeCode < OPT_SEG_VALUE + OperandSegmentRegisters)
+        return {};
     return o.name;
 }
 
@@ -647,9 +667,11 @@ std::string_view ModRMName(const InstrOperand& o) {
 // twin holds the folded number under the same type code; both must give the same bytes.
 std::int64_t AddressValue(const InstrScope& in, const InstrOperand& o) {
     const std::uint16_t t = o.typeCode;
-    const bool addressValue = (t >= OPT_SEG_VALUE && t < OPT_SEG_VALUE + 6) ||
-                              (t >= 116 && t <= 123) || t == 159 ||
-                              (t >= 160 && t < 280 && (t - 160) % 20 >= 12);
+    const bool addressValue =
+        (t >= OPT_SEG_VALUE && t < OPT_SEG_VALUE + OperandSegmentRegisters) ||
+        (t >= OPT_BX_SI_VALUE && t <= OPT_BX_VALUE) || t == OPT_BRACKET_VALUE ||
+        (t >= OPT_SEG_BX_SI && t < OPT_VALUE_SEVEN &&
+         (t - OPT_SEG_BX_SI) % OperandSegmentBlock >= OPT_SEG_BX_SI_VALUE - OPT_SEG_BX_SI);
     std::int64_t equate = 0;
     if (!addressValue || !IsIntegerEquate(in.e, o.name, equate)) return o.value;
     return o.op == OP_NONE ? equate : ApplyOperator(in.e, o.op, equate, o.value);

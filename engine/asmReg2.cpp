@@ -1,5 +1,6 @@
 #include "asmReg2.h"
 
+#include "asmPIE.h"
 #include "asmScan.h"
 
 #include <array>
@@ -9,31 +10,40 @@ namespace engine {
 namespace {
 
 constexpr X86Register Registers[] = {
-    {"AL", 0, REG_8BIT, 8},       {"CL", 1, REG_8BIT, 11},      {"DL", 2, REG_8BIT, 124},
-    {"BL", 3, REG_8BIT, 125},     {"AH", 4, REG_8BIT, 126},     {"CH", 5, REG_8BIT, 127},
-    {"DH", 6, REG_8BIT, 128},     {"BH", 7, REG_8BIT, 129},     {"AX", 0, REG_16BIT, 9},
-    {"CX", 1, REG_16BIT, 130},    {"DX", 2, REG_16BIT, 12},     {"BX", 3, REG_16BIT, 15},
-    {"SP", 4, REG_16BIT, 131},    {"BP", 5, REG_16BIT, 132},    {"SI", 6, REG_16BIT, 13},
-    {"DI", 7, REG_16BIT, 14},     {"EAX", 0, REG_32BIT, 10},    {"ECX", 1, REG_32BIT, 133},
-    {"EDX", 2, REG_32BIT, 134},   {"EBX", 3, REG_32BIT, 135},   {"ESP", 4, REG_32BIT, 136},
-    {"EBP", 5, REG_32BIT, 137},   {"ESI", 6, REG_32BIT, 138},   {"EDI", 7, REG_32BIT, 139},
-    {"ES", 0, REG_SEGMENT, 25},   {"CS", 1, REG_SEGMENT, 26},   {"SS", 2, REG_SEGMENT, 27},
-    {"DS", 3, REG_SEGMENT, 28},   {"FS", 4, REG_SEGMENT, 29},   {"GS", 5, REG_SEGMENT, 30},
-    {"CR0", 0, REG_CONTROL, 140}, {"CR2", 2, REG_CONTROL, 141}, {"CR3", 3, REG_CONTROL, 142},
-    {"CR4", 4, REG_CONTROL, 143}, {"DR0", 0, REG_DEBUG, 144},   {"DR1", 1, REG_DEBUG, 145},
-    {"DR2", 2, REG_DEBUG, 146},   {"DR3", 3, REG_DEBUG, 147},   {"DR6", 6, REG_DEBUG, 148},
-    {"DR7", 7, REG_DEBUG, 149},   {"TR3", 3, REG_TEST, 150},    {"TR4", 4, REG_TEST, 151},
-    {"TR5", 5, REG_TEST, 152},    {"TR6", 6, REG_TEST, 153},    {"TR7", 7, REG_TEST, 154},
+    {"AL", 0, REG_8BIT, OPT_AL},      {"CL", 1, REG_8BIT, OPT_CL},
+    {"DL", 2, REG_8BIT, OPT_DL},      {"BL", 3, REG_8BIT, OPT_BL},
+    {"AH", 4, REG_8BIT, OPT_AH},      {"CH", 5, REG_8BIT, OPT_CH},
+    {"DH", 6, REG_8BIT, OPT_DH},      {"BH", 7, REG_8BIT, OPT_BH},
+    {"AX", 0, REG_16BIT, OPT_AX},     {"CX", 1, REG_16BIT, OPT_CX},
+    {"DX", 2, REG_16BIT, OPT_DX},     {"BX", 3, REG_16BIT, OPT_BX},
+    {"SP", 4, REG_16BIT, OPT_SP},     {"BP", 5, REG_16BIT, OPT_BP},
+    {"SI", 6, REG_16BIT, OPT_SI},     {"DI", 7, REG_16BIT, OPT_DI},
+    {"EAX", 0, REG_32BIT, OPT_EAX},   {"ECX", 1, REG_32BIT, OPT_ECX},
+    {"EDX", 2, REG_32BIT, OPT_EDX},   {"EBX", 3, REG_32BIT, OPT_EBX},
+    {"ESP", 4, REG_32BIT, OPT_ESP},   {"EBP", 5, REG_32BIT, OPT_EBP},
+    {"ESI", 6, REG_32BIT, OPT_ESI},   {"EDI", 7, REG_32BIT, OPT_EDI},
+    {"ES", 0, REG_SEGMENT, OPT_ES},   {"CS", 1, REG_SEGMENT, OPT_CS},
+    {"SS", 2, REG_SEGMENT, OPT_SS},   {"DS", 3, REG_SEGMENT, OPT_DS},
+    {"FS", 4, REG_SEGMENT, OPT_FS},   {"GS", 5, REG_SEGMENT, OPT_GS},
+    {"CR0", 0, REG_CONTROL, OPT_CR0}, {"CR2", 2, REG_CONTROL, OPT_CR2},
+    {"CR3", 3, REG_CONTROL, OPT_CR3}, {"CR4", 4, REG_CONTROL, OPT_CR4},
+    {"DR0", 0, REG_DEBUG, OPT_DR0},   {"DR1", 1, REG_DEBUG, OPT_DR1},
+    {"DR2", 2, REG_DEBUG, OPT_DR2},   {"DR3", 3, REG_DEBUG, OPT_DR3},
+    {"DR6", 6, REG_DEBUG, OPT_DR6},   {"DR7", 7, REG_DEBUG, OPT_DR7},
+    {"TR3", 3, REG_TEST, OPT_TR3},    {"TR4", 4, REG_TEST, OPT_TR4},
+    {"TR5", 5, REG_TEST, OPT_TR5},    {"TR6", 6, REG_TEST, OPT_TR6},
+    {"TR7", 7, REG_TEST, OPT_TR7},
 };
 
-// Words that are operand forms of their own (codes 70 to 103, in code order).
+// Words that are operand forms of their own (OPT_AT_CODE to OPT_SCASD, in code order).
 constexpr std::string_view FormWords[] = {
     "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
     "INSD",  "MOVS",  "MOVSB", "MOVSW", "MOVSD", "OUTS",  "OUTSB", "OUTSW", "OUTSD",
     "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
     "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
 };
-constexpr std::uint16_t FirstFormWordCode = 70;
+constexpr std::uint16_t FirstFormWordCode = OPT_AT_CODE;
+static_assert(std::size(FormWords) == OPT_SCASD - OPT_AT_CODE + 1);
 
 // A name of at most eight characters as one number, the first character in the lowest byte;
 // no name holds a zero byte, so the number tells the length too.

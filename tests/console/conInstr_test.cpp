@@ -10,49 +10,75 @@
 namespace {
 
 using con::Assembler;
+using enum con::OperandType;
+
+// Segment registers in the order of the forms that come once for each.
+enum SegmentRegister { ES, CS, SS, DS, FS, GS };
+
+// The code of a per-segment form, given by its code for ES, for segment register s.
+int OnSeg(SegmentRegister s, con::OperandType esForm) {
+    const int step =
+        esForm >= kOperandSegSI && esForm < kOperandSegMemory ? con::kOperandSegmentStep : 1;
+    return esForm + step * s;
+}
 
 std::string D(const std::string& parts) {
     return contest::InstrData(parts);
 }
 
+// An INSTR line: the mnemonic, its two operand types and the data of D(parts).
+std::string Entry(const std::string& mnemonic, con::OperandType type1, con::OperandType type2,
+                  const std::string& parts) {
+    return "INSTR " + mnemonic + " " + std::to_string(type1) + " " + std::to_string(type2) + " " +
+           D(parts);
+}
+
 // The test table: a few entries in the order in which they must be tried.
 std::vector<std::string> Table() {
     return {
-        "INSTR MOV 2 2 " + D("12=89 16=1"),                // r16, r16
-        "INSTR MOV 2 61 " + D("12=8B 16=1 25=1 5=1"),      // r16, memory
-        "INSTR MOV 61 2 " + D("12=89 16=1 24=1 4=1"),      // memory, r16
-        "INSTR MOV 2 65 " + D("12=B8 30=1 5=1 27=1"),      // r16, imm (register in the opcode)
-        "INSTR MOV 3 65 " + D("12=B8 30=1 5=2 27=1"),      // r32, imm
-        "INSTR MOV 3 3 " + D("12=89 16=1"),                // r32, r32
-        "INSTR MOV 4 2 " + D("12=8E 16=1"),                // sreg, r16
-        "INSTR MOVW 2 65 " + D("9=1 12=B8 30=1 5=2 27=1"), // r16, imm in 32-bit segments
-        "INSTR MOVM 61 61 " + D("12=89 16=1"),             // refused memory-to-memory
-        "INSTR MOVD 61 65 " + D("12=C7 16=2 17=-0 24=1 4=1 27=1 5=1"), // mem, imm
-        "INSTR MOVM8 61 8 " + D("12=88 16=2 17=08"),                   // digit 8 with memory
-        "INSTR SHL 2 69 " + D("12=D1 16=2 17=04"),                     // shift by the value 1
-        "INSTR SHL 2 65 " + D("3=1 12=C1 16=2 17=04 5=0 27=1"),        // 186 and higher
-        "INSTR PUSH 4 0 " + D("16=4 17=06"), // the value + 8 * register as the only byte
-        "INSTR INT 65 0 " + D("12=CD 4=0 26=1"),
-        "INSTR JMP 61 0 " + D("12=E9 4=1 22=1"),
-        "INSTR JMPS 61 0 " + D("12=EB 4=0 22=1"),
-        "INSTR CALLF 255 0 " + D("12=9A 4=1 26=1 5=1 27=1"),
-        "INSTR MOVSEG 2 71 " + D("12=B8 30=1 28=2"), // r16, @DATA: base with relocation
-        "INSTR MOVSEG32 3 71 " + D("12=B8 30=1 29=2"),
-        "INSTR RELOC 65 0 " + D("12=B8 21=1 4=1 26=1"),
-        "INSTR LOCK 0 0 " + D("1=F0 10=26 12=90 19=5-"), // prefix, override, reserved byte
-        "INSTR TWO 2 0 " + D("12=0F 14=C8 31=- 30=1"),   // register added to the last byte
-        "INSTR BAD 0 0 " + D("12=ZZ"),
-        "INSTR NOLEVEL 0 0 " + D("3=X 12=90"),
-        "INSTR NOLEVEL 0 0 " + D("12=91"),
-        "INSTR LEVEL3 0 0 " + D("3=3 12=90"),
-        "INSTR LEVEL3 0 0 " + D("12=91"), // never tried: the line failed on the level
+        Entry("MOV", kOperandReg16, kOperandReg16, "12=89 16=1"),
+        Entry("MOV", kOperandReg16, kOperandMemory, "12=8B 16=1 25=1 5=1"),
+        Entry("MOV", kOperandMemory, kOperandReg16, "12=89 16=1 24=1 4=1"),
+        // The register in the opcode.
+        Entry("MOV", kOperandReg16, kOperandValue, "12=B8 30=1 5=1 27=1"),
+        Entry("MOV", kOperandReg32, kOperandValue, "12=B8 30=1 5=2 27=1"),
+        Entry("MOV", kOperandReg32, kOperandReg32, "12=89 16=1"),
+        Entry("MOV", kOperandSegReg, kOperandReg16, "12=8E 16=1"),
+        // r16, imm in 32-bit segments.
+        Entry("MOVW", kOperandReg16, kOperandValue, "9=1 12=B8 30=1 5=2 27=1"),
+        Entry("MOVM", kOperandMemory, kOperandMemory, "12=89 16=1"), // refused memory-to-memory
+        Entry("MOVD", kOperandMemory, kOperandValue, "12=C7 16=2 17=-0 24=1 4=1 27=1 5=1"),
+        Entry("MOVM8", kOperandMemory, kOperandAL, "12=88 16=2 17=08"), // digit 8 with memory
+        Entry("SHL", kOperandReg16, kOperandValueOne, "12=D1 16=2 17=04"),
+        // 186 and higher.
+        Entry("SHL", kOperandReg16, kOperandValue, "3=1 12=C1 16=2 17=04 5=0 27=1"),
+        // The value + 8 * register as the only byte.
+        Entry("PUSH", kOperandSegReg, kOperandNone, "16=4 17=06"),
+        Entry("INT", kOperandValue, kOperandNone, "12=CD 4=0 26=1"),
+        Entry("JMP", kOperandMemory, kOperandNone, "12=E9 4=1 22=1"),
+        Entry("JMPS", kOperandMemory, kOperandNone, "12=EB 4=0 22=1"),
+        Entry("CALLF", kOperandFarAddress, kOperandNone, "12=9A 4=1 26=1 5=1 27=1"),
+        // The segment base with a relocation.
+        Entry("MOVSEG", kOperandReg16, kOperandAtData, "12=B8 30=1 28=2"),
+        Entry("MOVSEG32", kOperandReg32, kOperandAtData, "12=B8 30=1 29=2"),
+        Entry("RELOC", kOperandValue, kOperandNone, "12=B8 21=1 4=1 26=1"),
+        // Prefix, override, reserved byte.
+        Entry("LOCK", kOperandNone, kOperandNone, "1=F0 10=26 12=90 19=5-"),
+        // The register added to the last byte.
+        Entry("TWO", kOperandReg16, kOperandNone, "12=0F 14=C8 31=- 30=1"),
+        Entry("BAD", kOperandNone, kOperandNone, "12=ZZ"),
+        Entry("NOLEVEL", kOperandNone, kOperandNone, "3=X 12=90"),
+        Entry("NOLEVEL", kOperandNone, kOperandNone, "12=91"),
+        Entry("LEVEL3", kOperandNone, kOperandNone, "3=3 12=90"),
+        // Never tried: the line failed on the level.
+        Entry("LEVEL3", kOperandNone, kOperandNone, "12=91"),
         "INSTR WIDE 256 0 " + D("12=90"), // matches like 0
-        "INSTR ADDR16 2 61 " + D("6=1 12=8B 16=1 5=1 25=1"),
-        "INSTR MOVB 61 65 " + D("12=C6 16=2 17=-0 4=0 24=1 5=0 27=1"),
-        "INSTR MOVO16 2 65 " + D("9=1 12=B8 30=1 5=1 27=1"),
-        "INSTR LDV 2 116 " + D("8=1 9=1 12=8B 16=4 17=80 5=1 27=1"),
-        "INSTR LDV 2 55 " + D("1=26 9=1 12=8B 16=1 5=1 27=1"),
-        "INSTR ADDR32 3 61 " + D("8=1 12=8B 16=1 5=1 25=1"),
+        Entry("ADDR16", kOperandReg16, kOperandMemory, "6=1 12=8B 16=1 5=1 25=1"),
+        Entry("MOVB", kOperandMemory, kOperandValue, "12=C6 16=2 17=-0 4=0 24=1 5=0 27=1"),
+        Entry("MOVO16", kOperandReg16, kOperandValue, "9=1 12=B8 30=1 5=1 27=1"),
+        Entry("LDV", kOperandReg16, kOperandBxSiValue, "8=1 9=1 12=8B 16=4 17=80 5=1 27=1"),
+        Entry("LDV", kOperandReg16, kOperandSegValue, "1=26 9=1 12=8B 16=1 5=1 27=1"),
+        Entry("ADDR32", kOperandReg32, kOperandMemory, "8=1 12=8B 16=1 5=1 25=1"),
     };
 }
 
@@ -218,73 +244,74 @@ TEST(ConInstr, OperandForms) {
         std::string name;
     };
     const Case cases[] = {
-        {"", 0, 0, 0, 0, ""},
-        {"SI", 2, 13, 0, 0, "SI"},
-        {"[SI]", 2, 13, 0, 0, "SI"},
-        {"AL", 1, 8, 0, 0, "AL"},
-        {"BH", 1, 129, 0, 0, "BH"},
-        {"SP", 2, 131, 0, 0, "SP"},
-        {"EDI", 3, 139, 0, 0, "EDI"},
-        {"CS", 4, 26, 0, 0, "CS"},
-        {"CR0", 5, 140, 0, 0, "CR0"},
-        {"DR7", 6, 149, 0, 0, "DR7"},
-        {"TR3", 7, 150, 0, 0, "TR3"},
-        {"5", 65, 0, 5, 0, ""},
-        {"1", 65, 69, 1, 0, ""},
-        {"TEN*2", 65, 0, 20, 0, ""},
-        {"STR", 65, 0, 0x4142, 0, ""},
-        {"-1", 65, 0, 0xFFFFFFFF, 0, ""},
-        {"OFFSET LAB", 65, 0, 7, 0, ""},
-        {"VALUE TEN", 65, 0, 10, 0, "TEN"},
-        {"VALUE ONE", 65, 69, 1, 0, "ONE"},
-        {"@DATA", 71, 0, 0, 0, ""},
-        {"@GSEG", 75, 0, 0, 0, ""},
-        {"INS", 76, 0, 0, 0, ""},
-        {"MOVSB", 81, 0, 0, 0, ""},
-        {"STOS", 92, 0, 0, 0, ""},
-        {"CMPSW", 98, 0, 0, 0, ""},
-        {"SCASD", 103, 0, 0, 0, ""},
-        {"SCAN", 61, 0, 0, 0, "SCAN"}, // no word of the S entries, nor of those between them
-        {"BYTE 5", 66, 0, 5, 0, ""},
-        {"WORD 1", 67, 69, 1, 0, ""},
-        {"DWORD -1", 68, 0, 0xFFFFFFFF, 0, ""},
-        {"BYTE PTR SI", 16, 0, 0, 0, "SI"},
-        {"WORD PTR BX", 21, 0, 0, 0, "BX"},
-        {"DWORD PTR DI", 23, 0, 0, 0, "DI"},
-        {"DWORD SI", 22, 0, 0, 0, "SI"},
-        {"BYTE TABLE+3", 62, 0, 3, 6, "TABLE"},
-        {"WORD TABLE", 63, 0, 0, 0, "TABLE"},
-        {"ES:SI", 31, 0, 0, 0, ""},
-        {"DS:BX", 42, 0, 0, 0, ""},
-        {"GS:DI", 47, 0, 0, 0, ""},
-        {"ES:TABLE", 49, 0, 0, 0, "TABLE"},
-        {"SS:TABLE-2", 51, 0, 2, 7, "TABLE"},
-        {"ES:5", 55, 0, 5, 0, ""},
-        {"FS:TEN", 59, 0, 10, 0, "TEN"},
-        {"FS:TEN+2", 59, 0, 12, 6, "TEN"},
-        {"TABLE", 61, 0, 0, 0, "TABLE"},
+        {"", kOperandNone, kOperandNone, 0, 0, ""},
+        {"SI", kOperandReg16, kOperandSI, 0, 0, "SI"},
+        {"[SI]", kOperandReg16, kOperandSI, 0, 0, "SI"},
+        {"AL", kOperandReg8, kOperandAL, 0, 0, "AL"},
+        {"BH", kOperandReg8, kOperandBH, 0, 0, "BH"},
+        {"SP", kOperandReg16, kOperandSP, 0, 0, "SP"},
+        {"EDI", kOperandReg32, kOperandEDI, 0, 0, "EDI"},
+        {"CS", kOperandSegReg, kOperandCS, 0, 0, "CS"},
+        {"CR0", kOperandCtrlReg, kOperandCR0, 0, 0, "CR0"},
+        {"DR7", kOperandDebugReg, kOperandDR7, 0, 0, "DR7"},
+        {"TR3", kOperandTestReg, kOperandTR3, 0, 0, "TR3"},
+        {"5", kOperandValue, kOperandNone, 5, 0, ""},
+        {"1", kOperandValue, kOperandValueOne, 1, 0, ""},
+        {"TEN*2", kOperandValue, kOperandNone, 20, 0, ""},
+        {"STR", kOperandValue, kOperandNone, 0x4142, 0, ""},
+        {"-1", kOperandValue, kOperandNone, 0xFFFFFFFF, 0, ""},
+        {"OFFSET LAB", kOperandValue, kOperandNone, 7, 0, ""},
+        {"VALUE TEN", kOperandValue, kOperandNone, 10, 0, "TEN"},
+        {"VALUE ONE", kOperandValue, kOperandValueOne, 1, 0, "ONE"},
+        {"@DATA", kOperandAtData, kOperandNone, 0, 0, ""},
+        {"@GSEG", kOperandAtGseg, kOperandNone, 0, 0, ""},
+        {"INS", kOperandIns, kOperandNone, 0, 0, ""},
+        {"MOVSB", kOperandMovsb, kOperandNone, 0, 0, ""},
+        {"STOS", kOperandStos, kOperandNone, 0, 0, ""},
+        {"CMPSW", kOperandCmpsw, kOperandNone, 0, 0, ""},
+        {"SCASD", kOperandScasd, kOperandNone, 0, 0, ""},
+        {"SCAN", kOperandMemory, kOperandNone, 0, 0,
+         "SCAN"}, // no word of the S entries, nor of those between them
+        {"BYTE 5", kOperandByteValue, kOperandNone, 5, 0, ""},
+        {"WORD 1", kOperandWordValue, kOperandValueOne, 1, 0, ""},
+        {"DWORD -1", kOperandDwordValue, kOperandNone, 0xFFFFFFFF, 0, ""},
+        {"BYTE PTR SI", kOperandBytePtrSI, kOperandNone, 0, 0, "SI"},
+        {"WORD PTR BX", kOperandWordPtrBX, kOperandNone, 0, 0, "BX"},
+        {"DWORD PTR DI", kOperandDwordPtrDI, kOperandNone, 0, 0, "DI"},
+        {"DWORD SI", kOperandDwordPtrSI, kOperandNone, 0, 0, "SI"},
+        {"BYTE TABLE+3", kOperandByteMemory, kOperandNone, 3, 6, "TABLE"},
+        {"WORD TABLE", kOperandWordMemory, kOperandNone, 0, 0, "TABLE"},
+        {"ES:SI", kOperandSegSI, kOperandNone, 0, 0, ""},
+        {"DS:BX", OnSeg(DS, kOperandSegBX), kOperandNone, 0, 0, ""},
+        {"GS:DI", OnSeg(GS, kOperandSegDI), kOperandNone, 0, 0, ""},
+        {"ES:TABLE", kOperandSegMemory, kOperandNone, 0, 0, "TABLE"},
+        {"SS:TABLE-2", OnSeg(SS, kOperandSegMemory), kOperandNone, 2, 7, "TABLE"},
+        {"ES:5", kOperandSegValue, kOperandNone, 5, 0, ""},
+        {"FS:TEN", OnSeg(FS, kOperandSegValue), kOperandNone, 10, 0, "TEN"},
+        {"FS:TEN+2", OnSeg(FS, kOperandSegValue), kOperandNone, 12, 6, "TEN"},
+        {"TABLE", kOperandMemory, kOperandNone, 0, 0, "TABLE"},
         // Words in small letters, copied by the scanner, keep their names past the next word.
-        {"table+ten", 61, 0, 10, 6, "TABLE"},
-        {"si+ten", 120, 0, 10, 0, "SI"},
-        {"es:table-ten", 49, 0, 10, 7, "TABLE"},
-        {"TABLE*4", 61, 0, 4, 1, "TABLE"},
-        {"LAB", 61, 0, 0, 0, "LAB"},
-        {"BX+SI", 104, 0, 0, 0, "BX"},
-        {"BP+DI", 107, 0, 0, 0, "BP"},
-        {"BX+SI+TABLE", 108, 0, 0, 0, "TABLE"},
-        {"BP+DI+TABLE+1", 111, 0, 1, 6, "TABLE"},
-        {"SI+TABLE", 112, 0, 0, 0, "TABLE"},
-        {"DI+STR", 113, 0, 0, 0, "STR"}, // a string equate counts as memory
-        {"BP+TABLE", 114, 0, 0, 0, "TABLE"},
-        {"BX+TABLE", 115, 0, 0, 0, "TABLE"},
-        {"BX+SI+4", 116, 0, 4, 0, "BX"},
-        {"BP+DI+TEN", 119, 0, 10, 0, "BP"},
-        {"SI+TEN", 120, 0, 10, 0, "SI"},
-        {"SI+TEN+2", 120, 0, 12, 6, "SI"},
-        {"DI+8", 121, 0, 8, 0, "DI"},
-        {"BP+2*3", 122, 0, 6, 0, "BP"},
-        {"BX+TEN", 123, 0, 10, 0, "BX"},
-        {"SI +1", 120, 0, 1, 0, "SI"},
+        {"table+ten", kOperandMemory, kOperandNone, 10, 6, "TABLE"},
+        {"si+ten", kOperandSiValue, kOperandNone, 10, 0, "SI"},
+        {"es:table-ten", kOperandSegMemory, kOperandNone, 10, 7, "TABLE"},
+        {"TABLE*4", kOperandMemory, kOperandNone, 4, 1, "TABLE"},
+        {"LAB", kOperandMemory, kOperandNone, 0, 0, "LAB"},
+        {"BX+SI", kOperandBxSi, kOperandNone, 0, 0, "BX"},
+        {"BP+DI", kOperandBpDi, kOperandNone, 0, 0, "BP"},
+        {"BX+SI+TABLE", kOperandBxSiMemory, kOperandNone, 0, 0, "TABLE"},
+        {"BP+DI+TABLE+1", kOperandBpDiMemory, kOperandNone, 1, 6, "TABLE"},
+        {"SI+TABLE", kOperandSiMemory, kOperandNone, 0, 0, "TABLE"},
+        {"DI+STR", kOperandDiMemory, kOperandNone, 0, 0, "STR"}, // a string equate counts as memory
+        {"BP+TABLE", kOperandBpMemory, kOperandNone, 0, 0, "TABLE"},
+        {"BX+TABLE", kOperandBxMemory, kOperandNone, 0, 0, "TABLE"},
+        {"BX+SI+4", kOperandBxSiValue, kOperandNone, 4, 0, "BX"},
+        {"BP+DI+TEN", kOperandBpDiValue, kOperandNone, 10, 0, "BP"},
+        {"SI+TEN", kOperandSiValue, kOperandNone, 10, 0, "SI"},
+        {"SI+TEN+2", kOperandSiValue, kOperandNone, 12, 6, "SI"},
+        {"DI+8", kOperandDiValue, kOperandNone, 8, 0, "DI"},
+        {"BP+2*3", kOperandBpValue, kOperandNone, 6, 0, "BP"},
+        {"BX+TEN", kOperandBxValue, kOperandNone, 10, 0, "BX"},
+        {"SI +1", kOperandSiValue, kOperandNone, 1, 0, "SI"},
     };
     for (const Case& c : cases) {
         contest::LineFixture f;
@@ -313,15 +340,15 @@ TEST(ConInstr, FarAddressTakesBothSlots) {
     Assembler& a = f.assembler;
     f.Line("1234h:10h");
     a.ParseInstrOperand(1);
-    EXPECT_EQ(a.Operand(1).typeCode, con::kFarAddress);
+    EXPECT_EQ(a.Operand(1).typeCode, kOperandFarAddress);
     EXPECT_EQ(a.Operand(1).value, 0x10u);
-    EXPECT_EQ(a.Operand(2).typeCode, 0);
+    EXPECT_EQ(a.Operand(2).typeCode, kOperandNone);
     EXPECT_EQ(a.Operand(2).value, 0x1234u);
     f.Line("1234h:10h");
     a.ParseInstrOperand(2);
     EXPECT_NE(f.Text().find("\"seg:offset\" can NOT be used with another parameter!"),
               std::string::npos);
-    EXPECT_EQ(a.Operand(2).typeCode, 0);
+    EXPECT_EQ(a.Operand(2).typeCode, kOperandNone);
     EXPECT_EQ(a.Operand(2).value, 0u);
 }
 
@@ -489,8 +516,8 @@ TEST(ConInstr, TableOrderAndClearing) {
         f.Line(line);
         a.ProcessLine();
     };
-    run("INSTR NOP 0 0 " + D("12=90"));
-    run("INSTR NOP 0 0 " + D("12=91"));
+    run(Entry("NOP", kOperandNone, kOperandNone, "12=90"));
+    run(Entry("NOP", kOperandNone, kOperandNone, "12=91"));
     run("NOP");
     EXPECT_EQ(Render(a), "90");
     run("CLEARINSTRS");
@@ -498,7 +525,7 @@ TEST(ConInstr, TableOrderAndClearing) {
     EXPECT_EQ(a.Instrs().Entries().size(), 1u);
     run("NOP");
     EXPECT_NE(f.Text().find("Invalid instruction \"NOP\"!"), std::string::npos) << f.Text();
-    run("INSTR NOP 0 0 " + D("12=92"));
+    run(Entry("NOP", kOperandNone, kOperandNone, "12=92"));
     const std::size_t from = a.Code().Items().size();
     run("NOP");
     EXPECT_EQ(Render(a, from), "92");
@@ -508,13 +535,14 @@ TEST(ConInstr, TableOrderAndClearing) {
 // among the entries that take every operand the first one wins.
 TEST(ConInstr, AnEntryWithoutPlaceForAnOperandDoesNotFit) {
     using namespace std::string_literals;
-    const std::string ret0 = "INSTR RET 0 0 " + D("12=C3") + "\n";
-    const std::string ret1 = "INSTR RET 65 0 " + D("12=C2 4=1 26=1") + "\n";
-    const std::string retFar = "INSTR RET 65 0 " + D("12=CA 4=1 26=1") + "\n";
-    const std::string int0 = "INSTR INT 0 0 " + D("12=CC") + "\n";
-    const std::string int1 = "INSTR INT 65 0 " + D("12=CD 4=0 26=1") + "\n";
-    const std::string shl1 = "INSTR SHL 2 0 " + D("12=D1 16=2 17=04") + "\n";
-    const std::string shl2 = "INSTR SHL 2 65 " + D("12=C1 16=2 17=04 5=0 27=1") + "\n";
+    const std::string ret0 = Entry("RET", kOperandNone, kOperandNone, "12=C3") + "\n";
+    const std::string ret1 = Entry("RET", kOperandValue, kOperandNone, "12=C2 4=1 26=1") + "\n";
+    const std::string retFar = Entry("RET", kOperandValue, kOperandNone, "12=CA 4=1 26=1") + "\n";
+    const std::string int0 = Entry("INT", kOperandNone, kOperandNone, "12=CC") + "\n";
+    const std::string int1 = Entry("INT", kOperandValue, kOperandNone, "12=CD 4=0 26=1") + "\n";
+    const std::string shl1 = Entry("SHL", kOperandReg16, kOperandNone, "12=D1 16=2 17=04") + "\n";
+    const std::string shl2 =
+        Entry("SHL", kOperandReg16, kOperandValue, "12=C1 16=2 17=04 5=0 27=1") + "\n";
     struct Case {
         std::string database;
         std::string source;
@@ -551,17 +579,17 @@ TEST(ConInstr, EntriesDefinedBetweenLinesFit) {
         f.Line(line);
         a.ProcessLine();
     };
-    run("INSTR INC 9 0 " + D("12=40"));
+    run(Entry("INC", kOperandAX, kOperandNone, "12=40"));
     run("INC BX");
     EXPECT_NE(f.Text().find("Illegal use of \"INC\"!"), std::string::npos) << f.Text();
-    run("INSTR INC 2 0 " + D("12=41"));
+    run(Entry("INC", kOperandReg16, kOperandNone, "12=41"));
     std::size_t from = a.Code().Items().size();
     run("INC BX");
     run("INC AX");
     run("INC CX");
     EXPECT_EQ(Render(a, from), "41 40 41");
     run("CLEARINSTRS");
-    run("INSTR INC 2 0 " + D("12=42"));
+    run(Entry("INC", kOperandReg16, kOperandNone, "12=42"));
     from = a.Code().Items().size();
     run("INC AX");
     EXPECT_EQ(Render(a, from), "42");
@@ -581,30 +609,52 @@ TEST(ConInstr, FirstFittingEntryAcrossTypeAndRegisterCodes) {
         std::uint32_t errors = 0; // a line shows its first error only
     };
     const Case cases[] = {
-        {{"INSTR X 2 65 " + D("12=90"), "INSTR X 9 65 " + D("12=91")}, "X AX, 5", "90"},
+        {{Entry("X", kOperandReg16, kOperandValue, "12=90"),
+          Entry("X", kOperandAX, kOperandValue, "12=91")},
+         "X AX, 5",
+         "90"},
         // Past an entry with an invalid processor code the next one in table order follows,
         // whichever list it is in.
-        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("12=91"),
-          "INSTR X 2 65 " + D("12=92")},
+        {{Entry("X", kOperandReg16, kOperandValue, "3=Z 12=90"),
+          Entry("X", kOperandAX, kOperandValue, "12=91"),
+          Entry("X", kOperandReg16, kOperandValue, "12=92")},
          "X AX, 5",
          "91",
          1},
-        {{"INSTR X 2 65 " + D("3=Z 12=90"), "INSTR X 9 65 " + D("3=Z 12=91"),
-          "INSTR X 2 65 " + D("12=92"), "INSTR X 9 65 " + D("12=93")},
+        {{Entry("X", kOperandReg16, kOperandValue, "3=Z 12=90"),
+          Entry("X", kOperandAX, kOperandValue, "3=Z 12=91"),
+          Entry("X", kOperandReg16, kOperandValue, "12=92"),
+          Entry("X", kOperandAX, kOperandValue, "12=93")},
          "X AX, 5",
          "92",
          1},
-        {{"INSTR X 9 65 " + D("12=91"), "INSTR X 2 65 " + D("12=90")}, "X AX, 5", "91"},
-        // A value 1 fits 69 by its register code, and an operand with register code 0 fits 0.
-        {{"INSTR X 2 69 " + D("12=92"), "INSTR X 2 65 " + D("12=93")}, "X AX, 1", "92"},
-        {{"INSTR X 2 65 " + D("12=93"), "INSTR X 2 69 " + D("12=92")}, "X AX, 1", "93"},
-        {{"INSTR X 2 65 " + D("12=95"), "INSTR X 2 0 " + D("12=94")}, "X AX", "94"},
-        {{"INSTR X 61 0 " + D("12=96"), "INSTR X 9 0 " + D("12=97"), "INSTR X 2 0 " + D("12=98")},
+        {{Entry("X", kOperandAX, kOperandValue, "12=91"),
+          Entry("X", kOperandReg16, kOperandValue, "12=90")},
+         "X AX, 5",
+         "91"},
+        // A value 1 fits kOperandValueOne by its register code, and an operand with register
+        // code 0 fits kOperandNone.
+        {{Entry("X", kOperandReg16, kOperandValueOne, "12=92"),
+          Entry("X", kOperandReg16, kOperandValue, "12=93")},
+         "X AX, 1",
+         "92"},
+        {{Entry("X", kOperandReg16, kOperandValue, "12=93"),
+          Entry("X", kOperandReg16, kOperandValueOne, "12=92")},
+         "X AX, 1",
+         "93"},
+        {{Entry("X", kOperandReg16, kOperandValue, "12=95"),
+          Entry("X", kOperandReg16, kOperandNone, "12=94")},
+         "X AX",
+         "94"},
+        {{Entry("X", kOperandMemory, kOperandNone, "12=96"),
+          Entry("X", kOperandAX, kOperandNone, "12=97"),
+          Entry("X", kOperandReg16, kOperandNone, "12=98")},
          "X AX",
          "97"},
         // Entries of other mnemonics in between change nothing; type codes compare by low byte.
-        {{"INSTR X 3 3 " + D("12=99"), "INSTR Y 2 2 " + D("12=9A"), "INSTR X 258 2 " + D("12=9B"),
-          "INSTR X 2 2 " + D("12=9C")},
+        {{Entry("X", kOperandReg32, kOperandReg32, "12=99"),
+          Entry("Y", kOperandReg16, kOperandReg16, "12=9A"), "INSTR X 258 2 " + D("12=9B"),
+          Entry("X", kOperandReg16, kOperandReg16, "12=9C")},
          "X AX, BX",
          "9B"},
     };
@@ -662,7 +712,8 @@ TEST(ConInstr, FirstWordsThatNameAnEntry) {
         {"nop macro\nDB >0\nendm\n", "NOP 3\n", "\x03"},
     };
     for (const Case& c : cases) {
-        const std::string source = c.before + "INSTR NOP 0 0 " + D("12=90") + "\n" + c.after;
+        const std::string source =
+            c.before + Entry("NOP", kOperandNone, kOperandNone, "12=90") + "\n" + c.after;
         const auto r = contest::Assemble(source);
         EXPECT_EQ(r.status, 0) << source << r.text;
         EXPECT_EQ(r.output, c.bytes) << source << r.text;

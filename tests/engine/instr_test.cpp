@@ -102,6 +102,19 @@ Lines Errors(const EngineRun& r) {
 
 // ------------------------------------------------------------------ operand parser
 
+using enum engine::OperandTypeCode;
+
+// Segment registers in the order of the forms that come once for each.
+enum SegmentRegister { ES, CS, SS, DS, FS, GS };
+
+// The code of a per-segment form, given by its code for ES, for segment register s.
+int OnSeg(SegmentRegister s, engine::OperandTypeCode esForm) {
+    const int step = esForm >= OPT_SEG_BX_SI                           ? engine::OperandSegmentBlock
+                     : esForm >= OPT_SEG_SI && esForm < OPT_SEG_MEMORY ? engine::OperandSegmentStep
+                                                                       : 1;
+    return esForm + step * s;
+}
+
 struct OperandCase {
     const char* text;
     int type;
@@ -133,145 +146,148 @@ void CheckOperand(const OperandCase& c, int slot = 1) {
 
 TEST(Operands, RegistersValuesAndWords) {
     const OperandCase cases[] = {
-        {"AX", 2, 9, "AX", 0, 0, ""},
-        {"DL", 1, 124, "DL", 0, 0, ""},
-        {"es", 4, 25, "ES", 0, 0, ""},
-        {"CR3", 5, 142, "CR3", 0, 0, ""},
-        {"DR7", 6, 149, "DR7", 0, 0, ""},
-        {"TR3", 7, 150, "TR3", 0, 0, ""},
-        {"EDI", 3, 139, "EDI", 0, 0, ""},
-        {"SP", 2, 131, "SP", 0, 0, ""},
-        {"5", 65, 0, "", 5, 0, ""},
-        {"1", 65, 69, "", 1, 0, ""},
-        {"7", 65, 280, "", 7, 0, ""},
-        {"-2*3", 65, 0, "", -6, 0, ""},
-        {"TEN+2", 65, 0, "", 12, 0, ""},
-        {"'AB'", 65, 0, "", 0x4241, 0, ""},
-        {"BYTE 1", 66, 69, "", 1, 0, ""},
-        {"WORD 300", 67, 0, "", 300, 0, ""},
-        {"DWORD [7]", 68, 280, "", 7, 0, ""},
-        {"BYTE 300", 0, 0, "", 0, 0, "BYTE out of range (-128 to +255)!"},
-        {"OFFSET VAR+4", 65, 0, "VAR", 4, 0, ""},
-        {"VALUE TEN SHL 1", 65, 0, "TEN", 20, 0, ""},
-        {"OFFSET", 0, 0, "", 0, 0, "Name expected!"},
-        {"SIZE NOWHERE", 0, 0, "", 0, 0, "Identifier not found [NOWHERE]!"},
-        {"MOVSB", 81, 0, "MOVSB", 0, 0, ""},
-        {"SCASD", 103, 0, "SCASD", 0, 0, ""},
-        {"@DATA", 71, 0, "@DATA", 0, 0, ""},
-        {"+4", 0, 0, "", 0, 0, ""},
-        {"; note", 0, 0, "", 0, 0, ""},
-        {"", 0, 0, "", 0, 0, ""},
-        {"1234h:5678h", 300, 0, "", 0x5678, 0, ""},
+        {"AX", OPT_REG16, OPT_AX, "AX", 0, 0, ""},
+        {"DL", OPT_REG8, OPT_DL, "DL", 0, 0, ""},
+        {"es", OPT_SEGREG, OPT_ES, "ES", 0, 0, ""},
+        {"CR3", OPT_CONTROLREG, OPT_CR3, "CR3", 0, 0, ""},
+        {"DR7", OPT_DEBUGREG, OPT_DR7, "DR7", 0, 0, ""},
+        {"TR3", OPT_TESTREG, OPT_TR3, "TR3", 0, 0, ""},
+        {"EDI", OPT_REG32, OPT_EDI, "EDI", 0, 0, ""},
+        {"SP", OPT_REG16, OPT_SP, "SP", 0, 0, ""},
+        {"5", OPT_VALUE, OPT_NONE, "", 5, 0, ""},
+        {"1", OPT_VALUE, OPT_VALUE_ONE, "", 1, 0, ""},
+        {"7", OPT_VALUE, OPT_VALUE_SEVEN, "", 7, 0, ""},
+        {"-2*3", OPT_VALUE, OPT_NONE, "", -6, 0, ""},
+        {"TEN+2", OPT_VALUE, OPT_NONE, "", 12, 0, ""},
+        {"'AB'", OPT_VALUE, OPT_NONE, "", 0x4241, 0, ""},
+        {"BYTE 1", OPT_BYTE_VALUE, OPT_VALUE_ONE, "", 1, 0, ""},
+        {"WORD 300", OPT_WORD_VALUE, OPT_NONE, "", 300, 0, ""},
+        {"DWORD [7]", OPT_DWORD_VALUE, OPT_VALUE_SEVEN, "", 7, 0, ""},
+        {"BYTE 300", OPT_NONE, OPT_NONE, "", 0, 0, "BYTE out of range (-128 to +255)!"},
+        {"OFFSET VAR+4", OPT_VALUE, OPT_NONE, "VAR", 4, 0, ""},
+        {"VALUE TEN SHL 1", OPT_VALUE, OPT_NONE, "TEN", 20, 0, ""},
+        {"OFFSET", OPT_NONE, OPT_NONE, "", 0, 0, "Name expected!"},
+        {"SIZE NOWHERE", OPT_NONE, OPT_NONE, "", 0, 0, "Identifier not found [NOWHERE]!"},
+        {"MOVSB", OPT_MOVSB, OPT_NONE, "MOVSB", 0, 0, ""},
+        {"SCASD", OPT_SCASD, OPT_NONE, "SCASD", 0, 0, ""},
+        {"@DATA", OPT_AT_DATA, OPT_NONE, "@DATA", 0, 0, ""},
+        {"+4", OPT_NONE, OPT_NONE, "", 0, 0, ""},
+        {"; note", OPT_NONE, OPT_NONE, "", 0, 0, ""},
+        {"", OPT_NONE, OPT_NONE, "", 0, 0, ""},
+        {"1234h:5678h", OPT_FAR_ADDRESS, OPT_NONE, "", 0x5678, 0, ""},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
 }
 
 TEST(Operands, MemoryAndSizedForms) {
     const OperandCase cases[] = {
-        {"VAR", 61, 0, "VAR", 0, 0, ""},
-        {"LATER+4", 61, 0, "LATER", 4, 1, ""},
-        {"VAR SHR 2", 61, 0, "VAR", 2, 8, ""},
-        {"VAR ; note", 61, 0, "VAR", 0, 0, ""},
-        {"BYTE VAR", 62, 0, "VAR", 0, 0, ""},
-        {"WORD [VAR-2]", 63, 0, "VAR", 2, 2, ""},
-        {"DWORD VAR", 64, 0, "VAR", 0, 0, ""},
-        {"BYTE PTR [SI]", 16, 0, "SI", 0, 0, ""},
-        {"WORD PTR [DI]", 20, 0, "DI", 0, 0, ""},
+        {"VAR", OPT_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"LATER+4", OPT_MEMORY, OPT_NONE, "LATER", 4, 1, ""},
+        {"VAR SHR 2", OPT_MEMORY, OPT_NONE, "VAR", 2, 8, ""},
+        {"VAR ; note", OPT_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"BYTE VAR", OPT_BYTE_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"WORD [VAR-2]", OPT_WORD_MEMORY, OPT_NONE, "VAR", 2, 2, ""},
+        {"DWORD VAR", OPT_DWORD_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"BYTE PTR [SI]", OPT_BYTE_PTR_SI, OPT_NONE, "SI", 0, 0, ""},
+        {"WORD PTR [DI]", OPT_WORD_PTR_DI, OPT_NONE, "DI", 0, 0, ""},
         // 32-bit registers would share the codes of SI, DI and BX and address through them.
-        {"DWORD PTR [EBX]", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
-        {"DWORD ESI", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
-        {"WORD PTR [EBX]", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
-        {"BYTE AX", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
-        {"BYTE PTR VAR", 0, 0, "", 0, 0, "SI, DI or BX expected!"},
+        {"DWORD PTR [EBX]", OPT_NONE, OPT_NONE, "", 0, 0, "SI, DI or BX expected!"},
+        {"DWORD ESI", OPT_NONE, OPT_NONE, "", 0, 0, "SI, DI or BX expected!"},
+        {"WORD PTR [EBX]", OPT_NONE, OPT_NONE, "", 0, 0, "SI, DI or BX expected!"},
+        {"BYTE AX", OPT_NONE, OPT_NONE, "", 0, 0, "SI, DI or BX expected!"},
+        {"BYTE PTR VAR", OPT_NONE, OPT_NONE, "", 0, 0, "SI, DI or BX expected!"},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
 }
 
 TEST(Operands, SegmentForms) {
     const OperandCase cases[] = {
-        {"ES:[DI]", 32, 0, "ES", 0, 0, ""},
-        {"ES:DI", 32, 0, "ES", 0, 0, ""},
-        {"[ES:DI]", 32, 0, "ES", 0, 0, ""},
-        {"GS:BX", 48, 0, "GS", 0, 0, ""},
-        {"CS:SI", 34, 0, "CS", 0, 0, ""},
-        {"[ES:VAR]", 49, 0, "VAR", 0, 0, ""},
-        {"DS:VAR+2", 52, 0, "VAR", 2, 1, ""},
-        {"[FS:TEN]", 59, 0, "TEN", 0, 0, ""},
-        {"SS:TEN+1", 57, 0, "SS", 11, 1, ""},
-        {"SS:100h", 57, 0, "SS", 256, 0, ""},
-        {"[DS:100h]", 58, 0, "DS", 256, 0, ""},
-        {"[ES:BP]", 0, 0, "ES", 0, 0, ""},
-        {"ES:ESI", 4, 0, "ES", 0, 0, "SI, DI or BX expected!"},
-        {"DS:AX", 4, 0, "DS", 0, 0, "SI, DI or BX expected!"},
-        {"[ES:AX]", 0, 0, "ES", 0, 0, ""},
-        {"[ES:BX+SI]", 160, 0, "ES", 0, 0, ""},
-        {"[CS:BP+DI+VAR]", 187, 0, "VAR", 0, 0, ""},
-        {"[SS:BX+DI+TEN]", 213, 0, "TEN", 0, 0, ""},
-        {"[DS:SI+VAR]", 228, 0, "VAR", 0, 0, ""},
-        {"[FS:DI+TEN]", 257, 0, "TEN", 0, 0, ""},
-        {"[GS:BP+TEN-1]", 278, 0, "TEN", 1, 2, ""},
-        {"[GS:BX+VAR]", 271, 0, "VAR", 0, 0, ""},
-        {"[ES:SI+]", 31, 0, "ES", 0, 0, "Memory or Value expected after \"+\"!"},
-        {"[ES:SI+BX]", 31, 0, "ES", 0, 0, "Memory or Value expected after [ + ]!"},
-        {"[ES:BX+AX]", 33, 0, "ES", 0, 0, "SI, DI, Memory or Value expected after [ + ]!"},
-        {"[ES:BX+6]", 33, 0, "ES", 0, 0, "Pointer-Register, Memory or Value expected after [ + ]!"},
-        {"[AX:VAR]", 0, 0, "", 0, 0, "Segment register expected before [ : ]!"},
+        {"ES:[DI]", OPT_SEG_DI, OPT_NONE, "ES", 0, 0, ""},
+        {"ES:DI", OPT_SEG_DI, OPT_NONE, "ES", 0, 0, ""},
+        {"[ES:DI]", OPT_SEG_DI, OPT_NONE, "ES", 0, 0, ""},
+        {"GS:BX", OnSeg(GS, OPT_SEG_BX), OPT_NONE, "GS", 0, 0, ""},
+        {"CS:SI", OnSeg(CS, OPT_SEG_SI), OPT_NONE, "CS", 0, 0, ""},
+        {"[ES:VAR]", OPT_SEG_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"DS:VAR+2", OnSeg(DS, OPT_SEG_MEMORY), OPT_NONE, "VAR", 2, 1, ""},
+        {"[FS:TEN]", OnSeg(FS, OPT_SEG_VALUE), OPT_NONE, "TEN", 0, 0, ""},
+        {"SS:TEN+1", OnSeg(SS, OPT_SEG_VALUE), OPT_NONE, "SS", 11, 1, ""},
+        {"SS:100h", OnSeg(SS, OPT_SEG_VALUE), OPT_NONE, "SS", 256, 0, ""},
+        {"[DS:100h]", OnSeg(DS, OPT_SEG_VALUE), OPT_NONE, "DS", 256, 0, ""},
+        {"[ES:BP]", OPT_NONE, OPT_NONE, "ES", 0, 0, ""},
+        {"ES:ESI", OPT_SEGREG, OPT_NONE, "ES", 0, 0, "SI, DI or BX expected!"},
+        {"DS:AX", OPT_SEGREG, OPT_NONE, "DS", 0, 0, "SI, DI or BX expected!"},
+        {"[ES:AX]", OPT_NONE, OPT_NONE, "ES", 0, 0, ""},
+        {"[ES:BX+SI]", OPT_SEG_BX_SI, OPT_NONE, "ES", 0, 0, ""},
+        {"[CS:BP+DI+VAR]", OnSeg(CS, OPT_SEG_BP_DI_MEMORY), OPT_NONE, "VAR", 0, 0, ""},
+        {"[SS:BX+DI+TEN]", OnSeg(SS, OPT_SEG_BX_DI_VALUE), OPT_NONE, "TEN", 0, 0, ""},
+        {"[DS:SI+VAR]", OnSeg(DS, OPT_SEG_SI_MEMORY), OPT_NONE, "VAR", 0, 0, ""},
+        {"[FS:DI+TEN]", OnSeg(FS, OPT_SEG_DI_VALUE), OPT_NONE, "TEN", 0, 0, ""},
+        {"[GS:BP+TEN-1]", OnSeg(GS, OPT_SEG_BP_VALUE), OPT_NONE, "TEN", 1, 2, ""},
+        {"[GS:BX+VAR]", OnSeg(GS, OPT_SEG_BX_MEMORY), OPT_NONE, "VAR", 0, 0, ""},
+        {"[ES:SI+]", OPT_SEG_SI, OPT_NONE, "ES", 0, 0, "Memory or Value expected after \"+\"!"},
+        {"[ES:SI+BX]", OPT_SEG_SI, OPT_NONE, "ES", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[ES:BX+AX]", OPT_SEG_BX, OPT_NONE, "ES", 0, 0,
+         "SI, DI, Memory or Value expected after [ + ]!"},
+        {"[ES:BX+6]", OPT_SEG_BX, OPT_NONE, "ES", 0, 0,
+         "Pointer-Register, Memory or Value expected after [ + ]!"},
+        {"[AX:VAR]", OPT_NONE, OPT_NONE, "", 0, 0, "Segment register expected before [ : ]!"},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
 }
 
 TEST(Operands, BaseAndIndexForms) {
     const OperandCase cases[] = {
-        {"[SI]", 155, 0, "SI", 0, 0, ""},
-        {"[ DI ]", 156, 0, "DI", 0, 0, ""},
-        {"[BX]", 157, 0, "BX", 0, 0, ""},
-        {"[BP]", 0, 0, "BP", 0, 0, ""},
-        {"[VAR]", 158, 0, "VAR", 0, 0, ""},
-        {"[TEN+1]", 159, 0, "TEN", 1, 1, ""},
-        {"[BX+SI]", 104, 0, "BX", 0, 0, ""},
-        {"[BP+DI]", 107, 0, "BP", 0, 0, ""},
-        {"[BX+SI+VAR+4]", 108, 0, "VAR", 4, 1, ""},
-        {"[BP+DI+VAR]", 111, 0, "VAR", 0, 0, ""},
-        {"[SI+VAR]", 112, 0, "VAR", 0, 0, ""},
-        {"[BP+VAR]", 114, 0, "VAR", 0, 0, ""},
-        {"[BX+DI+TEN]", 117, 0, "TEN", 0, 0, ""},
-        {"[DI+TEN*2]", 121, 0, "TEN", 2, 3, ""},
-        {"[BP+TEN]", 122, 0, "TEN", 0, 0, ""},
-        {"[BX+TEN]", 123, 0, "TEN", 0, 0, ""},
-        {"BX+SI", 104, 0, "BX", 0, 0, ""},
-        {"BX+SI+6", 116, 0, "BX", 6, 0, ""},
-        {"BP+DI+TEN+1", 119, 0, "BP", 11, 1, ""},
-        {"BP+SI+VAR", 110, 0, "VAR", 0, 0, ""},
-        {"SI+VAR", 112, 0, "VAR", 0, 0, ""},
-        {"DI+8", 121, 0, "DI", 8, 0, ""},
-        {"SI+TEN", 120, 0, "SI", 10, 0, ""},
-        {"BP+4", 122, 0, "BP", 4, 0, ""},
-        {"BX+VAR", 115, 0, "VAR", 0, 0, ""},
-        {"BX+TEN", 123, 0, "BX", 10, 0, ""},
-        {"BX+(1", 2, 15, "BX", 0, 0, "[ ) ] expected!"},
-        {"BP+SI+VAR+(1", 2, 132, "BP", 0, 0, "[ ) ] expected!"},
+        {"[SI]", OPT_BRACKET_SI, OPT_NONE, "SI", 0, 0, ""},
+        {"[ DI ]", OPT_BRACKET_DI, OPT_NONE, "DI", 0, 0, ""},
+        {"[BX]", OPT_BRACKET_BX, OPT_NONE, "BX", 0, 0, ""},
+        {"[BP]", OPT_NONE, OPT_NONE, "BP", 0, 0, ""},
+        {"[VAR]", OPT_BRACKET_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"[TEN+1]", OPT_BRACKET_VALUE, OPT_NONE, "TEN", 1, 1, ""},
+        {"[BX+SI]", OPT_BX_SI, OPT_NONE, "BX", 0, 0, ""},
+        {"[BP+DI]", OPT_BP_DI, OPT_NONE, "BP", 0, 0, ""},
+        {"[BX+SI+VAR+4]", OPT_BX_SI_MEMORY, OPT_NONE, "VAR", 4, 1, ""},
+        {"[BP+DI+VAR]", OPT_BP_DI_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"[SI+VAR]", OPT_SI_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"[BP+VAR]", OPT_BP_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"[BX+DI+TEN]", OPT_BX_DI_VALUE, OPT_NONE, "TEN", 0, 0, ""},
+        {"[DI+TEN*2]", OPT_DI_VALUE, OPT_NONE, "TEN", 2, 3, ""},
+        {"[BP+TEN]", OPT_BP_VALUE, OPT_NONE, "TEN", 0, 0, ""},
+        {"[BX+TEN]", OPT_BX_VALUE, OPT_NONE, "TEN", 0, 0, ""},
+        {"BX+SI", OPT_BX_SI, OPT_NONE, "BX", 0, 0, ""},
+        {"BX+SI+6", OPT_BX_SI_VALUE, OPT_NONE, "BX", 6, 0, ""},
+        {"BP+DI+TEN+1", OPT_BP_DI_VALUE, OPT_NONE, "BP", 11, 1, ""},
+        {"BP+SI+VAR", OPT_BP_SI_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"SI+VAR", OPT_SI_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"DI+8", OPT_DI_VALUE, OPT_NONE, "DI", 8, 0, ""},
+        {"SI+TEN", OPT_SI_VALUE, OPT_NONE, "SI", 10, 0, ""},
+        {"BP+4", OPT_BP_VALUE, OPT_NONE, "BP", 4, 0, ""},
+        {"BX+VAR", OPT_BX_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"BX+TEN", OPT_BX_VALUE, OPT_NONE, "BX", 10, 0, ""},
+        {"BX+(1", OPT_REG16, OPT_BX, "BX", 0, 0, "[ ) ] expected!"},
+        {"BP+SI+VAR+(1", OPT_REG16, OPT_BP, "BP", 0, 0, "[ ) ] expected!"},
         // Names read in lower case are kept apart from the line, each read over the last.
-        {"bp+si+var+2", 110, 0, "VAR", 2, 1, ""},
-        {"di+var", 113, 0, "VAR", 0, 0, ""},
-        {"[SI+6]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
-        {"[SI+BX]", 155, 0, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
-        {"[BX+SI+]", 104, 0, "BX", 0, 0, "Memory or Value expected after [ + ]!"},
-        {"[AX]", 0, 0, "AX", 0, 0, "Segment-, pointer-register or memory expected!"},
-        {"[1234h]", 0, 0, "", 0, 0, "Register/Name expected between [ [] ]!"},
-        {"[SI", 155, 0, "SI", 0, 0, "[ ] ] expected!"},
+        {"bp+si+var+2", OPT_BP_SI_MEMORY, OPT_NONE, "VAR", 2, 1, ""},
+        {"di+var", OPT_DI_MEMORY, OPT_NONE, "VAR", 0, 0, ""},
+        {"[SI+6]", OPT_BRACKET_SI, OPT_NONE, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[SI+BX]", OPT_BRACKET_SI, OPT_NONE, "SI", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[BX+SI+]", OPT_BX_SI, OPT_NONE, "BX", 0, 0, "Memory or Value expected after [ + ]!"},
+        {"[AX]", OPT_NONE, OPT_NONE, "AX", 0, 0, "Segment-, pointer-register or memory expected!"},
+        {"[1234h]", OPT_NONE, OPT_NONE, "", 0, 0, "Register/Name expected between [ [] ]!"},
+        {"[SI", OPT_BRACKET_SI, OPT_NONE, "SI", 0, 0, "[ ] ] expected!"},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
 }
 
 TEST(Operands, FarAddressOnlyInTheFirstSlot) {
-    CheckOperand(
-        {"12h:34h", 0, 0, "", 0, 0, "[seg:offset] can NOT be used with another parameter!"}, 2);
+    CheckOperand({"12h:34h", OPT_NONE, OPT_NONE, "", 0, 0,
+                  "[seg:offset] can NOT be used with another parameter!"},
+                 2);
     enginetest::RecordingHost host;
     engine::Engine e(host);
     enginetest::SetLine(e, "1234h:5678h");
     engine::ParseOperand(e, 1);
     EXPECT_EQ(e.Instrs.Operands[1].value, 0x1234);
-    EXPECT_EQ(e.Instrs.Operands[1].typeCode, 0);
+    EXPECT_EQ(e.Instrs.Operands[1].typeCode, OPT_NONE);
 }
 
 TEST(Operands, RegisterNumbers) {
@@ -293,7 +309,7 @@ TEST(Operands, OwnWordsAndTheirNeighbours) {
         "LODS",  "LODSB", "LODSW", "LODSD", "STOS",  "STOSB", "STOSW", "STOSD", "CMPS",
         "CMPSB", "CMPSW", "CMPSD", "SCAS",  "SCASB", "SCASW", "SCASD",
     };
-    int code = 70;
+    int code = OPT_AT_CODE;
     for (const char* w : forms) {
         const engine::OperandWord f = engine::FindOperandWord(w);
         EXPECT_EQ(f.kind, K::FORM) << w;
@@ -322,9 +338,10 @@ TEST(Operands, OwnWordsAndTheirNeighbours) {
 
 TEST(Encoder, RelocationsAndSegmentAddresses) {
     const std::string table =
-        Instr("FAR", 0, 0, {.opcode1 = "9A", .seg16 = '2'}) +
-        Instr("FARP", 0, 0, {.opcode1 = "9A", .seg32 = '1', .paragraphs = '1'}) +
-        Instr("REL", 61, 0, {.size1 = '1', .opcode1 = "B8", .reloc = '1', .displacement = "10"});
+        Instr("FAR", OPT_NONE, OPT_NONE, {.opcode1 = "9A", .seg16 = '2'}) +
+        Instr("FARP", OPT_NONE, OPT_NONE, {.opcode1 = "9A", .seg32 = '1', .paragraphs = '1'}) +
+        Instr("REL", OPT_MEMORY, OPT_NONE,
+              {.size1 = '1', .opcode1 = "B8", .reloc = '1', .displacement = "10"});
     EngineRun r;
     r.Assemble(table +
                    "SEGMENT \"code\" .CODE\nSEGMENT \"data\" .DATA\n.DATA\nDB 1\n.CODE\nFAR\nFARP\n"
@@ -343,7 +360,7 @@ TEST(Encoder, InvalidDataStopsWhereItIsReached) {
         const char* what;
         Data data;
         std::int64_t bytesBefore;
-        int type = 2;
+        int type = OPT_REG16;
         const char* line = "OP AX, BX";
         const char* error = "Invalid instruction data!";
     };
@@ -365,7 +382,7 @@ TEST(Encoder, InvalidDataStopsWhereItIsReached) {
         {"memory to memory",
          {.prefix = "26", .sizePrefixes = "0100", .opcode1 = "89", .modrm = '1'},
          3,
-         61,
+         OPT_MEMORY,
          "OP A, B",
          "Invalid ModR/M combination (memory-to-memory)!"},
     };
@@ -391,7 +408,7 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
         enginetest::SetLine(e, "AX, 1234h");
         engine::DefineProcessor(e, e.CPU, "P386", 3);
         engine::DefineSegment(e, e.Segs, e.Section, "code", "C", 0, 0);
-        ASSERT_TRUE(engine::AddInstrEntry(e, "OP", 9, 65, data.Text()));
+        ASSERT_TRUE(engine::AddInstrEntry(e, "OP", OPT_AX, OPT_VALUE, data.Text()));
         e.Segs.SegmentTable[0].size = engine::SizeLimit - room;
         engine::EncodeInstr(e, "OP");
         const bool fits = room >= 5;
@@ -411,7 +428,7 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
 
 TEST(Encoder, ProcessorLevelAndSelection) {
     const std::string table =
-        Instr("CPUID", 0, 0, {.level = '3', .opcode1 = "0F", .opcode2 = "A2"});
+        Instr("CPUID", OPT_NONE, OPT_NONE, {.level = '3', .opcode1 = "0F", .opcode2 = "A2"});
     EngineRun r;
     r.Assemble(".PROCESSOR P86 0\n.PROCESSOR P386 3\n" + table +
                    "SEGMENT \"code\" C\nCPUID\nP386\nCPUID\n",
@@ -508,7 +525,8 @@ TEST(InstrTable, DumpWritesLinesThatReadBack) {
 }
 
 TEST(InstrTable, RunInstr) {
-    const std::string table = Instr("INC", 2, 0, {.opcode1 = "40", .registerInOpcode = "10"});
+    const std::string table =
+        Instr("INC", OPT_REG16, OPT_NONE, {.opcode1 = "40", .registerInOpcode = "10"});
     EngineRun r;
     Assemble(r, "INC EQU 5\n" + table,
              "DB 0\n.RUNINSTR INC BX\n.RUNINSTR DEC BX\n.RUNINSTR INC AL\n.RUNINSTR\n");
@@ -700,11 +718,14 @@ TEST(Encoder, RandomOperandsNeverFault) {
         "VALUE", "MOVSB", "@CODE", "1",   "7",  "1234h", "'A'",  "[",     "]",   ":",      "+",
         "-",     "*",     " ",     ",",   ";",  "(",     ")",    "SHL"};
     std::string table;
-    const int types[] = {0, 1, 2, 4, 9, 61, 65, 69, 104, 116, 155, 158, 160, 300};
+    const int types[] = {OPT_NONE,      OPT_REG8,        OPT_REG16,      OPT_SEGREG,
+                         OPT_AX,        OPT_MEMORY,      OPT_VALUE,      OPT_VALUE_ONE,
+                         OPT_BX_SI,     OPT_BX_SI_VALUE, OPT_BRACKET_SI, OPT_BRACKET_MEMORY,
+                         OPT_SEG_BX_SI, OPT_FAR_ADDRESS};
     const char* kinds = "012345";
     int n = 0;
     for (int t1 : types)
-        for (int t2 : {0, 2, 65, 158}) {
+        for (int t2 : {OPT_NONE, OPT_REG16, OPT_VALUE, OPT_BRACKET_MEMORY}) {
             const std::string kind(1, kinds[n % 6]);
             table += Instr("OP", t1, t2,
                            {.size1 = static_cast<char>('0' + n % 8),

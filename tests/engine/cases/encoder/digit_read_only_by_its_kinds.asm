@@ -1,7 +1,9 @@
 ; The digit is read only by the kinds that use it.
 ; init: .PROCESSOR P386 3
+; types: OPT_REG16, OPT_REG16
 ; fields: opcode1 89, modrm 1, digit ZZ
 INSTR MOV 2 2 --0000000--89--1ZZ--000000000000
+; types: OPT_NONE, OPT_NONE
 ; fields: opcode1 90, modrm 6, digit ZZ
 INSTR NOP 0 0 --0000000--90--6ZZ--000000000000
 SEGMENT "code" C

@@ -3,6 +3,7 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_MEMORY, OPT_REG16
 ; fields: size1 1, opcode1 89, modrm 1, displacement 10
 INSTR MOV 61 2 --0100000--89--1----000100000000
 C

@@ -1,7 +1,9 @@
 ; Entries listed the other way round.
 ; init: .PROCESSOR P386 3
+; types: OPT_VALUE, OPT_NONE
 ; fields: size1 1, opcode1 C2, immediate 10
 INSTR RET 65 0 --0100000--C2--0----000001000000
+; types: OPT_NONE, OPT_NONE
 ; fields: opcode1 C3
 INSTR RET 0 0 --0000000--C3--0----000000000000
 SEGMENT "code" C

@@ -3,12 +3,16 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_NONE, OPT_NONE
 ; fields: opcode1 C3
 INSTR RET 0 0 --0000000--C3--0----000000000000
+; types: OPT_VALUE, OPT_NONE
 ; fields: size1 1, opcode1 C2, immediate 10
 INSTR RET 65 0 --0100000--C2--0----000001000000
+; types: OPT_NONE, OPT_NONE
 ; fields: opcode1 9C
 INSTR PUSH 0 0 --0000000--9C--0----000000000000
+; types: OPT_MEMORY, OPT_NONE
 ; fields: size1 1, opcode1 FF, modrm 2, digit 06
 INSTR PUSH 61 0 --0100000--FF--206--000000000000
 C

@@ -1,5 +1,6 @@
 ; Far address: offset then segment.
 ; init: .PROCESSOR P386 3
+; types: OPT_FAR_ADDRESS, OPT_NONE
 ; fields: size1 1, size2 1, opcode1 EA, immediate 11
 INSTR JMP 300 0 --0110000--EA--0----000001100000
 SEGMENT "code" C

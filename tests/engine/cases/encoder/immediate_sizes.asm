@@ -1,7 +1,9 @@
 ; Immediate sizes 8, 16, 64 and 80 bits.
 ; init: .PROCESSOR P386 3
+; types: OPT_VALUE, OPT_VALUE
 ; fields: size1 0, size2 1, immediate 11
 INSTR IMM 65 65 --0010000------0----000001100000
+; types: OPT_VALUE, OPT_VALUE
 ; fields: size1 3, size2 5, immediate 11
 INSTR IMMQ 65 65 --0350000------0----000001100000
 SEGMENT "code" C

@@ -3,8 +3,10 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_VALUE, OPT_VALUE
 ; fields: size1 0, size2 1, immediate 11
 INSTR IMM 65 65 --0010000------0----000001100000
+; types: OPT_VALUE, OPT_VALUE
 ; fields: size1 3, size2 5, immediate 11
 INSTR IMMQ 65 65 --0350000------0----000001100000
 C

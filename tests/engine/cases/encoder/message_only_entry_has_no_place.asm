@@ -1,5 +1,6 @@
 ; The only entry has no place for the operand: the statement is refused.
 ; init: .PROCESSOR P386 3
+; types: OPT_NONE, OPT_NONE
 ; fields: opcode1 90
 INSTR RET 0 0 --0000000--90--0----000000000000
 SEGMENT "code" C

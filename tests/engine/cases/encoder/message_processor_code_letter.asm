@@ -1,4 +1,5 @@
 ; init: .PROCESSOR P386 3
+; types: OPT_NONE, OPT_NONE
 ; fields: level G
 INSTR NOP 0 0 --G000000------0----000000000000
 SEGMENT "code" C

@@ -1,4 +1,5 @@
 ; init: .PROCESSOR P386 3
+; types: OPT_NONE, OPT_NONE
 ; fields: level b
 INSTR NOP 0 0 --b000000------0----000000000000
 SEGMENT "code" C

@@ -3,6 +3,7 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_VALUE, OPT_VALUE
 ; fields: size1 6, size2 2, override 26, opcode1 E6, reserved AA, immediate 11
 INSTR OUT 65 65 --062000026E6--0--AA000001100000
 C

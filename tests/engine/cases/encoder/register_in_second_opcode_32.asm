@@ -3,6 +3,7 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_AX, OPT_REG16
 ; fields: opcode1 0F, opcode2 90, registerInOpcode 01
 INSTR XCHG 9 2 --0000000--0F900----000000000010
 C

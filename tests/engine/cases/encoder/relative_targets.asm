@@ -1,9 +1,12 @@
 ; Relative targets back and forward, in each size.
 ; init: .PROCESSOR P386 3
+; types: OPT_MEMORY, OPT_NONE
 ; fields: size1 0, opcode1 EB, relative 10
 INSTR JMP 61 0 --0000000--EB--0----010000000000
+; types: OPT_MEMORY, OPT_NONE
 ; fields: size1 1, opcode1 E8, relative 10
 INSTR CALL 61 0 --0100000--E8--0----010000000000
+; types: OPT_MEMORY, OPT_NONE
 ; fields: size1 2, opcode1 E9, relative 10
 INSTR JMPD 61 0 --0200000--E9--0----010000000000
 SEGMENT "code" C

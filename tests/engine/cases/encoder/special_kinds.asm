@@ -1,7 +1,9 @@
 ; Special kinds.
 ; init: .PROCESSOR P386 3
+; types: OPT_REG8, OPT_BX_SI
 ; fields: opcode1 8A, modrm 4, digit 00
 INSTR MOV 1 104 --0000000--8A--400--000000000000
+; types: OPT_BX_DI_VALUE, OPT_REG8
 ; fields: opcode1 88, modrm 5, digit 41
 INSTR MOV 117 1 --0000000--88--541--000000000000
 SEGMENT "code" C

@@ -3,6 +3,7 @@
 ; init: SEGMENT "code" C
 ; init: .ADDMODEL FLAT (C 32 0 0 0)
 ; init: .MODEL FLAT
+; types: OPT_REG16, OPT_REG16
 ; fields: size1 1, size2 1, sizePrefixes 0001, opcode1 89, modrm 1
 INSTR MOV 2 2 --0110001--89--1----000000000000
 C
