@@ -901,9 +901,9 @@ std::size_t Assembler::FittingLists(std::uint32_t group, InstrLists& lists) cons
     const std::uint8_t seconds[2] = {s2.typeCode, s2.regCode};
     std::size_t count = 0;
     for (int a = 0; a < 2; ++a) {
-        if (a == 1 && (firsts[1] == firsts[0] || firsts[1] == 0)) break;
+        if (a == 1 && (firsts[1] == firsts[0] || firsts[1] == kOperandNone)) break;
         for (int b = 0; b < 2; ++b) {
-            if (b == 1 && (seconds[1] == seconds[0] || seconds[1] == 0)) break;
+            if (b == 1 && (seconds[1] == seconds[0] || seconds[1] == kOperandNone)) break;
             const std::uint32_t head =
                 instrs_.ListHead(group, static_cast<std::uint16_t>(firsts[a] << 8 | seconds[b]));
             if (head != kNoEntry) lists[count++] = head;
@@ -966,8 +966,8 @@ void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
 // An operand written without a type fits only a type-0 entry, which would drop it: the line
 // is refused rather than built without it.
 bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
-    return (spans.written[0] && (entry.type1 & 0xFF) == 0) ||
-           (spans.written[1] && (entry.type2 & 0xFF) == 0);
+    return (spans.written[0] && (entry.type1 & 0xFF) == kOperandNone) ||
+           (spans.written[1] && (entry.type2 & 0xFF) == kOperandNone);
 }
 
 // Encodes the entry when the run's processor has it; false when it was refused or failed.

@@ -32,7 +32,7 @@ static_assert(int{OPT_REG8} == REG_8BIT && int{OPT_REG16} == REG_16BIT &&
 
 // Register code of a value form: the values 1 and 7 have codes of their own.
 std::uint16_t ValueRegCode(std::int64_t v) {
-    return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : 0;
+    return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : OPT_NONE;
 }
 
 bool IsIntegerEquate(const Engine& e, std::string_view name, std::int64_t& value) {

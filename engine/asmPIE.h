@@ -151,7 +151,8 @@ struct InstrOperand {
 // Operand type codes: the numbers the instruction table's entries name, one per operand form
 // (memory: a name that is no integer equate; value: a number or an integer equate). A form
 // that comes once per segment register has the code of ES here; CS, SS, DS, FS and GS follow
-// in that order, OperandSegmentStep or OperandSegmentBlock codes apart.
+// in that order: seg:SI, seg:DI and seg:BX OperandSegmentStep codes apart, the bracketed
+// [seg:...] forms OperandSegmentBlock apart, the others one apart.
 enum OperandTypeCode : std::uint16_t {
     OPT_NONE = 0,
     // Any register of a class (RegisterClass).
