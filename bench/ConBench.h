@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "conAssembler.h"
+#include "zelto/console.h"
 
 namespace bench {
 
@@ -42,15 +42,15 @@ int RunConsoleSizes(int argc, char** argv, const char* folder, const char* stem,
         const fs::path source = dir / (stem + std::to_string(lines) + ".asm");
         generate(source, lines);
         NullTerminal terminal;
-        con::Assembler assembler(terminal);
+        con::Console console(terminal);
         const auto start = std::chrono::steady_clock::now();
-        const int status = assembler.ConsoleMain(
+        const con::RunResult result = console.Run(
             {source.string(), (dir / "out.bin").string(), "-i:" + (dir / "db.zif").string()});
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%8ld lines: %.3f s, %.0f ns/line, %zu code items, status %d, errors %u\n",
-                    lines, seconds, seconds * 1e9 / static_cast<double>(lines),
-                    assembler.Code().Items().size(), status, assembler.Diag().ErrorCount());
+                    lines, seconds, seconds * 1e9 / static_cast<double>(lines), result.codeItems,
+                    result.status, result.errors);
         fs::remove(source);
     }
     fs::remove_all(dir);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ConBench.h"
-#include "conAssembler.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +27,14 @@ int main(int argc, char** argv) {
     std::uint32_t entries = 0;
     for (long run = 0; run < runs; ++run) {
         bench::NullTerminal terminal;
-        con::Assembler assembler(terminal);
+        con::Console console(terminal);
         const auto start = std::chrono::steady_clock::now();
-        status =
-            assembler.ConsoleMain({source.string(), (dir / "out.bin").string(), "-i:" + database});
+        const con::RunResult result =
+            console.Run({source.string(), (dir / "out.bin").string(), "-i:" + database});
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        entries = assembler.Instrs().Count();
+        status = result.status;
+        entries = result.instructions;
     }
     std::sort(times.begin(), times.end());
     std::printf("%ld runs: median %.3f ms, best %.3f ms, %u entries, status %d\n", runs,

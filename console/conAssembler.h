@@ -32,7 +32,7 @@
 #include "conOutput.h"
 #include "conSettings.h"
 #include "conSource.h"
-#include "conTerminal.h"
+#include "zelto/console.h"
 
 namespace con {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conTerminal.h"
+#include "zelto/console.h"
 
 namespace con {
 

@@ -18,8 +18,6 @@ void IdentTable::Clear() {
     slots_.assign(1, TIdent{});
     records_.assign(1, TIdentData{});
     texts_.assign(1, std::string());
-    slotCount_ = 0;
-    recordCount_ = 0;
     keys_.assign(1024, Key{});
     keysUsed_ = 0;
     next_.clear();
@@ -96,14 +94,15 @@ void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t v
         slot = *freeSlots_.begin();
         freeSlots_.erase(freeSlots_.begin());
     } else {
-        slot = slotCount_++;
+        slot = SlotCount();
         slots_.emplace_back(); // keep the spare entry
     }
     slots_[slot].name = name;
     CutShort(slots_[slot].name);
-    slots_[slot].dataIndex = static_cast<std::int32_t>(recordCount_);
+    const std::uint32_t record = RecordCount();
+    slots_[slot].dataIndex = static_cast<std::int32_t>(record);
 
-    TIdentData& d = records_[recordCount_++];
+    TIdentData& d = records_[record];
     d.kind = kind;
     d.value1 = value1;
     d.value2 = value2;

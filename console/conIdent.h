@@ -87,8 +87,8 @@ class IdentTable {
     // Name slots and data records, each with one spare entry at the end.
     const std::vector<TIdent>& Slots() const { return slots_; }
     const std::vector<TIdentData>& Records() const { return records_; }
-    std::uint32_t SlotCount() const { return slotCount_; }
-    std::uint32_t RecordCount() const { return recordCount_; }
+    std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(slots_.size() - 1); }
+    std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(records_.size() - 1); }
     // Record index, below RecordCount().
     const TIdentData& Record(std::uint32_t index) const { return records_[index]; }
 
@@ -103,8 +103,6 @@ class IdentTable {
     std::vector<TIdent> slots_;
     std::vector<TIdentData> records_;
     std::vector<std::string> texts_; // entry 0 is the empty text
-    std::uint32_t slotCount_ = 0;
-    std::uint32_t recordCount_ = 0;
 
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "conAssembler.h"
+#include "zelto/console.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, ""); // EQUD and EQUT use the user's date and time formats
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     con::ConsoleTerminal terminal(stdout, STDIN_FILENO);
-    con::Assembler assembler(terminal);
-    assembler.SetDatabaseFolders(DatabaseFolders());
-    const int status = assembler.ConsoleMain(args);
+    con::Console console(terminal);
+    console.SetDatabaseFolders(DatabaseFolders());
+    const int status = console.Run(args).status;
     // Every file is written and closed by now. The tables are many small blocks that the
     // system takes back at once; freeing them one by one cost more than the last lines.
     terminal.Finish();

@@ -440,10 +440,6 @@ std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_v
     return FindIdentInScope(e.Idents, scope, stripped);
 }
 
-std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped) {
-    return FindIdentInScope(e.Idents, CurrentSource(e.Src).scope, stripped);
-}
-
 std::int64_t LookupIdent(const Engine& e, std::string_view name) {
     return LookupIdentFrom(e.Idents, name, CurrentSource(e.Src).scope, OuterSource(e.Src).scope);
 }

@@ -212,7 +212,6 @@ const PendingEquate* FindPendingEquate(const IdentModule& m, std::int64_t index)
 // The above on e's table in the scopes of e's current source, for the modules that reach
 // the table through e (bound at the top, Engine.cpp).
 std::int64_t FindIdentInScope(const Engine& e, std::int64_t scope, std::string_view stripped);
-std::int64_t FindLocalIdent(const Engine& e, std::string_view stripped);
 std::int64_t LookupIdent(const Engine& e, std::string_view name);
 std::int64_t LookupIdentFrom(const Engine& e, std::string_view name, std::int64_t scope,
                              std::int64_t outerScope);

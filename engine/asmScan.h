@@ -67,9 +67,6 @@ constexpr bool IsAddOp(char c) {
 constexpr bool IsMulOp(char c) {
     return c == '*' || c == '/';
 }
-constexpr bool IsArithOp(char c) {
-    return IsAddOp(c) || IsMulOp(c);
-}
 constexpr bool IsRadixPrefix(char c) {
     return c == '%' || static_cast<unsigned char>(c) == 164;
 }

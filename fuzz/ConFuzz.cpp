@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "conAssembler.h"
+#include "zelto/console.h"
 
 namespace zfuzz {
 
@@ -11,8 +11,8 @@ void RunConsole(std::string_view source, std::string_view database) {
     const std::string src = WriteScratch("prog.asm", source);
     const std::string db = WriteScratch("db.zif", database);
     con::TextTerminal terminal;
-    auto assembler = std::make_unique<con::Assembler>(terminal);
-    assembler->ConsoleMain({src, "-i:" + db, "-o:com", Scratch() + "prog.com"});
+    auto console = std::make_unique<con::Console>(terminal);
+    console->Run({src, "-i:" + db, "-o:com", Scratch() + "prog.com"});
 }
 
 const std::string& SmallDatabase() {

@@ -100,7 +100,7 @@ TEST_F(Idents, LargeTableFindsEveryNameAndNoOther) {
         ASSERT_EQ(engine::LookupIdent(e, "M" + std::to_string(i)), -1);
     }
     EXPECT_TRUE(engine::DeleteIdents(e, "N7"));
-    EXPECT_EQ(engine::FindLocalIdent(e, "N7"), -1);
+    EXPECT_EQ(engine::FindIdentInScope(e, engine::CurrentSource(e.Src).scope, "N7"), -1);
     EXPECT_GE(engine::LookupIdent(e, "N7"), 0); // the global one
     EXPECT_TRUE(Messages().empty());
 }
