@@ -190,7 +190,7 @@ QWidget* InstrMakerTab::MakeModRMGroup(QWidget* inside) {
         rows->addRow(radio);
     }
     connect(modrm_, &QButtonGroup::idClicked, this,
-            [this](int id) { RadioButtonClick(static_cast<ModRMChoice>(id)); });
+            [this](int id) { SelectModRM(static_cast<ModRMChoice>(id)); });
     rows->addRow(QStringLiteral("ModRM Value"), ByteField(4, "Edit6", "ModR/M value (or digit 0-7)",
                                                           &InstrForm::modrmValue, modrm));
     rows->addRow(
@@ -267,7 +267,7 @@ void InstrMakerTab::AddButtons(QWidget* inside, QVBoxLayout* layout) {
         return b;
     };
     connect(button("Button1", "ADD Instruction", "ADD the instruction"), &QPushButton::clicked,
-            this, [this] { Button1Click(); });
+            this, [this] { AddInstruction(); });
     connect(button("Button2", "Reset", "Reset instruction"), &QPushButton::clicked, this,
             [this] { Button2Click(); });
     layout->addLayout(buttons);
@@ -307,7 +307,7 @@ void InstrMakerTab::Show() {
     modrm_->button(static_cast<int>(form_.modrm))->setChecked(true);
 }
 
-void InstrMakerTab::RadioButtonClick(ModRMChoice choice) {
+void InstrMakerTab::SelectModRM(ModRMChoice choice) {
     form_.ChooseModRM(choice);
     Show();
 }
@@ -318,7 +318,7 @@ void InstrMakerTab::Button2Click() {
     Show();
 }
 
-void InstrMakerTab::Button1Click() {
+void InstrMakerTab::AddInstruction() {
     services_.NewMessage("Add Instruction...");
     TDocWindow* doc = activeDocument_ ? activeDocument_() : nullptr;
     const int tag = doc ? doc->Tag() : kNoDocument;
