@@ -104,21 +104,21 @@ class LibraryTest : public QObject {
         const std::string lib = Path("dos.zlb");
 
         // The dialog refuses missing fields and stays open over the disabled main window.
-        Tab().ToolButton92Click();
+        Tab().CreateLibrary();
         TfrmCreateLib& dialog = Tab().Dialog();
         QVERIFY(dialog.isVisible());
         QVERIFY(!M().isEnabled());
         QCOMPARE(dialog.ActionButton()->text(), QStringLiteral("Create Library"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         dialog.NameField()->setText(QStringLiteral("dos"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         QCOMPARE(prompts_.errors,
                  (std::vector<std::string>{"ERROR: Name expected!", "ERROR: FileName expected!"}));
         prompts_.files.push_back(lib);
-        dialog.BrowseClick();
+        dialog.BrowseLibraryFile();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Library As..."));
         dialog.DescriptionField()->setText(QStringLiteral("DOS programs"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         QVERIFY(!dialog.isVisible());
         QVERIFY(M().isEnabled());
         QCOMPARE(Tab().List()->topLevelItemCount(), 1);
@@ -138,7 +138,7 @@ class LibraryTest : public QObject {
         QCOMPARE(w->SettingsField(TfrmLib::DescriptionBox)->text(), QStringLiteral("DOS programs"));
         QVERIFY(w->Library().saved);
         QCOMPARE(Row(*w, 0), QStringList(7, QString()));
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
 
         // Members: no selection, two files, one added twice under another case.
@@ -219,7 +219,7 @@ class LibraryTest : public QObject {
         const std::string lib = Path("x.zlb");
         M().Cfg().Libs = {TLib{"x", "", lib}};
         Tab().RefreshLibList();
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
         QVERIFY(w);
         prompts_.files = {a, b, c};
@@ -302,7 +302,7 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->topLevelItem(0)->text(1), QStringLiteral("My notes"));
         QCOMPARE(Tab().List()->currentItem(), Tab().List()->topLevelItem(0));
 
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         QCOMPARE(prompts_.errors,
                  std::vector<std::string>{"ERROR: [" + notLib + "] is not a valid Library File!"});
         TfrmLib* w = ActiveLib();
@@ -336,7 +336,7 @@ class LibraryTest : public QObject {
         std::filesystem::remove(source);
         M().Cfg().Libs = {TLib{"src", "", source}};
         Tab().RefreshLibList();
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
         prompts_.files = {a, b};
         w->AddMember();
@@ -355,7 +355,7 @@ class LibraryTest : public QObject {
         std::filesystem::create_directories(Path("work"));
         M().Cfg().DirCfg.curdir = Path("work");
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Install Library..."));
         QCOMPARE(prompts_.dialogs.back().filter,
                  std::string("ZELTO Library Package (*.zlp)|*.zlp"));
@@ -375,7 +375,7 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
 
         // Opened from the list: the members at their new places.
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         w = ActiveLib();
         QVERIFY(w);
         QCOMPARE(w->Caption(), installed);
@@ -387,19 +387,19 @@ class LibraryTest : public QObject {
         // A broken package changes nothing.
         const std::string broken = Write("broken.zlp", ReadBytes(package).substr(0, 40));
         prompts_.files = {broken};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.errors.back(), "ERROR: [" + broken + "] is not a valid Library Package!");
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
 
         // Edit and remove through the tab.
-        Tab().ToolButton93Click();
+        Tab().EditLibrary();
         QCOMPARE(Tab().Dialog().ActionButton()->text(), QStringLiteral("Edit Library"));
         QCOMPARE(Tab().Dialog().NameField()->text(), QStringLiteral("mylib"));
         Tab().Dialog().NameField()->setText(QStringLiteral("renamed"));
-        Tab().Dialog().ToolButton2Click();
+        Tab().Dialog().StoreEntry();
         QCOMPARE(Tab().List()->topLevelItem(1)->text(0), QStringLiteral("renamed"));
         prompts_.answers = {Answer::Yes};
-        Tab().ToolButton95Click();
+        Tab().RemoveLibrary();
         QCOMPARE(Tab().List()->topLevelItemCount(), 1);
         QCOMPARE(M().Cfg().LibIndex, 0);
         QVERIFY(std::filesystem::exists(installed)); // the file stays
@@ -428,7 +428,7 @@ class LibraryTest : public QObject {
 
         std::filesystem::create_directory_symlink(outside, Path("work/mylib/inc"));
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.errors, std::vector<std::string>{"ERROR: Could not write [" +
                                                            Path("work/mylib/inc") + "]!"});
         QVERIFY(prompts_.questions.empty());
@@ -441,7 +441,7 @@ class LibraryTest : public QObject {
         prompts_.errors.clear();
         prompts_.answers = {Answer::No};
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.questions,
                  std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?"});
         QVERIFY(prompts_.errors.empty());
