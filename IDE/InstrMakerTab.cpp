@@ -203,8 +203,8 @@ QWidget* InstrMakerTab::MakeModRMGroup(QWidget* inside) {
 
 // The operand fields of operand p.
 QWidget* InstrMakerTab::MakeOperandGroup(QWidget* inside, int p) {
-    const char* const names1[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
-                                      {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
+    const char* const objectNames[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
+                                           {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
     const char* const jumpHints[2] = {"Relative jump (p1)", "Relative jump (p2)"};
     using Field = bool& (*)(InstrForm&);
     const Field fields[2][4] = {{[](InstrForm& f) -> bool& { return f.jump[0]; },
@@ -222,8 +222,8 @@ QWidget* InstrMakerTab::MakeOperandGroup(QWidget* inside, int p) {
     auto* grid = new QGridLayout(operand);
     grid->setContentsMargins(4, 4, 4, 4);
     for (int r = 0; r < 4; ++r)
-        grid->addWidget(Check(names1[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r], operand,
-                              fields[p][r]),
+        grid->addWidget(Check(objectNames[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r],
+                              operand, fields[p][r]),
                         r, 0);
     return operand;
 }
