@@ -197,22 +197,22 @@ std::span<const FilesTab::FileCommand> FilesTab::FileCommands() {
     using S = QStyle;
     static const FileCommand commands[] = {
         {"ToolButton8", "OpenselectedFile1", "&Open selected File", S::SP_DialogOpenButton,
-         &FilesTab::OpenselectedFile1Click},
+         &FilesTab::OpenSelectedFile},
         {"ToolButton10", "ForceRunselectedFile1", "&Force Run selected File", S::SP_MediaPlay,
-         &FilesTab::ForceRunselectedFile1Click},
+         &FilesTab::ForceRunSelectedFile},
         {nullptr, "ForceOpenselectedFile1", "Force Open selected File", S::SP_FileIcon,
-         &FilesTab::ForceOpenselectedFile1Click},
+         &FilesTab::ForceOpenSelectedFile},
         {"ToolButton12", "RenameselectedFile1", "&Rename selected File...",
-         S::SP_FileDialogDetailedView, &FilesTab::RenameselectedFile1Click},
+         S::SP_FileDialogDetailedView, &FilesTab::RenameSelectedFile},
         {"ToolButton13", "DeleteselectedFile1", "&Delete selected File", S::SP_TrashIcon,
-         &FilesTab::DeleteselectedFile1Click},
+         &FilesTab::DeleteSelectedFile},
         {"ToolButton14", "RealDeleteselectedFile1", "\"&Real\"-Delete selected File",
-         S::SP_BrowserStop, &FilesTab::RealDeleteselectedFile1Click},
-        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_ArrowUp, &FilesTab::CutFile1Click},
-        {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile1Click},
-        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_ArrowDown, &FilesTab::PasteFile1Click},
+         S::SP_BrowserStop, &FilesTab::RealDeleteSelectedFile},
+        {"ToolButton16", "CutFile1", "Cu&t File", S::SP_ArrowUp, &FilesTab::CutFile},
+        {"ToolButton17", "CopyFile1", "&Copy File", S::SP_FileLinkIcon, &FilesTab::CopyFile},
+        {"ToolButton18", "PasteFile1", "&Paste File", S::SP_ArrowDown, &FilesTab::PasteFile},
         {"ToolButton20", "UpdateFileList1", "&Update File List", S::SP_BrowserReload,
-         &FilesTab::UpdateFileList1Click},
+         &FilesTab::UpdateFileList},
     };
     return commands;
 }
@@ -241,10 +241,10 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     connect(drives_, &QComboBox::activated, this,
             [this] { SetFolder(PathFromQt(drives_->currentText())); });
     layout->addWidget(drives_);
-    label1_ = new PathLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setTextFormat(Qt::PlainText);
-    layout->addWidget(label1_);
+    folderLabel_ = new PathLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("Label1"));
+    folderLabel_->setTextFormat(Qt::PlainText);
+    layout->addWidget(folderLabel_);
 
     auto* split = new QSplitter(Qt::Vertical, this);
     MakeFolderList(split);
@@ -264,17 +264,17 @@ FilesTab::FilesTab(WindowServices& services, Hooks hooks, QWidget* parent)
     SetFolder(ec ? std::string("/") : start.string());
 }
 
-// Folder commands: tool bar 1.
+// The folder commands.
 QToolBar* FilesTab::MakeFolderBar() {
     using S = QStyle;
-    auto* bar1 = new QToolBar(this);
-    bar1->setObjectName(QStringLiteral("FilesToolBar1"));
-    bar1->setIconSize(QSize(16, 16));
-    bar1->addAction(MakeAction("ToolButton4", QStringLiteral("Make Folder..."),
-                               S::SP_FileDialogNewFolder, &FilesTab::MakeFolder1Click));
-    bar1->addAction(MakeAction("ToolButton5", QStringLiteral("Delete selected Folder"),
-                               S::SP_DialogDiscardButton, &FilesTab::DeleteselectedFolder1Click));
-    bar1->addSeparator();
+    auto* folderBar = new QToolBar(this);
+    folderBar->setObjectName(QStringLiteral("FilesToolBar1"));
+    folderBar->setIconSize(QSize(16, 16));
+    folderBar->addAction(MakeAction("ToolButton4", QStringLiteral("Make Folder..."),
+                                    S::SP_FileDialogNewFolder, &FilesTab::MakeFolder));
+    folderBar->addAction(MakeAction("ToolButton5", QStringLiteral("Delete selected Folder"),
+                                    S::SP_DialogDiscardButton, &FilesTab::DeleteSelectedFolder));
+    folderBar->addSeparator();
     extractPackage_ =
         MakeAction("ExtractPackageButton", QStringLiteral("Extract Project Package..."),
                    S::SP_DirLinkIcon, nullptr);
@@ -282,11 +282,11 @@ QToolBar* FilesTab::MakeFolderBar() {
                                  S::SP_DriveCDIcon, nullptr);
     extractPackage_->setEnabled(false);
     installLibrary_->setEnabled(false);
-    bar1->addActions({extractPackage_, installLibrary_});
-    bar1->addSeparator();
-    bar1->addAction(MakeAction("ToolButton7", QStringLiteral("Update Folder List"),
-                               S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
-    return bar1;
+    folderBar->addActions({extractPackage_, installLibrary_});
+    folderBar->addSeparator();
+    folderBar->addAction(MakeAction("ToolButton7", QStringLiteral("Update Folder List"),
+                                    S::SP_BrowserReload, &FilesTab::UpdateFolderList));
+    return folderBar;
 }
 
 // The folder list with the folder commands in its popup.
@@ -297,15 +297,15 @@ void FilesTab::MakeFolderList(QSplitter* split) {
     folderList_->setIconSize(QSize(16, 16));
     folderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     folderList_->addAction(MakeAction("MakeFolder1", QStringLiteral("&Make Folder..."),
-                                      S::SP_FileDialogNewFolder, &FilesTab::MakeFolder1Click));
-    folderList_->addAction(
-        MakeAction("DeleteselectedFolder1", QStringLiteral("&Delete selected Folder"),
-                   S::SP_DialogDiscardButton, &FilesTab::DeleteselectedFolder1Click));
+                                      S::SP_FileDialogNewFolder, &FilesTab::MakeFolder));
+    folderList_->addAction(MakeAction("DeleteselectedFolder1",
+                                      QStringLiteral("&Delete selected Folder"),
+                                      S::SP_DialogDiscardButton, &FilesTab::DeleteSelectedFolder));
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     folderList_->addAction(separator);
     folderList_->addAction(MakeAction("UpdateFolderList1", QStringLiteral("&Update Folder List"),
-                                      S::SP_BrowserReload, &FilesTab::UpdateFolderList1Click));
+                                      S::SP_BrowserReload, &FilesTab::UpdateFolderList));
     connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         SetFolder(item->data(Qt::UserRole).toByteArray().toStdString());
     });
@@ -322,14 +322,14 @@ QWidget* FilesTab::MakeFilePane(QSplitter* split) {
     filter_->setObjectName(QStringLiteral("ComboBox1"));
     filter_->setToolTip(QStringLiteral("Filter"));
     connect(filter_, &QComboBox::textActivated, this,
-            [this](const QString& text) { ComboBox1Change(text); });
+            [this](const QString& text) { ApplyFilter(text); });
     fileLayout->addWidget(filter_);
     AddFileList(filePane, fileLayout);
 
-    label2_ = new PathLabel(filePane);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setTextFormat(Qt::PlainText);
-    fileLayout->addWidget(label2_);
+    fileLabel_ = new PathLabel(filePane);
+    fileLabel_->setObjectName(QStringLiteral("Label2"));
+    fileLabel_->setTextFormat(Qt::PlainText);
+    fileLayout->addWidget(fileLabel_);
     progress_ = new QProgressBar(filePane);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     progress_->setRange(0, 100);
@@ -338,8 +338,8 @@ QWidget* FilesTab::MakeFilePane(QSplitter* split) {
     return filePane;
 }
 
-// Tool bar 2 in two rows, so that it fits the project box: the commands on the selected
-// file, then the file clipboard's with its indicator.
+// The file commands in two tool bars, so that they fit the project box: the commands on the
+// selected file, then the file clipboard's with its indicator.
 void FilesTab::AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout) {
     auto makeBar = [filePane](const char* name) {
         auto* bar = new QToolBar(filePane);
@@ -347,8 +347,8 @@ void FilesTab::AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout) {
         bar->setIconSize(QSize(16, 16));
         return bar;
     };
-    QToolBar* bar2 = makeBar("FilesToolBar2");
-    QToolBar* bar3 = makeBar("FilesToolBar3");
+    QToolBar* fileBar = makeBar("FilesToolBar2");
+    QToolBar* clipboardBar = makeBar("FilesToolBar3");
     for (const FileCommand& c : FileCommands()) {
         const QString text = QString::fromLatin1(c.text);
         QAction* item = MakeAction(c.item, text, c.icon, c.handler);
@@ -358,7 +358,7 @@ void FilesTab::AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout) {
             const std::string_view b = c.button;
             const bool clipboard = b == "ToolButton16" || b == "ToolButton17" ||
                                    b == "ToolButton18" || b == "ToolButton20";
-            QToolBar* bar = clipboard ? bar3 : bar2;
+            QToolBar* bar = clipboard ? clipboardBar : fileBar;
             bar->addAction(button);
             pair.push_back(button);
             if (b == "ToolButton8" || b == "ToolButton10" || b == "ToolButton18")
@@ -372,12 +372,12 @@ void FilesTab::AddFileBars(QWidget* filePane, QVBoxLayout* fileLayout) {
         if (i == "DeleteselectedFile1") fileDelete_ = pair;
         if (i == "RealDeleteselectedFile1") realDelete_ = pair;
     }
-    fileLayout->addWidget(bar2);
+    fileLayout->addWidget(fileBar);
     auto* clipRow = new QHBoxLayout;
-    clipRow->addWidget(bar3, 1);
-    image2_ = new QLabel(filePane);
-    image2_->setObjectName(QStringLiteral("Image2"));
-    clipRow->addWidget(image2_);
+    clipRow->addWidget(clipboardBar, 1);
+    clipboardIndicator_ = new QLabel(filePane);
+    clipboardIndicator_->setObjectName(QStringLiteral("Image2"));
+    clipRow->addWidget(clipboardIndicator_);
     fileLayout->addLayout(clipRow);
 }
 
@@ -406,8 +406,8 @@ void FilesTab::AddFileList(QWidget* filePane, QVBoxLayout* fileLayout) {
         [this, popup](const QPoint& at) { popup->popup(fileList_->viewport()->mapToGlobal(at)); });
     // The selection, not the current row: a click makes the row current before selecting it.
     connect(fileList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { FileListBox1Change(); });
-    connect(fileList_, &QListView::activated, this, [this] { OpenselectedFile1Click(); });
+            [this] { FollowSelectedFile(); });
+    connect(fileList_, &QListView::activated, this, [this] { OpenSelectedFile(); });
     fileLayout->addWidget(fileList_, 1);
 }
 
@@ -418,14 +418,14 @@ QWidget* FilesTab::MakePreviewPane(QSplitter* split) {
     previewBox_ = new QCheckBox(QStringLiteral("Enable Preview"), previewPane);
     previewBox_->setObjectName(QStringLiteral("CheckBox1"));
     previewBox_->setToolTip(QStringLiteral("Enable Preview"));
-    connect(previewBox_, &QCheckBox::clicked, this, [this](bool on) { CheckBox1Click(on); });
+    connect(previewBox_, &QCheckBox::clicked, this, [this](bool on) { SwitchPreview(on); });
     previewLayout->addWidget(previewBox_);
-    scrollBox2_ = new QScrollArea(previewPane);
-    scrollBox2_->setObjectName(QStringLiteral("ScrollBox2"));
+    previewScroll_ = new QScrollArea(previewPane);
+    previewScroll_->setObjectName(QStringLiteral("ScrollBox2"));
     preview_ = new FilePreview;
     preview_->resize(kPreviewOffWidth, kPreviewOffHeight);
-    scrollBox2_->setWidget(preview_);
-    previewLayout->addWidget(scrollBox2_, 1);
+    previewScroll_->setWidget(preview_);
+    previewLayout->addWidget(previewScroll_, 1);
     return previewPane;
 }
 
@@ -449,8 +449,8 @@ void FilesTab::SetFolder(const std::string& folder) {
     std::string f = folder.empty() ? std::string("/") : folder;
     while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
     services_.Cfg().DirCfg.curdir = f;
-    label1_->setText(PathToQt(f));
-    label1_->setToolTip(PathToQt(f));
+    folderLabel_->setText(PathToQt(f));
+    folderLabel_->setToolTip(PathToQt(f));
     // A name selected in the folder left behind selects nothing here.
     fileList_->selectionModel()->clear();
     ReadFolderList();
@@ -508,7 +508,7 @@ void FilesTab::SelectFile(const std::string& name) {
     } else {
         fileList_->selectionModel()->clear();
     }
-    FileListBox1Change();
+    FollowSelectedFile();
 }
 
 void FilesTab::RefreshFilters() {
@@ -524,7 +524,7 @@ void FilesTab::RefreshFilters() {
     }
 }
 
-void FilesTab::FileListBox1Change() {
+void FilesTab::FollowSelectedFile() {
     const std::string path = SelectedPath();
     UpdateStates();
     if (previewBox_->isChecked()) preview_->Navigate(path);
@@ -534,8 +534,8 @@ void FilesTab::FileListBox1Change() {
 void FilesTab::UpdateStates() {
     const TFileCommandStates s =
         FileCommandStates(services_.Cfg().EditorCfg, browser_.busy, SelectedPath());
-    label2_->setText(PathToQt(s.fileLabel));
-    label2_->setToolTip(PathToQt(s.fileLabelHint));
+    fileLabel_->setText(PathToQt(s.fileLabel));
+    fileLabel_->setToolTip(PathToQt(s.fileLabelHint));
     for (QAction* a : fileCommands_) a->setEnabled(s.fileCommands);
     for (QAction* a : paste_) a->setEnabled(s.paste);
     if (browser_.busy.FileDelBusy)
@@ -545,8 +545,9 @@ void FilesTab::UpdateStates() {
     // A file held shows the copy picture; an empty clipboard a greyed page.
     const QIcon icon =
         style()->standardIcon(s.clipboardHeld ? QStyle::SP_FileLinkIcon : QStyle::SP_FileIcon);
-    image2_->setPixmap(icon.pixmap(16, 16, s.clipboardHeld ? QIcon::Normal : QIcon::Disabled));
-    image2_->setToolTip(PathToQt(s.clipboardHint));
+    clipboardIndicator_->setPixmap(
+        icon.pixmap(16, 16, s.clipboardHeld ? QIcon::Normal : QIcon::Disabled));
+    clipboardIndicator_->setToolTip(PathToQt(s.clipboardHint));
 }
 
 void FilesTab::StartWorker(WorkerJob job, WorkerProgress progress,
@@ -571,7 +572,7 @@ void FilesTab::StartWorker(WorkerJob job, WorkerProgress progress,
     services_.RequestRefresh();
 }
 
-void FilesTab::MakeFolder1Click() {
+void FilesTab::MakeFolder() {
     services_.NewMessage("Make Folder...");
     // A cancelled box gives its default back, as an accepted one would.
     const std::string name =
@@ -583,13 +584,13 @@ void FilesTab::MakeFolder1Click() {
     {
         BusyCursor busy;
         ChangeWorkingFolder(Folder());
-        error = MakeFolder(Folder(), name);
+        error = ide::MakeFolder(Folder(), name);
     }
     if (!error.empty()) services_.ErrorBox(error);
     ReadFolderList();
 }
 
-void FilesTab::DeleteselectedFolder1Click() {
+void FilesTab::DeleteSelectedFolder() {
     services_.NewMessage("Delete selected Folder");
     const std::string folder = Folder();
     if (!services_.Prompts().AskYesNo(this, PathToQt("Do you want to delete [" + folder + "]?")))
@@ -604,31 +605,31 @@ void FilesTab::DeleteselectedFolder1Click() {
     SetFolder(result.folder);
 }
 
-void FilesTab::UpdateFolderList1Click() {
+void FilesTab::UpdateFolderList() {
     services_.NewMessage("Update Folder List");
     ReadFolderList();
 }
 
-void FilesTab::OpenselectedFile1Click() {
+void FilesTab::OpenSelectedFile() {
     const std::string path = SelectedPath();
     if (!path.empty()) services_.RunFile(path);
 }
 
-void FilesTab::ForceRunselectedFile1Click() {
+void FilesTab::ForceRunSelectedFile() {
     const std::string path = SelectedPath();
     if (path.empty()) return;
     services_.NewMessage("Run [" + path + "]...");
     if (!OpenWithDesktop(path)) services_.ErrorBox("Could not run [" + path + "]!");
 }
 
-void FilesTab::ForceOpenselectedFile1Click() {
+void FilesTab::ForceOpenSelectedFile() {
     const std::string path = SelectedPath();
     if (path.empty()) return;
     services_.NewMessage("Force Open selected File [" + path + "]...");
     if (hooks_.forceOpen) hooks_.forceOpen(path);
 }
 
-void FilesTab::RenameselectedFile1Click() {
+void FilesTab::RenameSelectedFile() {
     services_.NewMessage("Rename File...");
     const std::string name = FileNameOf(SelectedPath());
     if (name.empty()) return;
@@ -647,7 +648,7 @@ void FilesTab::RenameselectedFile1Click() {
     ReadFileList();
 }
 
-void FilesTab::DeleteselectedFile1Click() {
+void FilesTab::DeleteSelectedFile() {
     services_.NewMessage("Delete selected File");
     const std::string path = SelectedPath();
     if (path.empty() || browser_.busy.FileDelBusy) return;
@@ -659,7 +660,7 @@ void FilesTab::DeleteselectedFile1Click() {
                 [this](const WorkerResult& result) { return browser_.FileDelDone(result); });
 }
 
-void FilesTab::RealDeleteselectedFile1Click() {
+void FilesTab::RealDeleteSelectedFile() {
     services_.NewMessage("\"Real\"-Delete selected File");
     const std::string path = SelectedPath();
     if (path.empty() || browser_.busy.RealDelBusy) return;
@@ -674,7 +675,7 @@ void FilesTab::RealDeleteselectedFile1Click() {
     WorkerProgress progress;
     progress.status = [this](const std::string& text) {
         QMetaObject::invokeMethod(
-            this, [this, text] { label2_->setText(PathToQt(text)); }, Qt::QueuedConnection);
+            this, [this, text] { fileLabel_->setText(PathToQt(text)); }, Qt::QueuedConnection);
     };
     progress.percent = [this](int percent) {
         QMetaObject::invokeMethod(
@@ -685,7 +686,7 @@ void FilesTab::RealDeleteselectedFile1Click() {
             this,
             [this] {
                 progress_->hide();
-                label2_->clear();
+                fileLabel_->clear();
             },
             Qt::QueuedConnection);
     };
@@ -693,21 +694,21 @@ void FilesTab::RealDeleteselectedFile1Click() {
                 [this](const WorkerResult& result) { return browser_.RealDelDone(result); });
 }
 
-void FilesTab::CutFile1Click() {
+void FilesTab::CutFile() {
     services_.NewMessage("Cut File");
     TFileBrowser::CutFile(services_.Cfg().EditorCfg, SelectedPath());
     UpdateStates();
     services_.RequestRefresh();
 }
 
-void FilesTab::CopyFile1Click() {
+void FilesTab::CopyFile() {
     services_.NewMessage("Copy File");
     TFileBrowser::CopyFile(services_.Cfg().EditorCfg, SelectedPath());
     UpdateStates();
     services_.RequestRefresh();
 }
 
-void FilesTab::PasteFile1Click() {
+void FilesTab::PasteFile() {
     services_.NewMessage("Paste File");
     TEditorCfg& editor = services_.Cfg().EditorCfg;
     if (editor.clipmode == 0 || browser_.busy.PasteBusy) return;
@@ -723,18 +724,18 @@ void FilesTab::PasteFile1Click() {
     });
 }
 
-void FilesTab::UpdateFileList1Click() {
+void FilesTab::UpdateFileList() {
     services_.NewMessage("Update File List");
     ReadFileList();
 }
 
-void FilesTab::ComboBox1Change(const QString& mask) {
+void FilesTab::ApplyFilter(const QString& mask) {
     services_.NewMessage("Change Filter");
     mask_ = PathFromQt(mask);
     ReadFileList();
 }
 
-void FilesTab::CheckBox1Click(bool on) {
+void FilesTab::SwitchPreview(bool on) {
     const TEditorCfg& editor = services_.Cfg().EditorCfg;
     services_.NewMessage(on ? "Enable Preview" : "Disable Preview");
     preview_->resize(on ? QSize(editor.prew, editor.preh)

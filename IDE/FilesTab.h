@@ -101,9 +101,9 @@ class FilesTab : public QWidget {
     FileListModel* Files() const { return files_; }
     QListView* FileList() const { return fileList_; }
     QListWidget* FolderList() const { return folderList_; }
-    QLabel* FileLabel() const { return label2_; }
-    QLabel* FolderLabel() const { return label1_; }
-    QLabel* ClipboardIndicator() const { return image2_; }
+    QLabel* FileLabel() const { return fileLabel_; }
+    QLabel* FolderLabel() const { return folderLabel_; }
+    QLabel* ClipboardIndicator() const { return clipboardIndicator_; }
     QProgressBar* Progress() const { return progress_; }
     QComboBox* Filter() const { return filter_; }
     QCheckBox* PreviewBox() const { return previewBox_; }
@@ -119,21 +119,21 @@ class FilesTab : public QWidget {
     // "*.*" and "*" + the extension of each file-type row; "*.*" chosen.
     void RefreshFilters();
 
-    void MakeFolder1Click();
-    void DeleteselectedFolder1Click();
-    void UpdateFolderList1Click();
-    void OpenselectedFile1Click();
-    void ForceRunselectedFile1Click();
-    void ForceOpenselectedFile1Click();
-    void RenameselectedFile1Click();
-    void DeleteselectedFile1Click();
-    void RealDeleteselectedFile1Click();
-    void CutFile1Click();
-    void CopyFile1Click();
-    void PasteFile1Click();
-    void UpdateFileList1Click();
-    void ComboBox1Change(const QString& mask);
-    void CheckBox1Click(bool on);
+    void MakeFolder();
+    void DeleteSelectedFolder();
+    void UpdateFolderList();
+    void OpenSelectedFile();
+    void ForceRunSelectedFile();
+    void ForceOpenSelectedFile();
+    void RenameSelectedFile();
+    void DeleteSelectedFile();
+    void RealDeleteSelectedFile();
+    void CutFile();
+    void CopyFile();
+    void PasteFile();
+    void UpdateFileList();
+    void ApplyFilter(const QString& mask);
+    void SwitchPreview(bool on);
     // The file list re-reads its folder, keeping the selection where the name stays.
     void ReadFileList();
 
@@ -143,7 +143,7 @@ class FilesTab : public QWidget {
 
   private:
     void ReadFolderList();
-    void FileListBox1Change();
+    void FollowSelectedFile();
     // The enable states of the file commands and the clipboard indicator.
     void UpdateStates();
     // Runs job in a worker; on completion done clears the busy state and gives the text for
@@ -168,16 +168,16 @@ class FilesTab : public QWidget {
     std::vector<FileWorker*> workers_;
 
     QComboBox* drives_ = nullptr;
-    QLabel* label1_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
     QListWidget* folderList_ = nullptr;
     QListView* fileList_ = nullptr;
     FileListModel* files_ = nullptr;
     QComboBox* filter_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLabel* image2_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLabel* clipboardIndicator_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QCheckBox* previewBox_ = nullptr;
-    QScrollArea* scrollBox2_ = nullptr;
+    QScrollArea* previewScroll_ = nullptr;
     FilePreview* preview_ = nullptr;
     QAction* extractPackage_ = nullptr;
     QAction* installLibrary_ = nullptr;

@@ -190,7 +190,7 @@ QWidget* InstrMakerTab::MakeModRMGroup(QWidget* inside) {
         rows->addRow(radio);
     }
     connect(modrm_, &QButtonGroup::idClicked, this,
-            [this](int id) { RadioButtonClick(static_cast<ModRMChoice>(id)); });
+            [this](int id) { SelectModRM(static_cast<ModRMChoice>(id)); });
     rows->addRow(QStringLiteral("ModRM Value"), ByteField(4, "Edit6", "ModR/M value (or digit 0-7)",
                                                           &InstrForm::modrmValue, modrm));
     rows->addRow(
@@ -203,8 +203,8 @@ QWidget* InstrMakerTab::MakeModRMGroup(QWidget* inside) {
 
 // The operand fields of operand p.
 QWidget* InstrMakerTab::MakeOperandGroup(QWidget* inside, int p) {
-    const char* const names1[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
-                                      {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
+    const char* const objectNames[2][4] = {{"CheckBox6", "CheckBox8", "CheckBox10", "CheckBox12"},
+                                           {"CheckBox7", "CheckBox9", "CheckBox11", "CheckBox13"}};
     const char* const jumpHints[2] = {"Relative jump (p1)", "Relative jump (p2)"};
     using Field = bool& (*)(InstrForm&);
     const Field fields[2][4] = {{[](InstrForm& f) -> bool& { return f.jump[0]; },
@@ -222,8 +222,8 @@ QWidget* InstrMakerTab::MakeOperandGroup(QWidget* inside, int p) {
     auto* grid = new QGridLayout(operand);
     grid->setContentsMargins(4, 4, 4, 4);
     for (int r = 0; r < 4; ++r)
-        grid->addWidget(Check(names1[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r], operand,
-                              fields[p][r]),
+        grid->addWidget(Check(objectNames[p][r], captions[r], r == 0 ? jumpHints[p] : hints[r],
+                              operand, fields[p][r]),
                         r, 0);
     return operand;
 }
@@ -267,7 +267,7 @@ void InstrMakerTab::AddButtons(QWidget* inside, QVBoxLayout* layout) {
         return b;
     };
     connect(button("Button1", "ADD Instruction", "ADD the instruction"), &QPushButton::clicked,
-            this, [this] { Button1Click(); });
+            this, [this] { AddInstruction(); });
     connect(button("Button2", "Reset", "Reset instruction"), &QPushButton::clicked, this,
             [this] { Button2Click(); });
     layout->addLayout(buttons);
@@ -307,7 +307,7 @@ void InstrMakerTab::Show() {
     modrm_->button(static_cast<int>(form_.modrm))->setChecked(true);
 }
 
-void InstrMakerTab::RadioButtonClick(ModRMChoice choice) {
+void InstrMakerTab::SelectModRM(ModRMChoice choice) {
     form_.ChooseModRM(choice);
     Show();
 }
@@ -318,7 +318,7 @@ void InstrMakerTab::Button2Click() {
     Show();
 }
 
-void InstrMakerTab::Button1Click() {
+void InstrMakerTab::AddInstruction() {
     services_.NewMessage("Add Instruction...");
     TDocWindow* doc = activeDocument_ ? activeDocument_() : nullptr;
     const int tag = doc ? doc->Tag() : kNoDocument;

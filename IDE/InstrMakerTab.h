@@ -35,10 +35,11 @@ class InstrMakerTab : public QWidget {
 
     const InstrForm& Form() const { return form_; }
 
-    void Button1Click(); // "ADD Instruction"
-    void Button2Click(); // "Reset"
+    void AddInstruction();
+    // "Reset"; the main window calls it by this name too.
+    void Button2Click();
     // A ModR/M radio button: "[None]" .. "Special (p2)".
-    void RadioButtonClick(ModRMChoice choice);
+    void SelectModRM(ModRMChoice choice);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

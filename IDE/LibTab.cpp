@@ -45,7 +45,7 @@ TfrmCreateLib::TfrmCreateLib(WindowServices& services, QWidget* parent)
     browse->setObjectName(QStringLiteral("BitBtn1"));
     browse->setText(QStringLiteral("..."));
     browse->setToolTip(QStringLiteral("Browse..."));
-    connect(browse, &QToolButton::clicked, this, [this] { BrowseClick(); });
+    connect(browse, &QToolButton::clicked, this, [this] { BrowseLibraryFile(); });
     layout->addWidget(browse, 2, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -53,7 +53,7 @@ TfrmCreateLib::TfrmCreateLib(WindowServices& services, QWidget* parent)
     action_ = new QToolButton(this);
     action_->setObjectName(QStringLiteral("ToolButton2"));
     action_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(action_, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+    connect(action_, &QToolButton::clicked, this, [this] { StoreEntry(); });
     buttons->addWidget(action_);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("ToolButton1"));
@@ -83,7 +83,7 @@ void TfrmCreateLib::Prepare(int editIndex) {
     name_->setFocus();
 }
 
-void TfrmCreateLib::BrowseClick() {
+void TfrmCreateLib::BrowseLibraryFile() {
     FileDialogSpec dialog{QStringLiteral("Save Library As..."), services_.Cfg().DirCfg.curdir,
                           createLibFileName_, "ZELTO Library (*.zlb)|*.zlb", QStringLiteral("zlb")};
     auto answer = services_.Prompts().SaveFileName(this, dialog);
@@ -92,7 +92,7 @@ void TfrmCreateLib::BrowseClick() {
     file_->setText(Latin1Text(*answer));
 }
 
-void TfrmCreateLib::ToolButton2Click() {
+void TfrmCreateLib::StoreEntry() {
     const TLib entry{BytesOf(name_->text()), BytesOf(description_->text()), BytesOf(file_->text())};
     const LibResult result = StoreLibEntry(services_.Cfg(), editIndex_, entry);
     if (!result) {
@@ -120,18 +120,18 @@ LibTab::LibTab(WindowServices& services, QWidget* mainWindow, Hooks hooks, QWidg
     bar->setObjectName(QStringLiteral("LibToolBar"));
     bar->setIconSize(QSize(16, 16));
     AddBarCommand(this, bar, "ToolButton92", "Create Library...", QStyle::SP_FileDialogNewFolder,
-                  &LibTab::ToolButton92Click);
+                  &LibTab::CreateLibrary);
     AddBarCommand(this, bar, "ToolButton93", "Edit Library...", QStyle::SP_FileDialogDetailedView,
-                  &LibTab::ToolButton93Click);
+                  &LibTab::EditLibrary);
     bar->addSeparator();
     AddBarCommand(this, bar, "ToolButton95", "Remove Library", QStyle::SP_TrashIcon,
-                  &LibTab::ToolButton95Click);
+                  &LibTab::RemoveLibrary);
     bar->addSeparator();
     AddBarCommand(this, bar, "ToolButton97", "Open Library", QStyle::SP_DirOpenIcon,
-                  &LibTab::ToolButton97Click);
+                  &LibTab::OpenLibrary);
     bar->addSeparator();
     install_ = AddBarCommand(this, bar, "ToolButton103", "Install Library...",
-                             QStyle::SP_DirLinkIcon, &LibTab::ToolButton103Click);
+                             QStyle::SP_DirLinkIcon, &LibTab::InstallLibrary);
     layout->addWidget(bar);
 
     list_ = new QTreeWidget(this);
@@ -151,7 +151,7 @@ LibTab::LibTab(WindowServices& services, QWidget* mainWindow, Hooks hooks, QWidg
         const int row = Selected();
         services_.Cfg().LibIndex = row < 0 ? 0 : row;
     });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { ToolButton97Click(); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OpenLibrary(); });
     layout->addWidget(list_, 1);
 
     dialog_ = new TfrmCreateLib(services_);
@@ -209,12 +209,12 @@ void LibTab::ShowDialog(int editIndex) {
     dialog_->NameField()->setFocus();
 }
 
-void LibTab::ToolButton92Click() {
+void LibTab::CreateLibrary() {
     services_.NewMessage("Create Library...");
     ShowDialog(-1);
 }
 
-void LibTab::ToolButton93Click() {
+void LibTab::EditLibrary() {
     services_.NewMessage("Edit Library...");
     const int row = Selected();
     if (row < 0) {
@@ -224,7 +224,7 @@ void LibTab::ToolButton93Click() {
     ShowDialog(row);
 }
 
-void LibTab::ToolButton95Click() {
+void LibTab::RemoveLibrary() {
     services_.NewMessage("Remove Library");
     const LibResult result =
         RemoveLibEntry(services_.Cfg(), Selected(), [this](const std::string& question) {
@@ -237,7 +237,7 @@ void LibTab::ToolButton95Click() {
     RefreshLibList();
 }
 
-void LibTab::ToolButton97Click() {
+void LibTab::OpenLibrary() {
     const int row = Selected();
     if (row < 0) {
         services_.ErrorBox("No library selected!");
@@ -253,7 +253,7 @@ void LibTab::ToolButton97Click() {
     services_.RequestRefresh();
 }
 
-void LibTab::ToolButton103Click() {
+void LibTab::InstallLibrary() {
     services_.NewMessage("Install Library...");
     FileDialogSpec dialog{QStringLiteral("Install Library..."),
                           services_.Cfg().DirCfg.curdir,

@@ -28,10 +28,10 @@ class TfrmCreateLib : public QWidget {
     void Prepare(int editIndex);
     int EditIndex() const { return editIndex_; }
 
-    void BrowseClick();      // "..."
-    void ToolButton2Click(); // "Create Library" / "Edit Library"
+    void BrowseLibraryFile();
+    // "Create Library" / "Edit Library".
+    void StoreEntry();
 
-    // Edit1, Edit2, Edit4: name, description, file name.
     QLineEdit* NameField() const { return name_; }
     QLineEdit* DescriptionField() const { return description_; }
     QLineEdit* FileField() const { return file_; }
@@ -70,11 +70,12 @@ class LibTab : public QWidget {
     // Refills the list from Libs and selects LibIndex.
     void RefreshLibList();
 
-    void ToolButton92Click();  // "Create Library..."
-    void ToolButton93Click();  // "Edit Library..."
-    void ToolButton95Click();  // "Remove Library"
-    void ToolButton97Click();  // "Open Library", double click
-    void ToolButton103Click(); // "Install Library..."
+    void CreateLibrary();
+    void EditLibrary();
+    void RemoveLibrary();
+    // Also on a double click.
+    void OpenLibrary();
+    void InstallLibrary();
     // InstallLibPackage below the file browser's folder, then the list and the file lists.
     void InstallPackage(const std::string& path);
 

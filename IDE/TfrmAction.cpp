@@ -73,15 +73,15 @@ TfrmAction::TfrmAction(WindowServices& services)
     buttons->addWidget(close_);
     layout->addLayout(buttons);
 
-    connect(action_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(action_, &QLineEdit::textChanged, this, [this] { EnableOk(); });
     connect(action_, &QLineEdit::returnPressed, this, [this] {
-        if (ok_->isEnabled()) ToolButton1Click();
+        if (ok_->isEnabled()) StoreAction();
     });
-    connect(browse, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(ok_, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
+    connect(browse, &QToolButton::clicked, this, [this] { BrowseFile(); });
+    connect(ok_, &QToolButton::clicked, this, [this] { StoreAction(); });
     connect(close_, &QToolButton::clicked, this, &QWidget::close);
     resize(440, sizeHint().height());
-    Edit1Change();
+    EnableOk();
 }
 
 void TfrmAction::Open(Mode mode, int row) {
@@ -96,24 +96,24 @@ void TfrmAction::Open(Mode mode, int row) {
         SetBoxText(file_, {}, kBoxMax);
     }
     modeLabel_->setText(mode == Mode::Add ? QStringLiteral("Add") : QStringLiteral("Edit"));
-    Edit1Change();
+    EnableOk();
     show();
     raise();
     activateWindow();
     action_->setFocus();
 }
 
-void TfrmAction::Edit1Change() {
+void TfrmAction::EnableOk() {
     ok_->setEnabled(CanStoreAction(BytesOf(action_->text())));
 }
 
-void TfrmAction::BitBtn1Click() {
+void TfrmAction::BrowseFile() {
     FileDialogSpec dialog{QStringLiteral("Add File..."), services_.Cfg().DirCfg.curdir, {}, {}, {}};
     auto answer = services_.Prompts().OpenFileName(this, dialog);
     if (answer) SetBoxText(file_, Latin1Text(*answer), kBoxMax);
 }
 
-void TfrmAction::ToolButton1Click() {
+void TfrmAction::StoreAction() {
     const std::string action = BytesOf(action_->text());
     const std::string file = BytesOf(file_->text());
     TProject& project = services_.Project();

@@ -23,11 +23,9 @@ class TfrmAction : public QWidget {
     // the project's to-do rows), which "&OK" changes.
     void Open(Mode mode, int row);
     // "&OK" is enabled exactly while the action box is not empty.
-    void Edit1Change();
-    // "...": a file for the row.
-    void BitBtn1Click();
-    // "&OK".
-    void ToolButton1Click();
+    void EnableOk();
+    void BrowseFile();
+    void StoreAction();
 
     Mode CurrentMode() const { return mode_; }
     QLineEdit* ActionBox() const { return action_; }

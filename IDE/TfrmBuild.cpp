@@ -81,13 +81,13 @@ QToolBar* TfrmBuild::MakeToolBar() {
     build_ = button("ToolButton2", QStringLiteral("&Build"), QStringLiteral("Build"),
                     QStyle::SP_MediaPlay, &TfrmBuild::ToolButton2Click);
     stop_ = button("ToolButton3", QStringLiteral("&Stop"), QStringLiteral("Stop Building"),
-                   QStyle::SP_MediaStop, &TfrmBuild::ToolButton3Click);
+                   QStyle::SP_MediaStop, &TfrmBuild::StopBuild);
     bar->addSeparator();
     run_ = button("ToolButton5", QStringLiteral("&Run"), QStringLiteral("Run Output File"),
-                  QStyle::SP_ArrowRight, &TfrmBuild::ToolButton5Click);
+                  QStyle::SP_ArrowRight, &TfrmBuild::RunOutputFile);
     bar->addSeparator();
     close_ = button("ToolButton1", QStringLiteral("&Close"), QStringLiteral("Close"),
-                    QStyle::SP_DialogCloseButton, &TfrmBuild::ToolButton1Click);
+                    QStyle::SP_DialogCloseButton, &TfrmBuild::CloseWindow);
     return bar;
 }
 
@@ -117,21 +117,21 @@ QGridLayout* TfrmBuild::MakeLabelGrid() {
 }
 
 QListWidget* TfrmBuild::MakeLog() {
-    listBox1_ = new QListWidget(this);
-    listBox1_->setObjectName(QStringLiteral("ListBox1"));
-    listBox1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messageList_ = new QListWidget(this);
+    messageList_->setObjectName(QStringLiteral("ListBox1"));
+    messageList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Whole lines: every item keeps its own width, and a long one gets a horizontal bar.
-    listBox1_->setLayoutMode(QListView::Batched);
-    listBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    listBox1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QScrollBar* vbar = listBox1_->verticalScrollBar();
+    messageList_->setLayoutMode(QListView::Batched);
+    messageList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    messageList_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar* vbar = messageList_->verticalScrollBar();
     connect(vbar, &QScrollBar::valueChanged, this,
             [this, vbar](int value) { followLog_ = value >= vbar->maximum(); });
     connect(vbar, &QScrollBar::rangeChanged, this, [this, vbar](int, int max) {
         if (followLog_) vbar->setValue(max);
     });
-    connect(listBox1_, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    return listBox1_;
+    connect(messageList_, &QListWidget::itemDoubleClicked, this, [this] { ShowSelectedMessage(); });
+    return messageList_;
 }
 
 void TfrmBuild::ConnectJob() {
@@ -143,11 +143,11 @@ void TfrmBuild::ConnectJob() {
                 l->setToolTip(hint);
             });
     connect(&job_, &BuildJob::messagesCleared, this, [this] {
-        listBox1_->clear();
+        messageList_->clear();
         followLog_ = true;
     });
     connect(&job_, &BuildJob::messageAdded, this,
-            [this](const std::string& line) { listBox1_->addItem(Latin1Text(line)); });
+            [this](const std::string& line) { messageList_->addItem(Latin1Text(line)); });
     connect(&job_, &BuildJob::counterChanged, counterLabel_, &QLabel::setText);
     connect(&job_, &BuildJob::infoChanged, this,
             [this](engine::InfoLabel label, const QString& caption, const QString& hint) {
@@ -213,7 +213,7 @@ void TfrmBuild::ResetDisplay() {
     }
     infoLabels_[2]->setText(QStringLiteral("0 of 0"));
     counterLabel_->setText(QStringLiteral("0 / 0"));
-    listBox1_->clear();
+    messageList_->clear();
     followLog_ = true;
 }
 
@@ -250,11 +250,11 @@ void TfrmBuild::RunFinished(bool succeeded) {
     if (buildAutoClose_ && lastSucceeded_) close();
 }
 
-void TfrmBuild::ToolButton3Click() {
+void TfrmBuild::StopBuild() {
     job_.Stop();
 }
 
-void TfrmBuild::ToolButton5Click() {
+void TfrmBuild::RunOutputFile() {
     const std::string& path = inputs_.outputFile;
     if (path.empty()) {
         services_.ErrorBox("No File is selected!");
@@ -267,11 +267,11 @@ void TfrmBuild::ToolButton5Click() {
     if (runAction_) runAction_(path);
 }
 
-void TfrmBuild::ToolButton1Click() {
+void TfrmBuild::CloseWindow() {
     close();
 }
 
-void TfrmBuild::LabelClick(engine::PathLabel label) {
+void TfrmBuild::ChoosePath(engine::PathLabel label) {
     FileDialogSpec dialog{Latin1Text(PathDialogCaption(label)),
                           PathDialogFolder(services_.Cfg().DirCfg, label),
                           inputs_.Path(label),
@@ -283,8 +283,8 @@ void TfrmBuild::LabelClick(engine::PathLabel label) {
     if (answer) SetPath(label, *answer);
 }
 
-void TfrmBuild::ListBox1DblClick() {
-    const QListWidgetItem* item = listBox1_->currentItem();
+void TfrmBuild::ShowSelectedMessage() {
+    const QListWidgetItem* item = messageList_->currentItem();
     if (item && infoBox_) infoBox_(item->text());
 }
 
@@ -334,7 +334,7 @@ bool TfrmBuild::eventFilter(QObject* watched, QEvent* event) {
         for (std::size_t i = 0; i < 4; ++i)
             if (watched == pathLabels_[i] &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                LabelClick(static_cast<engine::PathLabel>(i));
+                ChoosePath(static_cast<engine::PathLabel>(i));
                 return true;
             }
     }

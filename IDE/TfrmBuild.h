@@ -42,13 +42,16 @@ class TfrmBuild : public QWidget {
     // Information labels "[]", "0 of 0", counter "0 / 0", empty log.
     void ResetDisplay();
 
-    // The buttons and the controls' handlers.
-    void ToolButton2Click(); // "&Build"
-    void ToolButton3Click(); // "&Stop"
-    void ToolButton5Click(); // "&Run"
-    void ToolButton1Click(); // "&Close"
-    void LabelClick(engine::PathLabel label);
-    void ListBox1DblClick();
+    // The buttons and the controls' handlers. "&Build" keeps its old name while the main window
+    // and the build runner call it so.
+    void ToolButton2Click();
+    void StopBuild();
+    void RunOutputFile();
+    void CloseWindow();
+    // A path label's file dialog.
+    void ChoosePath(engine::PathLabel label);
+    // A double click on a line of the message list.
+    void ShowSelectedMessage();
 
     bool Running() const;
     bool BuildCanClose() const { return buildCanClose_; }
@@ -74,7 +77,7 @@ class TfrmBuild : public QWidget {
     QLabel* PathLabelWidget(engine::PathLabel label) const;
     QLabel* InfoLabelWidget(engine::InfoLabel label) const;
     QLabel* CounterLabel() const { return counterLabel_; }
-    QListWidget* MessageList() const { return listBox1_; }
+    QListWidget* MessageList() const { return messageList_; }
     QAction* BuildButton() const { return build_; }
     QAction* StopButton() const { return stop_; }
     QAction* RunButton() const { return run_; }
@@ -107,7 +110,7 @@ class TfrmBuild : public QWidget {
     std::array<QLabel*, 4> pathLabels_{};
     std::array<QLabel*, 3> infoLabels_{}; // current source, current line, line count
     QLabel* counterLabel_ = nullptr;      // "errors / warnings" of the build
-    QListWidget* listBox1_ = nullptr;
+    QListWidget* messageList_ = nullptr;
     QAction* build_ = nullptr;
     QAction* stop_ = nullptr;
     QAction* run_ = nullptr;

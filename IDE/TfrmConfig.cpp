@@ -84,9 +84,9 @@ TfrmConfig::TfrmConfig(WindowServices& services, QWidget* parent)
     auto* defaults =
         NamedButton(this, "ToolButton6", QStringLiteral("&Default"), QStringLiteral("Set Default"));
     auto* close = NamedButton(this, "ToolButton3", QStringLiteral("&Close"));
-    connect(ok, &QPushButton::clicked, this, [this] { ToolButton2Click(); });
-    connect(restore, &QPushButton::clicked, this, [this] { ToolButton4Click(); });
-    connect(defaults, &QPushButton::clicked, this, [this] { ToolButton6Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { AcceptChanges(); });
+    connect(restore, &QPushButton::clicked, this, [this] { RestoreChanges(); });
+    connect(defaults, &QPushButton::clicked, this, [this] { ResetToDefaults(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(ok);
     bar->addWidget(restore);
@@ -244,8 +244,8 @@ QGroupBox* TfrmConfig::SourcesGroup(QWidget* page) {
     eds_ = Text("Edit9", QStringLiteral("End Data Source"), &TConfigForm::eds);
     auto* browseIds = NamedButton(sources, "Button1", QStringLiteral("..."));
     auto* browseEds = NamedButton(sources, "Button2", QStringLiteral("..."));
-    connect(browseIds, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(browseEds, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(browseIds, &QPushButton::clicked, this, [this] { BrowseInitialSource(); });
+    connect(browseEds, &QPushButton::clicked, this, [this] { BrowseEndSource(); });
     sourceGrid->addWidget(new QLabel(QStringLiteral("Initial Data Source:"), sources), 0, 0);
     sourceGrid->addWidget(ids_, 0, 1);
     sourceGrid->addWidget(browseIds, 0, 2);
@@ -263,7 +263,7 @@ QGroupBox* TfrmConfig::CommandLineGroup(QWidget* page) {
         0, 1, 3);
     asmpath_ = Text("Edit14", QStringLiteral("Assembler path"), &TConfigForm::asmpath);
     auto* browseAsm = NamedButton(command, "Button4", QStringLiteral("..."));
-    connect(browseAsm, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(browseAsm, &QPushButton::clicked, this, [this] { BrowseAssembler(); });
     commandGrid->addWidget(new QLabel(QStringLiteral("Path"), command), 1, 0);
     commandGrid->addWidget(asmpath_, 1, 1);
     commandGrid->addWidget(browseAsm, 1, 2);
@@ -310,7 +310,7 @@ QWidget* TfrmConfig::PrinterPage() {
     pads(3, QStringLiteral("Text Pads"), textNames, textFields);
     auto* defaults = NamedButton(margins, "ToolButton7", QStringLiteral("Set Default"),
                                  QStringLiteral("Set Default Margins"));
-    connect(defaults, &QPushButton::clicked, this, [this] { ToolButton7Click(); });
+    connect(defaults, &QPushButton::clicked, this, [this] { ResetPrintMargins(); });
     grid->addWidget(defaults, 6, 2);
     layout->addWidget(margins);
     layout->addStretch();
@@ -324,7 +324,7 @@ QWidget* TfrmConfig::ToolsPage() {
                       {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Path"),
                        QStringLiteral("Image")},
                       {30, 136, 200, 64}, kToolCount);
-    connect(toolsGrid_, &QTableWidget::currentCellChanged, this, [this] { StringGrid1Click(); });
+    connect(toolsGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowSelectedTool(); });
     layout->addWidget(toolsGrid_, 1);
     toolBox_ = new QGroupBox(QStringLiteral("Edit Tool (#1)"), page);
     toolBox_->setObjectName(QStringLiteral("ToolGroup"));
@@ -334,7 +334,7 @@ QWidget* TfrmConfig::ToolsPage() {
     toolPath_ = new QLineEdit(toolBox_);
     toolPath_->setObjectName(QStringLiteral("Edit11"));
     auto* browse = NamedButton(toolBox_, "Button3", QStringLiteral("..."));
-    connect(browse, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(browse, &QPushButton::clicked, this, [this] { BrowseTool(); });
     toolImage_ = new QComboBox(toolBox_);
     toolImage_->setObjectName(QStringLiteral("ComboBoxEx2"));
     toolImage_->setToolTip(QStringLiteral("Image"));
@@ -345,8 +345,8 @@ QWidget* TfrmConfig::ToolsPage() {
     });
     auto* store = NamedButton(toolBox_, "BitBtn1", QStringLiteral("Store Tool"));
     auto* remove = NamedButton(toolBox_, "BitBtn2", QStringLiteral("&Remove"));
-    connect(store, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(remove, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(store, &QPushButton::clicked, this, [this] { StoreToolRow(); });
+    connect(remove, &QPushButton::clicked, this, [this] { RemoveToolRow(); });
     grid->addWidget(new QLabel(QStringLiteral("Name:"), toolBox_), 0, 0);
     grid->addWidget(toolName_, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Path:"), toolBox_), 1, 0);
@@ -373,8 +373,8 @@ QWidget* TfrmConfig::FavoritesPage() {
     favUrl_->setObjectName(QStringLiteral("Edit13"));
     auto* store = NamedButton(favBox_, "BitBtn3", QStringLiteral("Store Favorite"));
     auto* remove = NamedButton(favBox_, "BitBtn4", QStringLiteral("&Remove"));
-    connect(store, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(remove, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(store, &QPushButton::clicked, this, [this] { StoreFavoriteRow(); });
+    connect(remove, &QPushButton::clicked, this, [this] { RemoveFavoriteRow(); });
     grid->addWidget(new QLabel(QStringLiteral("Title:"), favBox_), 0, 0);
     grid->addWidget(favTitle_, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("URL:"), favBox_), 1, 0);
@@ -387,7 +387,7 @@ QWidget* TfrmConfig::FavoritesPage() {
     favGrid_ = Grid(page, "StringGrid2",
                     {QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("URL")},
                     {30, 180, 220}, kFavoriteCount);
-    connect(favGrid_, &QTableWidget::currentCellChanged, this, [this] { StringGrid2Click(); });
+    connect(favGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowSelectedFavorite(); });
     layout->addWidget(favGrid_, 1);
     return page;
 }
@@ -398,9 +398,9 @@ QWidget* TfrmConfig::RecentPage() {
     auto* files = NamedButton(page, "ToolButton8", QStringLiteral("Clear Recent Files"));
     auto* projects = NamedButton(page, "ToolButton10", QStringLiteral("Clear Recent Projects"));
     auto* urls = NamedButton(page, "ToolButton12", QStringLiteral("Clear URLs"));
-    connect(files, &QPushButton::clicked, this, [this] { ToolButton8Click(); });
-    connect(projects, &QPushButton::clicked, this, [this] { ToolButton10Click(); });
-    connect(urls, &QPushButton::clicked, this, [this] { ToolButton12Click(); });
+    connect(files, &QPushButton::clicked, this, [this] { ClearRecentFiles(); });
+    connect(projects, &QPushButton::clicked, this, [this] { ClearRecentProjects(); });
+    connect(urls, &QPushButton::clicked, this, [this] { ClearUrls(); });
     for (auto* b : {files, projects, urls}) layout->addWidget(b);
     layout->addStretch();
     return page;
@@ -419,8 +419,8 @@ void TfrmConfig::ShowForm() {
     for (auto& [box, field] : levels_) box->setCurrentIndex(form_.*field);
     for (int r = 0; r < kToolCount; ++r) ShowToolRow(r);
     for (int r = 0; r < kFavoriteCount; ++r) ShowFavoriteRow(r);
-    StringGrid1Click();
-    StringGrid2Click();
+    ShowSelectedTool();
+    ShowSelectedFavorite();
 }
 
 void TfrmConfig::ShowPrintMargins() {
@@ -458,7 +458,7 @@ int TfrmConfig::FavoriteRow() const {
     return std::max(favGrid_->currentRow(), 0);
 }
 
-void TfrmConfig::StringGrid1Click() {
+void TfrmConfig::ShowSelectedTool() {
     const int row = ToolRow();
     toolBox_->setTitle(QStringLiteral("Edit Tool (#%1)").arg(row + 1));
     const TToolRow& tool = form_.tools[std::size_t(row)];
@@ -470,7 +470,7 @@ void TfrmConfig::StringGrid1Click() {
     toolsGrid_->selectRow(row);
 }
 
-void TfrmConfig::BitBtn1Click() {
+void TfrmConfig::StoreToolRow() {
     const int row = ToolRow();
     const int image = toolImage_->currentIndex();
     StoreTool(form_, row, BytesOf(toolName_->text()), BytesOf(toolPath_->text()),
@@ -479,15 +479,15 @@ void TfrmConfig::BitBtn1Click() {
     toolName_->setFocus();
 }
 
-void TfrmConfig::BitBtn2Click() {
+void TfrmConfig::RemoveToolRow() {
     const int row = ToolRow();
     RemoveTool(form_, row);
     ShowToolRow(row);
-    StringGrid1Click();
+    ShowSelectedTool();
     toolName_->setFocus();
 }
 
-void TfrmConfig::StringGrid2Click() {
+void TfrmConfig::ShowSelectedFavorite() {
     const int row = FavoriteRow();
     favBox_->setTitle(QStringLiteral("Edit Favorite (#%1)").arg(row + 1));
     const TFavRow& fav = form_.favorites[std::size_t(row)];
@@ -497,32 +497,32 @@ void TfrmConfig::StringGrid2Click() {
     favGrid_->selectRow(row);
 }
 
-void TfrmConfig::BitBtn3Click() {
+void TfrmConfig::StoreFavoriteRow() {
     const int row = FavoriteRow();
     StoreFavorite(form_, row, BytesOf(favTitle_->text()), BytesOf(favUrl_->text()));
     ShowFavoriteRow(row);
     favTitle_->setFocus();
 }
 
-void TfrmConfig::BitBtn4Click() {
+void TfrmConfig::RemoveFavoriteRow() {
     const int row = FavoriteRow();
     RemoveFavorite(form_, row);
     ShowFavoriteRow(row);
-    StringGrid2Click();
+    ShowSelectedFavorite();
     favTitle_->setFocus();
 }
 
-void TfrmConfig::ToolButton2Click() {
+void TfrmConfig::AcceptChanges() {
     ReadControls();
     FormToConfig(form_, services_.Cfg());
     close();
 }
 
-void TfrmConfig::ToolButton4Click() {
+void TfrmConfig::RestoreChanges() {
     if (services_.Prompts().AskYesNo(this, QStringLiteral("Restore changes?"))) SetConfig();
 }
 
-void TfrmConfig::ToolButton6Click() {
+void TfrmConfig::ResetToDefaults() {
     if (!services_.Prompts().AskYesNo(this, QStringLiteral("Set Default Config?"))) return;
     services_.Cfg().SetDefaultConfig();
     SetConfig();
@@ -530,33 +530,33 @@ void TfrmConfig::ToolButton6Click() {
     emit listsChanged(cpAll);
 }
 
-void TfrmConfig::ToolButton7Click() {
+void TfrmConfig::ResetPrintMargins() {
     if (!services_.Prompts().AskYesNo(this, QStringLiteral("Set Default Printer Margins?"))) return;
     services_.Cfg().SetDefaultPrintMargins();
     PrintMarginsToForm(services_.Cfg().EditorCfg, form_);
     ShowPrintMargins();
 }
 
-void TfrmConfig::ToolButton8Click() {
+void TfrmConfig::ClearRecentFiles() {
     for (auto& path : services_.Cfg().RecentFiles) path.clear();
     services_.RequestRefresh();
     services_.Prompts().Info(this, QStringLiteral("Recent Files is cleared!"));
 }
 
-void TfrmConfig::ToolButton10Click() {
+void TfrmConfig::ClearRecentProjects() {
     for (auto& path : services_.Cfg().RecentProjects) path.clear();
     services_.RequestRefresh();
     services_.Prompts().Info(this, QStringLiteral("Recent Projects is cleared!"));
 }
 
-void TfrmConfig::ToolButton12Click() {
+void TfrmConfig::ClearUrls() {
     services_.Cfg().URLHistory.clear();
     emit listsChanged(cpURLHistory);
     services_.RequestRefresh();
     services_.Prompts().Info(this, QStringLiteral("URLs is cleared!"));
 }
 
-void TfrmConfig::Button1Click() {
+void TfrmConfig::BrowseInitialSource() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
     FileDialogSpec dialog{Latin1Text(PathDialogCaption(engine::PathLabel::InitSource)),
                           PathDialogFolder(dirs, engine::PathLabel::InitSource),
@@ -567,7 +567,7 @@ void TfrmConfig::Button1Click() {
         ids_->setText(Latin1Text(*file));
 }
 
-void TfrmConfig::Button2Click() {
+void TfrmConfig::BrowseEndSource() {
     const TDirCfg& dirs = services_.Cfg().DirCfg;
     FileDialogSpec dialog{Latin1Text(PathDialogCaption(engine::PathLabel::EndSource)),
                           PathDialogFolder(dirs, engine::PathLabel::EndSource),
@@ -578,7 +578,7 @@ void TfrmConfig::Button2Click() {
         eds_->setText(Latin1Text(*file));
 }
 
-void TfrmConfig::Button3Click() {
+void TfrmConfig::BrowseTool() {
     FileDialogSpec dialog{QStringLiteral("Select a Tool..."),
                           services_.Cfg().DirCfg.tooldir,
                           lastToolPath_,
@@ -590,7 +590,7 @@ void TfrmConfig::Button3Click() {
     }
 }
 
-void TfrmConfig::Button4Click() {
+void TfrmConfig::BrowseAssembler() {
     FileDialogSpec dialog{QStringLiteral("Select an Assembler..."),
                           services_.Cfg().DirCfg.rootdir,
                           BytesOf(asmpath_->text()),

@@ -32,27 +32,27 @@ class TfrmConfig : public QWidget {
   public:
     explicit TfrmConfig(WindowServices& services, QWidget* parent = nullptr);
 
-    // Every field of the configuration into its control, then both grid clicks.
+    // Every field of the configuration into its control, then the selected tool and favourite.
     void SetConfig();
 
-    // The buttons.
-    void ToolButton2Click();  // "&OK"
-    void ToolButton4Click();  // " Restore"
-    void ToolButton6Click();  // "&Default"
-    void ToolButton7Click();  // printer "Set Default"
-    void ToolButton8Click();  // "Clear Recent Files"
-    void ToolButton10Click(); // "Clear Recent Projects"
-    void ToolButton12Click(); // "Clear URLs"
-    void StringGrid1Click();
-    void BitBtn1Click(); // "Store Tool"
-    void BitBtn2Click(); // "&Remove" tool
-    void StringGrid2Click();
-    void BitBtn3Click(); // "Store Favorite"
-    void BitBtn4Click(); // "&Remove" favourite
-    void Button1Click(); // "..." initial data source
-    void Button2Click(); // "..." end data source
-    void Button3Click(); // "..." tool
-    void Button4Click(); // "..." assembler
+    // The buttons and grids.
+    void AcceptChanges();
+    void RestoreChanges();
+    void ResetToDefaults();
+    void ResetPrintMargins();
+    void ClearRecentFiles();
+    void ClearRecentProjects();
+    void ClearUrls();
+    void ShowSelectedTool();
+    void StoreToolRow();
+    void RemoveToolRow();
+    void ShowSelectedFavorite();
+    void StoreFavoriteRow();
+    void RemoveFavoriteRow();
+    void BrowseInitialSource();
+    void BrowseEndSource();
+    void BrowseTool();
+    void BrowseAssembler();
 
     QTabWidget* Pages() const { return pages_; }
     QTableWidget* ToolsGrid() const { return toolsGrid_; }

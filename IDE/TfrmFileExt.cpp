@@ -54,7 +54,7 @@ QTableWidget* TfrmFileExt::MakeGrid() {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int old, int) {
-        if (row != old) StringGrid1Click();
+        if (row != old) ShowSelectedType();
     });
     return grid_;
 }
@@ -79,13 +79,13 @@ QGridLayout* TfrmFileExt::MakeFields() {
     type_->setToolTip(QStringLiteral("Type"));
     for (int a = 0; a < kTypeItemCount; ++a)
         type_->addItem(Latin1Text(TypeCellText(std::uint8_t(a))));
-    connect(type_, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(type_, &QComboBox::currentIndexChanged, this, [this] { EnableProgramForType(); });
     image_ = new QComboBox(this);
     image_->setObjectName(QStringLiteral("ComboBoxEx1"));
     image_->setToolTip(QStringLiteral("Image"));
     FillImageBox(*image_, true);
     browse_ = NamedButton(this, "Button1", QStringLiteral("..."));
-    connect(browse_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(browse_, &QPushButton::clicked, this, [this] { BrowseProgram(); });
     fields->addWidget(new QLabel(QStringLiteral("Index:"), this), 0, 0);
     fields->addWidget(index_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Extension"), this), 1, 0);
@@ -108,8 +108,8 @@ QHBoxLayout* TfrmFileExt::MakeCommandRow() {
     auto* commands = new QHBoxLayout;
     auto* store = NamedButton(this, "ToolButton3", QStringLiteral("&Store"));
     auto* remove = NamedButton(this, "ToolButton5", QStringLiteral("&Delete"));
-    connect(store, &QPushButton::clicked, this, [this] { ToolButton3Click(); });
-    connect(remove, &QPushButton::clicked, this, [this] { ToolButton5Click(); });
+    connect(store, &QPushButton::clicked, this, [this] { StoreFileType(); });
+    connect(remove, &QPushButton::clicked, this, [this] { DeleteFileType(); });
     rununreg_ = new QCheckBox(QStringLiteral("Run unregistered files"), this);
     rununreg_->setObjectName(QStringLiteral("CheckBox1"));
     commands->addWidget(store);
@@ -125,8 +125,8 @@ QHBoxLayout* TfrmFileExt::MakeButtonRow() {
     auto* defaults = NamedButton(this, "ToolButton7", QStringLiteral("Default"),
                                  QStringLiteral("Set Default Extensions"));
     auto* close = NamedButton(this, "ToolButton4", QStringLiteral("&Close"));
-    connect(ok, &QPushButton::clicked, this, [this] { ToolButton2Click(); });
-    connect(defaults, &QPushButton::clicked, this, [this] { ToolButton7Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { AcceptChanges(); });
+    connect(defaults, &QPushButton::clicked, this, [this] { ResetToDefaults(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(ok);
     bar->addWidget(defaults);
@@ -140,7 +140,7 @@ void TfrmFileExt::RefreshList() {
     rununreg_->setChecked(rows_.rununreg);
     ShowRows();
     grid_->setCurrentCell(0, 1);
-    StringGrid1Click();
+    ShowSelectedType();
 }
 
 void TfrmFileExt::ShowRows() {
@@ -164,7 +164,7 @@ int TfrmFileExt::CurrentRow() const {
     return row >= 0 && row < int(rows_.rows.size()) ? row : int(rows_.rows.size()) - 1;
 }
 
-void TfrmFileExt::StringGrid1Click() {
+void TfrmFileExt::ShowSelectedType() {
     const int row = CurrentRow();
     const TFileTypeFields f = rows_.RowFields(row, image_->count());
     index_->setText(QString::number(row));
@@ -174,17 +174,17 @@ void TfrmFileExt::StringGrid1Click() {
     program_->setText(Latin1Text(f.program));
     type_->setCurrentIndex(f.typeItem);
     image_->setCurrentIndex(f.imageItem);
-    ComboBox1Change();
+    EnableProgramForType();
     grid_->selectRow(row);
 }
 
-void TfrmFileExt::ComboBox1Change() {
+void TfrmFileExt::EnableProgramForType() {
     const bool execute = type_->currentIndex() == faExecute;
     program_->setEnabled(execute);
     browse_->setEnabled(execute);
 }
 
-void TfrmFileExt::ToolButton3Click() {
+void TfrmFileExt::StoreFileType() {
     const int row = CurrentRow();
     TFileTypeFields f;
     f.ext = BytesOf(ext_->text());
@@ -200,25 +200,25 @@ void TfrmFileExt::ToolButton3Click() {
     }
     ShowRows();
     grid_->setCurrentCell(row, 1);
-    StringGrid1Click();
+    ShowSelectedType();
 }
 
-void TfrmFileExt::ToolButton5Click() {
+void TfrmFileExt::DeleteFileType() {
     const int row = CurrentRow();
     if (!rows_.Delete(row)) return;
     ShowRows();
     grid_->setCurrentCell(std::min(row, grid_->rowCount() - 1), 1);
-    StringGrid1Click();
+    ShowSelectedType();
 }
 
-void TfrmFileExt::ToolButton2Click() {
+void TfrmFileExt::AcceptChanges() {
     rows_.rununreg = rununreg_->isChecked();
     rows_.Commit(services_.Cfg());
     emit fileTypesChanged();
     close();
 }
 
-void TfrmFileExt::ToolButton7Click() {
+void TfrmFileExt::ResetToDefaults() {
     if (!services_.Prompts().AskYesNo(this, QStringLiteral("Set Default Extensions?"))) return;
     services_.Cfg().SetDefaultFileTypes();
     // The table changed at once: the filter list follows it now, not only on "&OK".
@@ -226,7 +226,7 @@ void TfrmFileExt::ToolButton7Click() {
     RefreshList();
 }
 
-void TfrmFileExt::Button1Click() {
+void TfrmFileExt::BrowseProgram() {
     FileDialogSpec dialog{QStringLiteral("Run with this Program..."),
                           {},
                           BytesOf(program_->text()),

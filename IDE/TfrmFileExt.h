@@ -26,13 +26,14 @@ class TfrmFileExt : public QWidget {
 
     // The grid from the configuration's file types.
     void RefreshList();
-    void StringGrid1Click();
-    void ComboBox1Change();
-    void ToolButton3Click(); // "&Store"
-    void ToolButton5Click(); // "&Delete"
-    void ToolButton2Click(); // "&OK"
-    void ToolButton7Click(); // "Default"
-    void Button1Click();     // "..." program
+    void ShowSelectedType();
+    // The program and its "..." only for the type that runs a program.
+    void EnableProgramForType();
+    void StoreFileType();
+    void DeleteFileType();
+    void AcceptChanges();
+    void ResetToDefaults();
+    void BrowseProgram();
 
     QTableWidget* Grid() const { return grid_; }
     const TFileTypeGrid& Rows() const { return rows_; }

@@ -41,7 +41,7 @@ TfrmFileFilters::TfrmFileFilters(WindowServices& services, QWidget* parent)
     ok->setObjectName(QStringLiteral("ToolButton2"));
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("ToolButton3"));
-    connect(ok, &QPushButton::clicked, this, [this] { ToolButton2Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { AcceptChanges(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(ok);
     bar->addStretch();
@@ -57,7 +57,7 @@ void TfrmFileFilters::ShowProject() {
     ShowLimitedText(defext_, p.defext);
 }
 
-void TfrmFileFilters::ToolButton2Click() {
+void TfrmFileFilters::AcceptChanges() {
     if (ApplyFileFilters(services_.Project(), BytesOf(filters_->text()),
                          BytesOf(exeFilters_->text()), BytesOf(defext_->text())))
         services_.MarkProjectModified(); // also shows the project anew

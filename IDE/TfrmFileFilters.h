@@ -16,8 +16,8 @@ class TfrmFileFilters : public QWidget {
 
     // The three fields from the open project.
     void ShowProject();
-    // "&OK": changed fields into the project, which is then modified.
-    void ToolButton2Click();
+    // Changed fields into the project, which is then modified.
+    void AcceptChanges();
 
   signals:
     void closed();

@@ -38,40 +38,39 @@ TfrmInfo::TfrmInfo(const BuildJob& job)
     body->addWidget(MakeGrid());
     layout->addLayout(body, 1);
     resize(InfoSizes[2].formWidth, 460);
-    stringGrid1_->setFixedWidth(InfoSizes[2].gridWidth);
+    grid_->setFixedWidth(InfoSizes[2].gridWidth);
 }
 
 QHBoxLayout* TfrmInfo::MakeBar() {
     auto* bar = new QHBoxLayout;
-    comboBoxEx1_ = new QComboBox(this);
-    comboBoxEx1_->setObjectName(QStringLiteral("ComboBoxEx1"));
-    comboBoxEx1_->addItems(
+    sizeBox_ = new QComboBox(this);
+    sizeBox_->setObjectName(QStringLiteral("ComboBoxEx1"));
+    sizeBox_->addItems(
         {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
-    comboBoxEx1_->setToolTip(QStringLiteral("Window Size"));
-    connect(comboBoxEx1_, &QComboBox::activated, this,
-            [this](int index) { ComboBoxEx1Change(index); });
-    bar->addWidget(comboBoxEx1_);
+    sizeBox_->setToolTip(QStringLiteral("Window Size"));
+    connect(sizeBox_, &QComboBox::activated, this, [this](int index) { SetWindowSize(index); });
+    bar->addWidget(sizeBox_);
     bar->addStretch(1);
-    toolButton1_ = new QToolButton(this);
-    toolButton1_->setObjectName(QStringLiteral("ToolButton1"));
-    toolButton1_->setText(QStringLiteral("&Close"));
-    toolButton1_->setToolTip(QStringLiteral("Close"));
-    connect(toolButton1_, &QToolButton::clicked, this, &QWidget::close);
-    bar->addWidget(toolButton1_);
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("ToolButton1"));
+    closeButton_->setText(QStringLiteral("&Close"));
+    closeButton_->setToolTip(QStringLiteral("Close"));
+    connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
+    bar->addWidget(closeButton_);
     return bar;
 }
 
 QTreeWidget* TfrmInfo::MakeTableList() {
-    treeView1_ = new QTreeWidget(this);
-    treeView1_->setObjectName(QStringLiteral("TreeView1"));
-    treeView1_->setHeaderHidden(true);
-    treeView1_->setRootIsDecorated(false);
-    treeView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeView1_->setMinimumWidth(100);
+    tableList_ = new QTreeWidget(this);
+    tableList_->setObjectName(QStringLiteral("TreeView1"));
+    tableList_->setHeaderHidden(true);
+    tableList_->setRootIsDecorated(false);
+    tableList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableList_->setMinimumWidth(100);
     for (int t = 0; t < InfoTableCount; ++t)
-        new QTreeWidgetItem(treeView1_, {Latin1Text(InfoTableName(t))});
-    connect(treeView1_, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
-    return treeView1_;
+        new QTreeWidgetItem(tableList_, {Latin1Text(InfoTableName(t))});
+    connect(tableList_, &QTreeWidget::currentItemChanged, this, [this] { ShowSelectedTable(); });
+    return tableList_;
 }
 
 QTableView* TfrmInfo::MakeGrid() {
@@ -79,39 +78,38 @@ QTableView* TfrmInfo::MakeGrid() {
     model_ = new InfoTableModel(
         [this]() -> const engine::Engine* { return job_.Running() ? nullptr : &job_.Engine(); },
         this);
-    stringGrid1_ = new QTableView(this);
-    stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
-    stringGrid1_->setModel(model_);
-    stringGrid1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    stringGrid1_->setShowGrid(true);
-    stringGrid1_->setWordWrap(false);
-    stringGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stringGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    stringGrid1_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    stringGrid1_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    stringGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    stringGrid1_->horizontalHeader()->setHighlightSections(false);
-    stringGrid1_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("StringGrid1"));
+    grid_->setModel(model_);
+    grid_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    grid_->setShowGrid(true);
+    grid_->setWordWrap(false);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Column 0 is the fixed column: the row header shows it, so it stays while the grid
     // scrolls sideways; its title is drawn in the corner above it.
-    QHeaderView* rows = stringGrid1_->verticalHeader();
+    QHeaderView* rows = grid_->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rows->setDefaultSectionSize(QFontMetrics(stringGrid1_->font()).height() + 6);
-    rows->setFont(stringGrid1_->font());
+    rows->setDefaultSectionSize(QFontMetrics(grid_->font()).height() + 6);
+    rows->setFont(grid_->font());
     rows->setHighlightSections(false);
-    stringGrid1_->setCornerButtonEnabled(false);
-    if (auto* corner = stringGrid1_->findChild<QAbstractButton*>())
-        corner->installEventFilter(this);
-    connect(stringGrid1_, &QTableView::clicked, this, [this] { StringGrid1Click(); });
-    return stringGrid1_;
+    grid_->setCornerButtonEnabled(false);
+    if (auto* corner = grid_->findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    connect(grid_, &QTableView::clicked, this, [this] { SelectCurrentRow(); });
+    return grid_;
 }
 
 TfrmInfo::~TfrmInfo() = default;
 
-void TfrmInfo::TreeView1Change() {
-    const QTreeWidgetItem* item = treeView1_->currentItem();
-    if (item) GenGrid(treeView1_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)));
+void TfrmInfo::ShowSelectedTable() {
+    const QTreeWidgetItem* item = tableList_->currentItem();
+    if (item) GenGrid(tableList_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)));
 }
 
 void TfrmInfo::GenGrid(int table) {
@@ -120,32 +118,32 @@ void TfrmInfo::GenGrid(int table) {
     model_->SetTable(table);
     const auto columns = InfoTableColumns(table);
     for (int c = 0; c < int(columns.size()); ++c) {
-        stringGrid1_->setColumnHidden(c, c == 0);
-        if (c > 0) stringGrid1_->setColumnWidth(c, columns[std::size_t(c)].width);
+        grid_->setColumnHidden(c, c == 0);
+        if (c > 0) grid_->setColumnWidth(c, columns[std::size_t(c)].width);
     }
-    stringGrid1_->verticalHeader()->setFixedWidth(columns[0].width);
+    grid_->verticalHeader()->setFixedWidth(columns[0].width);
     infoShownTable_ = table;
-    stringGrid1_->setCurrentIndex(model_->index(0, 1));
-    StringGrid1Click();
-    stringGrid1_->scrollToTop();
+    grid_->setCurrentIndex(model_->index(0, 1));
+    SelectCurrentRow();
+    grid_->scrollToTop();
 }
 
-void TfrmInfo::StringGrid1Click() {
+void TfrmInfo::SelectCurrentRow() {
     const int last = model_->columnCount() - 1;
     if (model_->rowCount() == 0 || last < 1) return;
-    const QModelIndex current = stringGrid1_->currentIndex();
+    const QModelIndex current = grid_->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    QItemSelectionModel* selection = stringGrid1_->selectionModel();
+    QItemSelectionModel* selection = grid_->selectionModel();
     selection->setCurrentIndex(model_->index(row, 1), QItemSelectionModel::NoUpdate);
     selection->select(QItemSelection(model_->index(row, 1), model_->index(row, last)),
                       QItemSelectionModel::ClearAndSelect);
 }
 
-void TfrmInfo::ComboBoxEx1Change(int size) {
+void TfrmInfo::SetWindowSize(int size) {
     if (size < 0 || size >= int(std::size(InfoSizes))) return;
     const InfoSize& s = InfoSizes[size];
-    comboBoxEx1_->setCurrentIndex(size);
-    stringGrid1_->setFixedWidth(s.gridWidth);
+    sizeBox_->setCurrentIndex(size);
+    grid_->setFixedWidth(s.gridWidth);
     // The form's minimum follows the grid before the form takes its width.
     layout()->activate();
     resize(s.formWidth, height());
@@ -160,11 +158,11 @@ void TfrmInfo::ComboBoxEx1Change(int size) {
 void TfrmInfo::FormActivate() {
     if (!infoSetUpDone_) {
         const QScreen* screen = this->screen();
-        ComboBoxEx1Change(InfoSizeForScreenWidth(screen ? screen->geometry().width() : 0));
+        SetWindowSize(InfoSizeForScreenWidth(screen ? screen->geometry().width() : 0));
         infoShownTable_ = -1;
         infoSetUpDone_ = true;
     }
-    if (infoShownTable_ == -1) TreeView1Change();
+    if (infoShownTable_ == -1) ShowSelectedTable();
 }
 
 void TfrmInfo::showEvent(QShowEvent* event) {
@@ -195,8 +193,8 @@ bool TfrmInfo::eventFilter(QObject* watched, QEvent* event) {
         option.initFrom(corner);
         // Drawn as the column titles beside it, although it takes no clicks.
         option.state |= QStyle::State_Enabled;
-        option.palette = stringGrid1_->horizontalHeader()->palette();
-        option.fontMetrics = stringGrid1_->horizontalHeader()->fontMetrics();
+        option.palette = grid_->horizontalHeader()->palette();
+        option.fontMetrics = grid_->horizontalHeader()->fontMetrics();
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -25,17 +25,17 @@ class TfrmInfo : public QWidget {
     // Shows table 0-20 in the grid; nothing when it is the one shown.
     void GenGrid(int table);
     // Applies window size 0 "Small", 1 "Medium" or 2 "Large" and centres the window.
-    void ComboBoxEx1Change(int size);
+    void SetWindowSize(int size);
     // The current cell moves to column 1 of its row, the selection spans that row's columns.
-    void StringGrid1Click();
+    void SelectCurrentRow();
 
     int InfoShownTable() const { return infoShownTable_; }
     bool InfoSetUpDone() const { return infoSetUpDone_; }
-    QTreeWidget* Tree() const { return treeView1_; }
-    QTableView* Grid() const { return stringGrid1_; }
+    QTreeWidget* Tree() const { return tableList_; }
+    QTableView* Grid() const { return grid_; }
     InfoTableModel* Model() const { return model_; }
-    QComboBox* SizeBox() const { return comboBoxEx1_; }
-    QToolButton* CloseButton() const { return toolButton1_; }
+    QComboBox* SizeBox() const { return sizeBox_; }
+    QToolButton* CloseButton() const { return closeButton_; }
 
   signals:
     void closed();
@@ -51,14 +51,14 @@ class TfrmInfo : public QWidget {
     QTreeWidget* MakeTableList();
     QTableView* MakeGrid();
     void FormActivate();
-    void TreeView1Change();
+    void ShowSelectedTable();
 
     const BuildJob& job_;
-    QTreeWidget* treeView1_ = nullptr;
-    QTableView* stringGrid1_ = nullptr;
+    QTreeWidget* tableList_ = nullptr;
+    QTableView* grid_ = nullptr;
     InfoTableModel* model_ = nullptr;
-    QComboBox* comboBoxEx1_ = nullptr;
-    QToolButton* toolButton1_ = nullptr;
+    QComboBox* sizeBox_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
     int infoShownTable_ = -1;
     bool infoSetUpDone_ = false;
 };

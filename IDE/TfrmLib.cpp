@@ -106,15 +106,14 @@ QToolBar* TfrmLib::MakeLibraryBar(QWidget* body) {
     top->setObjectName(QStringLiteral("LibToolBar"));
     top->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     AddBarCommand(this, top, "ToolButton1", "Save Library", QStyle::SP_DialogSaveButton,
-                  &TfrmLib::ToolButton1Click);
+                  &TfrmLib::SaveLibrary);
     AddBarCommand(this, top, "SaveLibraryAs", "Save Library As...", QStyle::SP_DriveHDIcon,
-                  &TfrmLib::SaveAsClick);
+                  &TfrmLib::SaveLibraryAs);
     top->addSeparator();
     AddBarCommand(this, top, "ToolButton4", "Create Library Package...", QStyle::SP_DriveCDIcon,
-                  &TfrmLib::ToolButton4Click);
+                  &TfrmLib::CreateLibraryPackage);
     top->addSeparator();
-    AddBarCommand(this, top, "ToolButton16", "Build", QStyle::SP_MediaPlay,
-                  &TfrmLib::ToolButton16Click);
+    AddBarCommand(this, top, "ToolButton16", "Build", QStyle::SP_MediaPlay, &TfrmLib::BuildLibrary);
     return top;
 }
 
@@ -126,23 +125,23 @@ QWidget* TfrmLib::MakeFilesPage() {
     auto* memberBar = new QToolBar(files);
     memberBar->setObjectName(QStringLiteral("FilesToolBar"));
     AddBarCommand(this, memberBar, "ToolButton14", "Add File...", QStyle::SP_FileIcon,
-                  &TfrmLib::ToolButton14Click);
+                  &TfrmLib::AddMember);
     AddBarCommand(this, memberBar, "ToolButton15", "Remove selected File", QStyle::SP_TrashIcon,
-                  &TfrmLib::ToolButton15Click);
+                  &TfrmLib::RemoveSelectedMember);
     memberBar->addSeparator();
     AddBarCommand(this, memberBar, "ToolButton7", "Edit selected File",
-                  QStyle::SP_FileDialogContentsView, &TfrmLib::ToolButton7Click);
+                  QStyle::SP_FileDialogContentsView, &TfrmLib::EditSelectedMember);
     memberBar->addSeparator();
     AddBarCommand(this, memberBar, "ToolButton9", "Set Target Folder...", QStyle::SP_DirIcon,
-                  &TfrmLib::ToolButton9Click);
+                  &TfrmLib::SetMemberFolder);
     AddBarCommand(this, memberBar, "ToolButton10", "Toggle Initial / End", QStyle::SP_BrowserReload,
-                  &TfrmLib::ToolButton10Click);
+                  &TfrmLib::ToggleInitialEnd);
     AddBarCommand(this, memberBar, "ToolButton2", "Toggle Include in Package",
-                  QStyle::SP_DriveCDIcon, &TfrmLib::ToolButton2Click);
+                  QStyle::SP_DriveCDIcon, &TfrmLib::ToggleInPackage);
     AddBarCommand(this, memberBar, "ToolButton12", "Toggle Build", QStyle::SP_MediaPlay,
-                  &TfrmLib::ToolButton12Click);
+                  &TfrmLib::ToggleBuild);
     AddBarCommand(this, memberBar, "ToolButton13", "Set File Description...",
-                  QStyle::SP_FileDialogInfoView, &TfrmLib::ToolButton13Click);
+                  QStyle::SP_FileDialogInfoView, &TfrmLib::SetMemberDescription);
     filesLayout->addWidget(memberBar);
     filesLayout->addLayout(MakeGridRow(files), 1);
     return files;
@@ -167,7 +166,7 @@ QHBoxLayout* TfrmLib::MakeGridRow(QWidget* files) {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setWordWrap(false);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { ToolButton7Click(); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { EditSelectedMember(); });
     gridRow->addWidget(grid_, 1);
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
@@ -179,8 +178,8 @@ QHBoxLayout* TfrmLib::MakeGridRow(QWidget* files) {
         connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
         spin->addWidget(b);
     };
-    arrow("SpinButton1Up", Qt::UpArrow, &TfrmLib::SpinButton1UpClick);
-    arrow("SpinButton1Down", Qt::DownArrow, &TfrmLib::SpinButton1DownClick);
+    arrow("SpinButton1Up", Qt::UpArrow, &TfrmLib::MoveSelectedUp);
+    arrow("SpinButton1Down", Qt::DownArrow, &TfrmLib::MoveSelectedDown);
     spin->addStretch(1);
     gridRow->addLayout(spin);
     return gridRow;
@@ -203,13 +202,13 @@ QWidget* TfrmLib::MakeSettingsPage() {
             Modified();
         });
     }
-    form->addRow(QStringLiteral("Description"), fields_[0]);
-    form->addRow(QStringLiteral("Author"), fields_[1]);
+    form->addRow(QStringLiteral("Description"), fields_[DescriptionBox]);
+    form->addRow(QStringLiteral("Author"), fields_[AuthorBox]);
     auto* outputs = new QVBoxLayout;
-    outputs->addWidget(fields_[2]);
-    outputs->addWidget(fields_[3]);
+    outputs->addWidget(fields_[InitialOutputBox]);
+    outputs->addWidget(fields_[EndOutputBox]);
     form->addRow(QStringLiteral("Output FileNames"), outputs);
-    form->addRow(QStringLiteral("Filters"), fields_[4]);
+    form->addRow(QStringLiteral("Filters"), fields_[FiltersBox]);
     return settings;
 }
 
@@ -294,15 +293,15 @@ bool TfrmLib::SaveTo(const std::string& path) {
     return true;
 }
 
-void TfrmLib::ToolButton1Click() {
+void TfrmLib::SaveLibrary() {
     if (lib_.path.empty() || lib_.path == "Untitled") {
-        SaveAsClick();
+        SaveLibraryAs();
         return;
     }
     SaveTo(lib_.path);
 }
 
-void TfrmLib::SaveAsClick() {
+void TfrmLib::SaveLibraryAs() {
     FileDialogSpec dialog{QStringLiteral("Save Library As..."), services_.Cfg().DirCfg.curdir,
                           lib_.path, kLibraryFilter, QStringLiteral("zlb")};
     auto answer = services_.Prompts().SaveFileName(this, dialog);
@@ -320,7 +319,7 @@ void TfrmLib::SaveAsClick() {
     SaveTo(*answer);
 }
 
-void TfrmLib::ToolButton4Click() {
+void TfrmLib::CreateLibraryPackage() {
     FileDialogSpec dialog{QStringLiteral("Create Library Package..."),
                           services_.Cfg().DirCfg.curdir, shared_->lastPackage, kPackageFilter,
                           QStringLiteral("zlp")};
@@ -338,11 +337,11 @@ void TfrmLib::ToolButton4Click() {
     if (!result) services_.ErrorBox(result.message);
 }
 
-void TfrmLib::ToolButton16Click() {
+void TfrmLib::BuildLibrary() {
     LibBuildResult result;
     {
         BusyCursor busy;
-        result = BuildLibrary(lib_, Today());
+        result = ide::BuildLibrary(lib_, Today());
     }
     ShowSettings(); // outputs named after the library
     services_.FileListChanged();
@@ -350,7 +349,7 @@ void TfrmLib::ToolButton16Click() {
     for (const std::string& message : result.messages) services_.ErrorBox(message);
 }
 
-void TfrmLib::ToolButton14Click() {
+void TfrmLib::AddMember() {
     FileDialogSpec dialog{QStringLiteral("Open..."),
                           services_.Cfg().DirCfg.curdir,
                           shared_->LastOpenFile(),
@@ -369,7 +368,7 @@ void TfrmLib::ToolButton14Click() {
     SelectRow(int(lib_.members.size()) - 1);
 }
 
-void TfrmLib::ToolButton15Click() {
+void TfrmLib::RemoveSelectedMember() {
     const int index = SelectedIndex();
     const LibResult result = RemoveLibMember(lib_, index, [this](const std::string& q) {
         return services_.Prompts().AskYesNo(this, Latin1Text(q));
@@ -383,7 +382,7 @@ void TfrmLib::ToolButton15Click() {
     services_.RequestRefresh();
 }
 
-void TfrmLib::ToolButton7Click() {
+void TfrmLib::EditSelectedMember() {
     const int index = SelectedIndex();
     if (index < 0) {
         services_.ErrorBox("No file selected!");
@@ -417,25 +416,25 @@ void TfrmLib::AskMemberText(const QString& title, const QString& prompt, bool fo
                        index);
 }
 
-void TfrmLib::ToolButton9Click() {
+void TfrmLib::SetMemberFolder() {
     AskMemberText(QStringLiteral("Set Folder"), QStringLiteral("Folder:"), true);
 }
 
-void TfrmLib::ToolButton13Click() {
+void TfrmLib::SetMemberDescription() {
     AskMemberText(QStringLiteral("Set Description"), QStringLiteral("Description:"), false);
 }
 
-void TfrmLib::ToolButton10Click() {
+void TfrmLib::ToggleInitialEnd() {
     const int index = SelectedIndex();
     AfterMemberCommand(ToggleLibFlag(lib_, index, TLibFlag::Initial), index);
 }
 
-void TfrmLib::ToolButton2Click() {
+void TfrmLib::ToggleInPackage() {
     const int index = SelectedIndex();
     AfterMemberCommand(ToggleLibFlag(lib_, index, TLibFlag::InPackage), index);
 }
 
-void TfrmLib::ToolButton12Click() {
+void TfrmLib::ToggleBuild() {
     const int index = SelectedIndex();
     AfterMemberCommand(ToggleLibFlag(lib_, index, TLibFlag::Build), index);
 }
@@ -450,11 +449,11 @@ void TfrmLib::MoveSelected(bool up) {
     services_.RequestRefresh();
 }
 
-void TfrmLib::SpinButton1UpClick() {
+void TfrmLib::MoveSelectedUp() {
     MoveSelected(true);
 }
 
-void TfrmLib::SpinButton1DownClick() {
+void TfrmLib::MoveSelectedDown() {
     MoveSelected(false);
 }
 
@@ -468,7 +467,7 @@ void TfrmLib::closeEvent(QCloseEvent* event) {
         case Answer::Yes:
             // A library that could not be written stays open, still modified.
             if (lib_.path.empty() || lib_.path == "Untitled")
-                SaveAsClick();
+                SaveLibraryAs();
             else
                 SaveTo(lib_.path);
             if (!lib_.saved) {

@@ -66,20 +66,20 @@ class TfrmLib : public TDocWindow {
     const TLibrary& Library() const { return lib_; }
 
     // The commands.
-    void ToolButton1Click();  // "Save Library"
-    void SaveAsClick();       // "Save Library As..."
-    void ToolButton4Click();  // "Create Library Package..."
-    void ToolButton16Click(); // "Build"
-    void ToolButton14Click(); // "Add File..."
-    void ToolButton15Click(); // "Remove selected File"
-    void ToolButton7Click();  // "Edit selected File", double click
-    void ToolButton9Click();  // "Set Target Folder..."
-    void ToolButton10Click(); // "Toggle Initial / End"
-    void ToolButton2Click();  // "Toggle Include in Package"
-    void ToolButton12Click(); // "Toggle Build"
-    void ToolButton13Click(); // "Set File Description..."
-    void SpinButton1UpClick();
-    void SpinButton1DownClick();
+    void SaveLibrary();
+    void SaveLibraryAs();
+    void CreateLibraryPackage();
+    void BuildLibrary();
+    void AddMember();
+    void RemoveSelectedMember();
+    void EditSelectedMember();
+    void SetMemberFolder();
+    void ToggleInitialEnd();
+    void ToggleInPackage();
+    void ToggleBuild();
+    void SetMemberDescription();
+    void MoveSelectedUp();
+    void MoveSelectedDown();
 
     // The member in the grid's current row, or -1 for none.
     int SelectedIndex() const;
@@ -87,8 +87,9 @@ class TfrmLib : public TDocWindow {
 
     QTableView* Grid() const { return grid_; }
     QTabWidget* Pages() const { return pages_; }
-    // Edit1 .. Edit5: description, author, initial output, end output, filters.
-    QLineEdit* SettingsField(int index) const { return fields_.at(std::size_t(index)); }
+    // The boxes of the settings page.
+    enum SettingsBox { DescriptionBox, AuthorBox, InitialOutputBox, EndOutputBox, FiltersBox };
+    QLineEdit* SettingsField(SettingsBox box) const { return fields_.at(std::size_t(box)); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -123,14 +123,14 @@ TfrmPic::TfrmPic(WindowServices& services, std::shared_ptr<TPicNames> names, Ope
     layout->addWidget(bar);
     FillToolBar(bar);
 
-    scrollBox1_ = new QScrollArea(body);
-    scrollBox1_->setObjectName(QStringLiteral("PicScrollBox1"));
-    scrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_ = new QLabel;
-    image1_->setObjectName(QStringLiteral("PicImage1"));
-    image1_->resize(0, 0);
-    scrollBox1_->setWidget(image1_);
-    layout->addWidget(scrollBox1_, 1);
+    scroller_ = new QScrollArea(body);
+    scroller_->setObjectName(QStringLiteral("PicScrollBox1"));
+    scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image_ = new QLabel;
+    image_->setObjectName(QStringLiteral("PicImage1"));
+    image_->resize(0, 0);
+    scroller_->setWidget(image_);
+    layout->addWidget(scroller_, 1);
     setWidget(body);
     resize(420, 320);
 }
@@ -158,26 +158,26 @@ void TfrmPic::FillToolBar(QToolBar* bar) {
         return b;
     };
     auto* openMenu = new QMenu(this);
-    item(openMenu, "PicOpen1", "&Open...", &TfrmPic::Open1Click);
-    item(openMenu, "PicOpenJPEG1", "Open &JPEG...", &TfrmPic::OpenJPEG1Click);
-    item(openMenu, "PicOpenDPF1", "Open &DPF...", &TfrmPic::OpenDPF1Click);
-    item(openMenu, "PicOpenDKI1", "Open D&KI...", &TfrmPic::OpenDKI1Click);
-    toolButton1_ = button("PicToolButton1", "Open Image...", openMenu);
-    connect(toolButton1_, &QToolButton::clicked, this, &TfrmPic::Open1Click);
+    item(openMenu, "PicOpen1", "&Open...", &TfrmPic::ChooseImageToOpen);
+    item(openMenu, "PicOpenJPEG1", "Open &JPEG...", &TfrmPic::ChooseJPEGToOpen);
+    item(openMenu, "PicOpenDPF1", "Open &DPF...", &TfrmPic::ChooseDPFToOpen);
+    item(openMenu, "PicOpenDKI1", "Open D&KI...", &TfrmPic::ChooseDKIToOpen);
+    openButton_ = button("PicToolButton1", "Open Image...", openMenu);
+    connect(openButton_, &QToolButton::clicked, this, &TfrmPic::ChooseImageToOpen);
 
     auto* saveMenu = new QMenu(this);
-    item(saveMenu, "PicSaveAs1", "&Save As...", &TfrmPic::SaveAs1Click);
-    item(saveMenu, "PicSaveAsJPEG1", "Save As &JPEG...", &TfrmPic::SaveAsJPEG1Click);
+    item(saveMenu, "PicSaveAs1", "&Save As...", &TfrmPic::SaveAsImage);
+    item(saveMenu, "PicSaveAsJPEG1", "Save As &JPEG...", &TfrmPic::SaveAsJPEG);
     QMenu* dpf = saveMenu->addMenu(QStringLiteral("Save As &DPF"));
     dpf->setObjectName(QStringLiteral("PicSaveAsDPF1"));
-    item(dpf, "PicN16MColors1", "&16M Colors...", &TfrmPic::N16MColors1Click);
-    item(dpf, "PicN256Colors1", "&256 Colors...", &TfrmPic::N256Colors1Click);
-    item(dpf, "PicBW1", "B/W...", &TfrmPic::BW1Click);
-    toolButton3_ = button("PicToolButton3", "Save As...", saveMenu);
-    connect(toolButton3_, &QToolButton::clicked, this, &TfrmPic::SaveAs1Click);
+    item(dpf, "PicN16MColors1", "&16M Colors...", &TfrmPic::SaveAsDPF16MColors);
+    item(dpf, "PicN256Colors1", "&256 Colors...", &TfrmPic::SaveAsDPF256Colors);
+    item(dpf, "PicBW1", "B/W...", &TfrmPic::SaveAsDPFBlackWhite);
+    saveButton_ = button("PicToolButton3", "Save As...", saveMenu);
+    connect(saveButton_, &QToolButton::clicked, this, &TfrmPic::SaveAsImage);
 
-    toolButton5_ = button("PicToolButton5", "Check number of colors", nullptr);
-    connect(toolButton5_, &QToolButton::clicked, this, &TfrmPic::ToolButton5Click);
+    coloursButton_ = button("PicToolButton5", "Check number of colors", nullptr);
+    connect(coloursButton_, &QToolButton::clicked, this, &TfrmPic::ShowColourCount);
 }
 
 bool TfrmPic::HasPicture() const {
@@ -205,8 +205,8 @@ bool TfrmPic::NeedPicture() {
 
 void TfrmPic::Show(TPicture picture, const std::string& path) {
     picture_ = std::move(picture);
-    image1_->setPixmap(QPixmap::fromImage(AsQImage(picture_)));
-    image1_->resize(static_cast<int>(picture_.width), static_cast<int>(picture_.height));
+    image_->setPixmap(QPixmap::fromImage(AsQImage(picture_)));
+    image_->resize(static_cast<int>(picture_.width), static_cast<int>(picture_.height));
     SetCaption(path);
     services_.RequestRefresh();
 }
@@ -290,7 +290,7 @@ bool TfrmPic::SaveDPF(const std::string& path, int mode) {
     return Save(path, names_->dpf, [&] { return ide::SaveDPF(picture_, path, mode); });
 }
 
-void TfrmPic::Open1Click() {
+void TfrmPic::ChooseImageToOpen() {
     FileDialogSpec dialog{QStringLiteral("Open Image..."),
                           {},
                           names_->image,
@@ -302,25 +302,25 @@ void TfrmPic::Open1Click() {
     services_.RequestRefresh();
 }
 
-void TfrmPic::OpenJPEG1Click() {
+void TfrmPic::ChooseJPEGToOpen() {
     FileDialogSpec dialog{QStringLiteral("Open JPEG..."), {}, names_->jpeg, kJpegFilter, {}};
     if (auto path = services_.Prompts().OpenFileName(this, dialog)) OpenJPEG(*path);
     services_.RequestRefresh();
 }
 
-void TfrmPic::OpenDPF1Click() {
+void TfrmPic::ChooseDPFToOpen() {
     FileDialogSpec dialog{QStringLiteral("Open DPF..."), {}, names_->dpf, kDpfFilter, {}};
     if (auto path = services_.Prompts().OpenFileName(this, dialog)) OpenDPF(*path);
     services_.RequestRefresh();
 }
 
-void TfrmPic::OpenDKI1Click() {
+void TfrmPic::ChooseDKIToOpen() {
     FileDialogSpec dialog{QStringLiteral("Open DKI..."), {}, names_->dki, "DKI (*.dki)|*.dki", {}};
     if (auto path = services_.Prompts().OpenFileName(this, dialog)) OpenDKI(*path);
     services_.RequestRefresh();
 }
 
-void TfrmPic::SaveAs1Click() {
+void TfrmPic::SaveAsImage() {
     if (!NeedPicture()) return;
     FileDialogSpec dialog{QStringLiteral("Save Image As..."),
                           {},
@@ -330,7 +330,7 @@ void TfrmPic::SaveAs1Click() {
     if (auto path = services_.Prompts().SaveFileName(this, dialog)) SaveImage(*path);
 }
 
-void TfrmPic::SaveAsJPEG1Click() {
+void TfrmPic::SaveAsJPEG() {
     if (!NeedPicture()) return;
     FileDialogSpec dialog{
         QStringLiteral("Save JPEG As..."), {}, names_->jpeg, kJpegFilter, QStringLiteral("jpg")};
@@ -344,19 +344,19 @@ void TfrmPic::SaveAsDPF(int mode) {
     if (auto path = services_.Prompts().SaveFileName(this, dialog)) SaveDPF(*path, mode);
 }
 
-void TfrmPic::N16MColors1Click() {
+void TfrmPic::SaveAsDPF16MColors() {
     SaveAsDPF(dpfTrueColour);
 }
 
-void TfrmPic::N256Colors1Click() {
+void TfrmPic::SaveAsDPF256Colors() {
     SaveAsDPF(dpfPalette);
 }
 
-void TfrmPic::BW1Click() {
+void TfrmPic::SaveAsDPFBlackWhite() {
     SaveAsDPF(dpfGrey);
 }
 
-void TfrmPic::ToolButton5Click() {
+void TfrmPic::ShowColourCount() {
     if (!NeedPicture()) return;
     std::size_t count = 0;
     {

@@ -49,16 +49,16 @@ class TfrmPic : public TDocWindow {
     const TPicture& Picture() const { return picture_; }
 
     // The commands with their dialogs.
-    void Open1Click();
-    void OpenJPEG1Click();
-    void OpenDPF1Click();
-    void OpenDKI1Click();
-    void SaveAs1Click();
-    void SaveAsJPEG1Click();
-    void N16MColors1Click();
-    void N256Colors1Click();
-    void BW1Click();
-    void ToolButton5Click();
+    void ChooseImageToOpen();
+    void ChooseJPEGToOpen();
+    void ChooseDPFToOpen();
+    void ChooseDKIToOpen();
+    void SaveAsImage();
+    void SaveAsJPEG();
+    void SaveAsDPF16MColors();
+    void SaveAsDPF256Colors();
+    void SaveAsDPFBlackWhite();
+    void ShowColourCount();
 
     // The commands once a name is chosen; each reports its refusal in an error box and
     // returns false, leaving the window as it was.
@@ -71,11 +71,11 @@ class TfrmPic : public TDocWindow {
     bool SaveJPEG(const std::string& path);
     bool SaveDPF(const std::string& path, int mode);
 
-    QLabel* Image() const { return image1_; }
-    QScrollArea* Scroller() const { return scrollBox1_; }
-    QToolButton* OpenButton() const { return toolButton1_; }
-    QToolButton* SaveButton() const { return toolButton3_; }
-    QToolButton* ColoursButton() const { return toolButton5_; }
+    QLabel* Image() const { return image_; }
+    QScrollArea* Scroller() const { return scroller_; }
+    QToolButton* OpenButton() const { return openButton_; }
+    QToolButton* SaveButton() const { return saveButton_; }
+    QToolButton* ColoursButton() const { return coloursButton_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,11 +100,11 @@ class TfrmPic : public TDocWindow {
     OpenedElsewhere opened_;
     TPicture picture_;
 
-    QToolButton* toolButton1_ = nullptr;
-    QToolButton* toolButton3_ = nullptr;
-    QToolButton* toolButton5_ = nullptr;
-    QScrollArea* scrollBox1_ = nullptr;
-    QLabel* image1_ = nullptr;
+    QToolButton* openButton_ = nullptr;
+    QToolButton* saveButton_ = nullptr;
+    QToolButton* coloursButton_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    QLabel* image_ = nullptr;
 };
 
 } // namespace ide

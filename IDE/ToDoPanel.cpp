@@ -45,19 +45,19 @@ ToDoPanel::ToDoPanel(WindowServices& services, QWidget* parent)
         return a;
     };
     add_ = command("AddAction1", "Add Action...", "Add Action", QStyle::SP_FileDialogNewFolder,
-                   [this] { AddActionClick(); });
+                   [this] { AddAction(); });
     edit_ = command("EditAction1", "Edit Action...", "Edit Action...",
-                    QStyle::SP_FileDialogDetailedView, [this] { EditActionClick(); });
+                    QStyle::SP_FileDialogDetailedView, [this] { EditAction(); });
     delete_ = command("DeleteAction1", "Delete Action", "Delete Action", QStyle::SP_TrashIcon,
-                      [this] { DeleteActionClick(); });
+                      [this] { DeleteAction(); });
     status_ = command("ChangeStatus1", "Change Status", "Change Status",
-                      QStyle::SP_DialogApplyButton, [this] { ChangeStatusClick(); });
+                      QStyle::SP_DialogApplyButton, [this] { ChangeStatus(); });
 
     layout->addWidget(MakeGrid(), 1);
 
     connect(dialog_.get(), &TfrmAction::closed, this, [this] {
         window()->setEnabled(true);
-        StringGrid2Click();
+        FollowSelectedRow();
     });
     ShowRows();
     // Shown when the configuration says so; until then it takes no room.
@@ -83,7 +83,7 @@ QTableWidget* ToDoPanel::MakeGrid() {
     grid_->setColumnWidth(2, 320);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid_->addActions({add_, edit_, delete_, status_});
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { StringGrid2Click(); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this] { FollowSelectedRow(); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { OpenRowFile(row); });
     return grid_;
@@ -137,10 +137,10 @@ int ToDoPanel::SelectedRow() const {
 void ToDoPanel::SelectRow(int row) {
     if (row < 0 || row >= grid_->rowCount()) row = 0;
     grid_->setCurrentCell(row, 1);
-    StringGrid2Click();
+    FollowSelectedRow();
 }
 
-void ToDoPanel::StringGrid2Click() {
+void ToDoPanel::FollowSelectedRow() {
     const int row = SelectedRow();
     if (grid_->currentRow() >= 0) grid_->selectRow(grid_->currentRow());
     grid_->setToolTip(row >= 0 ? Latin1Text(services_.Project().todo[std::size_t(row)].action)
@@ -159,18 +159,18 @@ void ToDoPanel::OpenDialog(bool add) {
     dialog_->Open(add ? TfrmAction::Mode::Add : TfrmAction::Mode::Edit, SelectedRow());
 }
 
-void ToDoPanel::AddActionClick() {
+void ToDoPanel::AddAction() {
     services_.NewMessage("Add Action...");
     OpenDialog(true);
 }
 
-void ToDoPanel::EditActionClick() {
+void ToDoPanel::EditAction() {
     services_.NewMessage("Edit Action...");
     if (SelectedRow() < 0) return;
     OpenDialog(false);
 }
 
-void ToDoPanel::DeleteActionClick() {
+void ToDoPanel::DeleteAction() {
     services_.NewMessage("Delete Action");
     const int select = DeleteToDo(services_.Project(), SelectedRow());
     if (select < 0) return;
@@ -178,11 +178,11 @@ void ToDoPanel::DeleteActionClick() {
     SelectRow(select);
 }
 
-void ToDoPanel::ChangeStatusClick() {
+void ToDoPanel::ChangeStatus() {
     services_.NewMessage("Change Status");
     if (!ToggleToDoStatus(services_.Project(), SelectedRow())) return;
     services_.MarkProjectModified();
-    StringGrid2Click();
+    FollowSelectedRow();
 }
 
 void ToDoPanel::OpenRowFile(int row) {

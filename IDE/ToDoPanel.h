@@ -23,19 +23,19 @@ class ToDoPanel : public QWidget {
 
     // The "To-Do List" check item of the main window: it shows and hides the panel.
     void BindToggle(QAction* toggle);
-    // The check item was clicked.
+    // The check item was clicked; named as the main window calls it.
     void ToDoList1Click();
     // Shown or hidden as the configuration says, without a message.
     void ShowList(bool on);
 
     // The grid from the project's rows; the selection stays where it was when it can.
     void ShowRows();
-    void AddActionClick();
-    void EditActionClick();
-    void DeleteActionClick();
-    void ChangeStatusClick();
+    void AddAction();
+    void EditAction();
+    void DeleteAction();
+    void ChangeStatus();
     // A row was selected: the commands that need one follow it.
-    void StringGrid2Click();
+    void FollowSelectedRow();
     // The double click on a row.
     void OpenRowFile(int row);
 

@@ -92,7 +92,7 @@ void FileList(const bench::ScratchDir& dir) {
     tab.FileList()->viewport()->grab();
     const double end = Seconds(t0);
     t0 = std::chrono::steady_clock::now();
-    tab.ComboBox1Change(QStringLiteral("*.asm"));
+    tab.ApplyFilter(QStringLiteral("*.asm"));
     tab.FileList()->viewport()->grab();
     const double filter = Seconds(t0);
     t0 = std::chrono::steady_clock::now();

@@ -262,9 +262,9 @@ class BuildWindowTest : public QObject {
         M().Cfg().DirCfg.idsdir = Path("nowhere");
         B().SetPath(PathLabel::InitSource, "old.zds");
         prompts_.files = {std::string("/x/new.zds"), std::nullopt, std::string("/x/out.com")};
-        B().LabelClick(PathLabel::InitSource);
-        B().LabelClick(PathLabel::MainSource);
-        B().LabelClick(PathLabel::OutputFile);
+        B().ChoosePath(PathLabel::InitSource);
+        B().ChoosePath(PathLabel::MainSource);
+        B().ChoosePath(PathLabel::OutputFile);
         QCOMPARE(prompts_.dialogs.size(), std::size_t(3));
         QCOMPARE(prompts_.dialogs[0].caption, QStringLiteral("Select [Initial Data Source]..."));
         QCOMPARE(prompts_.dialogs[0].fileName, std::string("old.zds"));
@@ -282,10 +282,10 @@ class BuildWindowTest : public QObject {
     void listDoubleClickShowsTheLine() {
         std::vector<QString> shown;
         B().SetInfoBox([&](const QString& t) { shown.push_back(t); });
-        B().ListBox1DblClick();
+        B().ShowSelectedMessage();
         B().MessageList()->addItem(QStringLiteral("ERROR: a.asm: x Line: [3]"));
         B().MessageList()->setCurrentRow(0);
-        B().ListBox1DblClick();
+        B().ShowSelectedMessage();
         QCOMPARE(shown, std::vector<QString>{QStringLiteral("ERROR: a.asm: x Line: [3]")});
     }
 

@@ -125,15 +125,15 @@ class FileBrowserTest : public QObject, FileWindowsSession {
                  QStringLiteral("[No File is selected] (Cut/Copy)"));
 
         // The filter matches without regard to case.
-        F().ComboBox1Change(QStringLiteral("*.txt"));
+        F().ApplyFilter(QStringLiteral("*.txt"));
         QCOMPARE(Listed(), (std::vector<std::string>{"a.txt", "b.TXT"}));
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Change Filter"));
         // Refilled from the file types, the box starts again at "*.*", and so does the list.
         F().RefreshFilters();
         QCOMPARE(F().Filter()->currentText(), QStringLiteral("*.*"));
         QCOMPARE(Listed().size(), std::size_t(3));
-        F().ComboBox1Change(QStringLiteral("*.txt"));
-        F().ComboBox1Change(QStringLiteral("*.*"));
+        F().ApplyFilter(QStringLiteral("*.txt"));
+        F().ApplyFilter(QStringLiteral("*.*"));
 
         // A click selects as SelectFile does.
         auto* tabs = M().findChild<QTabWidget*>();
@@ -364,16 +364,16 @@ class FileBrowserTest : public QObject, FileWindowsSession {
             const char* message;
         };
         const Case cases[] = {
-            {&FilesTab::MakeFolder1Click, "Make Folder..."},
-            {&FilesTab::DeleteselectedFolder1Click, "Delete selected Folder"},
-            {&FilesTab::UpdateFolderList1Click, "Update Folder List"},
-            {&FilesTab::RenameselectedFile1Click, "Rename File..."},
-            {&FilesTab::DeleteselectedFile1Click, "Delete selected File"},
-            {&FilesTab::RealDeleteselectedFile1Click, "\"Real\"-Delete selected File"},
-            {&FilesTab::CutFile1Click, "Cut File"},
-            {&FilesTab::CopyFile1Click, "Copy File"},
-            {&FilesTab::PasteFile1Click, "Paste File"},
-            {&FilesTab::UpdateFileList1Click, "Update File List"},
+            {&FilesTab::MakeFolder, "Make Folder..."},
+            {&FilesTab::DeleteSelectedFolder, "Delete selected Folder"},
+            {&FilesTab::UpdateFolderList, "Update Folder List"},
+            {&FilesTab::RenameSelectedFile, "Rename File..."},
+            {&FilesTab::DeleteSelectedFile, "Delete selected File"},
+            {&FilesTab::RealDeleteSelectedFile, "\"Real\"-Delete selected File"},
+            {&FilesTab::CutFile, "Cut File"},
+            {&FilesTab::CopyFile, "Copy File"},
+            {&FilesTab::PasteFile, "Paste File"},
+            {&FilesTab::UpdateFileList, "Update File List"},
         };
         for (const Case& c : cases) {
             (F().*c.command)();

@@ -316,8 +316,8 @@ class FileToolsTest : public QObject {
         // The main window finds its own commands by name, picture windows open or not.
         for (const char* name : {"Open1", "SaveAs1", "ToolButton1"})
             QVERIFY2(M().findChildren<QObject*>(QString::fromLatin1(name)).size() <= 1, name);
-        pic->SaveAs1Click();
-        pic->ToolButton5Click();
+        pic->SaveAsImage();
+        pic->ShowColourCount();
         QCOMPARE(script_.errors, std::vector<std::string>(2, "ERROR: No Image is Opened!"));
         QVERIFY(script_.dialogs.empty());
         script_.errors.clear();
@@ -328,17 +328,17 @@ class FileToolsTest : public QObject {
         const std::string dpf =
             Write("p.dpf", "DPF_001" + Bytes({0, 3, 0, 2, 0, 0, 0, 0, 0}) + pixels);
         script_.files = {dpf};
-        pic->OpenDPF1Click();
+        pic->ChooseDPFToOpen();
         QCOMPARE(pic->Caption(), dpf);
         QCOMPARE(Panel4(), QStringLiteral("Size: 3x2"));
         QCOMPARE(pic->Image()->size(), QSize(3, 2));
-        pic->ToolButton5Click();
+        pic->ShowColourCount();
         QCOMPARE(script_.infos, std::vector<std::string>{"Image has 6 colors"});
         const TPicture original = pic->Picture();
 
         script_.files = {Path("p.bmp"), Path("p.jpg")};
-        pic->SaveAs1Click();
-        pic->SaveAsJPEG1Click();
+        pic->SaveAsImage();
+        pic->SaveAsJPEG();
         QVERIFY(script_.errors.empty());
         QCOMPARE(script_.dialogs,
                  (std::vector<std::string>{"Open DPF...", "Save Image As...", "Save JPEG As..."}));
@@ -348,12 +348,12 @@ class FileToolsTest : public QObject {
         // Reopened in new windows: the bitmap exactly, the JPEG at its size.
         TfrmPic* bmp = NewPicture();
         script_.files = {Path("p.bmp")};
-        bmp->Open1Click();
+        bmp->ChooseImageToOpen();
         QCOMPARE(bmp->Caption(), Path("p.bmp"));
         QCOMPARE(bmp->Picture().pixels, original.pixels);
         TfrmPic* jpg = NewPicture();
         script_.files = {Path("p.jpg")};
-        jpg->OpenJPEG1Click();
+        jpg->ChooseJPEGToOpen();
         QCOMPARE(Panel4(), QStringLiteral("Size: 3x2"));
         // Saved again as DPF in each mode, it reads back.
         for (int mode : {dpfTrueColour, dpfPalette, dpfGrey}) {
@@ -427,7 +427,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(script_.errors, std::vector<std::string>{
                                      "ERROR: Too many colors [max 256 allowed for this format]!"});
         QCOMPARE(Read("out.dpf"), std::string("previous"));
-        pic->ToolButton5Click();
+        pic->ShowColourCount();
         QCOMPARE(script_.infos, std::vector<std::string>{"Image has more than 256 colors"});
     }
 
@@ -539,7 +539,7 @@ class FileToolsTest : public QObject {
         M().Timer1Timer();
         grab("pictures");
         TfrmPic* pic = ActivePicture();
-        grabBox("picture-colors", Qt::Key_Return, [&] { pic->ToolButton5Click(); });
+        grabBox("picture-colors", Qt::Key_Return, [&] { pic->ShowColourCount(); });
         pic->showMaximized();
         M().Timer1Timer();
         grab("picture-maximized");

@@ -205,7 +205,7 @@ class InfoWindowTest : public QObject {
         QCOMPARE(I().SizeBox()->currentText(), QStringLiteral("Medium"));
         QCOMPARE(I().width(), 749);
         QCOMPARE(I().Grid()->width(), 562);
-        I().ComboBoxEx1Change(0);
+        I().SetWindowSize(0);
         QCOMPARE(I().width(), 599);
         QCOMPARE(I().Grid()->width(), 417);
         QCOMPARE(I().frameGeometry().x(), 400 - I().frameGeometry().width() / 2);

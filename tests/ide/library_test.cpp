@@ -104,21 +104,21 @@ class LibraryTest : public QObject {
         const std::string lib = Path("dos.zlb");
 
         // The dialog refuses missing fields and stays open over the disabled main window.
-        Tab().ToolButton92Click();
+        Tab().CreateLibrary();
         TfrmCreateLib& dialog = Tab().Dialog();
         QVERIFY(dialog.isVisible());
         QVERIFY(!M().isEnabled());
         QCOMPARE(dialog.ActionButton()->text(), QStringLiteral("Create Library"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         dialog.NameField()->setText(QStringLiteral("dos"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         QCOMPARE(prompts_.errors,
                  (std::vector<std::string>{"ERROR: Name expected!", "ERROR: FileName expected!"}));
         prompts_.files.push_back(lib);
-        dialog.BrowseClick();
+        dialog.BrowseLibraryFile();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Library As..."));
         dialog.DescriptionField()->setText(QStringLiteral("DOS programs"));
-        dialog.ToolButton2Click();
+        dialog.StoreEntry();
         QVERIFY(!dialog.isVisible());
         QVERIFY(M().isEnabled());
         QCOMPARE(Tab().List()->topLevelItemCount(), 1);
@@ -135,28 +135,28 @@ class LibraryTest : public QObject {
         QVERIFY(w);
         QCOMPARE(M().GetWindowID(), int(kLibraryWindow));
         QCOMPARE(w->Caption(), lib);
-        QCOMPARE(w->SettingsField(0)->text(), QStringLiteral("DOS programs"));
+        QCOMPARE(w->SettingsField(TfrmLib::DescriptionBox)->text(), QStringLiteral("DOS programs"));
         QVERIFY(w->Library().saved);
         QCOMPARE(Row(*w, 0), QStringList(7, QString()));
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
 
         // Members: no selection, two files, one added twice under another case.
-        w->ToolButton10Click();
+        w->ToggleInitialEnd();
         QCOMPARE(prompts_.errors.back(), std::string("ERROR: No file selected!"));
         prompts_.files = {init, end, Path("SRC/INIT.ZDS")};
-        w->ToolButton14Click();
+        w->AddMember();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
         QCOMPARE(prompts_.dialogs.back().filter, M().Cfg().BuildCfg.dffilters);
         QCOMPARE(M().Docs().Session().LastOpenFile, init); // File > Open offers it too
         M().Docs().Session().LastOpenFile = Path("opened.asm");
-        w->ToolButton14Click();
+        w->AddMember();
         QCOMPARE(prompts_.dialogs.back().fileName, Path("opened.asm"));
-        w->ToolButton14Click();
+        w->AddMember();
         QCOMPARE(prompts_.errors.back(),
                  "ERROR: File is already included [" + Path("SRC/INIT.ZDS") + "]!");
         QCOMPARE(w->SelectedIndex(), 1);
-        w->ToolButton10Click(); // end.zds goes to the end data source
+        w->ToggleInitialEnd(); // end.zds goes to the end data source
         QCOMPARE(Row(*w, 1),
                  (QStringList{"2", QString::fromStdString(end), "", "End", "Yes", "Yes", ""}));
         Refresh();
@@ -164,11 +164,12 @@ class LibraryTest : public QObject {
         QVERIFY(!M().findChild<QAction*>(QStringLiteral("Close1"))->isEnabled());
 
         // The build names its outputs after the library and marks it modified.
-        w->ToolButton16Click();
+        w->BuildLibrary();
         const std::string initialOut = Path("dos (Initial).zds");
         const std::string endOut = Path("dos (End).zds");
-        QCOMPARE(w->SettingsField(2)->text(), QString::fromStdString(initialOut));
-        QCOMPARE(w->SettingsField(3)->text(), QString::fromStdString(endOut));
+        QCOMPARE(w->SettingsField(TfrmLib::InitialOutputBox)->text(),
+                 QString::fromStdString(initialOut));
+        QCOMPARE(w->SettingsField(TfrmLib::EndOutputBox)->text(), QString::fromStdString(endOut));
         const std::string initialText = ReadBytes(initialOut);
         QVERIFY(initialText.rfind("; Library: " + lib + "\r\n; (Initial Source)\r\n", 0) == 0);
         QVERIFY(initialText.find("; File: " + init + "\r\n") != std::string::npos);
@@ -176,7 +177,7 @@ class LibraryTest : public QObject {
         QVERIFY(ReadBytes(endOut).find("; File: " + end + "\r\n") != std::string::npos);
 
         // Saving writes the file; the window is no longer modified.
-        w->ToolButton1Click();
+        w->SaveLibrary();
         QVERIFY(w->Library().saved);
         TLibContent saved;
         QVERIFY(ParseLibraryFile(ReadBytes(lib), saved));
@@ -218,18 +219,18 @@ class LibraryTest : public QObject {
         const std::string lib = Path("x.zlb");
         M().Cfg().Libs = {TLib{"x", "", lib}};
         Tab().RefreshLibList();
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
         QVERIFY(w);
         prompts_.files = {a, b, c};
-        for (int i = 0; i < 3; ++i) w->ToolButton14Click();
+        for (int i = 0; i < 3; ++i) w->AddMember();
 
         // The spin button: the last cannot go down, the first cannot go up.
-        w->SpinButton1DownClick();
+        w->MoveSelectedDown();
         QCOMPARE(w->SelectedIndex(), 2);
-        w->SpinButton1UpClick();
-        w->SpinButton1UpClick();
-        w->SpinButton1UpClick();
+        w->MoveSelectedUp();
+        w->MoveSelectedUp();
+        w->MoveSelectedUp();
         QCOMPARE(w->SelectedIndex(), 0);
         QCOMPARE(Row(*w, 0)[1], QString::fromStdString(c));
         QCOMPARE(Row(*w, 0)[0], QStringLiteral("1"));
@@ -237,23 +238,23 @@ class LibraryTest : public QObject {
 
         // Input boxes: the member's value offered; Cancel and the same text change nothing.
         prompts_.inputs = {std::nullopt, std::string("inc"), std::string("the c")};
-        w->ToolButton9Click();
-        w->ToolButton9Click();
-        w->ToolButton13Click();
+        w->SetMemberFolder();
+        w->SetMemberFolder();
+        w->SetMemberDescription();
         QCOMPARE(prompts_.inputDefaults, (std::vector<std::string>{"", "", ""}));
         QCOMPARE(Row(*w, 0), (QStringList{"1", QString::fromStdString(c), "inc", "Initial", "Yes",
                                           "Yes", "the c"}));
-        w->ToolButton2Click();
-        w->ToolButton12Click();
+        w->ToggleInPackage();
+        w->ToggleBuild();
         QCOMPARE(Row(*w, 0)[4], QStringLiteral("No"));
         QCOMPARE(Row(*w, 0)[5], QStringLiteral("No"));
 
         // Remove: No keeps, Yes removes and the rows move up.
         w->SelectRow(1);
         prompts_.answers = {Answer::No, Answer::Yes};
-        w->ToolButton15Click();
+        w->RemoveSelectedMember();
         QCOMPARE(w->Library().members.size(), std::size_t(3));
-        w->ToolButton15Click();
+        w->RemoveSelectedMember();
         QCOMPARE(prompts_.questions.back(), "Do you want to remove [" + a + "]?");
         QCOMPARE(w->Library().members.size(), std::size_t(2));
         QCOMPARE(Row(*w, 1)[1], QString::fromStdString(b));
@@ -262,9 +263,10 @@ class LibraryTest : public QObject {
         // A library too long to save: the error names the text; nothing is written.
         const std::string longText(300, 'd');
         w->Pages()->setCurrentIndex(1);
-        w->SettingsField(0)->setFocus();
-        QTest::keyClicks(w->SettingsField(0), QString::fromStdString(longText));
-        w->ToolButton1Click();
+        w->SettingsField(TfrmLib::DescriptionBox)->setFocus();
+        QTest::keyClicks(w->SettingsField(TfrmLib::DescriptionBox),
+                         QString::fromStdString(longText));
+        w->SaveLibrary();
         QCOMPARE(prompts_.errors.back(),
                  "ERROR: Text is longer than 255 characters [" + longText + "]!");
         QVERIFY(!std::filesystem::exists(lib));
@@ -277,8 +279,8 @@ class LibraryTest : public QObject {
         QVERIFY(!w->Library().saved);
         QCOMPARE(prompts_.questions.back(), std::string("The Library is modified! Save changes?"));
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
-        w->SettingsField(0)->clear();
-        QTest::keyClicks(w->SettingsField(0), QStringLiteral("short"));
+        w->SettingsField(TfrmLib::DescriptionBox)->clear();
+        QTest::keyClicks(w->SettingsField(TfrmLib::DescriptionBox), QStringLiteral("short"));
         prompts_.answers = {Answer::Yes};
         QVERIFY(w->close());
         TLibContent saved;
@@ -300,14 +302,15 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->topLevelItem(0)->text(1), QStringLiteral("My notes"));
         QCOMPARE(Tab().List()->currentItem(), Tab().List()->topLevelItem(0));
 
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         QCOMPARE(prompts_.errors,
                  std::vector<std::string>{"ERROR: [" + notLib + "] is not a valid Library File!"});
         TfrmLib* w = ActiveLib();
         QVERIFY(w);
         QCOMPARE(w->Caption(), notLib);
-        QCOMPARE(w->SettingsField(0)->text(), QStringLiteral("My notes"));
-        QCOMPARE(w->SettingsField(4)->text(), QString::fromStdString(M().Cfg().BuildCfg.dffilters));
+        QCOMPARE(w->SettingsField(TfrmLib::DescriptionBox)->text(), QStringLiteral("My notes"));
+        QCOMPARE(w->SettingsField(TfrmLib::FiltersBox)->text(),
+                 QString::fromStdString(M().Cfg().BuildCfg.dffilters));
         QVERIFY(w->Library().members.empty());
         QCOMPARE(ReadBytes(notLib), std::string("ZLB_0002 something else"));
 
@@ -317,10 +320,10 @@ class LibraryTest : public QObject {
         QCOMPARE(M().MdiArea()->subWindowList().size(), 2);
         M().MdiArea()->setActiveSubWindow(w);
         prompts_.files = {Path("OTHER.zlb")};
-        w->SaveAsClick();
+        w->SaveLibraryAs();
         QCOMPARE(prompts_.errors.back(),
                  "ERROR: File is already opened [" + Path("OTHER.zlb") + "]!");
-        w->ToolButton1Click();
+        w->SaveLibrary();
         TLibContent saved;
         QVERIFY(ParseLibraryFile(ReadBytes(notLib), saved));
         QCOMPARE(saved.settings.description, std::string("My notes"));
@@ -333,16 +336,16 @@ class LibraryTest : public QObject {
         std::filesystem::remove(source);
         M().Cfg().Libs = {TLib{"src", "", source}};
         Tab().RefreshLibList();
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
         prompts_.files = {a, b};
-        w->ToolButton14Click();
-        w->ToolButton14Click();
+        w->AddMember();
+        w->AddMember();
         prompts_.inputs = {std::string("inc")};
-        w->ToolButton9Click();
+        w->SetMemberFolder();
         const std::string package = Path("mylib.zlp");
         prompts_.files = {package};
-        w->ToolButton4Click();
+        w->CreateLibraryPackage();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Create Library Package..."));
         QVERIFY(!w->Library().saved); // packing does not save
         prompts_.answers = {Answer::No};
@@ -352,7 +355,7 @@ class LibraryTest : public QObject {
         std::filesystem::create_directories(Path("work"));
         M().Cfg().DirCfg.curdir = Path("work");
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Install Library..."));
         QCOMPARE(prompts_.dialogs.back().filter,
                  std::string("ZELTO Library Package (*.zlp)|*.zlp"));
@@ -372,7 +375,7 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
 
         // Opened from the list: the members at their new places.
-        Tab().ToolButton97Click();
+        Tab().OpenLibrary();
         w = ActiveLib();
         QVERIFY(w);
         QCOMPARE(w->Caption(), installed);
@@ -384,19 +387,19 @@ class LibraryTest : public QObject {
         // A broken package changes nothing.
         const std::string broken = Write("broken.zlp", ReadBytes(package).substr(0, 40));
         prompts_.files = {broken};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.errors.back(), "ERROR: [" + broken + "] is not a valid Library Package!");
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
 
         // Edit and remove through the tab.
-        Tab().ToolButton93Click();
+        Tab().EditLibrary();
         QCOMPARE(Tab().Dialog().ActionButton()->text(), QStringLiteral("Edit Library"));
         QCOMPARE(Tab().Dialog().NameField()->text(), QStringLiteral("mylib"));
         Tab().Dialog().NameField()->setText(QStringLiteral("renamed"));
-        Tab().Dialog().ToolButton2Click();
+        Tab().Dialog().StoreEntry();
         QCOMPARE(Tab().List()->topLevelItem(1)->text(0), QStringLiteral("renamed"));
         prompts_.answers = {Answer::Yes};
-        Tab().ToolButton95Click();
+        Tab().RemoveLibrary();
         QCOMPARE(Tab().List()->topLevelItemCount(), 1);
         QCOMPARE(M().Cfg().LibIndex, 0);
         QVERIFY(std::filesystem::exists(installed)); // the file stays
@@ -425,7 +428,7 @@ class LibraryTest : public QObject {
 
         std::filesystem::create_directory_symlink(outside, Path("work/mylib/inc"));
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.errors, std::vector<std::string>{"ERROR: Could not write [" +
                                                            Path("work/mylib/inc") + "]!"});
         QVERIFY(prompts_.questions.empty());
@@ -438,7 +441,7 @@ class LibraryTest : public QObject {
         prompts_.errors.clear();
         prompts_.answers = {Answer::No};
         prompts_.files = {package};
-        Tab().ToolButton103Click();
+        Tab().InstallLibrary();
         QCOMPARE(prompts_.questions,
                  std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?"});
         QVERIFY(prompts_.errors.empty());
