@@ -1,6 +1,7 @@
 #include "TfrmInfo.h"
 
 #include "BuildJob.h"
+#include "GridView.h"
 #include "InfoTableModel.h"
 #include "InfoTables.h"
 #include "WindowText.h"
@@ -79,7 +80,7 @@ QTableView* TfrmInfo::MakeGrid() {
     model_ = new InfoTableModel(
         [this]() -> const engine::Engine* { return job_.Running() ? nullptr : &job_.Engine(); },
         this);
-    stringGrid1_ = new QTableView(this);
+    stringGrid1_ = new GridView(this);
     stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
     stringGrid1_->setModel(model_);
     stringGrid1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
