@@ -5,6 +5,7 @@
 // and scrolled. Every operation is timed until the events it caused are handled and the grid
 // is drawn again; the slowest ones are listed.
 // Usage: ide_a11y_winbench [megabytes of the hex file, default 200]
+#include "A11yReader.h"
 #include "BenchHost.h"
 #include "BuildJob.h"
 #include "InfoTables.h"
@@ -14,11 +15,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCall>
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QTableView>
@@ -74,65 +70,7 @@ class Timer {
     std::vector<Timing> times_;
 };
 
-// A screen reader's part, on a connection of its own to the accessibility bus: it registers
-// for the events a reader follows (the bridge sends them only while someone listens) and can
-// ask for a grid's children as a reader walking the window does.
-class Reader {
-  public:
-    Reader() {
-        if (!QAccessible::isActive()) return;
-        const QDBusMessage reply =
-            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-                "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"));
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
-        bus_ = QDBusConnection::connectToBus(reply.arguments().at(0).toString(), "reader");
-        if (!bus_.isConnected()) return;
-        for (const char* event : {"object:", "window:", "focus:", "document:"}) {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
-                "RegisterEvent");
-            call << QString::fromLatin1(event);
-            if (bus_.call(call).type() != QDBusMessage::ReplyMessage) return;
-        }
-        listening_ = true;
-    }
-    bool Listening() const { return listening_; }
-
-    // The number of children the application reports for the widget; -1 when it gives none.
-    int Children(QWidget* widget) {
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-        const QString app = QDBusConnection(QStringLiteral("a11y")).baseService();
-        if (!listening_ || !iface || app.isEmpty()) return -1;
-        const QString path =
-            QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface));
-        QDBusPendingCall pending = bus_.asyncCall(
-            QDBusMessage::createMethodCall(app, path, "org.a11y.atspi.Accessible", "GetChildren"),
-            600000);
-        // The application answers from its own event loop.
-        while (!pending.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QDBusMessage reply = pending.reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
-        const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
-        int n = 0;
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString service;
-            QDBusObjectPath object;
-            list.beginStructure();
-            list >> service >> object;
-            list.endStructure();
-            ++n;
-        }
-        list.endArray();
-        return n;
-    }
-
-  private:
-    QDBusConnection bus_{QString()};
-    bool listening_ = false;
-};
-
-void InfoViewer(Timer& timer, Reader& reader) {
+void InfoViewer(Timer& timer, bench::Reader& reader) {
     const std::string root = ZELTO_SOURCE_DIR;
     bench::ScratchDir dir;
     ide::BuildJob job;
@@ -192,7 +130,7 @@ class NoPrompts : public ide::UserPrompts {
     }
 };
 
-void HexViewer(Timer& timer, Reader& reader, std::size_t megabytes) {
+void HexViewer(Timer& timer, bench::Reader& reader, std::size_t megabytes) {
     bench::ScratchDir dir;
     const std::string path = dir.path + "/big.bin";
     bench::WriteBigFile(path, megabytes);
@@ -238,11 +176,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
-    // The bridge asks for the accessibility bus's address and turns on when it has it.
-    const auto t0 = std::chrono::steady_clock::now();
-    while (!QAccessible::isActive() && Seconds(t0) < 2)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    Reader reader;
+    bench::AwaitAccessibility();
+    bench::Reader reader;
     // The bridge learns of the listeners from the registry's signals.
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     std::printf("platform %s, accessibility %s, %s\n", qPrintable(QGuiApplication::platformName()),

@@ -3,6 +3,7 @@
 // typing with the status refresh after each key, and saving it; the saved bytes must be the
 // file's with its lines joined by CR LF and the typed keys in front.
 // Usage: ide_pad_winbench [megabytes, default 20]
+#include "A11yReader.h"
 #include "BenchHost.h"
 #include "BigSource.h"
 #include "DocCommands.h"
@@ -15,8 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,13 +73,11 @@ int main(int argc, char** argv) {
     main.show();
     while (!main.IDEStarted()) QCoreApplication::processEvents();
     main.About()->close();
-    // The accessibility bridge turns on once it has the bus's address.
-    auto t0 = std::chrono::steady_clock::now();
-    while (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") &&
-           !QAccessible::isActive() && Seconds(t0) < 2)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bench::AwaitAccessibility();
+    bench::Reader reader;
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     auto* pad = qobject_cast<ide::TfrmEdit*>(main.NewPad(path, false));
     if (!pad) return 1;
     pad->showMaximized();
@@ -88,11 +86,11 @@ int main(int argc, char** argv) {
     const double open = Seconds(t0);
 
     t0 = std::chrono::steady_clock::now();
-    pad->RichEdit()->moveCursor(QTextCursor::End);
+    pad->RichEdit()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QCoreApplication::processEvents();
     pad->RichEdit()->viewport()->grab();
     const double end = Seconds(t0);
-    pad->RichEdit()->moveCursor(QTextCursor::Start);
+    pad->RichEdit()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
 
     constexpr int keys = 100;
     double slowestKey = 0;
@@ -124,8 +122,10 @@ int main(int argc, char** argv) {
     }
     std::printf("TextPad, %zu bytes (accessibility %s): open and draw %.3f s, jump to end %.3f s, "
                 "%d keys with refresh %.2f ms each (slowest %.1f ms), save %.3f s (%s)\n",
-                file.size(), QAccessible::isActive() ? "on" : "off", open, end, keys,
-                typing * 1000 / keys, slowestKey * 1000, save,
+                file.size(),
+                QAccessible::isActive() ? (reader.Listening() ? "on, a reader listening" : "on")
+                                        : "off",
+                open, end, keys, typing * 1000 / keys, slowestKey * 1000, save,
                 same ? "bytes as expected" : "BYTES DIFFER");
     pad->MarkUnmodified();
     return same ? 0 : 1;
