@@ -348,6 +348,26 @@ class TextWindowsTest : public QObject {
         QCOMPARE(pad->RichEdit()->selectedText(), QStringLiteral("beta"));
     }
 
+    // The TextPad's selection stays shown, in the highlight colour, while another control has
+    // the focus.
+    void textPadSelectionStaysShown() {
+        M().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&M()));
+        auto* pad = Open<TfrmEdit>({});
+        pad->InsertAtCaret(std::string(40, 'M') + "\n" + std::string(40, 'M'));
+        pad->Select(0, 40);
+        M().Docs().FindDialog1().setFocus();
+        pad->RichEdit()->clearFocus();
+        QVERIFY(!pad->RichEdit()->hasFocus());
+        const QImage shot = pad->RichEdit()->viewport()->grab().toImage();
+        const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+        int shown = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height() / 2; ++y)
+                if (shot.pixelColor(x, y) == highlight) ++shown;
+        QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
+    }
+
     // The editing keys in either window run the Edit commands, which report themselves.
     void editingKeysRunTheEditCommands() {
         M().activateWindow();
