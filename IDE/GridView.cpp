@@ -259,9 +259,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 void GridView::setSelectionModel(QItemSelectionModel* selectionModel) {
     QTableView::setSelectionModel(selectionModel);
     const auto detach = [this](QHeaderView* header, QPointer<QItemSelectionModel>& own) {
-        delete own.data();
+        QItemSelectionModel* old = own.data();
         own = new QItemSelectionModel(model(), header);
         header->setSelectionModel(own);
+        delete old;
     };
     detach(horizontalHeader(), titleSelection_);
     detach(verticalHeader(), rowTitleSelection_);

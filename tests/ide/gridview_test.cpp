@@ -115,6 +115,20 @@ class GridViewTest : public QObject {
         QVERIFY(!grid_->selectionModel()->isRowSelected(5));
         QVERIFY(grid_->selectionModel()->isRowSelected(6));
     }
+
+    // Another model: the titles again get a selection of their own, on that model.
+    void anotherModel() {
+        ManyRows other;
+        grid_->setModel(&other);
+        grid_->selectAll();
+        for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
+            QVERIFY(header->selectionModel() != grid_->selectionModel());
+            QCOMPARE(header->selectionModel()->model(), &other);
+            QVERIFY(!header->selectionModel()->hasSelection());
+        }
+        QCOMPARE(Face()->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), "3:3");
+        grid_->setModel(&model_);
+    }
 };
 
 QTEST_MAIN(GridViewTest)
