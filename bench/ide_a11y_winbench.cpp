@@ -55,7 +55,9 @@ class Timer {
                   [](const Timing& a, const Timing& b) { return a.seconds > b.seconds; });
         double total = 0;
         for (const Timing& t : part) total += t.seconds;
-        std::printf("%s: %zu operations, %.3f s in all; slowest:\n", title, part.size(), total);
+        const double median = part.empty() ? 0 : part[part.size() / 2].seconds;
+        std::printf("%s: %zu operations, %.3f s in all, median %.1f ms; slowest:\n", title,
+                    part.size(), total, median * 1000);
         for (std::size_t i = 0; i < part.size() && i < 5; ++i)
             std::printf("  %8.1f ms  %s\n", part[i].seconds * 1000, part[i].what.c_str());
     }
