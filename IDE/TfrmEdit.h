@@ -1,10 +1,11 @@
 // The TextPad: a plain-text editor for any file. It shows lines with LF and saves them
-// joined by CR LF; every other byte comes back as it was read.
+// joined by CR LF; every other byte comes back as it was read. Its editor holds one byte per
+// character, so a file of many megabytes opens in a fraction of a second.
 #pragma once
 
 #include "TTextWindow.h"
 
-class QPlainTextEdit;
+class QsciScintilla;
 
 namespace ide {
 
@@ -13,7 +14,7 @@ class TfrmEdit : public TTextWindow {
   public:
     explicit TfrmEdit(QWidget* parent = nullptr);
 
-    QPlainTextEdit* RichEdit() const { return edit_; }
+    QsciScintilla* RichEdit() const { return edit_; }
 
     std::string FileBytes() const override;
     void SetFileBytes(const std::string& bytes) override;
@@ -41,9 +42,7 @@ class TfrmEdit : public TTextWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QString RawText() const;
-
-    QPlainTextEdit* edit_;
+    QsciScintilla* edit_;
 };
 
 } // namespace ide

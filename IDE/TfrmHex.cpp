@@ -1,6 +1,7 @@
 #include "TfrmHex.h"
 
 #include "FileSys.h"
+#include "GridView.h"
 #include "InfoTableModel.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
@@ -80,7 +81,7 @@ TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)
     layout->addWidget(bar);
 
     model_ = new HexTableModel(doc_, this);
-    grid_ = new QTableView(body);
+    grid_ = new GridView(body);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->setModel(model_);
     grid_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

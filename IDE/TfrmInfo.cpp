@@ -1,6 +1,7 @@
 #include "TfrmInfo.h"
 
 #include "BuildJob.h"
+#include "GridView.h"
 #include "InfoTableModel.h"
 #include "InfoTables.h"
 #include "WindowText.h"
@@ -78,7 +79,7 @@ QTableView* TfrmInfo::MakeGrid() {
     model_ = new InfoTableModel(
         [this]() -> const engine::Engine* { return job_.Running() ? nullptr : &job_.Engine(); },
         this);
-    grid_ = new QTableView(this);
+    grid_ = new GridView(this);
     grid_->setObjectName(QStringLiteral("StringGrid1"));
     grid_->setModel(model_);
     grid_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMdiArea>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -156,7 +155,7 @@ class TextWindowsTest : public QObject {
 
         auto* pad = Open<TfrmEdit>(original);
         QVERIFY(pad);
-        pad->RichEdit()->moveCursor(QTextCursor::End);
+        pad->RichEdit()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         QTest::keyClicks(pad->RichEdit(), "!");
         prompts_.files = {Path("pad.txt")};
         Trigger("SaveAs1");
@@ -339,14 +338,34 @@ class TextWindowsTest : public QObject {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\u0101"));
         QApplication::sendEvent(pad->RichEdit(), &key);
         QTest::keyClicks(pad->RichEdit(), "beta");
-        QCOMPARE(pad->RichEdit()->toPlainText(), QString::fromUtf16(u"??x \u00e9?beta"));
+        QCOMPARE(pad->RichEdit()->text(), QString::fromUtf16(u"??x \u00e9?beta"));
         QCOMPARE(pad->FileBytes(), std::string("??x \xe9?beta"));
         pad->Select(0, 0);
         M().Docs().FindDialog1().SetOptions({});
         M().Docs().FindDialog1().SetFindText("beta");
         M().Docs().FindDialog1Find();
         QCOMPARE(pad->SelectedText(), std::string("beta"));
-        QCOMPARE(pad->RichEdit()->textCursor().selectedText(), QStringLiteral("beta"));
+        QCOMPARE(pad->RichEdit()->selectedText(), QStringLiteral("beta"));
+    }
+
+    // The TextPad's selection stays shown, in the highlight colour, while another control has
+    // the focus.
+    void textPadSelectionStaysShown() {
+        M().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&M()));
+        auto* pad = Open<TfrmEdit>({});
+        pad->InsertAtCaret(std::string(40, 'M') + "\n" + std::string(40, 'M'));
+        pad->Select(0, 40);
+        M().Docs().FindDialog1().setFocus();
+        pad->RichEdit()->clearFocus();
+        QVERIFY(!pad->RichEdit()->hasFocus());
+        const QImage shot = pad->RichEdit()->viewport()->grab().toImage();
+        const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+        int shown = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height() / 2; ++y)
+                if (shot.pixelColor(x, y) == highlight) ++shown;
+        QVERIFY2(shown > 100, qPrintable(QString::number(shown)));
     }
 
     // The editing keys in either window run the Edit commands, which report themselves.
