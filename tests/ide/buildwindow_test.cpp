@@ -338,7 +338,7 @@ class BuildWindowTest : public QObject {
         B().close();
 
         // An active source window gives the main source; the output is it with ".exe".
-        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        M().SetDocumentFactory(kSourceWindow, [](MainWindowHooks&) { return new LoadingDoc(); });
         const std::string src = Write("my.prog.asm", "x");
         QVERIFY(M().NewSource(src, false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
@@ -486,7 +486,7 @@ class BuildWindowTest : public QObject {
         M().Runcom1Click();
         bc.pmode = false;
         M().Run1Click();
-        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        M().SetDocumentFactory(kSourceWindow, [](MainWindowHooks&) { return new LoadingDoc(); });
         QVERIFY(M().NewSource(Write("my.prog.asm", "x"), false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
         M().Run1Click();

@@ -82,7 +82,7 @@ class InstrMakerTest : public QObject {
         main_ = std::make_unique<TfrmMain>(std::move(options));
         for (int tag : {kTextPad, kSourceWindow})
             M().SetDocumentFactory(
-                tag, [this, tag](TfrmMain&) { return new RecordingEditor(tag, inserted_); });
+                tag, [this, tag](MainWindowHooks&) { return new RecordingEditor(tag, inserted_); });
         main_->show();
         QTRY_VERIFY(main_->IDEStarted());
         main_->About()->close();

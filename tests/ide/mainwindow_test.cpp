@@ -88,7 +88,7 @@ class MainWindowTest : public QObject {
     void RegisterFakes(bool refuseClose = false) {
         for (int id : {kTextPad, kSourceWindow, kHexViewer, kPictureWindow, kLibraryWindow})
             M().SetDocumentFactory(
-                id, [id, refuseClose](TfrmMain&) { return new FakeDoc(id, refuseClose); });
+                id, [id, refuseClose](MainWindowHooks&) { return new FakeDoc(id, refuseClose); });
     }
 
     std::vector<std::pair<int, std::string>> Documents() const {
