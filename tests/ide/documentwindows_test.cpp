@@ -55,7 +55,7 @@ class DocumentWindowsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     TfrmSource* OpenSource(const std::string& name, const std::string& text) {
-        auto* source = qobject_cast<TfrmSource*>(M().NewSource(Put(name, text), false));
+        auto* source = qobject_cast<TfrmSource*>(M().NewSource(Write(name, text), false));
         if (!source) qFatal("no source window");
         return source;
     }

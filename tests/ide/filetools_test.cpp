@@ -2,8 +2,7 @@
 // restored through the dialog and its worker, stop and the close refusal while it runs; a DPF
 // picture opened, saved as bitmap and JPEG and opened again, with the refusals in between.
 #include "BuildJob.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmEncrypt.h"
 #include "TfrmMain.h"
 #include "TfrmPic.h"
@@ -17,65 +16,17 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace ide;
 
 namespace {
-
-// Answers file dialogs from a queue (an empty queue cancels) and questions with a set answer;
-// records error and information boxes and the captions of the file dialogs.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    struct Script {
-        std::vector<std::string> errors;
-        std::vector<std::string> infos;
-        std::vector<std::string> questions;
-        std::vector<std::string> dialogs;
-        std::deque<std::string> files;
-        bool yes = false;
-    };
-    explicit ScriptedPrompts(Script& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override {
-        s_.errors.push_back(text.toLatin1().toStdString());
-    }
-    void Info(QWidget*, const QString& text) override {
-        s_.infos.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        return s_.yes ? Answer::Yes : Answer::No;
-    }
-    bool AskYesNo(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        return s_.yes;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-
-  private:
-    std::optional<std::string> Next(const FileDialogSpec& d) {
-        s_.dialogs.push_back(d.caption.toStdString());
-        if (s_.files.empty()) return std::nullopt;
-        std::string f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    Script& s_;
-};
 
 std::string Content(std::size_t n) {
     std::string s(n, '\0');
@@ -91,32 +42,11 @@ std::string Bytes(std::initializer_list<int> values) {
 
 } // namespace
 
-class FileToolsTest : public QObject {
+class FileToolsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompts::Script script_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
     TfrmEncrypt& E() { return main_->Encryptor(); }
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    QAction* Action(const char* name) {
-        return main_->findChild<QAction*>(QString::fromLatin1(name));
-    }
+    std::string Read(const std::string& name) const { return MainWindowFixture::Read(Path(name)); }
     TfrmPic* ActivePicture() { return qobject_cast<TfrmPic*>(M().MdiArea()->activeSubWindow()); }
     TfrmPic* NewPicture() {
         Action("Image5")->trigger();
@@ -136,18 +66,10 @@ class FileToolsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        script_ = {};
-        StartMainWindow(main_, Path("config"), std::make_unique<ScriptedPrompts>(script_));
-    }
+    void init() { StartMain(); }
     void cleanup() {
         E().close();
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
+        StopMain();
     }
 
     void encryptAndDecryptThroughTheDialog() {
@@ -204,7 +126,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(script_.questions, std::vector<std::string>{"Do you want to overwrite [" +
                                                              Path("out/plain.bin") + "]?"});
         QCOMPARE(Read("out/plain.bin"), std::string("kept"));
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         QVERIFY(Run(E().DecryptButton()));
         QCOMPARE(Read("out/plain.bin"), plain);
 
@@ -241,7 +163,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(script_.questions, question);
         QVERIFY(std::filesystem::is_symlink(Path("out/plain.bin")));
 
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         QVERIFY(Run(E().DecryptButton()));
         QVERIFY(script_.errors.empty());
         QVERIFY(!std::filesystem::is_symlink(Path("out/plain.bin")));
@@ -273,7 +195,7 @@ class FileToolsTest : public QObject {
         QVERIFY(!M().close());
         QVERIFY(M().isVisible());
 
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         E().EncryptStopButton()->click();
         QCOMPARE(script_.questions,
                  std::vector<std::string>{"Do you want to terminate the Encryption?"});
@@ -319,7 +241,7 @@ class FileToolsTest : public QObject {
         pic->SaveAs1Click();
         pic->ToolButton5Click();
         QCOMPARE(script_.errors, std::vector<std::string>(2, "ERROR: No Image is Opened!"));
-        QVERIFY(script_.dialogs.empty());
+        QVERIFY(script_.DialogCaptions().empty());
         script_.errors.clear();
 
         // A 3 x 2 true-colour DPF.
@@ -340,7 +262,7 @@ class FileToolsTest : public QObject {
         pic->SaveAs1Click();
         pic->SaveAsJPEG1Click();
         QVERIFY(script_.errors.empty());
-        QCOMPARE(script_.dialogs,
+        QCOMPARE(script_.DialogCaptions(),
                  (std::vector<std::string>{"Open DPF...", "Save Image As...", "Save JPEG As..."}));
         QCOMPARE(Read("p.bmp").substr(0, 2), std::string("BM"));
         QCOMPARE(Read("p.jpg").substr(0, 2), std::string("\xFF\xD8"));

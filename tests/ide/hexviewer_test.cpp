@@ -1,8 +1,8 @@
 // The hex viewer on the offscreen platform: opened by the menu, the tool button and RunFile,
 // its grid, the text dump it saves, and the files it refuses.
-#include "FileWindowsSession.h"
 #include "FilesTab.h"
 #include "HexView.h"
+#include "MainWindowFixture.h"
 #include "TfrmAbout.h"
 #include "TfrmHex.h"
 #include "TfrmMain.h"
@@ -22,7 +22,7 @@
 using namespace ide;
 namespace fs = std::filesystem;
 
-class HexViewerTest : public QObject, FileWindowsSession {
+class HexViewerTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     TfrmHex* Active() { return qobject_cast<TfrmHex*>(M().MdiArea()->activeSubWindow()); }
@@ -33,11 +33,11 @@ class HexViewerTest : public QObject, FileWindowsSession {
 
   private slots:
     void init() {
-        Start();
+        StartMain(Answer::Cancel);
         M().Cfg().FileTypes.push_back({".bin", "Binary", "", faHexViewer, 0, ""});
         M().findChild<FilesTab*>()->SetFolder(Dir());
     }
-    void cleanup() { Stop(); }
+    void cleanup() { StopMain(); }
 
     void openedByRunFileAndSavedAsText() {
         const std::string data = std::string("0123456789ABCDEF\x0C\x0D\xFF", 19);

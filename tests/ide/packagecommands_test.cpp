@@ -25,16 +25,16 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     // A project with every kind of entry, its files under src/.
     void FillProject() {
         TProject& p = M().Project();
-        p.mainSource = Put("src/main.asm", "MOV AX, 1\r\n");
-        p.initSource = Put("src/ids/init.zds", std::string("I\0\xff", 3));
-        p.endSource = Put("src/eds/end.zds", "E");
+        p.mainSource = Write("src/main.asm", "MOV AX, 1\r\n");
+        p.initSource = Write("src/ids/init.zds", std::string("I\0\xff", 3));
+        p.endSource = Write("src/eds/end.zds", "E");
         p.outputFile = Dir() + "/out.com";
-        p.extraFile = Put("src/notes.txt", "notes");
+        p.extraFile = Write("src/notes.txt", "notes");
         p.fileFolder = "";
         p.fileFilters = "Source|*.asm";
         p.exeFilters = "COM|*.com";
         p.defext = "asm";
-        p.files = {{Put("src/lib/a.inc", "A")}, {Put("src/lib/b.inc", "BB")}};
+        p.files = {{Write("src/lib/a.inc", "A")}, {Write("src/lib/b.inc", "BB")}};
         p.todo = {{"", "Write the loader", p.files[0].path}, {"[OK]", "Draw the logo", ""}};
         M().UpdateProjectView();
     }
@@ -125,7 +125,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         QCOMPARE(Read(b + "/main.asm"), std::string("MOV AX, 1\r\n"));
         QVERIFY(script_.questions.empty());
 
-        Put("browse/Proj/main.asm", "mine");
+        Write("browse/Proj/main.asm", "mine");
         script_.answers = {Answer::No}; // keep main.asm; every later question: No as well
         M().RunFile(package);
         QCOMPARE(script_.questions.front(), "Overwrite [" + b + "/main.asm]?");
@@ -136,8 +136,8 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     }
 
     void aBrokenPackageIsRefusedAndNothingIsCreated() {
-        const std::string package = Put("Bad.zpk", "ZPK_0004\x05"
-                                                   "Fi");
+        const std::string package = Write("Bad.zpk", "ZPK_0004\x05"
+                                                     "Fi");
         script_.files = {package};
         Action("Extract1")->trigger();
         QCOMPARE(script_.errors,
@@ -160,7 +160,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         script_.files = {package};
         Action("CreatePackage1")->trigger();
         const std::string outside = Dir() + "/outside";
-        Put("outside/kept.txt", "theirs");
+        Write("outside/kept.txt", "theirs");
         const auto outsideNow = [&] {
             std::vector<std::string> names;
             for (const auto& e : std::filesystem::directory_iterator(outside))

@@ -53,7 +53,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
     void OpenWork() {
         work_.clear();
         for (const char* name : {"a.asm", "b.asm", "c.txt", "d.txt"}) {
-            const std::string path = Put(name, std::string("; ") + name + "\r\n");
+            const std::string path = Write(name, std::string("; ") + name + "\r\n");
             TDocWindow* doc = std::string(name).ends_with(".asm") ? M().NewSource(path, false)
                                                                   : M().NewPad(path, false);
             work_.push_back(qobject_cast<TTextWindow*>(doc));
@@ -178,7 +178,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         QVERIFY(e.isVisible());
         const std::string source = Failing("secret.bin");
         const std::string target = Dir() + "/secret.dqf";
-        Put("secret.dqf", "previous");
+        Write("secret.dqf", "previous");
         e.SourceEdit()->setText(QString::fromStdString(source));
         e.TargetEdit()->setText(QString::fromStdString(target));
         e.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -218,7 +218,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         std::filesystem::create_symlink("/proc/self/mem", store);
         std::filesystem::create_symlink("/proc/self/mem", urls);
         script_ = {};
-        StartMainWindow(main_, store, std::make_unique<AnsweringPrompts>(script_, Answer::No));
+        OpenMain(Answer::No, true, store);
         QCOMPARE(script_.errors,
                  (std::vector<std::string>{"ERROR: Could not read [" + store + "]!",
                                            "ERROR: Could not read [" + urls + "]!"}));
@@ -239,13 +239,13 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         bc.usecmd = false;
         bc.autostart = true;
         const std::string init =
-            Put("init.zds",
-                ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n");
+            Write("init.zds",
+                  ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n");
         const std::string bad = Failing("bad.asm");
         const std::string inc = Failing("bad.inc");
         const std::string bin = Failing("bad.bin");
-        const std::string main = Put("main.asm", "SEGMENT \"code\" CODE\nINCLUDE \"" + inc +
-                                                     "\"\nINCLUDEBIN \"" + bin + "\"\n");
+        const std::string main = Write("main.asm", "SEGMENT \"code\" CODE\nINCLUDE \"" + inc +
+                                                       "\"\nINCLUDEBIN \"" + bin + "\"\n");
         TfrmBuild& build = M().BuildWindow();
         for (const auto& [source, expected] :
              {std::pair{bad, "Can not access file [" + bad + "]!"},
