@@ -56,14 +56,17 @@ class MainWindowFixture {
         script_ = {};
     }
     // A main window over the folder, configuration store "config" unless given; shown and
-    // started unless start is false. Questions left unanswered get unanswered.
+    // started unless start is false (ShowMain does it later). Questions left unanswered get
+    // unanswered.
     void OpenMain(ide::Answer unanswered = ide::Answer::No, bool start = true,
                   std::string configPath = {}) {
         ide::TfrmMainOptions options;
         options.configPath = configPath.empty() ? Path("config") : std::move(configPath);
         options.prompts = std::make_unique<AnsweringPrompts>(script_, unanswered);
         main_ = std::make_unique<ide::TfrmMain>(std::move(options));
-        if (!start) return;
+        if (start) ShowMain();
+    }
+    void ShowMain() {
         main_->show();
         QTRY_VERIFY(main_->IDEStarted());
         main_->About()->close();

@@ -2,13 +2,10 @@
 // and save, the close queries, Save As refusals, failed saves, find and replace, the command
 // states, the status loop and the lexer's colours.
 #include "../idecore/FileSizeLimit_support.h"
-#include "AnsweringPrompts.h"
 #include "DocCommands.h"
 #include "InstrMakerTab.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmEdit.h"
-#include "TfrmMain.h"
 #include "TfrmSource.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -57,23 +54,9 @@ using idetest::FileSizeLimit;
 
 } // namespace
 
-class TextWindowsTest : public QObject {
+class TextWindowsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    AnswerScript prompts_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    QAction* Action(const char* name) {
-        auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
-        if (!a) qFatal("no action %s", name);
-        return a;
-    }
     void Refresh() {
         M().RequestRefresh();
         M().UpdateControls();
@@ -109,18 +92,13 @@ class TextWindowsTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        prompts_ = {};
-        StartMainWindow(main_, Path("config"), std::make_unique<AnsweringPrompts>(prompts_));
-        M().Cfg().DirCfg.curdir = dir_->path().toStdString();
+        NewFolder();
+        OpenMain(Answer::Cancel);
+        M().Cfg().DirCfg.curdir = Dir();
     }
     void cleanup() {
-        prompts_.answers.assign(32, Answer::No);
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
+        script_.answers.assign(32, Answer::No);
+        StopMain();
     }
 
     // Every byte survives open, edit and Save As; the TextPad writes its line ends as CR LF.
@@ -136,10 +114,10 @@ class TextWindowsTest : public QObject {
         Type(source, "; top");
         QVERIFY(source->Modified());
         const std::string copy = Path("copy.asm");
-        prompts_.files = {copy};
+        script_.files = {copy};
         Trigger("SaveAs1");
-        QVERIFY(prompts_.errors.empty());
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        QVERIFY(script_.errors.empty());
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QCOMPARE(source->Caption(), copy);
         QVERIFY(!source->Modified());
         QCOMPARE(ReadBytes(copy), "; top" + AllBytes());
@@ -158,13 +136,13 @@ class TextWindowsTest : public QObject {
         QVERIFY(pad);
         pad->RichEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(pad->RichEdit(), "!");
-        prompts_.files = {Path("pad.txt")};
+        script_.files = {Path("pad.txt")};
         Trigger("SaveAs1");
         std::string expected = AllBytes();
         expected.replace(expected.find("line\n"), 5, "line\r\n");
         expected.replace(expected.find("cr\r"), 3, "cr\r\n");
         QCOMPARE(ReadBytes(Path("pad.txt")), expected + "!");
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Close All goes from the last window to the first and stops at Cancel; Yes saves the
@@ -182,14 +160,14 @@ class TextWindowsTest : public QObject {
         M().MdiArea()->setActiveSubWindow(windows[0]);
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
-        prompts_.answers = {Answer::Yes, Answer::Cancel};
+        script_.answers = {Answer::Yes, Answer::Cancel};
         Trigger("CloseAll1");
-        QCOMPARE(prompts_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
-                                                                   "] is modified! Do you want "
-                                                                   "to save it?",
-                                                               "[" + Path("b.asm") +
-                                                                   "] is modified! Do you want "
-                                                                   "to save it?"}));
+        QCOMPARE(script_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
+                                                                  "] is modified! Do you want "
+                                                                  "to save it?",
+                                                              "[" + Path("b.asm") +
+                                                                  "] is modified! Do you want "
+                                                                  "to save it?"}));
         QCOMPARE(ReadBytes(Path("a.asm")), std::string("xold"));
         QCOMPARE(ReadBytes(Path("c.asm")), std::string("old"));
         QTRY_COMPARE(Captions(), (std::vector<std::string>{Path("b.asm"), Path("c.asm")}));
@@ -197,17 +175,17 @@ class TextWindowsTest : public QObject {
 
         // No closes without saving; an untitled window answered Yes whose Save As is cancelled
         // stays, and Close All stops there.
-        prompts_ = {};
+        script_ = {};
         auto* untitled = qobject_cast<TfrmSource*>(M().NewSource({}, false));
         Edit(untitled, "y");
         QCoreApplication::processEvents();
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
         M().MdiArea()->setActiveSubWindow(untitled);
-        prompts_.answers = {Answer::No, Answer::No, Answer::Yes};
+        script_.answers = {Answer::No, Answer::No, Answer::Yes};
         Trigger("CloseAll1");
-        QCOMPARE(prompts_.questions.size(), std::size_t(3));
-        QCOMPARE(prompts_.dialogs.size(), std::size_t(1));
+        QCOMPARE(script_.questions.size(), std::size_t(3));
+        QCOMPARE(script_.dialogs.size(), std::size_t(1));
         QVERIFY(!untitled->isHidden());
         QTRY_COMPARE(Captions(), std::vector<std::string>{"Untitled"});
         QCOMPARE(ReadBytes(Path("b.asm")), std::string("old"));
@@ -217,11 +195,11 @@ class TextWindowsTest : public QObject {
     void exitRunsTheCloseQueries() {
         WriteBytes(Path("e.asm"), "e");
         Edit(Open<TfrmSource>(Path("e.asm")), "z");
-        prompts_.answers = {Answer::Cancel};
+        script_.answers = {Answer::Cancel};
         QVERIFY(!M().close());
-        QCOMPARE(prompts_.questions.size(), std::size_t(1));
+        QCOMPARE(script_.questions.size(), std::size_t(1));
         QCOMPARE(Captions().size(), std::size_t(1));
-        prompts_.answers = {Answer::No, Answer::No};
+        script_.answers = {Answer::No, Answer::No};
         QVERIFY(M().close());
         QCOMPARE(ReadBytes(Path("e.asm")), std::string("e"));
     }
@@ -233,18 +211,18 @@ class TextWindowsTest : public QObject {
         auto* two = Open<TfrmSource>(Path("two.asm"));
         Edit(two, "x");
         const std::string upper = dir_->path().toStdString() + "/ONE.asm";
-        prompts_.files = {upper};
+        script_.files = {upper};
         Trigger("SaveAs1");
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: File is already opened [" + upper + "]"});
         QCOMPARE(two->Caption(), Path("two.asm"));
         QVERIFY(two->Modified());
         QCOMPARE(ReadBytes(Path("one.asm")), std::string("1"));
         // Its own path is no refusal.
-        prompts_.files = {Path("two.asm")};
+        script_.files = {Path("two.asm")};
         Trigger("SaveAs1");
         QCOMPARE(ReadBytes(Path("two.asm")), std::string("x2"));
-        QCOMPARE(prompts_.errors.size(), std::size_t(1));
+        QCOMPARE(script_.errors.size(), std::size_t(1));
         // Save acts on the window given, whichever is active.
         Edit(one, "y");
         M().MdiArea()->setActiveSubWindow(two);
@@ -255,7 +233,7 @@ class TextWindowsTest : public QObject {
         M().MdiArea()->setActiveSubWindow(fresh);
         Edit(fresh, "n");
         Trigger("Save1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QVERIFY(fresh->Modified());
         QVERIFY(!M().Docs().Session().SaveDone);
     }
@@ -273,7 +251,7 @@ class TextWindowsTest : public QObject {
             FileSizeLimit limit(1024);
             Trigger("Save1");
         }
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: Could not write [" + path + "]!"});
         QCOMPARE(ReadBytes(path), std::string("old contents"));
         QVERIFY(source->Modified());
@@ -285,7 +263,7 @@ class TextWindowsTest : public QObject {
         // The close query's Yes with a failed save keeps the window open.
         {
             FileSizeLimit limit(1024);
-            prompts_.answers = {Answer::Yes};
+            script_.answers = {Answer::Yes};
             QVERIFY(!source->close());
         }
         QVERIFY(!source->isHidden());
@@ -311,15 +289,15 @@ class TextWindowsTest : public QObject {
             options.wholeWord = c.wholeWord;
             M().Docs().FindDialog1().SetOptions(options);
             M().Docs().FindDialog1().SetFindText("beta");
-            prompts_.infos.clear();
+            script_.infos.clear();
             for (std::size_t hit : c.hits) {
                 M().Docs().FindDialog1Find();
                 QCOMPARE(pad->SelStart(), hit);
                 QCOMPARE(pad->SelLength(), std::size_t(4));
             }
-            QVERIFY(prompts_.infos.empty());
+            QVERIFY(script_.infos.empty());
             M().Docs().FindDialog1Find();
-            QCOMPARE(prompts_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
+            QCOMPARE(script_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
             QCOMPARE(M().StatusText(1, 2), QStringLiteral("Finding [beta]..."));
         }
         // Find takes the selection as its text and opens the dialog.
@@ -422,10 +400,10 @@ class TextWindowsTest : public QObject {
         QCOMPARE(source->SelStart(), std::size_t(16));
         // From the end of the text the search goes round to the first match.
         source->Select(source->FileBytes().size(), 0);
-        prompts_.infos.clear();
+        script_.infos.clear();
         M().Docs().SourceFindNext();
         QCOMPARE(source->SelStart(), std::size_t(16));
-        QVERIFY(prompts_.infos.empty());
+        QVERIFY(script_.infos.empty());
         dialog.close();
     }
 
@@ -436,7 +414,7 @@ class TextWindowsTest : public QObject {
         auto* source = Open<TfrmSource>(path);
         source->Select(7, 4); // the selection is replaced
         M().InstrMaker().findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         const std::string line =
             "instr NONAME        0    0    --0000000------0----000000000000\r\n";
         QCOMPARE(source->FileBytes(), "first\r\n" + line + "\r\n");
@@ -586,34 +564,34 @@ class TextWindowsTest : public QObject {
     // Template asks in the template dialog.
     void openAndTemplates() {
         WriteBytes(Path("pick.asm"), "pick");
-        prompts_.files = {Path("pick.asm")};
+        script_.files = {Path("pick.asm")};
         Trigger("Open1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
-        QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(script_.dialogs.back().folder, dir_->path().toStdString());
         QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
         QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
         // A double click on the free work area is "Open..." too; this one is cancelled.
         M().MdiArea()->subWindowList().front()->showMinimized();
         QTest::mouseDClick(M().MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
-        QCOMPARE(prompts_.dialogs.size(), std::size_t(2));
-        QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
+        QCOMPARE(script_.dialogs.size(), std::size_t(2));
+        QCOMPARE(script_.dialogs.back().fileName, Path("pick.asm"));
 
         WriteBytes(Path("frame.ztm"), "; frame\r\n");
-        prompts_.files = {Path("frame.ztm")};
+        script_.files = {Path("frame.ztm")};
         Trigger("NewFromTemplate1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("New From Template..."));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("New From Template..."));
         auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
         QVERIFY(fromTemplate);
         QCOMPARE(fromTemplate->Caption(), std::string("Untitled"));
         QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
         QVERIFY(!fromTemplate->Modified());
-        prompts_.files = {Path("kept.ztm")};
+        script_.files = {Path("kept.ztm")};
         Trigger("SaveAsTemplate1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Template As..."));
-        QCOMPARE(prompts_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save Template As..."));
+        QCOMPARE(script_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
         QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
         QCOMPARE(fromTemplate->Caption(), Path("kept.ztm"));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Both windows print their text; a cancelled print dialog prints nothing.
@@ -658,7 +636,7 @@ class TextWindowsTest : public QObject {
         Open<TfrmSource>(Path("f.asm"));
         M().AddToFavorites1Click(); // a source window: only the message
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add To Favorites"));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         M().MdiArea()->setActiveSubWindow(web);
         Refresh();
         QVERIFY(Action("AddToFavorites1")->isEnabled());
@@ -667,7 +645,7 @@ class TextWindowsTest : public QObject {
         web->title = "Example";
         web->address = "https://example.org/";
         M().AddToFavorites1Click();
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: URL is already added [https://example.org/]!"});
         web->address = "https://EXAMPLE.org/"; // differs in case: a new favourite
         M().AddToFavorites1Click();
@@ -678,7 +656,7 @@ class TextWindowsTest : public QObject {
             if (fav.url.empty()) fav = {"", "https://x/"};
         web->address = "https://example.org/";
         M().AddToFavorites1Click();
-        QCOMPARE(prompts_.errors.back(), std::string("ERROR: Favorite List is full!"));
+        QCOMPARE(script_.errors.back(), std::string("ERROR: Favorite List is full!"));
     }
 
     // A line coloured as the language says.
