@@ -451,11 +451,9 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         QTRY_VERIFY(M().IDEStarted());
         M().About()->close();
         auto& bc = M().Cfg().BuildCfg;
-        QVERIFY(M().findChild<QAction*>(QStringLiteral("Run1")) != nullptr);
-        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Run1"))->shortcut(),
-                 QKeySequence(Qt::Key_F6));
-        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Runcom1"))->shortcut(),
-                 QKeySequence(Qt::Key_F7));
+        QVERIFY(M().Command(cmd::Run) != nullptr);
+        QCOMPARE(M().Command(cmd::Run)->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(M().Command(cmd::RunCom)->shortcut(), QKeySequence(Qt::Key_F7));
 
         bc.pmode = true;
         M().Project().outputFile = Path("out.bin");

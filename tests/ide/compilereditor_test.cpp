@@ -45,7 +45,7 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         QTest::keyClicks(edit, text);
     }
     void Open() {
-        Action("CompilerEditor1")->trigger();
+        Action(cmd::CompilerEditor)->trigger();
         QVERIFY(E().isVisible());
     }
 

@@ -48,13 +48,13 @@ class ConfigDialogsTest : public QObject, MainWindowFixture {
         return nullptr;
     }
     TfrmConfig* OpenConfig() {
-        Find<QAction>(main_.get(), "Config1")->trigger();
+        M().Command(cmd::Config)->trigger();
         auto* dialog = Dialog<TfrmConfig>();
         if (!dialog || !dialog->isVisible() || main_->isEnabled()) return nullptr;
         return dialog;
     }
     TfrmFileExt* OpenFileTypes() {
-        Find<QAction>(main_.get(), "FileExtensions1")->trigger();
+        M().Command(cmd::FileExtensions)->trigger();
         auto* dialog = Dialog<TfrmFileExt>();
         return dialog && dialog->isVisible() ? dialog : nullptr;
     }
@@ -330,7 +330,7 @@ class ConfigDialogsTest : public QObject, MainWindowFixture {
         TProject& p = M().Project();
         p.defext = "asm";
         const std::string filters = p.fileFilters;
-        Find<QAction>(main_.get(), "FileFilters1")->trigger();
+        M().Command(cmd::FileFilters)->trigger();
         auto* dialog = Dialog<TfrmFileFilters>();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!M().isEnabled());
@@ -342,7 +342,7 @@ class ConfigDialogsTest : public QObject, MainWindowFixture {
         QVERIFY(M().isEnabled());
         QVERIFY(p.saved);
 
-        Find<QAction>(main_.get(), "FileFilters1")->trigger();
+        M().Command(cmd::FileFilters)->trigger();
         Find<QLineEdit>(dialog, "Edit3")->setText(QStringLiteral("inc"));
         Click(dialog, "ToolButton2");
         QCOMPARE(p.defext, std::string("inc"));

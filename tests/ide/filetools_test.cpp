@@ -49,7 +49,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
     std::string Read(const std::string& name) const { return MainWindowFixture::Read(Path(name)); }
     TfrmPic* ActivePicture() { return qobject_cast<TfrmPic*>(M().MdiArea()->activeSubWindow()); }
     TfrmPic* NewPicture() {
-        Action("Image5")->trigger();
+        Action(cmd::NewImage)->trigger();
         return ActivePicture();
     }
     QString Panel4() {
@@ -76,7 +76,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
         const std::string plain = Content(300000);
         Write("plain.bin", plain);
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         QVERIFY(E().isVisible());
         QVERIFY(!M().isEnabled());
         QCOMPARE(E().windowTitle(), QStringLiteral("File Encryptor / Decryptor..."));
@@ -151,7 +151,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
                  int(TCipherEnd::Done));
         std::filesystem::create_directory(Path("out"));
         std::filesystem::create_symlink(Path("gone.bin"), Path("out/plain.bin"));
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().Pages()->setCurrentIndex(1);
         E().DqfEdit()->setText(QString::fromStdString(Path("plain.dqf")));
         E().DecryptPasswordEdit()->setText(QStringLiteral("pw"));
@@ -177,7 +177,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
         const std::size_t n = std::size_t{256} << 20;
         const std::string head = Content(5000);
         std::filesystem::resize_file(Write("big.bin", head), n);
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().Pages()->setCurrentIndex(0);
         E().SourceEdit()->setText(QString::fromStdString(Path("big.bin")));
         E().TargetEdit()->setText(QString::fromStdString(Path("big.dqf")));
@@ -363,7 +363,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
         QCOMPARE(Panel4(), QStringLiteral("Size: 16x16"));
         // The converter is an external program of the tools folder.
         M().Cfg().DirCfg.tooldir = Path("tools");
-        Action("DPFConverter1")->trigger();
+        Action(cmd::DPFConverter)->trigger();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: File not found [" +
                                                           Path("tools/DPFConv.exe") + "]!"});
 
@@ -421,7 +421,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
         // A large file, mostly a hole, so that the run is long enough to watch.
         std::filesystem::resize_file(Write("notes.txt", Content(4096)), std::uintmax_t{512} << 20);
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().SourceEdit()->setText(QString::fromStdString(Path("notes.txt")));
         E().Button3Click();
         E().TargetEdit()->setText(QString::fromStdString(Path("notes.dqf")));

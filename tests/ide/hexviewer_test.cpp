@@ -101,10 +101,10 @@ class HexViewerTest : public QObject, MainWindowFixture {
         const std::string other = Write("b.bin", std::string(40, 'b'));
         M().RunFile(path);
         // The menu command and the tool button give new, empty windows.
-        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        M().Command(cmd::NewHexViewer)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));
         auto* bar = M().findChild<QToolBar*>(QStringLiteral("FileToolBar"));
-        QAction* newHex = M().findChild<QAction*>(QStringLiteral("HexEdit1"));
+        QAction* newHex = M().Command(cmd::NewHexViewer);
         QTest::mouseClick(bar->widgetForAction(newHex), Qt::LeftButton);
         QCOMPARE(HexWindows(), 3);
         TfrmHex* w = Active();
@@ -149,7 +149,7 @@ class HexViewerTest : public QObject, MainWindowFixture {
     }
 
     void layoutAndDialogs() {
-        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        M().Command(cmd::NewHexViewer)->trigger();
         TfrmHex* w = Active();
         QVERIFY(w);
         // Tool button hints.

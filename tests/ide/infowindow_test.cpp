@@ -73,7 +73,7 @@ class InfoWindowTest : public QObject, MainWindowFixture {
     }
 
     void OpenInfo() {
-        auto* info = M().findChild<QAction*>(QStringLiteral("Info1"));
+        auto* info = M().Command(cmd::Info);
         QVERIFY(info && info->isEnabled());
         info->trigger();
         QVERIFY(I().isVisible());

@@ -137,7 +137,7 @@ class LibraryTest : public QObject, MainWindowFixture {
                  (QStringList{"2", QString::fromStdString(end), "", "End", "Yes", "Yes", ""}));
         Refresh();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
-        QVERIFY(!M().findChild<QAction*>(QStringLiteral("Close1"))->isEnabled());
+        QVERIFY(!M().Command(cmd::Close)->isEnabled());
 
         // The build names its outputs after the library and marks it modified.
         w->ToolButton16Click();

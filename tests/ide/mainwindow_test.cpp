@@ -166,7 +166,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
             QCoreApplication::sendEvent(M().windowHandle(), &request);
             accepted.push_back(request.isAccepted());
         };
-        auto* exit = M().findChild<QAction*>(QStringLiteral("Exit1"));
+        auto* exit = M().Command(cmd::Exit);
         script_.answers = {Answer::Cancel};
         exit->trigger();
         QVERIFY(M().isVisible());
@@ -575,7 +575,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(bin) + ":" + path);
         M().Project().outputFile = Write("HELLO.COM", "\xcd\x20");
-        M().findChild<QAction*>(QStringLiteral("Run1"))->trigger(); // F6
+        M().Command(cmd::Run)->trigger(); // F6
         QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(record), 5000);
         qputenv("PATH", path);
         std::string line;
@@ -610,11 +610,11 @@ class MainWindowTest : public QObject, MainWindowFixture {
 
     void clearMemoryAndAbout() {
         Start();
-        auto* clear = M().findChild<QAction*>(QStringLiteral("ClearMemory1"));
+        auto* clear = M().Command(cmd::ClearMemory);
         QVERIFY(clear && clear->isEnabled());
         clear->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Clear Memory"));
-        auto* about = M().findChild<QAction*>(QStringLiteral("About1"));
+        auto* about = M().Command(cmd::About);
         about->trigger();
         QVERIFY(M().About()->isVisible());
         QVERIFY(!M().isEnabled());
@@ -626,7 +626,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
             auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action && action->isEnabled(), name);
         }
-        auto* build = M().findChild<QAction*>(QStringLiteral("Build1"));
+        auto* build = M().Command(cmd::Build);
         QVERIFY(build && build->isEnabled());
         QCOMPARE(build->shortcut(), QKeySequence(Qt::Key_F5));
     }
@@ -654,7 +654,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
         script_.files = {Dir() + "/hello_com.asm"};
         M().SelectBuildFile(psMainSource);
         QSignalSpy finished(&M().BuildWindow(), &TfrmBuild::runFinished);
-        M().findChild<QAction*>(QStringLiteral("Build1"))->trigger(); // F5
+        M().Command(cmd::Build)->trigger(); // F5
         QVERIFY(M().BuildWindow().isVisible());
         M().BuildWindow().ToolButton2Click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);

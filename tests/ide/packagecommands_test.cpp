@@ -50,14 +50,14 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     void createThenExtractReproducesTheProject() {
         FillProject();
         const TProject before = M().Project();
-        QVERIFY(Action("Packages1")->menu()->isEnabled());
-        QVERIFY(Action("CreatePackage1")->isEnabled());
+        QVERIFY(Action(cmd::PackagesMenu)->menu()->isEnabled());
+        QVERIFY(Action(cmd::CreatePackage)->isEnabled());
 
         // The file browser reads its list again after each command.
         QSignalSpy listRead(&M().Job(), &BuildJob::fileListChanged);
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         QCOMPARE(listRead.count(), 1);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Create Project Package..."));
@@ -71,7 +71,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
                 QCOMPARE(box->text(), QStringLiteral("Files"));
 
         script_.files = {package};
-        Action("Extract1")->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Extract Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Select Package To Extract..."));
         QCOMPARE(script_.dialogs.back().fileName, package); // the last package path
@@ -118,7 +118,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         FillProject();
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         M().RunFile(package);
         QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Extracting [" + package + "]..."));
         const std::string b = Dir() + "/browse/Proj";
@@ -139,7 +139,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         const std::string package = Write("Bad.zpk", "ZPK_0004\x05"
                                                      "Fi");
         script_.files = {package};
-        Action("Extract1")->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: This is not a valid Project Package [" + package +
                                           "]!"});
@@ -147,8 +147,8 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
 
         // A cancelled dialog does nothing.
         script_.errors.clear();
-        Action("CreatePackage1")->trigger();
-        Action("Extract1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QVERIFY(script_.errors.empty());
     }
 
@@ -158,7 +158,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         FillProject();
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         const std::string outside = Dir() + "/outside";
         Write("outside/kept.txt", "theirs");
         const auto outsideNow = [&] {
@@ -175,7 +175,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
             std::filesystem::create_directory_symlink(outside, b + "/" + folder);
             script_.errors.clear();
             script_.files = {package};
-            Action("Extract1")->trigger();
+            Action(cmd::ExtractPackage)->trigger();
             QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not write [" + b + "/" +
                                                               folder + "]!"});
             QVERIFY(script_.questions.empty());

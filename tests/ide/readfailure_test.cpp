@@ -115,7 +115,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
             const std::string path = Failing(c.name);
             script_.errors.clear();
             script_.files = {path};
-            Action("Open1")->trigger();
+            Action(cmd::Open)->trigger();
             QCOMPARE(script_.errors, std::vector<std::string>{c.message + path + c.after});
             // No window is named after the file it could not read: a save would replace it.
             for (TDocWindow* d : Documents()) QVERIFY(d->Caption() != path);
@@ -129,7 +129,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
 
     // The windows' own open commands: the hex viewer and the picture window's readers.
     void openInsideTheWindows() {
-        Action("HexEdit1")->trigger();
+        Action(cmd::NewHexViewer)->trigger();
         auto* hex = Active<TfrmHex>();
         QVERIFY(hex);
         const std::string bin = Failing("bad.bin");
@@ -140,7 +140,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         QCOMPARE(hex->Caption(), std::string("Untitled"));
         WorkIsIntact();
 
-        Action("Image5")->trigger();
+        Action(cmd::NewImage)->trigger();
         auto* pic = Active<TfrmPic>();
         QVERIFY(pic);
         for (const char* name : {"bad.bmp", "bad.jpg", "bad.dpf", "bad.dki"}) {
@@ -161,7 +161,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
 
     // The compiler editor's Install and the encryptor, both directions.
     void installAndCipher() {
-        Action("CompilerEditor1")->trigger();
+        Action(cmd::CompilerEditor)->trigger();
         TfrmCompilers* editor = CompilerEditor();
         QVERIFY(editor);
         const std::string zcp = Failing("bad.zcp");
@@ -174,7 +174,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         WorkIsIntact();
 
         TfrmEncrypt& e = M().Encryptor();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         QVERIFY(e.isVisible());
         const std::string source = Failing("secret.bin");
         const std::string target = Dir() + "/secret.dqf";

@@ -62,10 +62,10 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().UpdateControls();
     }
     // A command as the user reaches it: after the status loop's refresh has set its state.
-    void Trigger(const char* name) {
+    void Trigger(CommandId id) {
         Refresh();
-        QAction* action = Action(name);
-        QVERIFY2(action->isEnabled(), name);
+        QAction* action = Action(id);
+        QVERIFY2(action->isEnabled(), id.name);
         action->trigger();
     }
     template <class W> W* Open(const std::string& path) {
@@ -115,7 +115,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QVERIFY(source->Modified());
         const std::string copy = Path("copy.asm");
         script_.files = {copy};
-        Trigger("SaveAs1");
+        Trigger(cmd::SaveAs);
         QVERIFY(script_.errors.empty());
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QCOMPARE(source->Caption(), copy);
@@ -137,7 +137,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         pad->RichEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(pad->RichEdit(), "!");
         script_.files = {Path("pad.txt")};
-        Trigger("SaveAs1");
+        Trigger(cmd::SaveAs);
         std::string expected = AllBytes();
         expected.replace(expected.find("line\n"), 5, "line\r\n");
         expected.replace(expected.find("cr\r"), 3, "cr\r\n");
@@ -161,7 +161,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
         script_.answers = {Answer::Yes, Answer::Cancel};
-        Trigger("CloseAll1");
+        Trigger(cmd::CloseAll);
         QCOMPARE(script_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
                                                                   "] is modified! Do you want "
                                                                   "to save it?",
@@ -183,7 +183,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().MdiArea()->setActiveSubWindow(windows[2]);
         M().MdiArea()->setActiveSubWindow(untitled);
         script_.answers = {Answer::No, Answer::No, Answer::Yes};
-        Trigger("CloseAll1");
+        Trigger(cmd::CloseAll);
         QCOMPARE(script_.questions.size(), std::size_t(3));
         QCOMPARE(script_.dialogs.size(), std::size_t(1));
         QVERIFY(!untitled->isHidden());
@@ -212,7 +212,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         Edit(two, "x");
         const std::string upper = dir_->path().toStdString() + "/ONE.asm";
         script_.files = {upper};
-        Trigger("SaveAs1");
+        Trigger(cmd::SaveAs);
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: File is already opened [" + upper + "]"});
         QCOMPARE(two->Caption(), Path("two.asm"));
@@ -220,7 +220,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QCOMPARE(ReadBytes(Path("one.asm")), std::string("1"));
         // Its own path is no refusal.
         script_.files = {Path("two.asm")};
-        Trigger("SaveAs1");
+        Trigger(cmd::SaveAs);
         QCOMPARE(ReadBytes(Path("two.asm")), std::string("x2"));
         QCOMPARE(script_.errors.size(), std::size_t(1));
         // Save acts on the window given, whichever is active.
@@ -232,7 +232,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         auto* fresh = qobject_cast<TfrmSource*>(M().NewSource({}, false));
         M().MdiArea()->setActiveSubWindow(fresh);
         Edit(fresh, "n");
-        Trigger("Save1");
+        Trigger(cmd::Save);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QVERIFY(fresh->Modified());
         QVERIFY(!M().Docs().Session().SaveDone);
@@ -249,7 +249,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().Cfg().RecentFiles[0].clear();
         {
             FileSizeLimit limit(1024);
-            Trigger("Save1");
+            Trigger(cmd::Save);
         }
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: Could not write [" + path + "]!"});
@@ -302,7 +302,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         }
         // Find takes the selection as its text and opens the dialog.
         pad->Select(0, 5);
-        Trigger("Find1");
+        Trigger(cmd::Find);
         QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
         QVERIFY(M().Docs().FindDialog1().isVisible());
         M().Docs().FindDialog1().close();
@@ -313,7 +313,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
     void textPadTakesOnlyBytes() {
         auto* pad = Open<TfrmEdit>({});
         QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u20ac\U0001F600x \u00e9"));
-        Trigger("Paste1");
+        Trigger(cmd::Paste);
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\u0101"));
         QApplication::sendEvent(pad->RichEdit(), &key);
         QTest::keyClicks(pad->RichEdit(), "beta");
@@ -376,7 +376,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         auto* source = Open<TfrmSource>(path);
         TFindDialog& dialog = M().Docs().SciSearchReplace1();
         source->Select(4, 2);
-        Trigger("Replace1");
+        Trigger(cmd::Replace);
         QCOMPARE(dialog.FindText(), std::string("AX"));
         QVERIFY(dialog.isVisible());
         dialog.SetReplaceText("bx");
@@ -425,19 +425,21 @@ class TextWindowsTest : public QObject, MainWindowFixture {
 
     void commandStatesFollowTheActiveWindow() {
         Refresh();
-        QVERIFY(!Action("Close1")->isEnabled());
-        QVERIFY(!Action("Save1")->isEnabled());
+        QVERIFY(!Action(cmd::Close)->isEnabled());
+        QVERIFY(!Action(cmd::Save)->isEnabled());
         QCOMPARE(M().StatusText(1, 4), QString());
 
         WriteBytes(Path("s.asm"), "abc\r\n\tdef\r\n");
         auto* source = Open<TfrmSource>(Path("s.asm"));
         source->Select(6, 0);
         Refresh();
-        for (const char* on : {"Close1", "CloseAll1", "Save1", "SaveAs1", "SaveAsTemplate1",
-                               "Print1", "SelectAll1", "Find1", "Replace1"})
-            QVERIFY2(Action(on)->isEnabled(), on);
-        for (const char* off : {"Undo1", "Redo1", "Cut1", "Copy1", "Delete1", "GoBack1", "Stop1"})
-            QVERIFY2(!Action(off)->isEnabled(), off);
+        for (const CommandId on :
+             {cmd::Close, cmd::CloseAll, cmd::Save, cmd::SaveAs, cmd::SaveAsTemplate, cmd::Print,
+              cmd::SelectAll, cmd::Find, cmd::Replace})
+            QVERIFY2(Action(on)->isEnabled(), on.name);
+        for (const CommandId off :
+             {cmd::Undo, cmd::Redo, cmd::Cut, cmd::Copy, cmd::Delete, cmd::GoBack, cmd::Stop})
+            QVERIFY2(!Action(off)->isEnabled(), off.name);
         // The column counts as the editor does: the tab reaches column 9.
         QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   9"));
         QCOMPARE(M().StatusText(1, 3), QString());
@@ -445,20 +447,21 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         source->Cut();
         Refresh();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
-        QVERIFY(Action("Undo1")->isEnabled());
-        QVERIFY(Action("Paste1")->isEnabled());
+        QVERIFY(Action(cmd::Undo)->isEnabled());
+        QVERIFY(Action(cmd::Paste)->isEnabled());
         source->Select(0, 1);
         Refresh();
-        for (const char* on : {"Cut1", "Copy1", "Delete1"}) QVERIFY2(Action(on)->isEnabled(), on);
-        Trigger("Undo1");
+        for (const CommandId on : {cmd::Cut, cmd::Copy, cmd::Delete})
+            QVERIFY2(Action(on)->isEnabled(), on.name);
+        Trigger(cmd::Undo);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Undo"));
-        QVERIFY(Action("Redo1")->isEnabled());
+        QVERIFY(Action(cmd::Redo)->isEnabled());
 
         auto* pad = Open<TfrmEdit>({});
         pad->InsertAtCaret("one\r\ntwo");
         Refresh();
-        QVERIFY(!Action("Replace1")->isEnabled());
-        QVERIFY(Action("Find1")->isEnabled());
+        QVERIFY(!Action(cmd::Replace)->isEnabled());
+        QVERIFY(Action(cmd::Find)->isEnabled());
         QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   4"));
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
 
@@ -467,8 +470,8 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         other->show();
         M().MdiArea()->setActiveSubWindow(other);
         Refresh();
-        for (const char* off : {"Close1", "CloseAll1", "Save1", "Find1", "Undo1"})
-            QVERIFY2(!Action(off)->isEnabled(), off);
+        for (const CommandId off : {cmd::Close, cmd::CloseAll, cmd::Save, cmd::Find, cmd::Undo})
+            QVERIFY2(!Action(off)->isEnabled(), off.name);
         // Editing commands with another window active only show their message.
         M().Docs().SelectAll1Click();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
@@ -494,14 +497,14 @@ class TextWindowsTest : public QObject, MainWindowFixture {
             M().MdiArea()->setActiveSubWindow(window);
             Refresh();
             const QString tag = QString::number(row.tag);
-            QVERIFY2(Action("Close1")->isEnabled() == row.close, qPrintable(tag));
-            QVERIFY2(Action("CloseAll1")->isEnabled() == row.close, qPrintable(tag));
-            for (const char* name :
-                 {"Stop1", "Refresh1", "GoHome1", "SearchWeb1", "AddToFavorites1"})
-                QVERIFY2(Action(name)->isEnabled() == row.stop, name);
-            for (const char* name : {"Save1", "Print1", "Undo1", "Paste1", "Find1", "Replace1",
-                                     "GoBack1", "GoForward1"})
-                QVERIFY2(!Action(name)->isEnabled(), name);
+            QVERIFY2(Action(cmd::Close)->isEnabled() == row.close, qPrintable(tag));
+            QVERIFY2(Action(cmd::CloseAll)->isEnabled() == row.close, qPrintable(tag));
+            for (const CommandId name :
+                 {cmd::Stop, cmd::Refresh, cmd::GoHome, cmd::SearchWeb, cmd::AddToFavorites})
+                QVERIFY2(Action(name)->isEnabled() == row.stop, name.name);
+            for (const CommandId name : {cmd::Save, cmd::Print, cmd::Undo, cmd::Paste, cmd::Find,
+                                         cmd::Replace, cmd::GoBack, cmd::GoForward})
+                QVERIFY2(!Action(name)->isEnabled(), name.name);
             QCOMPARE(M().StatusText(1, 3), QString());
             if (row.position)
                 QCOMPARE(M().StatusText(1, 4).simplified(), QString::fromLatin1(row.position));
@@ -553,7 +556,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QVERIFY(Action("Win1")->isChecked());
         QCOMPARE(Action("Win9")->text(), QStringLiteral("9. Untitled"));
         QVERIFY(Action("Win9")->isVisible());
-        Trigger("Win2");
+        Trigger(CommandId{"Win2"});
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select Untitled..."));
         QCOMPARE(M().GetWindowID(), int(kTextPad));
         Refresh();
@@ -565,7 +568,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
     void openAndTemplates() {
         WriteBytes(Path("pick.asm"), "pick");
         script_.files = {Path("pick.asm")};
-        Trigger("Open1");
+        Trigger(cmd::Open);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open..."));
         QCOMPARE(script_.dialogs.back().folder, dir_->path().toStdString());
         QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
@@ -578,7 +581,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
 
         WriteBytes(Path("frame.ztm"), "; frame\r\n");
         script_.files = {Path("frame.ztm")};
-        Trigger("NewFromTemplate1");
+        Trigger(cmd::NewFromTemplate);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("New From Template..."));
         auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
         QVERIFY(fromTemplate);
@@ -586,7 +589,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
         QVERIFY(!fromTemplate->Modified());
         script_.files = {Path("kept.ztm")};
-        Trigger("SaveAsTemplate1");
+        Trigger(cmd::SaveAsTemplate);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save Template As..."));
         QCOMPARE(script_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
         QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
@@ -605,20 +608,20 @@ class TextWindowsTest : public QObject, MainWindowFixture {
                 return answer;
             },
             [&](QPrinter&, QWidget*) { return ++setups > 0; });
-        Trigger("PrinterSetup1");
+        Trigger(cmd::PrinterSetup);
         QCOMPARE(setups, 1);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Printer Setup..."));
         WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
         Open<TfrmSource>(Path("p.asm"));
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Print..."));
         QVERIFY(!std::filesystem::exists(Path("out.pdf")));
         answer = true;
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
         std::filesystem::remove(Path("out.pdf"));
         Open<TfrmEdit>(Path("p.asm"));
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
     }
 
@@ -639,7 +642,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QVERIFY(script_.errors.empty());
         M().MdiArea()->setActiveSubWindow(web);
         Refresh();
-        QVERIFY(Action("AddToFavorites1")->isEnabled());
+        QVERIFY(Action(cmd::AddToFavorites)->isEnabled());
 
         M().Cfg().Favorites[0] = {"Old", "https://example.org/"};
         web->title = "Example";
