@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>

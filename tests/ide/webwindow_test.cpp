@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
