@@ -175,7 +175,7 @@ class TfrmMain : public QMainWindow, public MainWindowHooks {
     QTreeWidget* ProjectTree() const { return projTree_; }
     QTableWidget* ProjectFileGrid() const { return fileGrid_; }
     ToDoPanel* ToDo() const { return toDoPanel_; }
-    // The project box's tabs, where other windows add theirs.
+    // The project box's tabs (other windows add theirs through AddProjectBoxPage).
     QTabWidget* ProjectPages() const { return projectPages_; }
 
     inline static const std::string ReadyText = "Ready";
