@@ -1,9 +1,11 @@
 #include "ConfigDialogs.h"
 
+#include "ConfigParts.h"
+#include "MainWindowHooks.h"
 #include "TfrmConfig.h"
 #include "TfrmFileExt.h"
 #include "TfrmFileFilters.h"
-#include "TfrmMain.h"
+#include "asmCfg.h"
 
 #include <QAction>
 #include <QScreen>
@@ -14,18 +16,19 @@ namespace ide {
 
 namespace {
 
-// The menu command name: enabled, running open.
-void Wire(TfrmMain& main, const char* name, std::function<void()> open) {
-    auto* action = main.findChild<QAction*>(QString::fromLatin1(name));
+// The menu command: enabled, running open.
+void Wire(MainWindowHooks& main, CommandId id, std::function<void()> open) {
+    auto* action = main.Command(id);
     if (!action) return;
-    QObject::connect(action, &QAction::triggered, &main, [open = std::move(open)] { open(); });
+    QObject::connect(action, &QAction::triggered, &main.Window(),
+                     [open = std::move(open)] { open(); });
     action->setEnabled(true);
 }
 
 // Shows a dialog over the disabled main window, centred on the desktop.
-void Open(TfrmMain& main, QWidget& dialog) {
-    main.setEnabled(false);
-    if (const QScreen* screen = main.screen()) {
+void Open(MainWindowHooks& main, QWidget& dialog) {
+    main.Window().setEnabled(false);
+    if (const QScreen* screen = main.Window().screen()) {
         QRect box = dialog.frameGeometry();
         box.moveCenter(screen->availableGeometry().center());
         dialog.move(box.topLeft());
@@ -47,19 +50,19 @@ WindowState StateOf(const Config& cfg) {
 
 } // namespace
 
-void RegisterConfigDialogs(TfrmMain& main) {
+void RegisterConfigDialogs(MainWindowHooks& main) {
     auto* config = new TfrmConfig(main);
     main.AddDialog(std::unique_ptr<QWidget>(config));
     // The state shown when the dialog opened: the window moves only when it changed.
     auto opened = std::make_shared<WindowState>();
-    QObject::connect(config, &TfrmConfig::listsChanged, &main,
+    QObject::connect(config, &TfrmConfig::listsChanged, &main.Window(),
                      [&main](unsigned parts) { main.ConfigChanged(parts); });
-    QObject::connect(config, &TfrmConfig::closed, &main, [&main, opened] {
+    QObject::connect(config, &TfrmConfig::closed, &main.Window(), [&main, opened] {
         if (!(StateOf(main.Cfg()) == *opened)) main.RestoreGeometry();
         main.ConfigChanged(cpWindowState);
-        main.setEnabled(true);
+        main.Window().setEnabled(true);
     });
-    Wire(main, "Config1", [&main, config, opened] {
+    Wire(main, cmd::Config, [&main, config, opened] {
         main.NewMessage("Config...");
         // The dialog shows where the window is now.
         main.StoreGeometry();
@@ -70,11 +73,11 @@ void RegisterConfigDialogs(TfrmMain& main) {
 
     auto* filters = new TfrmFileFilters(main);
     main.AddDialog(std::unique_ptr<QWidget>(filters));
-    QObject::connect(filters, &TfrmFileFilters::closed, &main, [&main] {
-        main.setEnabled(true);
+    QObject::connect(filters, &TfrmFileFilters::closed, &main.Window(), [&main] {
+        main.Window().setEnabled(true);
         main.RequestRefresh();
     });
-    Wire(main, "FileFilters1", [&main, filters] {
+    Wire(main, cmd::FileFilters, [&main, filters] {
         main.NewMessage("File Filters...");
         Open(main, *filters);
         filters->ShowProject();
@@ -82,13 +85,13 @@ void RegisterConfigDialogs(TfrmMain& main) {
 
     auto* types = new TfrmFileExt(main);
     main.AddDialog(std::unique_ptr<QWidget>(types));
-    QObject::connect(types, &TfrmFileExt::fileTypesChanged, &main,
+    QObject::connect(types, &TfrmFileExt::fileTypesChanged, &main.Window(),
                      [&main] { main.ConfigChanged(cpFileTypes); });
-    QObject::connect(types, &TfrmFileExt::closed, &main, [&main] {
-        main.setEnabled(true);
+    QObject::connect(types, &TfrmFileExt::closed, &main.Window(), [&main] {
+        main.Window().setEnabled(true);
         main.RequestRefresh();
     });
-    Wire(main, "FileExtensions1", [&main, types] {
+    Wire(main, cmd::FileExtensions, [&main, types] {
         main.NewMessage("Edit File Extensions...");
         types->RefreshList();
         Open(main, *types);

@@ -4,10 +4,10 @@
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 
 // Creates the three dialogs (hidden, owned by the main window) and wires the commands that
 // open them.
-void RegisterConfigDialogs(TfrmMain& main);
+void RegisterConfigDialogs(MainWindowHooks& main);
 
 } // namespace ide

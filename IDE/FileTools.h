@@ -7,11 +7,11 @@
 namespace ide {
 
 class TfrmEncrypt;
-class TfrmMain;
+class MainWindowHooks;
 
 // Registers the picture window, the decrypt action of the file list and the Tools commands
 // "File &Encryptor..." and "&DPF Converter...". Returns the encryptor, which the main window
 // keeps as long as it lives.
-std::unique_ptr<TfrmEncrypt> RegisterFileTools(TfrmMain& main);
+std::unique_ptr<TfrmEncrypt> RegisterFileTools(MainWindowHooks& main);
 
 } // namespace ide

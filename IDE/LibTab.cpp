@@ -1,5 +1,6 @@
 #include "LibTab.h"
 
+#include "CommandIds.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
 #include "WindowText.h"
@@ -130,7 +131,7 @@ LibTab::LibTab(WindowServices& services, QWidget* mainWindow, Hooks hooks, QWidg
     AddBarCommand(this, bar, "ToolButton97", "Open Library", QStyle::SP_DirOpenIcon,
                   &LibTab::OpenLibrary);
     bar->addSeparator();
-    install_ = AddBarCommand(this, bar, "ToolButton103", "Install Library...",
+    install_ = AddBarCommand(this, bar, cmd::InstallLibrary.name, "Install Library...",
                              QStyle::SP_DirLinkIcon, &LibTab::InstallLibrary);
     layout->addWidget(bar);
 

@@ -4,10 +4,10 @@
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 
 // The library window's factory (type 6), the "Lib" tab of the project box with "Install
 // Library...", and the file-type action that installs a package.
-void RegisterLibraries(TfrmMain& main);
+void RegisterLibraries(MainWindowHooks& main);
 
 } // namespace ide

@@ -1,6 +1,6 @@
 #include "PackageCommands.h"
 
-#include "TfrmMain.h"
+#include "MainWindowHooks.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
 #include "WindowText.h"
@@ -68,17 +68,18 @@ void PackageCommands::ExtractPackage(const std::string& path) {
     if (!result) services_.ErrorBox(result.message);
 }
 
-PackageCommands& RegisterPackageCommands(TfrmMain& main) {
-    auto* commands = new PackageCommands(main, &main, [&main] { main.UpdateProjectView(); });
-    const auto wire = [&main](const char* name, std::function<void()> handler) {
-        auto* action = main.findChild<QAction*>(QString::fromLatin1(name));
+PackageCommands& RegisterPackageCommands(MainWindowHooks& main) {
+    auto* commands =
+        new PackageCommands(main, &main.Window(), [&main] { main.UpdateProjectView(); });
+    const auto wire = [&main](CommandId id, std::function<void()> handler) {
+        auto* action = main.Command(id);
         if (!action) return;
         QObject::connect(action, &QAction::triggered, action, [h = std::move(handler)] { h(); });
         action->setEnabled(true);
     };
-    wire("CreatePackage1", [commands] { commands->CreatePackage1Click(); });
-    wire("Extract1", [commands] { commands->Extract1Click(); });
-    if (auto* menu = main.findChild<QAction*>(QStringLiteral("Packages1")))
+    wire(cmd::CreatePackage, [commands] { commands->CreatePackage1Click(); });
+    wire(cmd::ExtractPackage, [commands] { commands->Extract1Click(); });
+    if (auto* menu = main.Command(cmd::PackagesMenu))
         if (QMenu* packages = menu->menu()) packages->setEnabled(true);
     main.SetFileAction(faPackage,
                        [commands](const std::string& path) { commands->ExtractPackage(path); });

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 class WindowServices;
 
 class PackageCommands : public QObject {
@@ -38,6 +38,6 @@ class PackageCommands : public QObject {
 };
 
 // Wires the package commands, their tool buttons and file-type action 5 into the main window.
-PackageCommands& RegisterPackageCommands(TfrmMain& main);
+PackageCommands& RegisterPackageCommands(MainWindowHooks& main);
 
 } // namespace ide

@@ -1,20 +1,23 @@
 #include "RegisterFileWindows.h"
 
 #include "BuildJob.h"
+#include "ConfigParts.h"
 #include "FilesTab.h"
+#include "MainWindowHooks.h"
 #include "TfrmHex.h"
-#include "TfrmMain.h"
+#include "asmCfg.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIcon>
 
 namespace ide {
 
-void RegisterFileWindows(TfrmMain& main) {
+void RegisterFileWindows(MainWindowHooks& main) {
     FilesTab::Hooks hooks;
     hooks.forceOpen = [&main](const std::string& path) { main.NewPad(path, false); };
     auto* files = new FilesTab(main, std::move(hooks));
-    main.AddProjectBoxPage(files, QStringLiteral("Files"));
+    main.AddProjectBoxPage(files, QIcon(), QStringLiteral("Files"));
     // Once the configuration is read: the filters of the file-type rows, and the folder list
     // at the root folder.
     main.AddConfigLoadedHook([files, &main] {
@@ -33,8 +36,8 @@ void RegisterFileWindows(TfrmMain& main) {
                      [files] { files->ReadFileList(); });
     // "Extract Project Package..." (the Packages menu's) and "Install Library..." (the "Lib"
     // tab's) work in the browser's folder, which then shows what they made.
-    const auto share = [&main, files](const char* name, QAction* button) {
-        auto* command = main.findChild<QAction*>(QString::fromLatin1(name));
+    const auto share = [&main, files](CommandId id, QAction* button) {
+        auto* command = main.Command(id);
         if (!command) return;
         button->setEnabled(command->isEnabled());
         QObject::connect(command, &QAction::enabledChanged, button, &QAction::setEnabled);
@@ -43,12 +46,12 @@ void RegisterFileWindows(TfrmMain& main) {
             files->SetFolder(files->Folder());
         });
     };
-    share("Extract1", files->ExtractPackageAction());
-    share("ToolButton103", files->InstallLibraryAction());
+    share(cmd::ExtractPackage, files->ExtractPackageAction());
+    share(cmd::InstallLibrary, files->InstallLibraryAction());
     // The main window does not close while a file is deleted, wiped or pasted.
     main.AddBusyCheck([files] { return files->Busy(); });
 
-    main.SetDocumentFactory(kHexViewer, [files](TfrmMain& m) -> TDocWindow* {
+    main.SetDocumentFactory(kHexViewer, [files](MainWindowHooks& m) -> TDocWindow* {
         TfrmHex::Hooks hex;
         hex.isOpened = [&m](const std::string& path) { return m.IsOpened(path); };
         hex.fileListChanged = [files] { files->ReadFileList(); };

@@ -3,8 +3,8 @@
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 
-void RegisterFileWindows(TfrmMain& main);
+void RegisterFileWindows(MainWindowHooks& main);
 
 } // namespace ide

@@ -3,8 +3,8 @@
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 
-void RegisterTextWindows(TfrmMain& main);
+void RegisterTextWindows(MainWindowHooks& main);
 
 } // namespace ide

@@ -1,7 +1,7 @@
 #include "TfrmCompilers.h"
 
 #include "BuildInputs.h"
-#include "TfrmMain.h"
+#include "MainWindowHooks.h"
 #include "TfrmNewProject.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
@@ -373,21 +373,21 @@ class CompilerEditorOwner : public QObject {
 
 } // namespace
 
-TfrmCompilers& RegisterCompilerEditor(TfrmMain& main) {
-    auto* owner = new CompilerEditorOwner(main, &main);
+TfrmCompilers& RegisterCompilerEditor(MainWindowHooks& main) {
+    auto* owner = new CompilerEditorOwner(main, &main.Window());
     TfrmCompilers& editor = *owner->editor;
     TfrmNewProject* newProject = main.NewProjectDialog();
     const auto show = [&editor, &main](QWidget* over, bool fromNewProject) {
         over->setEnabled(false);
         editor.winId();
-        if (editor.windowHandle() && main.windowHandle())
-            editor.windowHandle()->setTransientParent(main.windowHandle());
+        if (editor.windowHandle() && main.Window().windowHandle())
+            editor.windowHandle()->setTransientParent(main.Window().windowHandle());
         editor.Open(fromNewProject);
     };
-    if (auto* action = main.findChild<QAction*>(QStringLiteral("CompilerEditor1"))) {
+    if (auto* action = main.Command(cmd::CompilerEditor)) {
         QObject::connect(action, &QAction::triggered, &editor, [&main, show] {
             main.NewMessage("Compiler Editor...");
-            show(&main, false);
+            show(&main.Window(), false);
         });
         action->setEnabled(true);
     }
@@ -398,12 +398,13 @@ TfrmCompilers& RegisterCompilerEditor(TfrmMain& main) {
                      });
     QObject::connect(&editor, &TfrmCompilers::slotsChanged, newProject,
                      [newProject] { newProject->RefreshList(); });
-    QObject::connect(&editor, &TfrmCompilers::closed, &main, [&main, newProject](bool fromNew) {
-        if (fromNew)
-            newProject->setEnabled(true);
-        else
-            main.setEnabled(true);
-    });
+    QObject::connect(&editor, &TfrmCompilers::closed, &main.Window(),
+                     [&main, newProject](bool fromNew) {
+                         if (fromNew)
+                             newProject->setEnabled(true);
+                         else
+                             main.Window().setEnabled(true);
+                     });
     return editor;
 }
 

@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 class WindowServices;
 
 class TfrmCompilers : public QWidget {
@@ -92,6 +92,6 @@ class TfrmCompilers : public QWidget {
 
 // Wires "Compiler Editor..." of the main window and of the New Project dialog to the editor,
 // which the main window then owns.
-TfrmCompilers& RegisterCompilerEditor(TfrmMain& main);
+TfrmCompilers& RegisterCompilerEditor(MainWindowHooks& main);
 
 } // namespace ide

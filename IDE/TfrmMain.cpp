@@ -2,6 +2,7 @@
 
 #include "BuildInputs.h"
 #include "BuildJob.h"
+#include "CommandIds.h"
 #include "ConfigDialogs.h"
 #include "DiskCmd.h"
 #include "DocCommands.h"
@@ -309,10 +310,10 @@ TfrmMain::~TfrmMain() {
     SetMouseDef();
 }
 
-QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const QString& text,
+QAction* TfrmMain::AddAction(QMenu* menu, CommandId id, const QString& text,
                              std::function<void()> handler) {
     auto* action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
+    action->setObjectName(QString::fromLatin1(id.name));
     if (handler)
         connect(action, &QAction::triggered, this, [h = std::move(handler)] { h(); });
     else
@@ -320,9 +321,9 @@ QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const QString& text,
     return action;
 }
 
-QAction* TfrmMain::AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
+QAction* TfrmMain::AddWindowAction(QMenu* menu, CommandId id, const QString& text, int windowId,
                                    std::function<void()> handler) {
-    QAction* action = AddAction(menu, name, text, std::move(handler));
+    QAction* action = AddAction(menu, id, text, std::move(handler));
     windowActions_.emplace_back(action, windowId);
     action->setEnabled(factories_.count(windowId) != 0);
     return action;
@@ -362,59 +363,61 @@ void TfrmMain::BuildFileMenu(MenuActions& a) {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     BuildNewMenu(file, a);
-    a.open = AddAction(file, "Open1", QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
+    a.open =
+        AddAction(file, cmd::Open, QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
     a.open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SetHint(a.open, "Open... (Ctrl + O)");
     a.open->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
     BuildReopenMenu(file, a);
-    AddAction(file, "NewFromTemplate1", QStringLiteral("New From Template..."),
+    AddAction(file, cmd::NewFromTemplate, QStringLiteral("New From Template..."),
               [this] { docs_->NewFromTemplate1Click(); });
     file->addSeparator();
-    a.save = AddAction(file, "Save1", QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
+    a.save = AddAction(file, cmd::Save, QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
     a.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SetHint(a.save, "Save... (Ctrl + S)");
     a.save->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
-    a.saveAs =
-        AddAction(file, "SaveAs1", QStringLiteral("Save As..."), [this] { docs_->SaveAs1Click(); });
-    AddAction(file, "SaveAsTemplate1", QStringLiteral("Save As Template..."),
+    a.saveAs = AddAction(file, cmd::SaveAs, QStringLiteral("Save As..."),
+                         [this] { docs_->SaveAs1Click(); });
+    AddAction(file, cmd::SaveAsTemplate, QStringLiteral("Save As Template..."),
               [this] { docs_->SaveAsTemplate1Click(); });
     file->addSeparator();
     closeAction_ =
-        AddAction(file, "Close1", QStringLiteral("&Close"), [this] { docs_->Close1Click(); });
-    closeAllAction_ = AddAction(file, "CloseAll1", QStringLiteral("Close All"),
+        AddAction(file, cmd::Close, QStringLiteral("&Close"), [this] { docs_->Close1Click(); });
+    closeAllAction_ = AddAction(file, cmd::CloseAll, QStringLiteral("Close All"),
                                 [this] { docs_->CloseAll1Click(); });
     file->addSeparator();
     a.print =
-        AddAction(file, "Print1", QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
+        AddAction(file, cmd::Print, QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
     a.print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     SetHint(a.print, "Print... (Ctrl + P)");
     a.print->setIcon(StandardIcon(QStyle::SP_DriveFDIcon));
-    AddAction(file, "PrinterSetup1", QStringLiteral("Printer Setup..."),
+    AddAction(file, cmd::PrinterSetup, QStringLiteral("Printer Setup..."),
               [this] { docs_->PrinterSetup1Click(); });
     file->addSeparator();
-    AddAction(file, "Exit1", QStringLiteral("E&xit"), [this] { close(); });
+    AddAction(file, cmd::Exit, QStringLiteral("E&xit"), [this] { close(); });
 }
 
 void TfrmMain::BuildNewMenu(QMenu* file, MenuActions& a) {
     newMenu_ = file->addMenu(QStringLiteral("&New"));
     newMenu_->menuAction()->setObjectName(QStringLiteral("New1"));
     a.newSource =
-        AddWindowAction(newMenu_, "Source1", QStringLiteral("&Source"), kSourceWindow, [this] {
+        AddWindowAction(newMenu_, cmd::NewSource, QStringLiteral("&Source"), kSourceWindow, [this] {
             NewMessage("New Source");
             NewSource({}, false);
         });
     a.newSource->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     SetHint(a.newSource, "New Source (Ctrl + N)");
     a.newSource->setIcon(StandardIcon(QStyle::SP_FileIcon));
-    AddWindowAction(newMenu_, "extPad1", QStringLiteral("&TextPad"), kTextPad, [this] {
+    AddWindowAction(newMenu_, cmd::NewTextPad, QStringLiteral("&TextPad"), kTextPad, [this] {
         NewMessage("New TextPad");
         NewPad({}, false);
     });
-    a.newHex = AddWindowAction(newMenu_, "HexEdit1", QStringLiteral("&Hex Viewer"), kHexViewer,
-                               [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
+    a.newHex =
+        AddWindowAction(newMenu_, cmd::NewHexViewer, QStringLiteral("&Hex Viewer"), kHexViewer,
+                        [this] { NewEmptyDocument(kHexViewer, "New Hex Viewer"); });
     SetHint(a.newHex, "New Hex Viewer");
     a.newHex->setIcon(StandardIcon(QStyle::SP_FileDialogDetailedView));
-    a.newImage = AddWindowAction(newMenu_, "Image5", QStringLiteral("&Image"), kPictureWindow,
+    a.newImage = AddWindowAction(newMenu_, cmd::NewImage, QStringLiteral("&Image"), kPictureWindow,
                                  [this] { NewEmptyDocument(kPictureWindow, "New Image"); });
     SetHint(a.newImage, "New Image");
     a.newImage->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
@@ -425,17 +428,17 @@ void TfrmMain::BuildReopenMenu(QMenu* file, MenuActions& a) {
     QMenu* reopen = a.reopen = file->addMenu(QStringLiteral("&Reopen"));
     reopen->menuAction()->setObjectName(QStringLiteral("Reopen1"));
     for (int k = 0; k < kRecentProjectCount; ++k) {
-        const std::string name = "recp" + std::to_string(k + 1) + "1";
-        recentProjectActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
-            OpenProject(std::string(cfg_.RecentProjects[std::size_t(k)]));
-        });
+        const std::string name = cmd::RecentProject(k);
+        recentProjectActions_[std::size_t(k)] =
+            AddAction(reopen, CommandId{name.c_str()}, {},
+                      [this, k] { OpenProject(std::string(cfg_.RecentProjects[std::size_t(k)])); });
     }
     reopenSeparator_ = reopen->addSeparator();
     for (int k = 0; k < kRecentFileCount; ++k) {
-        const std::string name = "rec" + std::to_string(k + 1) + "1";
-        recentFileActions_[std::size_t(k)] = AddAction(reopen, name.c_str(), {}, [this, k] {
-            RunFile(std::string(cfg_.RecentFiles[std::size_t(k)]));
-        });
+        const std::string name = cmd::RecentFile(k);
+        recentFileActions_[std::size_t(k)] =
+            AddAction(reopen, CommandId{name.c_str()}, {},
+                      [this, k] { RunFile(std::string(cfg_.RecentFiles[std::size_t(k)])); });
     }
 }
 
@@ -447,7 +450,7 @@ void TfrmMain::BuildEditMenu(MenuActions& a) {
         UpdateControls();
     });
     struct EditItem {
-        const char* name;
+        CommandId id;
         const char* text;
         QKeySequence key;
         const char* hint;
@@ -455,32 +458,32 @@ void TfrmMain::BuildEditMenu(MenuActions& a) {
         void (DocCommands::*command)() = nullptr;
     };
     const EditItem editItems[] = {
-        {"Undo1", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
+        {cmd::Undo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
          QStyle::SP_ArrowBack, &DocCommands::Undo1Click},
-        {"Redo1", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
+        {cmd::Redo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
          QStyle::SP_ArrowForward, &DocCommands::Redo1Click},
         {nullptr, nullptr, {}, nullptr, {}},
-        {"Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
+        {cmd::Cut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
          QStyle::SP_DialogDiscardButton, &DocCommands::Cut1Click},
-        {"Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
+        {cmd::Copy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
          QStyle::SP_FileLinkIcon, &DocCommands::Copy1Click},
-        {"Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
+        {cmd::Paste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
          QStyle::SP_DialogApplyButton, &DocCommands::Paste1Click},
-        {"Delete1", "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon,
+        {cmd::Delete, "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon,
          &DocCommands::Delete1Click},
         {nullptr, nullptr, {}, nullptr, {}},
-        {"SelectAll1", "Select &All", {}, nullptr, {}, &DocCommands::SelectAll1Click},
+        {cmd::SelectAll, "Select &All", {}, nullptr, {}, &DocCommands::SelectAll1Click},
         {nullptr, nullptr, {}, nullptr, {}},
-        {"Find1", "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
+        {cmd::Find, "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
          QStyle::SP_FileDialogContentsView, &DocCommands::Find1Click},
-        {"Replace1", "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
+        {cmd::Replace, "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
     };
     for (const EditItem& item : editItems) {
-        if (!item.name) {
+        if (!item.id.name) {
             edit->addSeparator();
             continue;
         }
-        auto* action = AddAction(edit, item.name, QString::fromLatin1(item.text),
+        auto* action = AddAction(edit, item.id, QString::fromLatin1(item.text),
                                  [this, command = item.command] { (docs_.get()->*command)(); });
         action->setShortcut(item.key);
         if (item.hint) {
@@ -494,43 +497,45 @@ void TfrmMain::BuildEditMenu(MenuActions& a) {
 void TfrmMain::BuildProjectMenu(MenuActions& a) {
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
     project->setObjectName(QStringLiteral("Project1"));
-    a.newProj = AddAction(project, "NewProject1", QStringLiteral("New Project..."),
+    a.newProj = AddAction(project, cmd::NewProject, QStringLiteral("New Project..."),
                           [this] { NewProject(); });
-    a.openProj = AddAction(project, "OpenProject1", QStringLiteral("Open Project..."),
+    a.openProj = AddAction(project, cmd::OpenProject, QStringLiteral("Open Project..."),
                            [this] { OpenProject(); });
-    a.saveProj = AddAction(project, "SaveProject1", QStringLiteral("Save Project"),
+    a.saveProj = AddAction(project, cmd::SaveProject, QStringLiteral("Save Project"),
                            [this] { SaveProject(); });
-    AddAction(project, "SaveProjectAs1", QStringLiteral("Save Project As..."),
+    AddAction(project, cmd::SaveProjectAs, QStringLiteral("Save Project As..."),
               [this] { SaveProjectAs(); });
     project->addSeparator();
-    AddAction(project, "SelectMainSource1", QStringLiteral("Select &Main Source..."),
+    AddAction(project, cmd::SelectMainSource, QStringLiteral("Select &Main Source..."),
               [this] { SelectBuildFile(psMainSource); });
-    AddAction(project, "SelectInitialDataSource1", QStringLiteral("Select &Initial Data Source..."),
+    AddAction(project, cmd::SelectInitialDataSource,
+              QStringLiteral("Select &Initial Data Source..."),
               [this] { SelectBuildFile(psInitSource); });
-    AddAction(project, "SelectEndDataSource1", QStringLiteral("Select &End Data Source..."),
+    AddAction(project, cmd::SelectEndDataSource, QStringLiteral("Select &End Data Source..."),
               [this] { SelectBuildFile(psEndSource); });
-    AddAction(project, "SetOutputFile1", QStringLiteral("Set &Output File..."),
+    AddAction(project, cmd::SetOutputFile, QStringLiteral("Set &Output File..."),
               [this] { SelectBuildFile(psOutputFile); });
-    AddAction(project, "AddFile1", QStringLiteral("&Add File..."), [this] { AddProjectFile(); });
-    a.filters = AddAction(project, "FileFilters1", QStringLiteral("&File Filters..."), {});
+    AddAction(project, cmd::AddFile, QStringLiteral("&Add File..."), [this] { AddProjectFile(); });
+    a.filters = AddAction(project, cmd::FileFilters, QStringLiteral("&File Filters..."), {});
     SetHint(a.filters, "File Filters...");
     a.filters->setIcon(StandardIcon(QStyle::SP_FileDialogListView));
     project->addSeparator();
-    a.build = AddAction(project, "Build1", QStringLiteral("&Build..."), [this] { Build1Click(); });
+    a.build =
+        AddAction(project, cmd::Build, QStringLiteral("&Build..."), [this] { Build1Click(); });
     a.build->setShortcut(QKeySequence(Qt::Key_F5));
     SetHint(a.build, "Build... (F5)");
     a.build->setIcon(StandardIcon(QStyle::SP_MediaPlay));
-    a.run = AddAction(project, "Run1", QStringLiteral("&Run"), [this] { Run1Click(); });
+    a.run = AddAction(project, cmd::Run, QStringLiteral("&Run"), [this] { Run1Click(); });
     a.run->setShortcut(QKeySequence(Qt::Key_F6));
     SetHint(a.run, "Run (F6)");
     a.run->setIcon(StandardIcon(QStyle::SP_MediaSeekForward));
     a.runCom =
-        AddAction(project, "Runcom1", QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
+        AddAction(project, cmd::RunCom, QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
     a.runCom->setShortcut(QKeySequence(Qt::Key_F7));
-    a.info = AddAction(project, "Info1", QStringLiteral("&Info..."), [this] { Reports1Click(); });
+    a.info = AddAction(project, cmd::Info, QStringLiteral("&Info..."), [this] { Reports1Click(); });
     SetHint(a.info, "Project Info...");
     a.info->setIcon(StandardIcon(QStyle::SP_FileDialogInfoView));
-    AddAction(project, "ClearMemory1", QStringLiteral("Clear Memory"), [this] {
+    AddAction(project, cmd::ClearMemory, QStringLiteral("Clear Memory"), [this] {
         NewMessage("Clear Memory");
         engine::ResetEngine(job_->Engine());
     });
@@ -541,12 +546,12 @@ void TfrmMain::BuildProjectMenu(MenuActions& a) {
 // Disabled until the package commands connect.
 void TfrmMain::BuildPackagesMenu(QMenu* project, MenuActions& a) {
     QMenu* packages = project->addMenu(QStringLiteral("Packages"));
-    packages->menuAction()->setObjectName(QStringLiteral("Packages1"));
+    packages->menuAction()->setObjectName(QString::fromLatin1(cmd::PackagesMenu.name));
     a.createPackage =
-        AddAction(packages, "CreatePackage1", QStringLiteral("&Create Package..."), {});
+        AddAction(packages, cmd::CreatePackage, QStringLiteral("&Create Package..."), {});
     SetHint(a.createPackage, "Create Project Package...");
     a.createPackage->setIcon(StandardIcon(QStyle::SP_DriveCDIcon));
-    a.extractPackage = AddAction(packages, "Extract1", QStringLiteral("&Extract..."), {});
+    a.extractPackage = AddAction(packages, cmd::ExtractPackage, QStringLiteral("&Extract..."), {});
     SetHint(a.extractPackage, "Extract Project Package...");
     a.extractPackage->setIcon(StandardIcon(QStyle::SP_DirLinkIcon));
     packages->setEnabled(false);
@@ -555,47 +560,48 @@ void TfrmMain::BuildPackagesMenu(QMenu* project, MenuActions& a) {
 void TfrmMain::BuildWebMenus(MenuActions& a) {
     QMenu* web = menuBar()->addMenu(QStringLiteral("WebBrowser"));
     web->setObjectName(QStringLiteral("WebBrowser1"));
-    AddWindowAction(web, "NewWebBrowser1", QStringLiteral("&New Web Browser"), kWebWindow, [this] {
-        NewMessage("New Web Browser");
-        NewBrowser({});
-    });
+    AddWindowAction(web, cmd::NewWebBrowser, QStringLiteral("&New Web Browser"), kWebWindow,
+                    [this] {
+                        NewMessage("New Web Browser");
+                        NewBrowser({});
+                    });
     web->addSeparator();
     struct WebItem {
-        const char* name;
+        CommandId id;
         const char* text;
         const char* hint;
         QStyle::StandardPixmap icon;
     };
     const WebItem webItems[] = {
-        {"GoBack1", "Go &Back", "Go Back", QStyle::SP_ArrowLeft},
-        {"GoForward1", "Go &Forward", "Go Forward", QStyle::SP_ArrowRight},
-        {"Stop1", "&Stop", "Stop", QStyle::SP_BrowserStop},
-        {"Refresh1", "&Refresh", "Refresh", QStyle::SP_BrowserReload},
-        {"GoHome1", "Go &Home", "Go Home", QStyle::SP_DirHomeIcon},
-        {"SearchWeb1", "Search &Web", "Search Web", QStyle::SP_FileDialogContentsView},
+        {cmd::GoBack, "Go &Back", "Go Back", QStyle::SP_ArrowLeft},
+        {cmd::GoForward, "Go &Forward", "Go Forward", QStyle::SP_ArrowRight},
+        {cmd::Stop, "&Stop", "Stop", QStyle::SP_BrowserStop},
+        {cmd::Refresh, "&Refresh", "Refresh", QStyle::SP_BrowserReload},
+        {cmd::GoHome, "Go &Home", "Go Home", QStyle::SP_DirHomeIcon},
+        {cmd::SearchWeb, "Search &Web", "Search Web", QStyle::SP_FileDialogContentsView},
     };
     for (const WebItem& item : webItems) {
-        auto* action = AddAction(web, item.name, QString::fromLatin1(item.text), {});
+        auto* action = AddAction(web, item.id, QString::fromLatin1(item.text), {});
         SetHint(action, item.hint);
         action->setIcon(StandardIcon(item.icon));
         a.webButtons.push_back(action);
     }
     web->addSeparator();
-    offlineAction_ = AddAction(web, "Offline1", QStringLiteral("Offline"), [this] {
+    offlineAction_ = AddAction(web, cmd::Offline, QStringLiteral("Offline"), [this] {
         NewMessage(offlineAction_->isChecked() ? "Set Offline" : "Set Online");
     });
     offlineAction_->setCheckable(true);
 
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favorites"));
     favorites->setObjectName(QStringLiteral("Favorites1"));
-    AddAction(favorites, "AddToFavorites1", QStringLiteral("Add To Favorites"),
+    AddAction(favorites, cmd::AddToFavorites, QStringLiteral("Add To Favorites"),
               [this] { AddToFavorites1Click(); });
     favorites->addSeparator();
     for (int k = 0; k < kFavoriteCount; ++k) {
         if (k == 5 || k == 10) favorites->addSeparator();
-        const std::string name = "Fav" + std::to_string(k + 1);
+        const std::string name = cmd::Favorite(k);
         favoriteActions_[std::size_t(k)] =
-            AddWindowAction(favorites, name.c_str(), {}, kWebWindow,
+            AddWindowAction(favorites, CommandId{name.c_str()}, {}, kWebWindow,
                             [this, k] { GoURL(std::string(cfg_.Favorites[std::size_t(k)].url)); });
     }
 }
@@ -603,26 +609,26 @@ void TfrmMain::BuildWebMenus(MenuActions& a) {
 void TfrmMain::BuildToolsMenu(MenuActions& a) {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
-    AddAction(tools, "Config1", QStringLiteral("&Config..."), {});
-    AddAction(tools, "SaveConfig1", QStringLiteral("Save Config"), [this] {
+    AddAction(tools, cmd::Config, QStringLiteral("&Config..."), {});
+    AddAction(tools, cmd::SaveConfig, QStringLiteral("Save Config"), [this] {
         NewMessage("Save Config");
         SaveConfigNow();
     });
-    a.compilers = AddAction(tools, "CompilerEditor1", QStringLiteral("Compiler Editor..."), {});
+    a.compilers = AddAction(tools, cmd::CompilerEditor, QStringLiteral("Compiler Editor..."), {});
     SetHint(a.compilers, "Compiler Editor...");
     a.compilers->setIcon(StandardIcon(QStyle::SP_ComputerIcon));
-    AddAction(tools, "FileExtensions1", QStringLiteral("File E&xtensions..."), {});
-    a.encryptor = AddAction(tools, "FileEncryptor1", QStringLiteral("File &Encryptor..."), {});
+    AddAction(tools, cmd::FileExtensions, QStringLiteral("File E&xtensions..."), {});
+    a.encryptor = AddAction(tools, cmd::FileEncryptor, QStringLiteral("File &Encryptor..."), {});
     SetHint(a.encryptor, "File Encryptor...");
     a.encryptor->setIcon(StandardIcon(QStyle::SP_DriveNetIcon));
-    a.dpf = AddAction(tools, "DPFConverter1", QStringLiteral("&DPF Converter..."), {});
+    a.dpf = AddAction(tools, cmd::DPFConverter, QStringLiteral("&DPF Converter..."), {});
     SetHint(a.dpf, "DPF Converter...");
     a.dpf->setIcon(StandardIcon(QStyle::SP_DesktopIcon));
     tools->addSeparator();
     for (int k = 0; k < kToolCount; ++k) {
         if (k == 5 || k == 10) tools->addSeparator();
-        const std::string name = "ool" + std::to_string(k + 1);
-        toolActions_[std::size_t(k)] = AddAction(tools, name.c_str(), {}, [this, k] {
+        const std::string name = cmd::Tool(k);
+        toolActions_[std::size_t(k)] = AddAction(tools, CommandId{name.c_str()}, {}, [this, k] {
             RunFile(std::string(cfg_.Tools[std::size_t(k)].path));
         });
     }
@@ -631,26 +637,26 @@ void TfrmMain::BuildToolsMenu(MenuActions& a) {
 void TfrmMain::BuildWindowMenu(MenuActions& a) {
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("Window1"));
-    a.cascade = AddAction(window, "Cascade1", QStringLiteral("&Cascade"), [this] {
+    a.cascade = AddAction(window, cmd::Cascade, QStringLiteral("&Cascade"), [this] {
         NewMessage("Cascade");
         mdi_->cascadeSubWindows();
     });
     SetHint(a.cascade, "Cascade");
     a.cascade->setIcon(StandardIcon(QStyle::SP_TitleBarNormalButton));
-    a.tile = AddAction(window, "ile1", QStringLiteral("&Tile"), [this] {
+    a.tile = AddAction(window, cmd::Tile, QStringLiteral("&Tile"), [this] {
         NewMessage("Tile");
         mdi_->tileSubWindows();
     });
     SetHint(a.tile, "Tile");
     a.tile->setIcon(StandardIcon(QStyle::SP_FileDialogListView));
-    a.arrange = AddAction(window, "ArrangeIcons1", QStringLiteral("Arrange &Icons"), [this] {
+    a.arrange = AddAction(window, cmd::ArrangeIcons, QStringLiteral("Arrange &Icons"), [this] {
         NewMessage("Arrange Icons");
         ArrangeIcons(*mdi_);
     });
     SetHint(a.arrange, "Arrange Icons");
     a.arrange->setIcon(StandardIcon(QStyle::SP_TitleBarMinButton));
     window->addSeparator();
-    projectBoxAction_ = AddAction(window, "ProjectBox1", QStringLiteral("Project Box"), [this] {
+    projectBoxAction_ = AddAction(window, cmd::ProjectBox, QStringLiteral("Project Box"), [this] {
         const bool on = projectBoxAction_->isChecked();
         NewMessage(on ? "Project Box: ON" : "Project Box: OFF");
         projectBox_->setVisible(on);
@@ -658,18 +664,19 @@ void TfrmMain::BuildWindowMenu(MenuActions& a) {
     });
     projectBoxAction_->setCheckable(true);
     projectBoxAction_->setChecked(true);
-    toDoPanel_->BindToggle(AddAction(window, "ToDoList1", QStringLiteral("To-Do List"),
+    toDoPanel_->BindToggle(AddAction(window, cmd::ToDoList, QStringLiteral("To-Do List"),
                                      [this] { toDoPanel_->ToDoList1Click(); }));
     window->addSeparator();
     for (int k = 0; k < int(windowListActions_.size()); ++k) {
-        const std::string name = "Win" + std::to_string(k + 1);
-        windowListActions_[std::size_t(k)] = AddAction(window, name.c_str(), {}, [this, k] {
-            const std::vector<TDocWindow*> docs = DocumentsActiveFirst();
-            if (k >= int(docs.size())) return;
-            TDocWindow* doc = docs[std::size_t(k)];
-            NewMessage(SelectWindowMessage(doc->Caption()));
-            mdi_->setActiveSubWindow(doc);
-        });
+        const std::string name = cmd::WindowListItem(k);
+        windowListActions_[std::size_t(k)] =
+            AddAction(window, CommandId{name.c_str()}, {}, [this, k] {
+                const std::vector<TDocWindow*> docs = DocumentsActiveFirst();
+                if (k >= int(docs.size())) return;
+                TDocWindow* doc = docs[std::size_t(k)];
+                NewMessage(SelectWindowMessage(doc->Caption()));
+                mdi_->setActiveSubWindow(doc);
+            });
     }
     windowListActions_[0]->setCheckable(true);
 }
@@ -677,41 +684,41 @@ void TfrmMain::BuildWindowMenu(MenuActions& a) {
 void TfrmMain::BuildHelpMenu(MenuActions& a) {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    a.helpSystem =
-        AddWindowAction(help, "HelpSystem1", QStringLiteral("&Help System..."), kWebWindow, [this] {
-            NewMessage("Help System...");
-            GoURL(HelpFile("index.html"));
-        });
+    a.helpSystem = AddWindowAction(help, cmd::HelpSystem, QStringLiteral("&Help System..."),
+                                   kWebWindow, [this] {
+                                       NewMessage("Help System...");
+                                       GoURL(HelpFile("index.html"));
+                                   });
     a.helpSystem->setShortcut(QKeySequence(Qt::Key_F1));
     SetHint(a.helpSystem, "Help System... (F1)");
     a.helpSystem->setIcon(StandardIcon(QStyle::SP_DialogHelpButton));
-    AddAction(help, "HelpPDF1", QStringLiteral("Help (&PDF)"), [this] {
+    AddAction(help, cmd::HelpPDF, QStringLiteral("Help (&PDF)"), [this] {
         NewMessage("Help (PDF)...");
         RunFile(HelpFile("help.pdf"));
     });
-    AddAction(help, "CreateInstructionsPDF1", QStringLiteral("Create &Instructions (PDF)"), [this] {
-        NewMessage("Create Processor Instructions (PDF)...");
-        RunFile(HelpFile("instr.pdf"));
-    });
-    AddWindowAction(help, "License1", QStringLiteral("&License..."), kWebWindow, [this] {
+    AddAction(help, cmd::CreateInstructionsPDF, QStringLiteral("Create &Instructions (PDF)"),
+              [this] {
+                  NewMessage("Create Processor Instructions (PDF)...");
+                  RunFile(HelpFile("instr.pdf"));
+              });
+    AddWindowAction(help, cmd::License, QStringLiteral("&License..."), kWebWindow, [this] {
         NewMessage("License...");
         GoURL(HelpFile("licindex.html"));
     });
     help->addSeparator();
-    AddWindowAction(help, "VisitWebSite1", QStringLiteral("Visit &Web Site"), kWebWindow,
+    AddWindowAction(help, cmd::VisitWebSite, QStringLiteral("Visit &Web Site"), kWebWindow,
                     [this] { GoURL(std::string(kProductWebSite)); });
-    a.forum =
-        AddWindowAction(help, "ZELTOForum1", QStringLiteral("ZELTO Forum"), kWebWindow, [this] {
-            NewMessage("ZELTO Forum");
-            GoURL(std::string(kProductForum));
-        });
+    a.forum = AddWindowAction(help, cmd::Forum, QStringLiteral("ZELTO Forum"), kWebWindow, [this] {
+        NewMessage("ZELTO Forum");
+        GoURL(std::string(kProductForum));
+    });
     SetHint(a.forum, "ZELTO Forum");
     a.forum->setIcon(StandardIcon(QStyle::SP_MessageBoxQuestion));
-    AddAction(help, "SendFeedback1", QStringLiteral("&Contact Author"), [this] {
+    AddAction(help, cmd::ContactAuthor, QStringLiteral("&Contact Author"), [this] {
         if (!OpenMailLink()) ErrorBox("Could not run [mailto:" + std::string(kAuthorMail) + "]!");
     });
     help->addSeparator();
-    AddAction(help, "About1", QStringLiteral("&About..."), [this] {
+    AddAction(help, cmd::About, QStringLiteral("&About..."), [this] {
         NewMessage("About...");
         ShowAbout();
     });
@@ -779,7 +786,7 @@ void TfrmMain::BuildBrowserToolBar(const MenuActions& a) {
             [this](const QString& text) { GoURL(PathFromQt(text)); });
     browserBar->addWidget(addressBox_);
     goAction_ = new QAction(QStringLiteral("Go!"), this);
-    goAction_->setObjectName(QStringLiteral("ToolButton54"));
+    goAction_->setObjectName(QString::fromLatin1(cmd::Go.name));
     goAction_->setToolTip(QStringLiteral("Go!"));
     connect(goAction_, &QAction::triggered, this,
             [this] { GoURL(PathFromQt(addressBox_->currentText())); });
@@ -919,20 +926,20 @@ QTreeWidget* TfrmMain::BuildBuildFileTree(QWidget* page) {
     }
     projTree_->expandAll();
     projTree_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto treeAction = [this](const char* name, const QString& text, std::function<void()> f) {
+    auto treeAction = [this](CommandId id, const QString& text, std::function<void()> f) {
         auto* a = new QAction(text, projTree_);
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(QString::fromLatin1(id.name));
         connect(a, &QAction::triggered, this, [h = std::move(f)] { h(); });
         projTree_->addAction(a);
     };
-    treeAction("TreeRemove1", QStringLiteral("Remove selected File"),
+    treeAction(cmd::TreeRemove, QStringLiteral("Remove selected File"),
                [this] { RemoveBuildFile(); });
-    treeAction("TreeEdit1", QStringLiteral("Edit selected File"), [this] { EditBuildFile(); });
-    treeAction("CollapseTree1", QStringLiteral("Collapse Tree"), [this] {
+    treeAction(cmd::TreeEdit, QStringLiteral("Edit selected File"), [this] { EditBuildFile(); });
+    treeAction(cmd::CollapseTree, QStringLiteral("Collapse Tree"), [this] {
         NewMessage("Collapse Tree");
         projTree_->collapseAll();
     });
-    treeAction("ExpandTree1", QStringLiteral("Expand Tree"), [this] {
+    treeAction(cmd::ExpandTree, QStringLiteral("Expand Tree"), [this] {
         NewMessage("Expand Tree");
         projTree_->expandAll();
     });
@@ -955,10 +962,10 @@ QTableWidget* TfrmMain::BuildProjectFileGrid(QWidget* page) {
     });
     fileGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* gridRemove = new QAction(QStringLiteral("&Remove selected File"), fileGrid_);
-    gridRemove->setObjectName(QStringLiteral("GridRemove1"));
+    gridRemove->setObjectName(QString::fromLatin1(cmd::GridRemove.name));
     connect(gridRemove, &QAction::triggered, this, [this] { RemoveProjectFile(); });
     auto* gridEdit = new QAction(QStringLiteral("&Edit selected File"), fileGrid_);
-    gridEdit->setObjectName(QStringLiteral("GridEdit1"));
+    gridEdit->setObjectName(QString::fromLatin1(cmd::GridEdit.name));
     connect(gridEdit, &QAction::triggered, this, [this] { EditProjectFile(); });
     fileGrid_->addActions({gridRemove, gridEdit});
     connect(fileGrid_, &QTableWidget::cellDoubleClicked, this, [this] { EditProjectFile(); });
@@ -1391,8 +1398,37 @@ void TfrmMain::AddBusyCheck(std::function<bool()> busy) {
     busyChecks_.push_back(std::move(busy));
 }
 
-void TfrmMain::AddProjectBoxPage(QWidget* page, const QString& title) {
-    projectPages_->addTab(page, title);
+void TfrmMain::AddProjectBoxPage(QWidget* page, const QIcon& icon, const QString& title) {
+    projectPages_->addTab(page, icon, title);
+}
+
+void TfrmMain::AddLibraryListListener(QObject* receiver, std::function<void()> listener) {
+    connect(this, &TfrmMain::configLoaded, receiver, [l = std::move(listener)] { l(); });
+}
+
+QAction* TfrmMain::Command(CommandId id) const {
+    return findChild<QAction*>(QString::fromLatin1(id.name));
+}
+
+std::vector<TDocWindow*> TfrmMain::Documents() const {
+    std::vector<TDocWindow*> docs;
+    if (!mdi_) return docs;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (auto* doc = qobject_cast<TDocWindow*>(w)) docs.push_back(doc);
+    return docs;
+}
+
+TDocWindow* TfrmMain::ActiveDocument() const {
+    return qobject_cast<TDocWindow*>(mdi_ ? mdi_->activeSubWindow() : nullptr);
+}
+
+void TfrmMain::AddDocument(TDocWindow* window) {
+    mdi_->addSubWindow(window);
+}
+
+void TfrmMain::AddDocumentActivatedListener(std::function<void(TDocWindow*)> listener) {
+    connect(mdi_, &QMdiArea::subWindowActivated, this,
+            [l = std::move(listener)](QMdiSubWindow* w) { l(qobject_cast<TDocWindow*>(w)); });
 }
 
 void TfrmMain::AddConfigLoadedHook(std::function<void()> hook) {
@@ -1511,33 +1547,32 @@ void TfrmMain::UpdateControls() {
     SetPanel(status1_[4], Latin1Text(panels.position));
 
     // The tool buttons and the documents' popup items share these actions.
-    static constexpr std::pair<const char*, bool TCommandStates::*> kItems[] = {
-        {"Close1", &TCommandStates::close},
-        {"CloseAll1", &TCommandStates::closeAll},
-        {"Save1", &TCommandStates::save},
-        {"SaveAs1", &TCommandStates::saveAs},
-        {"SaveAsTemplate1", &TCommandStates::saveAsTemplate},
-        {"Print1", &TCommandStates::print},
-        {"Undo1", &TCommandStates::undo},
-        {"Redo1", &TCommandStates::redo},
-        {"Cut1", &TCommandStates::cut},
-        {"Copy1", &TCommandStates::copy},
-        {"Delete1", &TCommandStates::del},
-        {"Paste1", &TCommandStates::paste},
-        {"SelectAll1", &TCommandStates::selectAll},
-        {"Find1", &TCommandStates::find},
-        {"Replace1", &TCommandStates::replace},
-        {"GoBack1", &TCommandStates::goBack},
-        {"GoForward1", &TCommandStates::goForward},
-        {"Stop1", &TCommandStates::stop},
-        {"Refresh1", &TCommandStates::refresh},
-        {"GoHome1", &TCommandStates::goHome},
-        {"SearchWeb1", &TCommandStates::searchWeb},
-        {"AddToFavorites1", &TCommandStates::addToFavorites},
+    static constexpr std::pair<CommandId, bool TCommandStates::*> kItems[] = {
+        {cmd::Close, &TCommandStates::close},
+        {cmd::CloseAll, &TCommandStates::closeAll},
+        {cmd::Save, &TCommandStates::save},
+        {cmd::SaveAs, &TCommandStates::saveAs},
+        {cmd::SaveAsTemplate, &TCommandStates::saveAsTemplate},
+        {cmd::Print, &TCommandStates::print},
+        {cmd::Undo, &TCommandStates::undo},
+        {cmd::Redo, &TCommandStates::redo},
+        {cmd::Cut, &TCommandStates::cut},
+        {cmd::Copy, &TCommandStates::copy},
+        {cmd::Delete, &TCommandStates::del},
+        {cmd::Paste, &TCommandStates::paste},
+        {cmd::SelectAll, &TCommandStates::selectAll},
+        {cmd::Find, &TCommandStates::find},
+        {cmd::Replace, &TCommandStates::replace},
+        {cmd::GoBack, &TCommandStates::goBack},
+        {cmd::GoForward, &TCommandStates::goForward},
+        {cmd::Stop, &TCommandStates::stop},
+        {cmd::Refresh, &TCommandStates::refresh},
+        {cmd::GoHome, &TCommandStates::goHome},
+        {cmd::SearchWeb, &TCommandStates::searchWeb},
+        {cmd::AddToFavorites, &TCommandStates::addToFavorites},
     };
     if (commandActions_.empty())
-        for (const auto& [name, state] : kItems)
-            commandActions_.emplace_back(findChild<QAction*>(QString::fromLatin1(name)), state);
+        for (const auto& [id, state] : kItems) commandActions_.emplace_back(Command(id), state);
     const TCommandStates states = CommandStates(doc);
     for (const auto& [action, state] : commandActions_)
         if (action) action->setEnabled(states.*state);

@@ -2,13 +2,13 @@
 // status bars with their 100 ms status loop, the project box, and the services every other
 // window of the IDE calls (error box, status message, window queries, document openers and
 // the file dispatch by the file-type table). Only the program block includes this header;
-// other windows reach it through WindowServices.
+// other windows reach it through WindowServices, their registration through MainWindowHooks.
 #pragma once
 
 #include "ConfigParts.h"
+#include "MainWindowHooks.h"
 #include "TDocWindow.h"
 #include "UserPrompts.h"
-#include "WindowServices.h"
 #include "asmCfg.h"
 #include "asmProj.h"
 #include "asmStatus.h"
@@ -61,7 +61,7 @@ struct TfrmMainOptions {
     std::unique_ptr<UserPrompts> prompts;
 };
 
-class TfrmMain : public QMainWindow, public WindowServices {
+class TfrmMain : public QMainWindow, public MainWindowHooks {
     Q_OBJECT
   public:
     explicit TfrmMain(TfrmMainOptions options = {});
@@ -78,45 +78,36 @@ class TfrmMain : public QMainWindow, public WindowServices {
     int GetWindowID() const;
     // Whether a document window other than the active one shows path (Save As must not take
     // a name another window holds; the active window may keep its own).
-    bool IsOpened(const std::string& path) const;
+    bool IsOpened(const std::string& path) const override;
     // Whether any document window shows path, the active one included (opening a file twice).
-    bool IsOpened2(const std::string& path) const;
-    TDocWindow* NewPad(const std::string& path, bool asTemplate);
+    bool IsOpened2(const std::string& path) const override;
+    TDocWindow* NewPad(const std::string& path, bool asTemplate) override;
     TDocWindow* NewSource(const std::string& path, bool asTemplate);
     TDocWindow* NewBrowser(const std::string& url);
-    void GoURL(const std::string& url);
+    void GoURL(const std::string& url) override;
     void RunFile(const std::string& path) override;
     QWidget* WindowInUse();
 
-    // Document windows and file actions that other windows provide register here; until one
-    // is registered the command that needs it does nothing beyond its status message.
-    using DocumentFactory = std::function<TDocWindow*(TfrmMain&)>;
-    void SetDocumentFactory(int windowId, DocumentFactory factory);
-    using FileAction = std::function<void(const std::string&)>;
-    // For file-type actions faPackage, faDQF and faLibPackage.
-    void SetFileAction(std::uint8_t action, FileAction handler);
-
-    // A dialog window of the IDE that lives as long as the main window; error boxes come up
-    // over it while it is shown.
-    void AddDialog(std::unique_ptr<QWidget> dialog);
-    // Views that show parts of the configuration register here; ConfigChanged refreshes the
-    // address box and calls each with the parts that changed.
-    void AddConfigListener(std::function<void(unsigned parts)> listener);
-    void ConfigChanged(unsigned parts);
-    // The configured window state: maximized, or the stored rectangle.
-    void RestoreGeometry();
-    // The main window's position, size and state into the configuration.
-    void StoreGeometry();
-    // Shows a window of the IDE over the main window and activates it.
-    void ShowOver(QWidget* window);
-
-    // A worker thread's window registers whether it is running; the main window does not
-    // close while any says so.
-    void AddBusyCheck(std::function<bool()> busy);
-    // A tab of the project box, after those there.
-    void AddProjectBoxPage(QWidget* page, const QString& title);
-    // Runs once the configuration has been read at start.
-    void AddConfigLoadedHook(std::function<void()> hook);
+    // Where other windows join the main window.
+    QWidget& Window() override { return *this; }
+    void SetDocumentFactory(int windowId, DocumentFactory factory) override;
+    void SetFileAction(std::uint8_t action, FileAction handler) override;
+    QAction* Command(CommandId id) const override;
+    QComboBox* AddressBox() const override { return addressBox_; }
+    void AddDialog(std::unique_ptr<QWidget> dialog) override;
+    void AddConfigListener(std::function<void(unsigned parts)> listener) override;
+    void ConfigChanged(unsigned parts) override;
+    void RestoreGeometry() override;
+    void StoreGeometry() override;
+    void ShowOver(QWidget* window) override;
+    void AddBusyCheck(std::function<bool()> busy) override;
+    void AddProjectBoxPage(QWidget* page, const QIcon& icon, const QString& title) override;
+    void AddConfigLoadedHook(std::function<void()> hook) override;
+    void AddLibraryListListener(QObject* receiver, std::function<void()> listener) override;
+    std::vector<TDocWindow*> Documents() const override;
+    TDocWindow* ActiveDocument() const override;
+    void AddDocument(TDocWindow* window) override;
+    void AddDocumentActivatedListener(std::function<void(TDocWindow*)> listener) override;
 
     // Project commands.
     void NewProject();
@@ -130,7 +121,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void RemoveProjectFile();
     void EditBuildFile();
     void EditProjectFile();
-    void UpdateProjectView();
+    void UpdateProjectView() override;
     void ResetProjectView();
     void MarkProjectModified() override;
     // The "Create" step of the New Project dialog: slot 0 makes a blank project, 1-64 a
@@ -152,7 +143,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
 
     // The status loop.
     void Timer1Timer();
-    void UpdateControls();
+    void UpdateControls() override;
     // "Add To Favorites": the active web window's page into the first free favourite.
     void AddToFavorites1Click();
     void RequestRefresh() override { refreshRequested_ = true; }
@@ -160,11 +151,11 @@ class TfrmMain : public QMainWindow, public WindowServices {
 
     Config& Cfg() override { return cfg_; }
     TProject& Project() override { return project_; }
-    BuildJob& Job() const { return *job_; }
+    BuildJob& Job() const override { return *job_; }
     bool IDEStarted() const { return ideStarted_; }
     QMdiArea* MdiArea() const { return mdi_; }
     TfrmAbout* About() const { return about_.get(); }
-    TfrmNewProject* NewProjectDialog() const { return newProject_.get(); }
+    TfrmNewProject* NewProjectDialog() const override { return newProject_.get(); }
     // The build window, which hosts the engine's runs.
     TfrmBuild& BuildWindow() const { return *build_; }
     // The engine table viewer and the instruction maker tab.
@@ -176,7 +167,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void Reports1Click();
     UserPrompts& Prompts() override { return *prompts_; }
     // The File and Edit commands on the document windows.
-    DocCommands& Docs() const { return *docs_; }
+    DocCommands& Docs() const override { return *docs_; }
     // True while a question or dialog of the prompts is open.
     bool Asking() const { return askDepth_ > 0; }
     // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
@@ -184,7 +175,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     QTreeWidget* ProjectTree() const { return projTree_; }
     QTableWidget* ProjectFileGrid() const { return fileGrid_; }
     ToDoPanel* ToDo() const { return toDoPanel_; }
-    // The project box's tabs, where other windows add theirs.
+    // The project box's tabs (other windows add theirs through AddProjectBoxPage).
     QTabWidget* ProjectPages() const { return projectPages_; }
 
     inline static const std::string ReadyText = "Ready";
@@ -239,7 +230,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
                       const std::string& message);
     void RunOutside(const std::string& path, const std::string& program);
     // A menu item that needs a kind of document window: enabled once that window is registered.
-    QAction* AddWindowAction(QMenu* menu, const char* name, const QString& text, int windowId,
+    QAction* AddWindowAction(QMenu* menu, CommandId id, const QString& text, int windowId,
                              std::function<void()> handler);
     void UpdateWindowActions();
     // Captions and visibility of the Window, Reopen, Favorites and Tools lists.
@@ -268,7 +259,7 @@ class TfrmMain : public QMainWindow, public WindowServices {
     void SaveConfigNow();
     // The active window's caption when it is a TextPad or a source editor.
     std::optional<std::string> ActiveEditorCaption() const;
-    QAction* AddAction(QMenu* menu, const char* name, const QString& text,
+    QAction* AddAction(QMenu* menu, CommandId id, const QString& text,
                        std::function<void()> handler);
 
     int askDepth_ = 0;

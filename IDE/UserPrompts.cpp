@@ -2,6 +2,7 @@
 
 #include "WindowText.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -9,6 +10,15 @@
 #include <QMessageBox>
 
 namespace ide {
+
+std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWidget* parent) {
+    return [&prompts, parent](const std::string& question) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool yes = prompts.AskYesNo(parent, Latin1Text(question));
+        QApplication::restoreOverrideCursor();
+        return yes;
+    };
+}
 
 QString PathToQt(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));

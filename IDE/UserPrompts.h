@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ class UserPrompts {
         return std::nullopt;
     }
 };
+
+// A Yes/No question of a headless operation, asked over parent with the normal cursor while
+// the hourglass is up.
+std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWidget* parent);
 
 // Message boxes and file dialogs of Qt.
 std::unique_ptr<UserPrompts> MakeDialogPrompts();

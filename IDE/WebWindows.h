@@ -4,8 +4,8 @@
 
 namespace ide {
 
-class TfrmMain;
+class MainWindowHooks;
 
-void RegisterWebWindows(TfrmMain& main);
+void RegisterWebWindows(MainWindowHooks& main);
 
 } // namespace ide

@@ -1,8 +1,6 @@
 // Small helpers the windows share: text between file bytes and Qt (Latin-1, so every byte
-// survives), the hourglass of one operation, questions asked from under it, tool bar buttons.
+// survives), the hourglass of one operation, tool bar buttons.
 #pragma once
-
-#include "UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,17 +48,6 @@ class BusyCursor {
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-// A Yes/No question of a headless operation, asked over parent with the normal cursor while
-// the hourglass is up.
-inline std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWidget* parent) {
-    return [&prompts, parent](const std::string& question) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const bool yes = prompts.AskYesNo(parent, Latin1Text(question));
-        QApplication::restoreOverrideCursor();
-        return yes;
-    };
-}
 
 // A tool bar button of a window, named for the window tests, that calls a member of the
 // window; its text is its hint, as Qt's own hint would drop the dots.

@@ -1,6 +1,7 @@
 #include "RootFolder.h"
 
 #include "FileSys.h"
+#include "asmCfg.h"
 #include "asmPack.h"
 
 #include <cstdlib>

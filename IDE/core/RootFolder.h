@@ -2,13 +2,13 @@
 // sources so that a new project builds without any set-up.
 #pragma once
 
-#include "asmCfg.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ide {
+
+struct TDirCfg;
 
 // $XDG_DATA_HOME/zelto when the variable holds an absolute path, else
 // $HOME/.local/share/zelto; empty when neither is usable.

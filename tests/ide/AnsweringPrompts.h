@@ -1,7 +1,7 @@
-// Prompts for window tests that answer from queues: each question takes the next answer
-// (when none is left, Cancel or the answer the prompts were made with), each file dialog and
-// input box the next path or text (Cancel when none). Every box, question, dialog and input
-// box shown is recorded.
+// The prompts of every window test: each question takes the next answer of a queue (when none
+// is left, the script's fixed answer if it has one, else the answer the prompts were made
+// with: Cancel unless given), each file dialog and input box the next path or text (Cancel
+// when none). Every box, question, dialog and input box shown is recorded.
 #pragma once
 
 #include "UserPrompts.h"
@@ -14,6 +14,8 @@
 
 struct AnswerScript {
     std::deque<ide::Answer> answers;
+    // The answer to every question once the queue is empty.
+    std::optional<ide::Answer> unanswered;
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<std::string>> inputs;
     std::vector<std::string> errors;
@@ -26,6 +28,12 @@ struct AnswerScript {
     std::vector<std::string> inputDefaults;
     // Runs while a question is open, as a user acting on other windows meanwhile.
     std::function<void()> whileAsking;
+
+    std::vector<std::string> DialogCaptions() const {
+        std::vector<std::string> captions;
+        for (const auto& d : dialogs) captions.push_back(d.caption.toStdString());
+        return captions;
+    }
 };
 
 class AnsweringPrompts : public ide::UserPrompts {
@@ -42,7 +50,7 @@ class AnsweringPrompts : public ide::UserPrompts {
     ide::Answer AskYesNoCancel(QWidget*, const QString& text) override {
         s_.questions.push_back(text.toLatin1().toStdString());
         if (s_.whileAsking) s_.whileAsking();
-        return Take(s_.answers, whenEmpty_);
+        return Take(s_.answers, s_.unanswered.value_or(whenEmpty_));
     }
     bool AskYesNo(QWidget* owner, const QString& text) override {
         return AskYesNoCancel(owner, text) == ide::Answer::Yes;

@@ -1,10 +1,8 @@
 // The build window on the offscreen platform: runs through the worker, Stop, Close, automatic
 // closing, the path labels and "&Run", and the main window's Build command.
-#include "AnsweringPrompts.h"
 #include "FileSys.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmBuild.h"
-#include "TfrmMain.h"
 #include "zelto/engine.h"
 
 #include "BuildJob.h"
@@ -18,7 +16,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,23 +47,10 @@ std::string ReadBytes(const std::string& path) {
 
 } // namespace
 
-class BuildWindowTest : public QObject {
+class BuildWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    AnswerScript prompts_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
     TfrmBuild& B() { return main_->BuildWindow(); }
-
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
 
     // A build window over the given main source and the flat output data source.
     void Prepare(const std::string& mainText) {
@@ -101,17 +85,10 @@ class BuildWindowTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        prompts_ = {};
-        TfrmMainOptions options;
-        options.configPath = Path("config");
-        options.prompts = std::make_unique<AnsweringPrompts>(prompts_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
+        NewFolder();
+        OpenMain(Answer::Cancel, /*start=*/false);
     }
-    void cleanup() {
-        main_.reset();
-        dir_.reset();
-    }
+    void cleanup() { StopMain(); }
 
     void buttonsAtRest() {
         QCOMPARE(B().BuildButton()->text(), QStringLiteral("&Build"));
@@ -251,9 +228,9 @@ class BuildWindowTest : public QObject {
         const std::string out = Write("prog.com", "x");
         B().SetPath(PathLabel::OutputFile, out);
         B().RunButton()->trigger();
-        QCOMPARE(prompts_.errors, (std::vector<std::string>{"ERROR: No File is selected!",
-                                                            "ERROR: File not found [" +
-                                                                Path("nothing.com") + "]!"}));
+        QCOMPARE(script_.errors, (std::vector<std::string>{"ERROR: No File is selected!",
+                                                           "ERROR: File not found [" +
+                                                               Path("nothing.com") + "]!"}));
         QCOMPARE(ran, std::vector<std::string>{out});
     }
 
@@ -261,17 +238,17 @@ class BuildWindowTest : public QObject {
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
         M().Cfg().DirCfg.idsdir = Path("nowhere");
         B().SetPath(PathLabel::InitSource, "old.zds");
-        prompts_.files = {std::string("/x/new.zds"), std::nullopt, std::string("/x/out.com")};
+        script_.files = {std::string("/x/new.zds"), std::nullopt, std::string("/x/out.com")};
         B().ChoosePath(PathLabel::InitSource);
         B().ChoosePath(PathLabel::MainSource);
         B().ChoosePath(PathLabel::OutputFile);
-        QCOMPARE(prompts_.dialogs.size(), std::size_t(3));
-        QCOMPARE(prompts_.dialogs[0].caption, QStringLiteral("Select [Initial Data Source]..."));
-        QCOMPARE(prompts_.dialogs[0].fileName, std::string("old.zds"));
+        QCOMPARE(script_.dialogs.size(), std::size_t(3));
+        QCOMPARE(script_.dialogs[0].caption, QStringLiteral("Select [Initial Data Source]..."));
+        QCOMPARE(script_.dialogs[0].fileName, std::string("old.zds"));
         // A data-source folder that does not exist falls back to the current folder.
-        QCOMPARE(prompts_.dialogs[0].folder, dir_->path().toStdString());
-        QCOMPARE(prompts_.dialogs[1].caption, QStringLiteral("Select [Main Source]..."));
-        QCOMPARE(prompts_.dialogs[2].caption, QStringLiteral("Set [Output File]..."));
+        QCOMPARE(script_.dialogs[0].folder, dir_->path().toStdString());
+        QCOMPARE(script_.dialogs[1].caption, QStringLiteral("Select [Main Source]..."));
+        QCOMPARE(script_.dialogs[2].caption, QStringLiteral("Set [Output File]..."));
         QCOMPARE(B().PathCaptionText(PathLabel::InitSource), std::string("[/x/new.zds]"));
         QCOMPARE(B().PathLabelWidget(PathLabel::InitSource)->toolTip(),
                  QStringLiteral("/x/new.zds"));
@@ -338,7 +315,7 @@ class BuildWindowTest : public QObject {
         B().close();
 
         // An active source window gives the main source; the output is it with ".exe".
-        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        M().SetDocumentFactory(kSourceWindow, [](MainWindowHooks&) { return new LoadingDoc(); });
         const std::string src = Write("my.prog.asm", "x");
         QVERIFY(M().NewSource(src, false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
@@ -353,7 +330,7 @@ class BuildWindowTest : public QObject {
         M().Build1Click();
         bc.asmpath = Path("noasm");
         M().Build1Click();
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  (std::vector<std::string>{"ERROR: No Assembler selected!",
                                            "ERROR: Assembler not found [" + Path("noasm") + "]!"}));
         QVERIFY(!B().isVisible());
@@ -377,7 +354,7 @@ class BuildWindowTest : public QObject {
         M().RunFile(Path("missing.txt"));
         B().close();
         M().RunFile(Path("missing.txt"));
-        QCOMPARE(prompts_.errorOwners, (std::vector<QWidget*>{&M(), &B(), &B(), &M()}));
+        QCOMPARE(script_.errorOwners, (std::vector<QWidget*>{&M(), &B(), &B(), &M()}));
     }
 
     // Zelto's build window has no main window behind it: its own boxes are its children and
@@ -464,7 +441,7 @@ class BuildWindowTest : public QObject {
             M().Build1Click();
             QTRY_COMPARE(ReadBytes(script + ".out"), std::string("-key a.asm\n"));
         }
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Run and Run [.com]: the project's output unchanged, or the active editor window's
@@ -474,11 +451,9 @@ class BuildWindowTest : public QObject {
         QTRY_VERIFY(M().IDEStarted());
         M().About()->close();
         auto& bc = M().Cfg().BuildCfg;
-        QVERIFY(M().findChild<QAction*>(QStringLiteral("Run1")) != nullptr);
-        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Run1"))->shortcut(),
-                 QKeySequence(Qt::Key_F6));
-        QCOMPARE(M().findChild<QAction*>(QStringLiteral("Runcom1"))->shortcut(),
-                 QKeySequence(Qt::Key_F7));
+        QVERIFY(M().Command(cmd::Run) != nullptr);
+        QCOMPARE(M().Command(cmd::Run)->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(M().Command(cmd::RunCom)->shortcut(), QKeySequence(Qt::Key_F7));
 
         bc.pmode = true;
         M().Project().outputFile = Path("out.bin");
@@ -486,17 +461,17 @@ class BuildWindowTest : public QObject {
         M().Runcom1Click();
         bc.pmode = false;
         M().Run1Click();
-        M().SetDocumentFactory(kSourceWindow, [](TfrmMain&) { return new LoadingDoc(); });
+        M().SetDocumentFactory(kSourceWindow, [](MainWindowHooks&) { return new LoadingDoc(); });
         QVERIFY(M().NewSource(Write("my.prog.asm", "x"), false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
         M().Run1Click();
         M().Runcom1Click();
-        QCOMPARE(prompts_.errors, (std::vector<std::string>{
-                                      "ERROR: File not found [" + Path("out.bin") + "]!",
-                                      "ERROR: File not found [" + Path("out.bin") + "]!",
-                                      "ERROR: No File is selected!",
-                                      "ERROR: File not found [" + Path("my.prog.exe") + "]!",
-                                      "ERROR: File not found [" + Path("my.prog.com") + "]!"}));
+        QCOMPARE(script_.errors, (std::vector<std::string>{
+                                     "ERROR: File not found [" + Path("out.bin") + "]!",
+                                     "ERROR: File not found [" + Path("out.bin") + "]!",
+                                     "ERROR: No File is selected!",
+                                     "ERROR: File not found [" + Path("my.prog.exe") + "]!",
+                                     "ERROR: File not found [" + Path("my.prog.com") + "]!"}));
     }
 };
 

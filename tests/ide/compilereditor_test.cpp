@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,7 +44,7 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
         QTest::keyClicks(edit, text);
     }
     void Open() {
-        Action("CompilerEditor1")->trigger();
+        Action(cmd::CompilerEditor)->trigger();
         QVERIFY(E().isVisible());
     }
 
@@ -194,8 +193,8 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
 
     void exportThenInstall() {
         Open();
-        const std::string init = Put("src/my.zds", "INIT");
-        const std::string end = Put("src/myend.zds", "END");
+        const std::string init = Write("src/my.zds", "INIT");
+        const std::string end = Write("src/myend.zds", "END");
         E().SelectRow(10);
         Click("ExportButton");
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Compiler Name is missing!"});
@@ -248,11 +247,11 @@ class CompilerEditorTest : public QObject, MainWindowFixture {
 
         // Another kind of file is ignored without a word.
         script_ = {};
-        script_.files = {Put("not.zcp", "ZPK_0004")};
+        script_.files = {Write("not.zcp", "ZPK_0004")};
         Click("InstallButton");
         QVERIFY(script_.errors.empty());
-        script_.files = {Put("bad.zcp", "ZCP_0001\x03"
-                                        "ab")};
+        script_.files = {Write("bad.zcp", "ZCP_0001\x03"
+                                          "ab")};
         Click("InstallButton");
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: This is not a valid Compiler "
                                                           "File [" +

@@ -1,15 +1,12 @@
 // The configuration dialogs on the offscreen platform: a value changed in the dialog lives in
 // the configuration file after a restart, the commands that act at once, "&Default" and the
 // views it refreshes, the file-type editor and the file-filter dialog.
-#include "AnsweringPrompts.h"
 #include "FilesTab.h"
 #include "LibTab.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmConfig.h"
 #include "TfrmFileExt.h"
 #include "TfrmFileFilters.h"
-#include "TfrmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,36 +18,28 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 using namespace ide;
 
-class ConfigDialogsTest : public QObject {
+class ConfigDialogsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    AnswerScript log_;
-    std::unique_ptr<TfrmMain> main_;
     std::vector<unsigned> changes_;
 
-    TfrmMain& M() { return *main_; }
-    std::string Dir() const { return dir_->path().toStdString(); }
     template <class W> W* Find(QObject* parent, const char* name) {
         auto* w = parent->findChild<W*>(QString::fromLatin1(name));
         if (!w) qWarning("no child %s", name);
         return w;
     }
     void Start() {
-        StartMainWindow(main_, Dir() + "/config", std::make_unique<AnsweringPrompts>(log_));
+        OpenMain(Answer::Cancel);
         changes_.clear();
         main_->AddConfigListener([this](unsigned parts) { changes_.push_back(parts); });
     }
     void Restart() {
-        main_->close();
-        main_.reset();
+        CloseMain();
         Start();
     }
     template <class W> static W* Dialog() {
@@ -59,13 +48,13 @@ class ConfigDialogsTest : public QObject {
         return nullptr;
     }
     TfrmConfig* OpenConfig() {
-        Find<QAction>(main_.get(), "Config1")->trigger();
+        M().Command(cmd::Config)->trigger();
         auto* dialog = Dialog<TfrmConfig>();
         if (!dialog || !dialog->isVisible() || main_->isEnabled()) return nullptr;
         return dialog;
     }
     TfrmFileExt* OpenFileTypes() {
-        Find<QAction>(main_.get(), "FileExtensions1")->trigger();
+        M().Command(cmd::FileExtensions)->trigger();
         auto* dialog = Dialog<TfrmFileExt>();
         return dialog && dialog->isVisible() ? dialog : nullptr;
     }
@@ -94,17 +83,10 @@ class ConfigDialogsTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        log_ = {};
+        NewFolder();
         Start();
     }
-    void cleanup() {
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
-    }
+    void cleanup() { StopMain(); }
 
     void changedValuesLiveAfterARestart() {
         TfrmConfig* dialog = OpenConfig();
@@ -185,7 +167,7 @@ class ConfigDialogsTest : public QObject {
         Click(dialog, "ToolButton8");
         Click(dialog, "ToolButton10");
         Click(dialog, "ToolButton12");
-        QCOMPARE(log_.infos,
+        QCOMPARE(script_.infos,
                  (std::vector<std::string>{"Recent Files is cleared!",
                                            "Recent Projects is cleared!", "URLs is cleared!"}));
         QVERIFY(cfg.RecentFiles[0].empty());
@@ -198,18 +180,18 @@ class ConfigDialogsTest : public QObject {
         dialog->SetConfig();
         Click(dialog, "ToolButton7");
         QCOMPARE(Find<QSpinBox>(dialog, "SpinEdit12")->value(), 1);
-        log_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         Find<QLineEdit>(dialog, "Edit7")->setText(QStringLiteral("typed"));
         Click(dialog, "ToolButton7");
-        QCOMPARE(log_.questions.back(), std::string("Set Default Printer Margins?"));
+        QCOMPARE(script_.questions.back(), std::string("Set Default Printer Margins?"));
         QCOMPARE(Find<QSpinBox>(dialog, "SpinEdit12")->value(), 400);
         QCOMPARE(cfg.EditorCfg.printl, 400);
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QStringLiteral("typed"));
 
         // " Restore" brings back the configuration's values.
-        log_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         Click(dialog, "ToolButton4");
-        QCOMPARE(log_.questions.back(), std::string("Restore changes?"));
+        QCOMPARE(script_.questions.back(), std::string("Restore changes?"));
         QCOMPARE(Find<QLineEdit>(dialog, "Edit7")->text(), QString());
 
         // "&Close" undoes none of it.
@@ -234,11 +216,11 @@ class ConfigDialogsTest : public QObject {
         QVERIFY(dialog);
         changes_.clear();
         Click(dialog, "ToolButton6"); // answered "No"
-        QCOMPARE(log_.questions.back(), std::string("Set Default Config?"));
+        QCOMPARE(script_.questions.back(), std::string("Set Default Config?"));
         QCOMPARE(cfg.FileTypes.size(), std::size_t(2));
         QVERIFY(changes_.empty());
 
-        log_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         Click(dialog, "ToolButton6");
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
         QVERIFY(cfg.Libs.empty());
@@ -277,7 +259,7 @@ class ConfigDialogsTest : public QObject {
         grid->setCurrentCell(grid->rowCount() - 1, 1);
         QCOMPARE(Find<QLineEdit>(dialog, "Edit1")->text(), QString());
         Click(dialog, "ToolButton3");
-        QCOMPARE(log_.errors.back(), std::string("ERROR: File Extension is missing!"));
+        QCOMPARE(script_.errors.back(), std::string("ERROR: File Extension is missing!"));
         Find<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral(".LST"));
         Find<QLineEdit>(dialog, "Edit2")->setText(QStringLiteral("Listing"));
         Find<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(8);   // "DQF"
@@ -323,9 +305,9 @@ class ConfigDialogsTest : public QObject {
         // "Default" at once, and the grid shows it.
         dialog = OpenFileTypes();
         QVERIFY(dialog);
-        log_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         Click(dialog, "ToolButton7");
-        QCOMPARE(log_.questions.back(), std::string("Set Default Extensions?"));
+        QCOMPARE(script_.questions.back(), std::string("Set Default Extensions?"));
         QCOMPARE(cfg.FileTypes.size(), std::size_t(19));
         QVERIFY(cfg.EditorCfg.rununreg);
         QCOMPARE(dialog->Grid()->rowCount(), 20);
@@ -348,7 +330,7 @@ class ConfigDialogsTest : public QObject {
         TProject& p = M().Project();
         p.defext = "asm";
         const std::string filters = p.fileFilters;
-        Find<QAction>(main_.get(), "FileFilters1")->trigger();
+        M().Command(cmd::FileFilters)->trigger();
         auto* dialog = Dialog<TfrmFileFilters>();
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!M().isEnabled());
@@ -360,7 +342,7 @@ class ConfigDialogsTest : public QObject {
         QVERIFY(M().isEnabled());
         QVERIFY(p.saved);
 
-        Find<QAction>(main_.get(), "FileFilters1")->trigger();
+        M().Command(cmd::FileFilters)->trigger();
         Find<QLineEdit>(dialog, "Edit3")->setText(QStringLiteral("inc"));
         Click(dialog, "ToolButton2");
         QCOMPARE(p.defext, std::string("inc"));

@@ -55,7 +55,7 @@ class DocumentWindowsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     TfrmSource* OpenSource(const std::string& name, const std::string& text) {
-        auto* source = qobject_cast<TfrmSource*>(M().NewSource(Put(name, text), false));
+        auto* source = qobject_cast<TfrmSource*>(M().NewSource(Write(name, text), false));
         if (!source) qFatal("no source window");
         return source;
     }
@@ -138,13 +138,14 @@ class DocumentWindowsTest : public QObject, MainWindowFixture {
         QWidget* viewport = M().MdiArea()->viewport();
         QTRY_VERIFY(viewport->width() < 500);
         const QRect visible(QPoint(0, 0), viewport->size());
-        for (const char* command : {"HexEdit1", "HexEdit1", "Image5", "Source1", "extPad1"}) {
+        for (const CommandId command : {cmd::NewHexViewer, cmd::NewHexViewer, cmd::NewImage,
+                                        cmd::NewSource, cmd::NewTextPad}) {
             Action(command)->trigger();
             auto* doc = M().MdiArea()->activeSubWindow();
-            QVERIFY2(doc, command);
+            QVERIFY2(doc, command.name);
             QVERIFY2(visible.contains(doc->geometry()),
                      qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
-                                    .arg(QLatin1String(command))
+                                    .arg(QLatin1String(command.name))
                                     .arg(doc->x())
                                     .arg(doc->y())
                                     .arg(doc->width())
@@ -197,10 +198,11 @@ class DocumentWindowsTest : public QObject, MainWindowFixture {
             QCOMPARE(qAlpha(picture.pixel(size / 2, size / 2)), 255);
         }
         QApplication::setWindowIcon(icon);
-        for (const char* command : {"HexEdit1", "Image5", "Source1", "extPad1"}) {
+        for (const CommandId command :
+             {cmd::NewHexViewer, cmd::NewImage, cmd::NewSource, cmd::NewTextPad}) {
             Action(command)->trigger();
             QMdiSubWindow* doc = M().MdiArea()->activeSubWindow();
-            QVERIFY2(doc, command);
+            QVERIFY2(doc, command.name);
             QCOMPARE(doc->windowIcon().cacheKey(), icon.cacheKey());
         }
         QApplication::setWindowIcon(QIcon());

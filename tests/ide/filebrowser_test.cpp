@@ -1,8 +1,8 @@
 // The "Files" tab on the offscreen platform, in a scratch folder: folders and files made,
 // renamed, filtered, pasted and deleted through its commands, and a wipe-delete running in its
 // worker while the window goes on working.
-#include "FileWindowsSession.h"
 #include "FilesTab.h"
+#include "MainWindowFixture.h"
 #include "TfrmAbout.h"
 #include "TfrmMain.h"
 
@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -30,7 +29,7 @@
 using namespace ide;
 namespace fs = std::filesystem;
 
-class FileBrowserTest : public QObject, FileWindowsSession {
+class FileBrowserTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     FilesTab& F() { return *M().findChild<FilesTab*>(); }
@@ -55,13 +54,13 @@ class FileBrowserTest : public QObject, FileWindowsSession {
 
   private slots:
     void init() {
-        Start();
+        StartMain(Answer::Cancel);
         fs::create_directory(Path("work"));
         // The browser starts at the root folder.
         QCOMPARE(F().Folder(), M().Cfg().DirCfg.rootdir);
         F().SetFolder(Path("work"));
     }
-    void cleanup() { Stop(); }
+    void cleanup() { StopMain(); }
 
     void foldersAreMadeAndDeleted() {
         QCOMPARE(M().Cfg().DirCfg.curdir, Path("work"));

@@ -2,8 +2,7 @@
 // restored through the dialog and its worker, stop and the close refusal while it runs; a DPF
 // picture opened, saved as bitmap and JPEG and opened again, with the refusals in between.
 #include "BuildJob.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmEncrypt.h"
 #include "TfrmMain.h"
 #include "TfrmPic.h"
@@ -17,65 +16,17 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace ide;
 
 namespace {
-
-// Answers file dialogs from a queue (an empty queue cancels) and questions with a set answer;
-// records error and information boxes and the captions of the file dialogs.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    struct Script {
-        std::vector<std::string> errors;
-        std::vector<std::string> infos;
-        std::vector<std::string> questions;
-        std::vector<std::string> dialogs;
-        std::deque<std::string> files;
-        bool yes = false;
-    };
-    explicit ScriptedPrompts(Script& s) : s_(s) {}
-    void Error(QWidget*, const QString& text) override {
-        s_.errors.push_back(text.toLatin1().toStdString());
-    }
-    void Info(QWidget*, const QString& text) override {
-        s_.infos.push_back(text.toLatin1().toStdString());
-    }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        return s_.yes ? Answer::Yes : Answer::No;
-    }
-    bool AskYesNo(QWidget*, const QString& text) override {
-        s_.questions.push_back(text.toLatin1().toStdString());
-        return s_.yes;
-    }
-    std::optional<std::string> OpenFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const FileDialogSpec& d) override {
-        return Next(d);
-    }
-
-  private:
-    std::optional<std::string> Next(const FileDialogSpec& d) {
-        s_.dialogs.push_back(d.caption.toStdString());
-        if (s_.files.empty()) return std::nullopt;
-        std::string f = s_.files.front();
-        s_.files.pop_front();
-        return f;
-    }
-    Script& s_;
-};
 
 std::string Content(std::size_t n) {
     std::string s(n, '\0');
@@ -91,35 +42,14 @@ std::string Bytes(std::initializer_list<int> values) {
 
 } // namespace
 
-class FileToolsTest : public QObject {
+class FileToolsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    ScriptedPrompts::Script script_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
     TfrmEncrypt& E() { return main_->Encryptor(); }
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    QAction* Action(const char* name) {
-        return main_->findChild<QAction*>(QString::fromLatin1(name));
-    }
+    std::string Read(const std::string& name) const { return MainWindowFixture::Read(Path(name)); }
     TfrmPic* ActivePicture() { return qobject_cast<TfrmPic*>(M().MdiArea()->activeSubWindow()); }
     TfrmPic* NewPicture() {
-        Action("Image5")->trigger();
+        Action(cmd::NewImage)->trigger();
         return ActivePicture();
     }
     QString Panel4() {
@@ -136,25 +66,17 @@ class FileToolsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        script_ = {};
-        StartMainWindow(main_, Path("config"), std::make_unique<ScriptedPrompts>(script_));
-    }
+    void init() { StartMain(); }
     void cleanup() {
         E().close();
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
+        StopMain();
     }
 
     void encryptAndDecryptThroughTheDialog() {
         const std::string plain = Content(300000);
         Write("plain.bin", plain);
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         QVERIFY(E().isVisible());
         QVERIFY(!M().isEnabled());
         QCOMPARE(E().windowTitle(), QStringLiteral("File Encryptor / Decryptor..."));
@@ -204,7 +126,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(script_.questions, std::vector<std::string>{"Do you want to overwrite [" +
                                                              Path("out/plain.bin") + "]?"});
         QCOMPARE(Read("out/plain.bin"), std::string("kept"));
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         QVERIFY(Run(E().DecryptButton()));
         QCOMPARE(Read("out/plain.bin"), plain);
 
@@ -229,7 +151,7 @@ class FileToolsTest : public QObject {
                  int(TCipherEnd::Done));
         std::filesystem::create_directory(Path("out"));
         std::filesystem::create_symlink(Path("gone.bin"), Path("out/plain.bin"));
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().Pages()->setCurrentIndex(1);
         E().DqfEdit()->setText(QString::fromStdString(Path("plain.dqf")));
         E().DecryptPasswordEdit()->setText(QStringLiteral("pw"));
@@ -241,7 +163,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(script_.questions, question);
         QVERIFY(std::filesystem::is_symlink(Path("out/plain.bin")));
 
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         QVERIFY(Run(E().DecryptButton()));
         QVERIFY(script_.errors.empty());
         QVERIFY(!std::filesystem::is_symlink(Path("out/plain.bin")));
@@ -255,7 +177,7 @@ class FileToolsTest : public QObject {
         const std::size_t n = std::size_t{256} << 20;
         const std::string head = Content(5000);
         std::filesystem::resize_file(Write("big.bin", head), n);
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().Pages()->setCurrentIndex(0);
         E().SourceEdit()->setText(QString::fromStdString(Path("big.bin")));
         E().TargetEdit()->setText(QString::fromStdString(Path("big.dqf")));
@@ -273,7 +195,7 @@ class FileToolsTest : public QObject {
         QVERIFY(!M().close());
         QVERIFY(M().isVisible());
 
-        script_.yes = true;
+        script_.unanswered = Answer::Yes;
         E().EncryptStopButton()->click();
         QCOMPARE(script_.questions,
                  std::vector<std::string>{"Do you want to terminate the Encryption?"});
@@ -319,7 +241,7 @@ class FileToolsTest : public QObject {
         pic->SaveAsImage();
         pic->ShowColourCount();
         QCOMPARE(script_.errors, std::vector<std::string>(2, "ERROR: No Image is Opened!"));
-        QVERIFY(script_.dialogs.empty());
+        QVERIFY(script_.DialogCaptions().empty());
         script_.errors.clear();
 
         // A 3 x 2 true-colour DPF.
@@ -340,7 +262,7 @@ class FileToolsTest : public QObject {
         pic->SaveAsImage();
         pic->SaveAsJPEG();
         QVERIFY(script_.errors.empty());
-        QCOMPARE(script_.dialogs,
+        QCOMPARE(script_.DialogCaptions(),
                  (std::vector<std::string>{"Open DPF...", "Save Image As...", "Save JPEG As..."}));
         QCOMPARE(Read("p.bmp").substr(0, 2), std::string("BM"));
         QCOMPARE(Read("p.jpg").substr(0, 2), std::string("\xFF\xD8"));
@@ -441,7 +363,7 @@ class FileToolsTest : public QObject {
         QCOMPARE(Panel4(), QStringLiteral("Size: 16x16"));
         // The converter is an external program of the tools folder.
         M().Cfg().DirCfg.tooldir = Path("tools");
-        Action("DPFConverter1")->trigger();
+        Action(cmd::DPFConverter)->trigger();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: File not found [" +
                                                           Path("tools/DPFConv.exe") + "]!"});
 
@@ -499,7 +421,7 @@ class FileToolsTest : public QObject {
         // A large file, mostly a hole, so that the run is long enough to watch.
         std::filesystem::resize_file(Write("notes.txt", Content(4096)), std::uintmax_t{512} << 20);
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         E().SourceEdit()->setText(QString::fromStdString(Path("notes.txt")));
         E().Button3Click();
         E().TargetEdit()->setText(QString::fromStdString(Path("notes.dqf")));

@@ -1,8 +1,8 @@
 // The hex viewer on the offscreen platform: opened by the menu, the tool button and RunFile,
 // its grid, the text dump it saves, and the files it refuses.
-#include "FileWindowsSession.h"
 #include "FilesTab.h"
 #include "HexView.h"
+#include "MainWindowFixture.h"
 #include "TfrmAbout.h"
 #include "TfrmHex.h"
 #include "TfrmMain.h"
@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,7 +21,7 @@
 using namespace ide;
 namespace fs = std::filesystem;
 
-class HexViewerTest : public QObject, FileWindowsSession {
+class HexViewerTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     TfrmHex* Active() { return qobject_cast<TfrmHex*>(M().MdiArea()->activeSubWindow()); }
@@ -33,11 +32,11 @@ class HexViewerTest : public QObject, FileWindowsSession {
 
   private slots:
     void init() {
-        Start();
+        StartMain(Answer::Cancel);
         M().Cfg().FileTypes.push_back({".bin", "Binary", "", faHexViewer, 0, ""});
         M().findChild<FilesTab*>()->SetFolder(Dir());
     }
-    void cleanup() { Stop(); }
+    void cleanup() { StopMain(); }
 
     void openedByRunFileAndSavedAsText() {
         const std::string data = std::string("0123456789ABCDEF\x0C\x0D\xFF", 19);
@@ -101,10 +100,10 @@ class HexViewerTest : public QObject, FileWindowsSession {
         const std::string other = Write("b.bin", std::string(40, 'b'));
         M().RunFile(path);
         // The menu command and the tool button give new, empty windows.
-        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        M().Command(cmd::NewHexViewer)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("New Hex Viewer"));
         auto* bar = M().findChild<QToolBar*>(QStringLiteral("FileToolBar"));
-        QAction* newHex = M().findChild<QAction*>(QStringLiteral("HexEdit1"));
+        QAction* newHex = M().Command(cmd::NewHexViewer);
         QTest::mouseClick(bar->widgetForAction(newHex), Qt::LeftButton);
         QCOMPARE(HexWindows(), 3);
         TfrmHex* w = Active();
@@ -149,7 +148,7 @@ class HexViewerTest : public QObject, FileWindowsSession {
     }
 
     void layoutAndDialogs() {
-        M().findChild<QAction*>(QStringLiteral("HexEdit1"))->trigger();
+        M().Command(cmd::NewHexViewer)->trigger();
         TfrmHex* w = Active();
         QVERIFY(w);
         // Tool button hints.

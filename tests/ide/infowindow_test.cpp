@@ -3,10 +3,9 @@
 // while a run is under way.
 #include "BuildJob.h"
 #include "InfoTableModel.h"
-#include "RecordingPrompts.h"
+#include "MainWindowFixture.h"
 #include "TfrmBuild.h"
 #include "TfrmInfo.h"
-#include "TfrmMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +14,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -47,22 +45,11 @@ const std::string kMainSource = "START:\nMOVE AL, 41h\nNOP\nCOUNT EQU 3\nDB 1, 2
 
 } // namespace
 
-class InfoWindowTest : public QObject {
+class InfoWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::vector<std::string> errors_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
     TfrmInfo& I() { return main_->InfoWindow(); }
     InfoTableModel& Model() { return *I().Model(); }
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = dir_->path().toStdString() + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
 
     // Builds a main source with the build window, which closes afterwards.
     void Build(const std::string& mainText, const std::string& initText = kInitSource) {
@@ -85,7 +72,7 @@ class InfoWindowTest : public QObject {
     }
 
     void OpenInfo() {
-        auto* info = M().findChild<QAction*>(QStringLiteral("Info1"));
+        auto* info = M().Command(cmd::Info);
         QVERIFY(info && info->isEnabled());
         info->trigger();
         QVERIFY(I().isVisible());
@@ -118,17 +105,10 @@ class InfoWindowTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        errors_.clear();
-        TfrmMainOptions options;
-        options.configPath = dir_->path().toStdString() + "/config";
-        options.prompts = std::make_unique<RecordingPrompts>(errors_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
+        NewFolder();
+        OpenMain(Answer::No, /*start=*/false);
     }
-    void cleanup() {
-        main_.reset();
-        dir_.reset();
-    }
+    void cleanup() { StopMain(); }
 
     void showsTheTablesOfTheLastBuild() {
         Build(kMainSource);

@@ -2,9 +2,7 @@
 // ModR/M value rule, the line "ADD Instruction" puts into the active editor, and the forms and
 // windows it refuses.
 #include "InstrMakerTab.h"
-#include "RecordingPrompts.h"
-#include "TfrmAbout.h"
-#include "TfrmMain.h"
+#include "MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -40,15 +37,11 @@ const std::string kResetData = "--0000000------0----000000000000";
 
 } // namespace
 
-class InstrMakerTest : public QObject {
+class InstrMakerTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::vector<std::string> errors_;
     std::vector<std::string> inserted_;
-    std::unique_ptr<TfrmMain> main_;
 
-    TfrmMain& M() { return *main_; }
     InstrMakerTab& IM() { return main_->InstrMaker(); }
     template <class W> W* Control(const char* name) {
         W* w = IM().findChild<W*>(QString::fromLatin1(name));
@@ -73,24 +66,17 @@ class InstrMakerTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        errors_.clear();
         inserted_.clear();
-        TfrmMainOptions options;
-        options.configPath = dir_->path().toStdString() + "/config";
-        options.prompts = std::make_unique<RecordingPrompts>(errors_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
+        NewFolder();
+        OpenMain(Answer::No, /*start=*/false);
         for (int tag : {kTextPad, kSourceWindow})
             M().SetDocumentFactory(
-                tag, [this, tag](TfrmMain&) { return new RecordingEditor(tag, inserted_); });
-        main_->show();
-        QTRY_VERIFY(main_->IDEStarted());
-        main_->About()->close();
+                tag, [this, tag](MainWindowHooks&) { return new RecordingEditor(tag, inserted_); });
+        ShowMain();
     }
     void cleanup() {
         main_->MdiArea()->closeAllSubWindows();
-        main_.reset();
-        dir_.reset();
+        StopMain();
     }
 
     void listsAtStartUp() {
@@ -175,7 +161,7 @@ class InstrMakerTest : public QObject {
         OpenEditor(kSourceWindow);
         Click("Button1");
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add Instruction..."));
-        QVERIFY(errors_.empty());
+        QVERIFY(script_.errors.empty());
         QCOMPARE(inserted_,
                  std::vector<std::string>{"instr NONAME        0    0    " + kResetData + "\r\n"});
 
@@ -229,7 +215,7 @@ class InstrMakerTest : public QObject {
             OpenEditor(window);
         }
         Click("Button1");
-        QCOMPARE(errors_, std::vector<std::string>{"ERROR: " + error.toStdString()});
+        QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: " + error.toStdString()});
         QVERIFY(inserted_.empty());
     }
 };

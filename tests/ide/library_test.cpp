@@ -1,14 +1,11 @@
 // Libraries in the IDE: the "Lib" tab with its dialog, the library window's commands, the
 // library build feeding the build window, and installing and opening a package.
-#include "AnsweringPrompts.h"
 #include "DocCommands.h"
 #include "FileSys.h"
 #include "LibTab.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmBuild.h"
 #include "TfrmLib.h"
-#include "TfrmMain.h"
 #include "asmLibFile.h"
 
 #include <QDir>
@@ -18,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -48,51 +44,30 @@ QStringList Row(const TfrmLib& w, int row) {
 
 } // namespace
 
-class LibraryTest : public QObject {
+class LibraryTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> holder_;
-    QString home_ = QDir::currentPath();
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    AnswerScript prompts_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Path(const std::string& name) const {
-        return holder_->path().toStdString() + "/" + name;
-    }
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
     LibTab& Tab() { return *M().findChild<LibTab*>(); }
     TfrmLib* ActiveLib() { return qobject_cast<TfrmLib*>(M().MdiArea()->activeSubWindow()); }
     void Refresh() {
         M().RequestRefresh();
         M().UpdateControls();
     }
+    void Start() {
+        script_ = {};
+        OpenMain(Answer::Cancel);
+        M().Cfg().DirCfg.curdir = Dir();
+    }
 
   private slots:
     void init() {
-        holder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(holder_->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(holder_->path() + QStringLiteral("/data")));
+        NewFolder();
+        QVERIFY(QDir::setCurrent(dir_->path()));
         Start();
     }
-    void Start() {
-        prompts_ = {};
-        StartMainWindow(main_, Path("config"), std::make_unique<AnsweringPrompts>(prompts_));
-        M().Cfg().DirCfg.curdir = holder_->path().toStdString();
-    }
     void cleanup() {
-        prompts_.answers.assign(8, Answer::No);
-        main_->close();
-        main_.reset();
-        QDir::setCurrent(home_);
-        qputenv("XDG_DATA_HOME", dataHome_);
-        holder_.reset();
+        script_.answers.assign(8, Answer::No);
+        StopMain();
     }
 
     // A new entry, its library filled with the engine's data sources as members and built,
@@ -112,11 +87,11 @@ class LibraryTest : public QObject {
         dialog.StoreEntry();
         dialog.NameField()->setText(QStringLiteral("dos"));
         dialog.StoreEntry();
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  (std::vector<std::string>{"ERROR: Name expected!", "ERROR: FileName expected!"}));
-        prompts_.files.push_back(lib);
+        script_.files.push_back(lib);
         dialog.BrowseLibraryFile();
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Library As..."));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save Library As..."));
         dialog.DescriptionField()->setText(QStringLiteral("DOS programs"));
         dialog.StoreEntry();
         QVERIFY(!dialog.isVisible());
@@ -139,21 +114,21 @@ class LibraryTest : public QObject {
         QVERIFY(w->Library().saved);
         QCOMPARE(Row(*w, 0), QStringList(7, QString()));
         Tab().OpenLibrary();
-        QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
 
         // Members: no selection, two files, one added twice under another case.
         w->ToggleInitialEnd();
-        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No file selected!"));
-        prompts_.files = {init, end, Path("SRC/INIT.ZDS")};
+        QCOMPARE(script_.errors.back(), std::string("ERROR: No file selected!"));
+        script_.files = {init, end, Path("SRC/INIT.ZDS")};
         w->AddMember();
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
-        QCOMPARE(prompts_.dialogs.back().filter, M().Cfg().BuildCfg.dffilters);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(script_.dialogs.back().filter, M().Cfg().BuildCfg.dffilters);
         QCOMPARE(M().Docs().Session().LastOpenFile, init); // File > Open offers it too
         M().Docs().Session().LastOpenFile = Path("opened.asm");
         w->AddMember();
-        QCOMPARE(prompts_.dialogs.back().fileName, Path("opened.asm"));
+        QCOMPARE(script_.dialogs.back().fileName, Path("opened.asm"));
         w->AddMember();
-        QCOMPARE(prompts_.errors.back(),
+        QCOMPARE(script_.errors.back(),
                  "ERROR: File is already included [" + Path("SRC/INIT.ZDS") + "]!");
         QCOMPARE(w->SelectedIndex(), 1);
         w->ToggleInitialEnd(); // end.zds goes to the end data source
@@ -161,7 +136,7 @@ class LibraryTest : public QObject {
                  (QStringList{"2", QString::fromStdString(end), "", "End", "Yes", "Yes", ""}));
         Refresh();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
-        QVERIFY(!M().findChild<QAction*>(QStringLiteral("Close1"))->isEnabled());
+        QVERIFY(!M().Command(cmd::Close)->isEnabled());
 
         // The build names its outputs after the library and marks it modified.
         w->BuildLibrary();
@@ -210,7 +185,7 @@ class LibraryTest : public QObject {
         QVERIFY(program.find("Hello from a COM program!") != std::string::npos);
         QCOMPARE(program, ReadBytes(Path("plain.COM")));
         build.close();
-        QVERIFY(prompts_.errors.size() == 5);
+        QVERIFY(script_.errors.size() == 5);
     }
 
     void memberCommandsAndTheCloseQuery() {
@@ -222,7 +197,7 @@ class LibraryTest : public QObject {
         Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
         QVERIFY(w);
-        prompts_.files = {a, b, c};
+        script_.files = {a, b, c};
         for (int i = 0; i < 3; ++i) w->AddMember();
 
         // The spin button: the last cannot go down, the first cannot go up.
@@ -237,11 +212,11 @@ class LibraryTest : public QObject {
         QCOMPARE(Row(*w, 2)[1], QString::fromStdString(b));
 
         // Input boxes: the member's value offered; Cancel and the same text change nothing.
-        prompts_.inputs = {std::nullopt, std::string("inc"), std::string("the c")};
+        script_.inputs = {std::nullopt, std::string("inc"), std::string("the c")};
         w->SetMemberFolder();
         w->SetMemberFolder();
         w->SetMemberDescription();
-        QCOMPARE(prompts_.inputDefaults, (std::vector<std::string>{"", "", ""}));
+        QCOMPARE(script_.inputDefaults, (std::vector<std::string>{"", "", ""}));
         QCOMPARE(Row(*w, 0), (QStringList{"1", QString::fromStdString(c), "inc", "Initial", "Yes",
                                           "Yes", "the c"}));
         w->ToggleInPackage();
@@ -251,11 +226,11 @@ class LibraryTest : public QObject {
 
         // Remove: No keeps, Yes removes and the rows move up.
         w->SelectRow(1);
-        prompts_.answers = {Answer::No, Answer::Yes};
+        script_.answers = {Answer::No, Answer::Yes};
         w->RemoveSelectedMember();
         QCOMPARE(w->Library().members.size(), std::size_t(3));
         w->RemoveSelectedMember();
-        QCOMPARE(prompts_.questions.back(), "Do you want to remove [" + a + "]?");
+        QCOMPARE(script_.questions.back(), "Do you want to remove [" + a + "]?");
         QCOMPARE(w->Library().members.size(), std::size_t(2));
         QCOMPARE(Row(*w, 1)[1], QString::fromStdString(b));
         QCOMPARE(Row(*w, 1)[0], QStringLiteral("2"));
@@ -267,21 +242,21 @@ class LibraryTest : public QObject {
         QTest::keyClicks(w->SettingsField(TfrmLib::DescriptionBox),
                          QString::fromStdString(longText));
         w->SaveLibrary();
-        QCOMPARE(prompts_.errors.back(),
+        QCOMPARE(script_.errors.back(),
                  "ERROR: Text is longer than 255 characters [" + longText + "]!");
         QVERIFY(!std::filesystem::exists(lib));
 
         // The close query: Cancel keeps it; Yes with a failed save keeps it modified; No
         // closes without writing.
-        prompts_.answers = {Answer::Cancel, Answer::Yes};
+        script_.answers = {Answer::Cancel, Answer::Yes};
         QVERIFY(!w->close());
         QVERIFY(!w->close());
         QVERIFY(!w->Library().saved);
-        QCOMPARE(prompts_.questions.back(), std::string("The Library is modified! Save changes?"));
+        QCOMPARE(script_.questions.back(), std::string("The Library is modified! Save changes?"));
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
         w->SettingsField(TfrmLib::DescriptionBox)->clear();
         QTest::keyClicks(w->SettingsField(TfrmLib::DescriptionBox), QStringLiteral("short"));
-        prompts_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         QVERIFY(w->close());
         TLibContent saved;
         QVERIFY(ParseLibraryFile(ReadBytes(lib), saved));
@@ -292,7 +267,7 @@ class LibraryTest : public QObject {
     // The list comes from Lib.dat at start; a file that is not a library opens with the
     // start values and its path, and saves as a library.
     void listFromTheRootFolderAndARefusedFile() {
-        prompts_.answers.assign(8, Answer::No);
+        script_.answers.assign(8, Answer::No);
         main_->close();
         main_.reset();
         const std::string notLib = Write("notes.zlb", "ZLB_0002 something else");
@@ -303,7 +278,7 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->currentItem(), Tab().List()->topLevelItem(0));
 
         Tab().OpenLibrary();
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: [" + notLib + "] is not a valid Library File!"});
         TfrmLib* w = ActiveLib();
         QVERIFY(w);
@@ -319,9 +294,9 @@ class LibraryTest : public QObject {
         M().RunFile(other);
         QCOMPARE(M().MdiArea()->subWindowList().size(), 2);
         M().MdiArea()->setActiveSubWindow(w);
-        prompts_.files = {Path("OTHER.zlb")};
+        script_.files = {Path("OTHER.zlb")};
         w->SaveLibraryAs();
-        QCOMPARE(prompts_.errors.back(),
+        QCOMPARE(script_.errors.back(),
                  "ERROR: File is already opened [" + Path("OTHER.zlb") + "]!");
         w->SaveLibrary();
         TLibContent saved;
@@ -338,26 +313,26 @@ class LibraryTest : public QObject {
         Tab().RefreshLibList();
         Tab().OpenLibrary();
         TfrmLib* w = ActiveLib();
-        prompts_.files = {a, b};
+        script_.files = {a, b};
         w->AddMember();
         w->AddMember();
-        prompts_.inputs = {std::string("inc")};
+        script_.inputs = {std::string("inc")};
         w->SetMemberFolder();
         const std::string package = Path("mylib.zlp");
-        prompts_.files = {package};
+        script_.files = {package};
         w->CreateLibraryPackage();
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Create Library Package..."));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Create Library Package..."));
         QVERIFY(!w->Library().saved); // packing does not save
-        prompts_.answers = {Answer::No};
+        script_.answers = {Answer::No};
         QVERIFY(w->close());
 
         // Installed below the browser's folder through "Install Library...".
         std::filesystem::create_directories(Path("work"));
         M().Cfg().DirCfg.curdir = Path("work");
-        prompts_.files = {package};
+        script_.files = {package};
         Tab().InstallLibrary();
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Install Library..."));
-        QCOMPARE(prompts_.dialogs.back().filter,
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Install Library..."));
+        QCOMPARE(script_.dialogs.back().filter,
                  std::string("ZELTO Library Package (*.zlp)|*.zlp"));
         const std::string installed = Path("work/mylib/mylib.zlb");
         QCOMPARE(ReadBytes(Path("work/mylib/inc/b.inc")), std::string("B\r\n"));
@@ -366,10 +341,10 @@ class LibraryTest : public QObject {
         QCOMPARE(Tab().List()->currentItem()->text(2), QString::fromStdString(installed));
 
         // Again, through the file type: each file is asked for, the entry updated.
-        prompts_.answers = {Answer::No, Answer::No};
-        prompts_.questions.clear();
+        script_.answers = {Answer::No, Answer::No};
+        script_.questions.clear();
         M().RunFile(package);
-        QCOMPARE(prompts_.questions,
+        QCOMPARE(script_.questions,
                  (std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?",
                                            "Overwrite [" + Path("work/mylib/inc/b.inc") + "]?"}));
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
@@ -386,9 +361,9 @@ class LibraryTest : public QObject {
 
         // A broken package changes nothing.
         const std::string broken = Write("broken.zlp", ReadBytes(package).substr(0, 40));
-        prompts_.files = {broken};
+        script_.files = {broken};
         Tab().InstallLibrary();
-        QCOMPARE(prompts_.errors.back(), "ERROR: [" + broken + "] is not a valid Library Package!");
+        QCOMPARE(script_.errors.back(), "ERROR: [" + broken + "] is not a valid Library Package!");
         QCOMPARE(Tab().List()->topLevelItemCount(), 2);
 
         // Edit and remove through the tab.
@@ -398,7 +373,7 @@ class LibraryTest : public QObject {
         Tab().Dialog().NameField()->setText(QStringLiteral("renamed"));
         Tab().Dialog().StoreEntry();
         QCOMPARE(Tab().List()->topLevelItem(1)->text(0), QStringLiteral("renamed"));
-        prompts_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         Tab().RemoveLibrary();
         QCOMPARE(Tab().List()->topLevelItemCount(), 1);
         QCOMPARE(M().Cfg().LibIndex, 0);
@@ -427,24 +402,24 @@ class LibraryTest : public QObject {
         };
 
         std::filesystem::create_directory_symlink(outside, Path("work/mylib/inc"));
-        prompts_.files = {package};
+        script_.files = {package};
         Tab().InstallLibrary();
-        QCOMPARE(prompts_.errors, std::vector<std::string>{"ERROR: Could not write [" +
+        QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not write [" +
                                                            Path("work/mylib/inc") + "]!"});
-        QVERIFY(prompts_.questions.empty());
+        QVERIFY(script_.questions.empty());
         QCOMPARE(outsideNow(), std::vector<std::string>{"kept.inc"});
         QVERIFY(!std::filesystem::exists(Path("work/mylib/a.inc")));
         QCOMPARE(Tab().List()->topLevelItemCount(), entries);
 
         std::filesystem::remove(Path("work/mylib/inc"));
         std::filesystem::create_symlink(Path("outside/kept.inc"), Path("work/mylib/a.inc"));
-        prompts_.errors.clear();
-        prompts_.answers = {Answer::No};
-        prompts_.files = {package};
+        script_.errors.clear();
+        script_.answers = {Answer::No};
+        script_.files = {package};
         Tab().InstallLibrary();
-        QCOMPARE(prompts_.questions,
+        QCOMPARE(script_.questions,
                  std::vector<std::string>{"Overwrite [" + Path("work/mylib/a.inc") + "]?"});
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         QVERIFY(std::filesystem::is_symlink(Path("work/mylib/a.inc")));
         QCOMPARE(ReadBytes(Path("outside/kept.inc")), std::string("theirs"));
         QCOMPARE(ReadBytes(Path("work/mylib/inc/b.inc")), std::string("B"));

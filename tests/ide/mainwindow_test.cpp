@@ -1,10 +1,7 @@
 // The main window on the offscreen platform: start-up, closing, projects and file dispatch.
-#include "AnsweringPrompts.h"
 #include "FileSys.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmBuild.h"
-#include "TfrmMain.h"
 #include "TfrmNewProject.h"
 
 #include <QCloseEvent>
@@ -16,7 +13,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -53,42 +49,26 @@ class FakeDoc : public TDocWindow {
     bool refuseClose_;
 };
 
-std::string WriteFile(const QTemporaryDir& dir, const std::string& name,
-                      const std::string& bytes = "x") {
-    const std::string path = dir.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
     // Each case runs in a folder of its own, which is the current folder and holds the user's
     // data folder (the root folder, where the configuration's lists live).
-    std::unique_ptr<QTemporaryDir> holder_;
-    QString home_ = QDir::currentPath();
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    AnswerScript prompts_;
-    std::unique_ptr<TfrmMain> main_;
 
     // A started main window whose splash was closed, as after the first activation.
     void Start() {
-        prompts_ = {};
-        StartMainWindow(main_, Dir().path().toStdString() + "/config",
-                        std::make_unique<AnsweringPrompts>(prompts_));
+        script_ = {};
+        OpenMain(Answer::Cancel);
         // Documents open in the tests' own folder, whatever the folder of the run.
-        main_->Cfg().DirCfg.projdir = Dir().path().toStdString();
+        main_->Cfg().DirCfg.projdir = Dir();
     }
-
-    TfrmMain& M() { return *main_; }
-    const QTemporaryDir& Dir() const { return *holder_; }
 
     void RegisterFakes(bool refuseClose = false) {
         for (int id : {kTextPad, kSourceWindow, kHexViewer, kPictureWindow, kLibraryWindow})
             M().SetDocumentFactory(
-                id, [id, refuseClose](TfrmMain&) { return new FakeDoc(id, refuseClose); });
+                id, [id, refuseClose](MainWindowHooks&) { return new FakeDoc(id, refuseClose); });
     }
 
     std::vector<std::pair<int, std::string>> Documents() const {
@@ -100,28 +80,18 @@ class MainWindowTest : public QObject {
 
   private slots:
     void init() {
-        holder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(holder_->isValid());
-        QVERIFY(QDir::setCurrent(holder_->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(holder_->path() + QStringLiteral("/data")));
+        NewFolder();
+        QVERIFY(dir_->isValid());
+        QVERIFY(QDir::setCurrent(dir_->path()));
     }
     void cleanup() {
-        if (main_) {
-            prompts_.answers.assign(8, Answer::No);
-            main_->close();
-            main_.reset();
-        }
-        QDir::setCurrent(home_);
-        qputenv("XDG_DATA_HOME", dataHome_);
-        holder_.reset();
+        if (main_) script_.answers.assign(8, Answer::No);
+        StopMain();
     }
 
     void startsWithSplashAndDefaults() {
-        prompts_ = {};
-        TfrmMainOptions options;
-        options.configPath = Dir().path().toStdString() + "/config";
-        options.prompts = std::make_unique<AnsweringPrompts>(prompts_);
-        main_ = std::make_unique<TfrmMain>(std::move(options));
+        script_ = {};
+        OpenMain(Answer::Cancel, /*start=*/false);
         QCOMPARE(main_->windowTitle(), QStringLiteral("ZELTO IDE"));
         main_->show();
         QTRY_VERIFY(main_->IDEStarted());
@@ -139,7 +109,7 @@ class MainWindowTest : public QObject {
         // A second activation does not start again.
         M().FormActivate();
         QVERIFY(!M().About()->isVisible());
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     void statusMessageReturnsToReady() {
@@ -161,26 +131,26 @@ class MainWindowTest : public QObject {
         M().MarkProjectModified();
         QCOMPARE(M().StatusText(2, 5), QStringLiteral("Modified"));
 
-        prompts_.answers = {Answer::Cancel};
+        script_.answers = {Answer::Cancel};
         QVERIFY(!M().close());
         QVERIFY(M().isVisible());
-        QCOMPARE(prompts_.questions.back(), std::string("Project is modified! Save?"));
+        QCOMPARE(script_.questions.back(), std::string("Project is modified! Save?"));
 
         // Yes, then cancelling the save dialog, keeps the window open.
-        prompts_.answers = {Answer::Yes};
-        prompts_.files = {std::nullopt};
+        script_.answers = {Answer::Yes};
+        script_.files = {std::nullopt};
         QVERIFY(!M().close());
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Project As..."));
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save Project As..."));
         QVERIFY(!M().Project().saved);
 
         // Yes with a path saves and closes; the configuration is written on the way out.
-        const std::string zpj = Dir().path().toStdString() + "/closing.zpj";
-        prompts_.answers = {Answer::Yes};
-        prompts_.files = {zpj};
+        const std::string zpj = Dir() + "/closing.zpj";
+        script_.answers = {Answer::Yes};
+        script_.files = {zpj};
         QVERIFY(M().close());
         QVERIFY(zfs::FileExists(zpj));
-        QVERIFY(zfs::FileExists(Dir().path().toStdString() + "/config"));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(zfs::FileExists(Dir() + "/config"));
+        QVERIFY(script_.errors.empty());
         main_.reset();
     }
 
@@ -191,24 +161,24 @@ class MainWindowTest : public QObject {
         M().MarkProjectModified();
         // The window system's close request, as the title bar's close button sends it.
         std::vector<bool> accepted;
-        prompts_.whileAsking = [&] {
+        script_.whileAsking = [&] {
             QCloseEvent request;
             QCoreApplication::sendEvent(M().windowHandle(), &request);
             accepted.push_back(request.isAccepted());
         };
-        auto* exit = M().findChild<QAction*>(QStringLiteral("Exit1"));
-        prompts_.answers = {Answer::Cancel};
+        auto* exit = M().Command(cmd::Exit);
+        script_.answers = {Answer::Cancel};
         exit->trigger();
         QVERIFY(M().isVisible());
         QCOMPARE(accepted, std::vector<bool>{false});
-        QCOMPARE(prompts_.questions, std::vector<std::string>{"Project is modified! Save?"});
-        const std::string config = Dir().path().toStdString() + "/config";
+        QCOMPARE(script_.questions, std::vector<std::string>{"Project is modified! Save?"});
+        const std::string config = Dir() + "/config";
         QVERIFY(!zfs::FileExists(config));
-        prompts_.answers = {Answer::No};
+        script_.answers = {Answer::No};
         exit->trigger();
         QVERIFY(!M().isVisible());
         QCOMPARE(accepted, (std::vector<bool>{false, false}));
-        QCOMPARE(prompts_.questions.size(), std::size_t(2));
+        QCOMPARE(script_.questions.size(), std::size_t(2));
         QVERIFY(zfs::FileExists(config));
         main_.reset();
     }
@@ -225,7 +195,7 @@ class MainWindowTest : public QObject {
         const QPoint pos = M().geometry().topLeft();
         QVERIFY(M().close());
         main_.reset();
-        const std::string config = Dir().path().toStdString() + "/config";
+        const std::string config = Dir() + "/config";
         Config stored;
         stored.SetDefaultConfig();
         stored.LoadConfig(config);
@@ -282,10 +252,10 @@ class MainWindowTest : public QObject {
         RegisterFakes(/*refuseClose=*/true);
         M().Project().saved = false;
         QVERIFY(M().NewPad({}, false));
-        prompts_.answers = {Answer::No};
+        script_.answers = {Answer::No};
         QVERIFY(!M().close());
         // The project question is not asked while a document refuses to close.
-        QVERIFY(prompts_.questions.empty());
+        QVERIFY(script_.questions.empty());
         QCOMPARE(Documents().size(), std::size_t(1));
         for (auto* w : M().MdiArea()->subWindowList()) delete w;
 
@@ -293,26 +263,26 @@ class MainWindowTest : public QObject {
         bool running = true;
         M().AddBusyCheck([&running] { return running; });
         QVERIFY(!M().close());
-        QVERIFY(prompts_.questions.empty());
+        QVERIFY(script_.questions.empty());
         running = false;
 
         // Documents that agree close, then the project question decides.
         RegisterFakes();
         QVERIFY(M().NewPad({}, false));
-        prompts_.answers = {Answer::No};
+        script_.answers = {Answer::No};
         QVERIFY(M().close());
-        QCOMPARE(prompts_.questions.size(), std::size_t(1));
+        QCOMPARE(script_.questions.size(), std::size_t(1));
         main_.reset();
     }
 
     void savingAndOpeningAProject() {
         Start();
-        const std::string zpj = Dir().path().toStdString() + "/demo.zpj";
+        const std::string zpj = Dir() + "/demo.zpj";
         M().Project().mainSource = "src/main.asm";
         M().Project().outputFile = "out.com";
         M().Project().files.push_back({"lib/extra.inc"});
         M().MarkProjectModified();
-        prompts_.files = {zpj};
+        script_.files = {zpj};
         M().SaveProject(); // "Untitled" goes through Save As
         QVERIFY(M().Project().saved);
         QCOMPARE(M().Project().fileName, zpj);
@@ -322,7 +292,7 @@ class MainWindowTest : public QObject {
         CreateBlank();
         QCOMPARE(M().Project().fileName, std::string("Untitled"));
         M().OpenProject(zpj);
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         QCOMPARE(M().Project().fileName, zpj);
         QVERIFY(M().Project().saved);
         QCOMPARE(M().ProjectTree()->topLevelItem(0)->child(0)->text(0),
@@ -336,8 +306,8 @@ class MainWindowTest : public QObject {
 
     void refusedProjectFilesLeaveUntitled() {
         Start();
-        const std::string missing = Dir().path().toStdString() + "/none.zpj";
-        const std::string foreign = WriteFile(Dir(), "foreign.zpj", "NOT_A_PROJECT");
+        const std::string missing = Dir() + "/none.zpj";
+        const std::string foreign = Write("foreign.zpj", "NOT_A_PROJECT");
         struct Case {
             std::string path;
             std::string error;
@@ -346,10 +316,10 @@ class MainWindowTest : public QObject {
             {foreign, "ERROR: This is not a valid Project File [" + foreign + "]!"},
         };
         for (const auto& c : cases) {
-            prompts_.errors.clear();
+            script_.errors.clear();
             M().OpenProject(c.path);
-            QCOMPARE(prompts_.errors.size(), std::size_t(1));
-            QCOMPARE(prompts_.errors[0], c.error);
+            QCOMPARE(script_.errors.size(), std::size_t(1));
+            QCOMPARE(script_.errors[0], c.error);
             QCOMPARE(M().Project().fileName, std::string("Untitled"));
             QCOMPARE(M().StatusText(2, 4), QStringLiteral("Untitled"));
             for (const auto& r : M().Cfg().RecentProjects) QVERIFY(r != c.path);
@@ -359,11 +329,11 @@ class MainWindowTest : public QObject {
     void failedSaveKeepsNameAndModifiedMark() {
         Start();
         M().MarkProjectModified();
-        const std::string bad = Dir().path().toStdString() + "/no/such/folder/p.zpj";
-        prompts_.files = {bad};
+        const std::string bad = Dir() + "/no/such/folder/p.zpj";
+        script_.files = {bad};
         M().SaveProjectAs();
-        QCOMPARE(prompts_.errors.size(), std::size_t(1));
-        QCOMPARE(prompts_.errors[0], "ERROR: Could not write [" + bad + "]!");
+        QCOMPARE(script_.errors.size(), std::size_t(1));
+        QCOMPARE(script_.errors[0], "ERROR: Could not write [" + bad + "]!");
         QCOMPARE(M().Project().fileName, std::string("Untitled"));
         QVERIFY(!M().Project().saved);
         QCOMPARE(M().StatusText(2, 5), QStringLiteral("Modified"));
@@ -382,7 +352,7 @@ class MainWindowTest : public QObject {
         dlg->SelectType(-1);
         QVERIFY(!dlg->CreateButton()->isEnabled());
         dlg->Create();
-        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No Project Type selected!"));
+        QCOMPARE(script_.errors.back(), std::string("ERROR: No Project Type selected!"));
 
         dlg->SelectType(1);
         QVERIFY(dlg->CompilerBox()->isEnabled());
@@ -410,8 +380,8 @@ class MainWindowTest : public QObject {
 
     void buildFilesAndAddedFilesAreNotShared() {
         Start();
-        const std::string main = WriteFile(Dir(), "Main.asm");
-        prompts_.files = {main};
+        const std::string main = Write("Main.asm", "x");
+        script_.files = {main};
         M().SelectBuildFile(psMainSource);
         QCOMPARE(M().Project().mainSource, main);
         QVERIFY(!M().Project().saved);
@@ -426,19 +396,19 @@ class MainWindowTest : public QObject {
             {0, main, true},
         };
         for (const auto& c : cases) {
-            prompts_.errors.clear();
-            prompts_.files = {c.path};
+            script_.errors.clear();
+            script_.files = {c.path};
             if (c.slot == 0)
                 M().AddProjectFile();
             else
                 M().SelectBuildFile(c.slot);
-            QCOMPARE(prompts_.errors.size(), std::size_t(c.refused ? 1 : 0));
+            QCOMPARE(script_.errors.size(), std::size_t(c.refused ? 1 : 0));
             if (c.refused)
-                QCOMPARE(prompts_.errors[0],
+                QCOMPARE(script_.errors[0],
                          "ERROR: File is already included in project [" + c.path + "]!");
         }
-        const std::string inc = WriteFile(Dir(), "extra.inc");
-        prompts_.files = {inc};
+        const std::string inc = Write("extra.inc", "x");
+        script_.files = {inc};
         M().AddProjectFile();
         QCOMPARE(M().Project().FileCount(), 1u);
         QCOMPARE(M().ProjectFileGrid()->item(0, 1)->text(), QString::fromStdString(inc));
@@ -447,62 +417,62 @@ class MainWindowTest : public QObject {
     void removingAndEditingSelectedFiles() {
         Start();
         RegisterFakes();
-        const std::string a = WriteFile(Dir(), "a.inc");
-        const std::string b = WriteFile(Dir(), "b.inc");
-        const std::string gone = Dir().path().toStdString() + "/gone.asm";
-        prompts_.files = {a, b};
+        const std::string a = Write("a.inc", "x");
+        const std::string b = Write("b.inc", "x");
+        const std::string gone = Dir() + "/gone.asm";
+        script_.files = {a, b};
         M().AddProjectFile();
         M().AddProjectFile();
         QCOMPARE(M().ProjectFileGrid()->rowCount(), 2);
 
         M().ProjectFileGrid()->setCurrentCell(0, 1);
-        prompts_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         M().RemoveProjectFile();
-        QCOMPARE(prompts_.questions.back(), "Do you want to Remove [" + a + "] from project?");
+        QCOMPARE(script_.questions.back(), "Do you want to Remove [" + a + "] from project?");
         QCOMPARE(M().Project().FileCount(), 1u);
         QCOMPARE(M().ProjectFileGrid()->item(0, 1)->text(), QString::fromStdString(b));
         M().EditProjectFile();
         QCOMPARE(Documents().back(), std::make_pair(int(kSourceWindow), b));
 
-        prompts_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         M().RemoveProjectFile();
         QCOMPARE(M().Project().FileCount(), 0u);
         QCOMPARE(M().ProjectFileGrid()->rowCount(), 1);
-        prompts_.errors.clear();
+        script_.errors.clear();
         M().RemoveProjectFile();
         M().EditProjectFile();
-        QCOMPARE(prompts_.errors, std::vector<std::string>(2, "ERROR: No File is selected!"));
+        QCOMPARE(script_.errors, std::vector<std::string>(2, "ERROR: No File is selected!"));
 
         // The tree: a heading or its child selects the slot.
         M().Project().mainSource = gone;
         M().UpdateProjectView();
         M().ProjectTree()->setCurrentItem(M().ProjectTree()->topLevelItem(0));
-        prompts_.errors.clear();
+        script_.errors.clear();
         M().EditBuildFile();
-        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + gone + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + gone + "]!");
         M().ProjectTree()->setCurrentItem(M().ProjectTree()->topLevelItem(0)->child(0));
-        prompts_.answers = {Answer::No};
+        script_.answers = {Answer::No};
         M().RemoveBuildFile();
         QCOMPARE(M().Project().mainSource, gone);
-        prompts_.answers = {Answer::Yes};
+        script_.answers = {Answer::Yes};
         M().RemoveBuildFile();
         QCOMPARE(M().Project().mainSource, std::string());
         QCOMPARE(M().ProjectTree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("[]"));
         M().RemoveBuildFile();
-        QCOMPARE(prompts_.errors.back(), std::string("ERROR: No File is selected!"));
+        QCOMPARE(script_.errors.back(), std::string("ERROR: No File is selected!"));
     }
 
     void runFileDispatch() {
         Start();
         RegisterFakes();
-        const std::string noExt = WriteFile(Dir(), "README");
-        const std::string asmFile = WriteFile(Dir(), "prog.asm");
-        const std::string txt = WriteFile(Dir(), "notes.TXT");
-        const std::string tmpl = WriteFile(Dir(), "frame.ztm");
-        const std::string hex = WriteFile(Dir(), "data.bin");
-        const std::string dpf = WriteFile(Dir(), "pic.dpf");
-        const std::string lib = WriteFile(Dir(), "mine.zlb");
-        const std::string missing = Dir().path().toStdString() + "/gone.asm";
+        const std::string noExt = Write("README", "x");
+        const std::string asmFile = Write("prog.asm", "x");
+        const std::string txt = Write("notes.TXT", "x");
+        const std::string tmpl = Write("frame.ztm", "x");
+        const std::string hex = Write("data.bin", "x");
+        const std::string dpf = Write("pic.dpf", "x");
+        const std::string lib = Write("mine.zlb", "x");
+        const std::string missing = Dir() + "/gone.asm";
 
         M().RunFile(noExt);
         QCOMPARE(Documents().back(), std::make_pair(int(kTextPad), noExt));
@@ -521,10 +491,10 @@ class MainWindowTest : public QObject {
 
         // Files already open, whatever the case of the letters.
         M().RunFile(zfs::UpperAscii(asmFile));
-        QCOMPARE(prompts_.errors.back(),
+        QCOMPARE(script_.errors.back(),
                  "ERROR: File is already opened [" + zfs::UpperAscii(asmFile) + "]!");
         M().RunFile(lib);
-        QCOMPARE(prompts_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File is already opened [" + lib + "]!");
         // The same template opens again as another "Untitled" window.
         const auto before = Documents().size();
         M().NewPad(tmpl, true);
@@ -537,14 +507,14 @@ class MainWindowTest : public QObject {
         M().RunFile(dpf);
         QCOMPARE(Documents().back().first, int(kPictureWindow));
         qobject_cast<TDocWindow*>(M().MdiArea()->subWindowList().back())->SetCaption(dpf);
-        prompts_.errors.clear();
+        script_.errors.clear();
         M().RunFile(dpf);
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: File is already opened [" + dpf + "]!"});
 
-        prompts_.errors.clear();
+        script_.errors.clear();
         M().RunFile(missing);
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: File not found [" + missing + "]!"});
         const auto count = Documents().size();
         M().RunFile({});
@@ -553,9 +523,8 @@ class MainWindowTest : public QObject {
 
     void runFileStartsProgramsAndUnregisteredFiles() {
         Start();
-        const std::string marker = Dir().path().toStdString() + "/ran";
-        const std::string script =
-            WriteFile(Dir(), "tool.run", "#!/bin/sh\necho \"$1\" > '" + marker + "'\n");
+        const std::string marker = Dir() + "/ran";
+        const std::string script = Write("tool.run", "#!/bin/sh\necho \"$1\" > '" + marker + "'\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 
         // Without a row and with "Run unregistered files" off nothing happens.
@@ -572,7 +541,7 @@ class MainWindowTest : public QObject {
         std::filesystem::remove(marker);
 
         // A row naming a program runs it with the path as its argument.
-        const std::string doc = WriteFile(Dir(), "letter.XYZ");
+        const std::string doc = Write("letter.XYZ", "x");
         M().Cfg().AddFileType(".xyz", "X", "X", 0, script, faExecute);
         M().RunFile(doc);
         QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Run [" + doc + "]"));
@@ -582,45 +551,45 @@ class MainWindowTest : public QObject {
         QCOMPARE(line, doc);
 
         // A program that does not exist is reported by its name.
-        const std::string other = WriteFile(Dir(), "sheet.qqq");
-        const std::string ghost = Dir().path().toStdString() + "/ghost";
+        const std::string other = Write("sheet.qqq", "x");
+        const std::string ghost = Dir() + "/ghost";
         M().Cfg().AddFileType(".QQQ", "Q", "Q", 0, ghost, faExecute);
         M().RunFile(other);
-        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + ghost + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + ghost + "]!");
 
         // An empty file-type table opens nothing with an extension.
         M().Cfg().FileTypes.clear();
-        prompts_.errors.clear();
+        script_.errors.clear();
         M().RunFile(doc);
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Run hands a DOS program to DOSBox when dosbox is on the search path.
     void runStartsDosProgramsInDosbox() {
         Start();
-        const std::string bin = Dir().path().toStdString() + "/bin";
+        const std::string bin = Dir() + "/bin";
         std::filesystem::create_directories(bin);
-        const std::string record = Dir().path().toStdString() + "/called";
-        WriteFile(Dir(), "bin/dosbox", "#!/bin/sh\necho \"dosbox $*\" > '" + record + "'\n");
+        const std::string record = Dir() + "/called";
+        Write("bin/dosbox", "#!/bin/sh\necho \"dosbox $*\" > '" + record + "'\n");
         std::filesystem::permissions(bin + "/dosbox", std::filesystem::perms::owner_all);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(bin) + ":" + path);
-        M().Project().outputFile = WriteFile(Dir(), "HELLO.COM", "\xcd\x20");
-        M().findChild<QAction*>(QStringLiteral("Run1"))->trigger(); // F6
+        M().Project().outputFile = Write("HELLO.COM", "\xcd\x20");
+        M().Command(cmd::Run)->trigger(); // F6
         QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(record), 5000);
         qputenv("PATH", path);
         std::string line;
         std::getline(std::ifstream(record), line);
         QCOMPARE(line, "dosbox " + M().Project().outputFile);
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     void windowQueries() {
         Start();
         RegisterFakes();
         QCOMPARE(M().GetWindowID(), int(kNoDocument));
-        const std::string a = WriteFile(Dir(), "a.asm");
-        const std::string b = WriteFile(Dir(), "b.txt");
+        const std::string a = Write("a.asm", "x");
+        const std::string b = Write("b.txt", "x");
         M().NewPad(b, false);
         M().NewSource(a, false);
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().back());
@@ -630,9 +599,9 @@ class MainWindowTest : public QObject {
         QVERIFY(M().IsOpened(zfs::UpperAscii(b)));
 
         // A missing file leaves an empty window under its path.
-        const std::string gone = Dir().path().toStdString() + "/gone.txt";
+        const std::string gone = Dir() + "/gone.txt";
         QVERIFY(M().NewPad(gone, false));
-        QCOMPARE(prompts_.errors.back(), "ERROR: File not found [" + gone + "]!");
+        QCOMPARE(script_.errors.back(), "ERROR: File not found [" + gone + "]!");
         QVERIFY(M().IsOpened2(gone));
 
         M().GoURL({});
@@ -641,11 +610,11 @@ class MainWindowTest : public QObject {
 
     void clearMemoryAndAbout() {
         Start();
-        auto* clear = M().findChild<QAction*>(QStringLiteral("ClearMemory1"));
+        auto* clear = M().Command(cmd::ClearMemory);
         QVERIFY(clear && clear->isEnabled());
         clear->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Clear Memory"));
-        auto* about = M().findChild<QAction*>(QStringLiteral("About1"));
+        auto* about = M().Command(cmd::About);
         about->trigger();
         QVERIFY(M().About()->isVisible());
         QVERIFY(!M().isEnabled());
@@ -657,7 +626,7 @@ class MainWindowTest : public QObject {
             auto* action = M().findChild<QAction*>(QString::fromLatin1(name));
             QVERIFY2(action && action->isEnabled(), name);
         }
-        auto* build = M().findChild<QAction*>(QStringLiteral("Build1"));
+        auto* build = M().Command(cmd::Build);
         QVERIFY(build && build->isEnabled());
         QCOMPARE(build->shortcut(), QKeySequence(Qt::Key_F5));
     }
@@ -666,7 +635,7 @@ class MainWindowTest : public QObject {
     // and a Default project with only its main source chosen builds.
     void defaultProjectBuildsInTheSeededDataFolder() {
         Start();
-        const std::string root = Dir().path().toStdString() + "/data/zelto";
+        const std::string root = Dir() + "/data/zelto";
         QCOMPARE(M().Cfg().DirCfg.rootdir, root);
         std::string seeded, shipped;
         for (const char* name : {"IDS/init.zds", "IDS/init32.zds", "EDS/end.zds"}) {
@@ -681,25 +650,25 @@ class MainWindowTest : public QObject {
         M().NewProjectDialog()->Create();
         QCOMPARE(M().Project().initSource, root + "/IDS/init.zds");
         std::filesystem::copy_file(std::string(ZELTO_SOURCE_DIR) + "/examples/engine/hello_com.asm",
-                                   Dir().path().toStdString() + "/hello_com.asm");
-        prompts_.files = {Dir().path().toStdString() + "/hello_com.asm"};
+                                   Dir() + "/hello_com.asm");
+        script_.files = {Dir() + "/hello_com.asm"};
         M().SelectBuildFile(psMainSource);
         QSignalSpy finished(&M().BuildWindow(), &TfrmBuild::runFinished);
-        M().findChild<QAction*>(QStringLiteral("Build1"))->trigger(); // F5
+        M().Command(cmd::Build)->trigger(); // F5
         QVERIFY(M().BuildWindow().isVisible());
         M().BuildWindow().ToolButton2Click();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QCOMPARE(finished.front().front().toBool(), true);
         QVERIFY(zfs::FileExists(M().Project().outputFile));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         M().BuildWindow().close();
 
         // The list files go to the root folder, never to the folder the IDE started in.
-        prompts_.answers.assign(1, Answer::No);
+        script_.answers.assign(1, Answer::No);
         M().close();
         main_.reset();
         QVERIFY(zfs::FileExists(root + "/URLs.dat"));
-        QVERIFY(!zfs::FileExists(Dir().path().toStdString() + "/URLs.dat"));
+        QVERIFY(!zfs::FileExists(Dir() + "/URLs.dat"));
     }
 
   private:

@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -235,7 +234,8 @@ Favorites
         QCOMPARE(actual, bars);
 
         // A window's commands open the kind of window registered for them.
-        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        M().SetDocumentFactory(kHexViewer,
+                               [](MainWindowHooks&) { return new TDocWindow(kHexViewer); });
         QVERIFY(Action("New1")->isEnabled());
         QVERIFY(Action("HexEdit1")->isEnabled());
         Action("HexEdit1")->trigger();
@@ -268,7 +268,8 @@ Favorites
         QCOMPARE(Action("Fav3")->text(), QStringLiteral("https://example.org/"));
         QCOMPARE(Action("Fav4")->text(), QStringLiteral("Site"));
         QVERIFY(Action("Fav4")->isEnabled()); // web windows exist
-        M().SetDocumentFactory(kWebWindow, [](TfrmMain&) { return new TDocWindow(kWebWindow); });
+        M().SetDocumentFactory(kWebWindow,
+                               [](MainWindowHooks&) { return new TDocWindow(kWebWindow); });
         QVERIFY(Action("Fav4")->isEnabled());
 
         M().Project().mainSource.clear();
@@ -298,7 +299,7 @@ Favorites
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Processor Instructions (PDF)..."));
 
         std::string loaded;
-        M().SetDocumentFactory(kWebWindow, [&loaded](TfrmMain&) {
+        M().SetDocumentFactory(kWebWindow, [&loaded](MainWindowHooks&) {
             struct Web : TDocWindow {
                 explicit Web(std::string& l) : TDocWindow(kWebWindow), loaded(l) {}
                 bool LoadFile(const std::string& path) override {
@@ -324,7 +325,8 @@ Favorites
     }
 
     void arrangeIconsLinesUpMinimizedWindows() {
-        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        M().SetDocumentFactory(kHexViewer,
+                               [](MainWindowHooks&) { return new TDocWindow(kHexViewer); });
         std::vector<QMdiSubWindow*> windows;
         for (int i = 0; i < 3; ++i) {
             Action("HexEdit1")->trigger();
@@ -357,7 +359,8 @@ Favorites
             QVERIFY2(!Action(name)->isEnabled(), name);
         QCOMPARE(M().StatusText(1, 3), QString());
         // Another kind of window lets them close again.
-        M().SetDocumentFactory(kHexViewer, [](TfrmMain&) { return new TDocWindow(kHexViewer); });
+        M().SetDocumentFactory(kHexViewer,
+                               [](MainWindowHooks&) { return new TDocWindow(kHexViewer); });
         Action("HexEdit1")->trigger();
         Refresh();
         QVERIFY(Action("Close1")->isEnabled());

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -25,16 +24,16 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     // A project with every kind of entry, its files under src/.
     void FillProject() {
         TProject& p = M().Project();
-        p.mainSource = Put("src/main.asm", "MOV AX, 1\r\n");
-        p.initSource = Put("src/ids/init.zds", std::string("I\0\xff", 3));
-        p.endSource = Put("src/eds/end.zds", "E");
+        p.mainSource = Write("src/main.asm", "MOV AX, 1\r\n");
+        p.initSource = Write("src/ids/init.zds", std::string("I\0\xff", 3));
+        p.endSource = Write("src/eds/end.zds", "E");
         p.outputFile = Dir() + "/out.com";
-        p.extraFile = Put("src/notes.txt", "notes");
+        p.extraFile = Write("src/notes.txt", "notes");
         p.fileFolder = "";
         p.fileFilters = "Source|*.asm";
         p.exeFilters = "COM|*.com";
         p.defext = "asm";
-        p.files = {{Put("src/lib/a.inc", "A")}, {Put("src/lib/b.inc", "BB")}};
+        p.files = {{Write("src/lib/a.inc", "A")}, {Write("src/lib/b.inc", "BB")}};
         p.todo = {{"", "Write the loader", p.files[0].path}, {"[OK]", "Draw the logo", ""}};
         M().UpdateProjectView();
     }
@@ -50,14 +49,14 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     void createThenExtractReproducesTheProject() {
         FillProject();
         const TProject before = M().Project();
-        QVERIFY(Action("Packages1")->menu()->isEnabled());
-        QVERIFY(Action("CreatePackage1")->isEnabled());
+        QVERIFY(Action(cmd::PackagesMenu)->menu()->isEnabled());
+        QVERIFY(Action(cmd::CreatePackage)->isEnabled());
 
         // The file browser reads its list again after each command.
         QSignalSpy listRead(&M().Job(), &BuildJob::fileListChanged);
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         QCOMPARE(listRead.count(), 1);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Create Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Create Project Package..."));
@@ -71,7 +70,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
                 QCOMPARE(box->text(), QStringLiteral("Files"));
 
         script_.files = {package};
-        Action("Extract1")->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Extract Project Package... "));
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Select Package To Extract..."));
         QCOMPARE(script_.dialogs.back().fileName, package); // the last package path
@@ -118,14 +117,14 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         FillProject();
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         M().RunFile(package);
         QCOMPARE(M().StatusText(1, 2), QString::fromStdString("Extracting [" + package + "]..."));
         const std::string b = Dir() + "/browse/Proj";
         QCOMPARE(Read(b + "/main.asm"), std::string("MOV AX, 1\r\n"));
         QVERIFY(script_.questions.empty());
 
-        Put("browse/Proj/main.asm", "mine");
+        Write("browse/Proj/main.asm", "mine");
         script_.answers = {Answer::No}; // keep main.asm; every later question: No as well
         M().RunFile(package);
         QCOMPARE(script_.questions.front(), "Overwrite [" + b + "/main.asm]?");
@@ -136,10 +135,10 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
     }
 
     void aBrokenPackageIsRefusedAndNothingIsCreated() {
-        const std::string package = Put("Bad.zpk", "ZPK_0004\x05"
-                                                   "Fi");
+        const std::string package = Write("Bad.zpk", "ZPK_0004\x05"
+                                                     "Fi");
         script_.files = {package};
-        Action("Extract1")->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: This is not a valid Project Package [" + package +
                                           "]!"});
@@ -147,8 +146,8 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
 
         // A cancelled dialog does nothing.
         script_.errors.clear();
-        Action("CreatePackage1")->trigger();
-        Action("Extract1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
+        Action(cmd::ExtractPackage)->trigger();
         QVERIFY(script_.errors.empty());
     }
 
@@ -158,9 +157,9 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
         FillProject();
         const std::string package = Dir() + "/Proj.zpk";
         script_.files = {package};
-        Action("CreatePackage1")->trigger();
+        Action(cmd::CreatePackage)->trigger();
         const std::string outside = Dir() + "/outside";
-        Put("outside/kept.txt", "theirs");
+        Write("outside/kept.txt", "theirs");
         const auto outsideNow = [&] {
             std::vector<std::string> names;
             for (const auto& e : std::filesystem::directory_iterator(outside))
@@ -175,7 +174,7 @@ class PackageCommandsTest : public QObject, MainWindowFixture {
             std::filesystem::create_directory_symlink(outside, b + "/" + folder);
             script_.errors.clear();
             script_.files = {package};
-            Action("Extract1")->trigger();
+            Action(cmd::ExtractPackage)->trigger();
             QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not write [" + b + "/" +
                                                               folder + "]!"});
             QVERIFY(script_.questions.empty());

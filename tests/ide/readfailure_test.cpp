@@ -53,7 +53,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
     void OpenWork() {
         work_.clear();
         for (const char* name : {"a.asm", "b.asm", "c.txt", "d.txt"}) {
-            const std::string path = Put(name, std::string("; ") + name + "\r\n");
+            const std::string path = Write(name, std::string("; ") + name + "\r\n");
             TDocWindow* doc = std::string(name).ends_with(".asm") ? M().NewSource(path, false)
                                                                   : M().NewPad(path, false);
             work_.push_back(qobject_cast<TTextWindow*>(doc));
@@ -115,7 +115,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
             const std::string path = Failing(c.name);
             script_.errors.clear();
             script_.files = {path};
-            Action("Open1")->trigger();
+            Action(cmd::Open)->trigger();
             QCOMPARE(script_.errors, std::vector<std::string>{c.message + path + c.after});
             // No window is named after the file it could not read: a save would replace it.
             for (TDocWindow* d : Documents()) QVERIFY(d->Caption() != path);
@@ -129,7 +129,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
 
     // The windows' own open commands: the hex viewer and the picture window's readers.
     void openInsideTheWindows() {
-        Action("HexEdit1")->trigger();
+        Action(cmd::NewHexViewer)->trigger();
         auto* hex = Active<TfrmHex>();
         QVERIFY(hex);
         const std::string bin = Failing("bad.bin");
@@ -140,7 +140,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         QCOMPARE(hex->Caption(), std::string("Untitled"));
         WorkIsIntact();
 
-        Action("Image5")->trigger();
+        Action(cmd::NewImage)->trigger();
         auto* pic = Active<TfrmPic>();
         QVERIFY(pic);
         for (const char* name : {"bad.bmp", "bad.jpg", "bad.dpf", "bad.dki"}) {
@@ -161,7 +161,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
 
     // The compiler editor's Install and the encryptor, both directions.
     void installAndCipher() {
-        Action("CompilerEditor1")->trigger();
+        Action(cmd::CompilerEditor)->trigger();
         TfrmCompilers* editor = CompilerEditor();
         QVERIFY(editor);
         const std::string zcp = Failing("bad.zcp");
@@ -174,11 +174,11 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         WorkIsIntact();
 
         TfrmEncrypt& e = M().Encryptor();
-        Action("FileEncryptor1")->trigger();
+        Action(cmd::FileEncryptor)->trigger();
         QVERIFY(e.isVisible());
         const std::string source = Failing("secret.bin");
         const std::string target = Dir() + "/secret.dqf";
-        Put("secret.dqf", "previous");
+        Write("secret.dqf", "previous");
         e.SourceEdit()->setText(QString::fromStdString(source));
         e.TargetEdit()->setText(QString::fromStdString(target));
         e.PasswordEdit()->setText(QStringLiteral("pw"));
@@ -218,7 +218,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         std::filesystem::create_symlink("/proc/self/mem", store);
         std::filesystem::create_symlink("/proc/self/mem", urls);
         script_ = {};
-        StartMainWindow(main_, store, std::make_unique<AnsweringPrompts>(script_, Answer::No));
+        OpenMain(Answer::No, true, store);
         QCOMPARE(script_.errors,
                  (std::vector<std::string>{"ERROR: Could not read [" + store + "]!",
                                            "ERROR: Could not read [" + urls + "]!"}));
@@ -239,13 +239,13 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         bc.usecmd = false;
         bc.autostart = true;
         const std::string init =
-            Put("init.zds",
-                ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n");
+            Write("init.zds",
+                  ".HEADER \"none\" NONE\n.OUTPUT \"flat binary\" FLAT \"\" NONE 512 0 0 0\n");
         const std::string bad = Failing("bad.asm");
         const std::string inc = Failing("bad.inc");
         const std::string bin = Failing("bad.bin");
-        const std::string main = Put("main.asm", "SEGMENT \"code\" CODE\nINCLUDE \"" + inc +
-                                                     "\"\nINCLUDEBIN \"" + bin + "\"\n");
+        const std::string main = Write("main.asm", "SEGMENT \"code\" CODE\nINCLUDE \"" + inc +
+                                                       "\"\nINCLUDEBIN \"" + bin + "\"\n");
         TfrmBuild& build = M().BuildWindow();
         for (const auto& [source, expected] :
              {std::pair{bad, "Can not access file [" + bad + "]!"},

@@ -2,13 +2,10 @@
 // and save, the close queries, Save As refusals, failed saves, find and replace, the command
 // states, the status loop and the lexer's colours.
 #include "../idecore/FileSizeLimit_support.h"
-#include "AnsweringPrompts.h"
 #include "DocCommands.h"
 #include "InstrMakerTab.h"
-#include "MainWindowStart.h"
-#include "TfrmAbout.h"
+#include "MainWindowFixture.h"
 #include "TfrmEdit.h"
-#include "TfrmMain.h"
 #include "TfrmSource.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -21,7 +18,6 @@
 #include <QMdiArea>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -56,32 +52,18 @@ using idetest::FileSizeLimit;
 
 } // namespace
 
-class TextWindowsTest : public QObject {
+class TextWindowsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QByteArray dataHome_ = qgetenv("XDG_DATA_HOME");
-    AnswerScript prompts_;
-    std::unique_ptr<TfrmMain> main_;
-
-    TfrmMain& M() { return *main_; }
-    std::string Path(const std::string& name) const {
-        return dir_->path().toStdString() + "/" + name;
-    }
-    QAction* Action(const char* name) {
-        auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
-        if (!a) qFatal("no action %s", name);
-        return a;
-    }
     void Refresh() {
         M().RequestRefresh();
         M().UpdateControls();
     }
     // A command as the user reaches it: after the status loop's refresh has set its state.
-    void Trigger(const char* name) {
+    void Trigger(CommandId id) {
         Refresh();
-        QAction* action = Action(name);
-        QVERIFY2(action->isEnabled(), name);
+        QAction* action = Action(id);
+        QVERIFY2(action->isEnabled(), id.name);
         action->trigger();
     }
     template <class W> W* Open(const std::string& path) {
@@ -108,18 +90,13 @@ class TextWindowsTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_->path() + QStringLiteral("/data")));
-        prompts_ = {};
-        StartMainWindow(main_, Path("config"), std::make_unique<AnsweringPrompts>(prompts_));
-        M().Cfg().DirCfg.curdir = dir_->path().toStdString();
+        NewFolder();
+        OpenMain(Answer::Cancel);
+        M().Cfg().DirCfg.curdir = Dir();
     }
     void cleanup() {
-        prompts_.answers.assign(32, Answer::No);
-        main_->close();
-        main_.reset();
-        qputenv("XDG_DATA_HOME", dataHome_);
-        dir_.reset();
+        script_.answers.assign(32, Answer::No);
+        StopMain();
     }
 
     // Every byte survives open, edit and Save As; the TextPad writes its line ends as CR LF.
@@ -135,10 +112,10 @@ class TextWindowsTest : public QObject {
         Type(source, "; top");
         QVERIFY(source->Modified());
         const std::string copy = Path("copy.asm");
-        prompts_.files = {copy};
-        Trigger("SaveAs1");
-        QVERIFY(prompts_.errors.empty());
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        script_.files = {copy};
+        Trigger(cmd::SaveAs);
+        QVERIFY(script_.errors.empty());
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QCOMPARE(source->Caption(), copy);
         QVERIFY(!source->Modified());
         QCOMPARE(ReadBytes(copy), "; top" + AllBytes());
@@ -157,13 +134,13 @@ class TextWindowsTest : public QObject {
         QVERIFY(pad);
         pad->RichEdit()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         QTest::keyClicks(pad->RichEdit(), "!");
-        prompts_.files = {Path("pad.txt")};
-        Trigger("SaveAs1");
+        script_.files = {Path("pad.txt")};
+        Trigger(cmd::SaveAs);
         std::string expected = AllBytes();
         expected.replace(expected.find("line\n"), 5, "line\r\n");
         expected.replace(expected.find("cr\r"), 3, "cr\r\n");
         QCOMPARE(ReadBytes(Path("pad.txt")), expected + "!");
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Close All goes from the last window to the first and stops at Cancel; Yes saves the
@@ -181,14 +158,14 @@ class TextWindowsTest : public QObject {
         M().MdiArea()->setActiveSubWindow(windows[0]);
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
-        prompts_.answers = {Answer::Yes, Answer::Cancel};
-        Trigger("CloseAll1");
-        QCOMPARE(prompts_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
-                                                                   "] is modified! Do you want "
-                                                                   "to save it?",
-                                                               "[" + Path("b.asm") +
-                                                                   "] is modified! Do you want "
-                                                                   "to save it?"}));
+        script_.answers = {Answer::Yes, Answer::Cancel};
+        Trigger(cmd::CloseAll);
+        QCOMPARE(script_.questions, (std::vector<std::string>{"[" + Path("a.asm") +
+                                                                  "] is modified! Do you want "
+                                                                  "to save it?",
+                                                              "[" + Path("b.asm") +
+                                                                  "] is modified! Do you want "
+                                                                  "to save it?"}));
         QCOMPARE(ReadBytes(Path("a.asm")), std::string("xold"));
         QCOMPARE(ReadBytes(Path("c.asm")), std::string("old"));
         QTRY_COMPARE(Captions(), (std::vector<std::string>{Path("b.asm"), Path("c.asm")}));
@@ -196,17 +173,17 @@ class TextWindowsTest : public QObject {
 
         // No closes without saving; an untitled window answered Yes whose Save As is cancelled
         // stays, and Close All stops there.
-        prompts_ = {};
+        script_ = {};
         auto* untitled = qobject_cast<TfrmSource*>(M().NewSource({}, false));
         Edit(untitled, "y");
         QCoreApplication::processEvents();
         M().MdiArea()->setActiveSubWindow(windows[1]);
         M().MdiArea()->setActiveSubWindow(windows[2]);
         M().MdiArea()->setActiveSubWindow(untitled);
-        prompts_.answers = {Answer::No, Answer::No, Answer::Yes};
-        Trigger("CloseAll1");
-        QCOMPARE(prompts_.questions.size(), std::size_t(3));
-        QCOMPARE(prompts_.dialogs.size(), std::size_t(1));
+        script_.answers = {Answer::No, Answer::No, Answer::Yes};
+        Trigger(cmd::CloseAll);
+        QCOMPARE(script_.questions.size(), std::size_t(3));
+        QCOMPARE(script_.dialogs.size(), std::size_t(1));
         QVERIFY(!untitled->isHidden());
         QTRY_COMPARE(Captions(), std::vector<std::string>{"Untitled"});
         QCOMPARE(ReadBytes(Path("b.asm")), std::string("old"));
@@ -216,11 +193,11 @@ class TextWindowsTest : public QObject {
     void exitRunsTheCloseQueries() {
         WriteBytes(Path("e.asm"), "e");
         Edit(Open<TfrmSource>(Path("e.asm")), "z");
-        prompts_.answers = {Answer::Cancel};
+        script_.answers = {Answer::Cancel};
         QVERIFY(!M().close());
-        QCOMPARE(prompts_.questions.size(), std::size_t(1));
+        QCOMPARE(script_.questions.size(), std::size_t(1));
         QCOMPARE(Captions().size(), std::size_t(1));
-        prompts_.answers = {Answer::No, Answer::No};
+        script_.answers = {Answer::No, Answer::No};
         QVERIFY(M().close());
         QCOMPARE(ReadBytes(Path("e.asm")), std::string("e"));
     }
@@ -232,18 +209,18 @@ class TextWindowsTest : public QObject {
         auto* two = Open<TfrmSource>(Path("two.asm"));
         Edit(two, "x");
         const std::string upper = dir_->path().toStdString() + "/ONE.asm";
-        prompts_.files = {upper};
-        Trigger("SaveAs1");
-        QCOMPARE(prompts_.errors,
+        script_.files = {upper};
+        Trigger(cmd::SaveAs);
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: File is already opened [" + upper + "]"});
         QCOMPARE(two->Caption(), Path("two.asm"));
         QVERIFY(two->Modified());
         QCOMPARE(ReadBytes(Path("one.asm")), std::string("1"));
         // Its own path is no refusal.
-        prompts_.files = {Path("two.asm")};
-        Trigger("SaveAs1");
+        script_.files = {Path("two.asm")};
+        Trigger(cmd::SaveAs);
         QCOMPARE(ReadBytes(Path("two.asm")), std::string("x2"));
-        QCOMPARE(prompts_.errors.size(), std::size_t(1));
+        QCOMPARE(script_.errors.size(), std::size_t(1));
         // Save acts on the window given, whichever is active.
         Edit(one, "y");
         M().MdiArea()->setActiveSubWindow(two);
@@ -253,8 +230,8 @@ class TextWindowsTest : public QObject {
         auto* fresh = qobject_cast<TfrmSource*>(M().NewSource({}, false));
         M().MdiArea()->setActiveSubWindow(fresh);
         Edit(fresh, "n");
-        Trigger("Save1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save As..."));
+        Trigger(cmd::Save);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save As..."));
         QVERIFY(fresh->Modified());
         QVERIFY(!M().Docs().Session().SaveDone);
     }
@@ -270,9 +247,9 @@ class TextWindowsTest : public QObject {
         M().Cfg().RecentFiles[0].clear();
         {
             FileSizeLimit limit(1024);
-            Trigger("Save1");
+            Trigger(cmd::Save);
         }
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: Could not write [" + path + "]!"});
         QCOMPARE(ReadBytes(path), std::string("old contents"));
         QVERIFY(source->Modified());
@@ -284,7 +261,7 @@ class TextWindowsTest : public QObject {
         // The close query's Yes with a failed save keeps the window open.
         {
             FileSizeLimit limit(1024);
-            prompts_.answers = {Answer::Yes};
+            script_.answers = {Answer::Yes};
             QVERIFY(!source->close());
         }
         QVERIFY(!source->isHidden());
@@ -310,20 +287,20 @@ class TextWindowsTest : public QObject {
             options.wholeWord = c.wholeWord;
             M().Docs().FindDialog1().SetOptions(options);
             M().Docs().FindDialog1().SetFindText("beta");
-            prompts_.infos.clear();
+            script_.infos.clear();
             for (std::size_t hit : c.hits) {
                 M().Docs().FindDialog1Find();
                 QCOMPARE(pad->SelStart(), hit);
                 QCOMPARE(pad->SelLength(), std::size_t(4));
             }
-            QVERIFY(prompts_.infos.empty());
+            QVERIFY(script_.infos.empty());
             M().Docs().FindDialog1Find();
-            QCOMPARE(prompts_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
+            QCOMPARE(script_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
             QCOMPARE(M().StatusText(1, 2), QStringLiteral("Finding [beta]..."));
         }
         // Find takes the selection as its text and opens the dialog.
         pad->Select(0, 5);
-        Trigger("Find1");
+        Trigger(cmd::Find);
         QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
         QVERIFY(M().Docs().FindDialog1().isVisible());
         M().Docs().FindDialog1().close();
@@ -334,7 +311,7 @@ class TextWindowsTest : public QObject {
     void textPadTakesOnlyBytes() {
         auto* pad = Open<TfrmEdit>({});
         QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u20ac\U0001F600x \u00e9"));
-        Trigger("Paste1");
+        Trigger(cmd::Paste);
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\u0101"));
         QApplication::sendEvent(pad->RichEdit(), &key);
         QTest::keyClicks(pad->RichEdit(), "beta");
@@ -417,7 +394,7 @@ class TextWindowsTest : public QObject {
         auto* source = Open<TfrmSource>(path);
         TFindDialog& dialog = M().Docs().SciSearchReplace1();
         source->Select(4, 2);
-        Trigger("Replace1");
+        Trigger(cmd::Replace);
         QCOMPARE(dialog.FindText(), std::string("AX"));
         QVERIFY(dialog.isVisible());
         dialog.SetReplaceText("bx");
@@ -441,10 +418,10 @@ class TextWindowsTest : public QObject {
         QCOMPARE(source->SelStart(), std::size_t(16));
         // From the end of the text the search goes round to the first match.
         source->Select(source->FileBytes().size(), 0);
-        prompts_.infos.clear();
+        script_.infos.clear();
         M().Docs().SourceFindNext();
         QCOMPARE(source->SelStart(), std::size_t(16));
-        QVERIFY(prompts_.infos.empty());
+        QVERIFY(script_.infos.empty());
         dialog.close();
     }
 
@@ -455,7 +432,7 @@ class TextWindowsTest : public QObject {
         auto* source = Open<TfrmSource>(path);
         source->Select(7, 4); // the selection is replaced
         M().InstrMaker().findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         const std::string line =
             "instr NONAME        0    0    --0000000------0----000000000000\r\n";
         QCOMPARE(source->FileBytes(), "first\r\n" + line + "\r\n");
@@ -466,19 +443,21 @@ class TextWindowsTest : public QObject {
 
     void commandStatesFollowTheActiveWindow() {
         Refresh();
-        QVERIFY(!Action("Close1")->isEnabled());
-        QVERIFY(!Action("Save1")->isEnabled());
+        QVERIFY(!Action(cmd::Close)->isEnabled());
+        QVERIFY(!Action(cmd::Save)->isEnabled());
         QCOMPARE(M().StatusText(1, 4), QString());
 
         WriteBytes(Path("s.asm"), "abc\r\n\tdef\r\n");
         auto* source = Open<TfrmSource>(Path("s.asm"));
         source->Select(6, 0);
         Refresh();
-        for (const char* on : {"Close1", "CloseAll1", "Save1", "SaveAs1", "SaveAsTemplate1",
-                               "Print1", "SelectAll1", "Find1", "Replace1"})
-            QVERIFY2(Action(on)->isEnabled(), on);
-        for (const char* off : {"Undo1", "Redo1", "Cut1", "Copy1", "Delete1", "GoBack1", "Stop1"})
-            QVERIFY2(!Action(off)->isEnabled(), off);
+        for (const CommandId on :
+             {cmd::Close, cmd::CloseAll, cmd::Save, cmd::SaveAs, cmd::SaveAsTemplate, cmd::Print,
+              cmd::SelectAll, cmd::Find, cmd::Replace})
+            QVERIFY2(Action(on)->isEnabled(), on.name);
+        for (const CommandId off :
+             {cmd::Undo, cmd::Redo, cmd::Cut, cmd::Copy, cmd::Delete, cmd::GoBack, cmd::Stop})
+            QVERIFY2(!Action(off)->isEnabled(), off.name);
         // The column counts as the editor does: the tab reaches column 9.
         QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   9"));
         QCOMPARE(M().StatusText(1, 3), QString());
@@ -486,20 +465,21 @@ class TextWindowsTest : public QObject {
         source->Cut();
         Refresh();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
-        QVERIFY(Action("Undo1")->isEnabled());
-        QVERIFY(Action("Paste1")->isEnabled());
+        QVERIFY(Action(cmd::Undo)->isEnabled());
+        QVERIFY(Action(cmd::Paste)->isEnabled());
         source->Select(0, 1);
         Refresh();
-        for (const char* on : {"Cut1", "Copy1", "Delete1"}) QVERIFY2(Action(on)->isEnabled(), on);
-        Trigger("Undo1");
+        for (const CommandId on : {cmd::Cut, cmd::Copy, cmd::Delete})
+            QVERIFY2(Action(on)->isEnabled(), on.name);
+        Trigger(cmd::Undo);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Undo"));
-        QVERIFY(Action("Redo1")->isEnabled());
+        QVERIFY(Action(cmd::Redo)->isEnabled());
 
         auto* pad = Open<TfrmEdit>({});
         pad->InsertAtCaret("one\r\ntwo");
         Refresh();
-        QVERIFY(!Action("Replace1")->isEnabled());
-        QVERIFY(Action("Find1")->isEnabled());
+        QVERIFY(!Action(cmd::Replace)->isEnabled());
+        QVERIFY(Action(cmd::Find)->isEnabled());
         QCOMPARE(M().StatusText(1, 4), QStringLiteral("Line:   2   Column:   4"));
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
 
@@ -508,8 +488,8 @@ class TextWindowsTest : public QObject {
         other->show();
         M().MdiArea()->setActiveSubWindow(other);
         Refresh();
-        for (const char* off : {"Close1", "CloseAll1", "Save1", "Find1", "Undo1"})
-            QVERIFY2(!Action(off)->isEnabled(), off);
+        for (const CommandId off : {cmd::Close, cmd::CloseAll, cmd::Save, cmd::Find, cmd::Undo})
+            QVERIFY2(!Action(off)->isEnabled(), off.name);
         // Editing commands with another window active only show their message.
         M().Docs().SelectAll1Click();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
@@ -535,14 +515,14 @@ class TextWindowsTest : public QObject {
             M().MdiArea()->setActiveSubWindow(window);
             Refresh();
             const QString tag = QString::number(row.tag);
-            QVERIFY2(Action("Close1")->isEnabled() == row.close, qPrintable(tag));
-            QVERIFY2(Action("CloseAll1")->isEnabled() == row.close, qPrintable(tag));
-            for (const char* name :
-                 {"Stop1", "Refresh1", "GoHome1", "SearchWeb1", "AddToFavorites1"})
-                QVERIFY2(Action(name)->isEnabled() == row.stop, name);
-            for (const char* name : {"Save1", "Print1", "Undo1", "Paste1", "Find1", "Replace1",
-                                     "GoBack1", "GoForward1"})
-                QVERIFY2(!Action(name)->isEnabled(), name);
+            QVERIFY2(Action(cmd::Close)->isEnabled() == row.close, qPrintable(tag));
+            QVERIFY2(Action(cmd::CloseAll)->isEnabled() == row.close, qPrintable(tag));
+            for (const CommandId name :
+                 {cmd::Stop, cmd::Refresh, cmd::GoHome, cmd::SearchWeb, cmd::AddToFavorites})
+                QVERIFY2(Action(name)->isEnabled() == row.stop, name.name);
+            for (const CommandId name : {cmd::Save, cmd::Print, cmd::Undo, cmd::Paste, cmd::Find,
+                                         cmd::Replace, cmd::GoBack, cmd::GoForward})
+                QVERIFY2(!Action(name)->isEnabled(), name.name);
             QCOMPARE(M().StatusText(1, 3), QString());
             if (row.position)
                 QCOMPARE(M().StatusText(1, 4).simplified(), QString::fromLatin1(row.position));
@@ -594,7 +574,7 @@ class TextWindowsTest : public QObject {
         QVERIFY(Action("Win1")->isChecked());
         QCOMPARE(Action("Win9")->text(), QStringLiteral("9. Untitled"));
         QVERIFY(Action("Win9")->isVisible());
-        Trigger("Win2");
+        Trigger(CommandId{"Win2"});
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select Untitled..."));
         QCOMPARE(M().GetWindowID(), int(kTextPad));
         Refresh();
@@ -605,34 +585,34 @@ class TextWindowsTest : public QObject {
     // Template asks in the template dialog.
     void openAndTemplates() {
         WriteBytes(Path("pick.asm"), "pick");
-        prompts_.files = {Path("pick.asm")};
-        Trigger("Open1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Open..."));
-        QCOMPARE(prompts_.dialogs.back().folder, dir_->path().toStdString());
+        script_.files = {Path("pick.asm")};
+        Trigger(cmd::Open);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open..."));
+        QCOMPARE(script_.dialogs.back().folder, dir_->path().toStdString());
         QCOMPARE(Captions(), std::vector<std::string>{Path("pick.asm")});
         QCOMPARE(M().Docs().Session().LastOpenFile, Path("pick.asm"));
         // A double click on the free work area is "Open..." too; this one is cancelled.
         M().MdiArea()->subWindowList().front()->showMinimized();
         QTest::mouseDClick(M().MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
-        QCOMPARE(prompts_.dialogs.size(), std::size_t(2));
-        QCOMPARE(prompts_.dialogs.back().fileName, Path("pick.asm"));
+        QCOMPARE(script_.dialogs.size(), std::size_t(2));
+        QCOMPARE(script_.dialogs.back().fileName, Path("pick.asm"));
 
         WriteBytes(Path("frame.ztm"), "; frame\r\n");
-        prompts_.files = {Path("frame.ztm")};
-        Trigger("NewFromTemplate1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("New From Template..."));
+        script_.files = {Path("frame.ztm")};
+        Trigger(cmd::NewFromTemplate);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("New From Template..."));
         auto* fromTemplate = qobject_cast<TfrmSource*>(M().MdiArea()->activeSubWindow());
         QVERIFY(fromTemplate);
         QCOMPARE(fromTemplate->Caption(), std::string("Untitled"));
         QCOMPARE(fromTemplate->FileBytes(), std::string("; frame\r\n"));
         QVERIFY(!fromTemplate->Modified());
-        prompts_.files = {Path("kept.ztm")};
-        Trigger("SaveAsTemplate1");
-        QCOMPARE(prompts_.dialogs.back().caption, QStringLiteral("Save Template As..."));
-        QCOMPARE(prompts_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
+        script_.files = {Path("kept.ztm")};
+        Trigger(cmd::SaveAsTemplate);
+        QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Save Template As..."));
+        QCOMPARE(script_.dialogs.back().defaultSuffix, QStringLiteral("ztm"));
         QCOMPARE(ReadBytes(Path("kept.ztm")), std::string("; frame\r\n"));
         QCOMPARE(fromTemplate->Caption(), Path("kept.ztm"));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
     }
 
     // Both windows print their text; a cancelled print dialog prints nothing.
@@ -646,20 +626,20 @@ class TextWindowsTest : public QObject {
                 return answer;
             },
             [&](QPrinter&, QWidget*) { return ++setups > 0; });
-        Trigger("PrinterSetup1");
+        Trigger(cmd::PrinterSetup);
         QCOMPARE(setups, 1);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Printer Setup..."));
         WriteBytes(Path("p.asm"), "mov ax, 1\r\n");
         Open<TfrmSource>(Path("p.asm"));
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Print..."));
         QVERIFY(!std::filesystem::exists(Path("out.pdf")));
         answer = true;
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
         std::filesystem::remove(Path("out.pdf"));
         Open<TfrmEdit>(Path("p.asm"));
-        Trigger("Print1");
+        Trigger(cmd::Print);
         QVERIFY(std::filesystem::file_size(Path("out.pdf")) > 0);
     }
 
@@ -677,16 +657,16 @@ class TextWindowsTest : public QObject {
         Open<TfrmSource>(Path("f.asm"));
         M().AddToFavorites1Click(); // a source window: only the message
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add To Favorites"));
-        QVERIFY(prompts_.errors.empty());
+        QVERIFY(script_.errors.empty());
         M().MdiArea()->setActiveSubWindow(web);
         Refresh();
-        QVERIFY(Action("AddToFavorites1")->isEnabled());
+        QVERIFY(Action(cmd::AddToFavorites)->isEnabled());
 
         M().Cfg().Favorites[0] = {"Old", "https://example.org/"};
         web->title = "Example";
         web->address = "https://example.org/";
         M().AddToFavorites1Click();
-        QCOMPARE(prompts_.errors,
+        QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: URL is already added [https://example.org/]!"});
         web->address = "https://EXAMPLE.org/"; // differs in case: a new favourite
         M().AddToFavorites1Click();
@@ -697,7 +677,7 @@ class TextWindowsTest : public QObject {
             if (fav.url.empty()) fav = {"", "https://x/"};
         web->address = "https://example.org/";
         M().AddToFavorites1Click();
-        QCOMPARE(prompts_.errors.back(), std::string("ERROR: Favorite List is full!"));
+        QCOMPARE(script_.errors.back(), std::string("ERROR: Favorite List is full!"));
     }
 
     // A line coloured as the language says.

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -61,20 +60,20 @@ class ToDoPanelTest : public QObject, MainWindowFixture {
 
     void toDoListItemShowsAndHidesThePanel() {
         QVERIFY(!P().isVisible()); // off in a new configuration
-        QVERIFY(!Action("ToDoList1")->isChecked());
-        Action("ToDoList1")->trigger();
+        QVERIFY(!Action(cmd::ToDoList)->isChecked());
+        Action(cmd::ToDoList)->trigger();
         QVERIFY(P().isVisible());
-        QVERIFY(Action("ToDoList1")->isChecked());
+        QVERIFY(Action(cmd::ToDoList)->isChecked());
         QVERIFY(M().Cfg().EditorCfg.todobox);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("To-Do List: ON"));
-        Action("ToDoList1")->trigger();
+        Action(cmd::ToDoList)->trigger();
         QVERIFY(!P().isVisible());
         QVERIFY(!M().Cfg().EditorCfg.todobox);
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("To-Do List: OFF"));
     }
 
     void addEditDeleteAndChangeStatus() {
-        Action("ToDoList1")->trigger();
+        Action(cmd::ToDoList)->trigger();
         // An empty list is one empty row, and the row commands are off.
         QCOMPARE(Rows(), QStringList{"|||"});
         QVERIFY(!RowCommandsEnabled());
@@ -140,7 +139,7 @@ class ToDoPanelTest : public QObject, MainWindowFixture {
     }
 
     void doubleClickOpensTheRowsFile() {
-        Action("ToDoList1")->trigger();
+        Action(cmd::ToDoList)->trigger();
         Add(QStringLiteral("No file"));
         Add(QStringLiteral("Missing"), QString::fromStdString(Dir() + "/gone.asm"));
         P().OpenRowFile(0);

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -58,8 +57,8 @@ class WebWindowTest : public QObject, MainWindowFixture {
     void helpPageNavigatesBackAndForward() {
         const std::string index = Page("index.html", "Help Index", "<a href='two.html'>two</a>");
         const std::string two = Page("two.html", "Page Two", "two");
-        QVERIFY(!Action("GoBack1")->isEnabled());
-        Action("HelpSystem1")->trigger();
+        QVERIFY(!Action(cmd::GoBack)->isEnabled());
+        Action(cmd::HelpSystem)->trigger();
         TfrmWeb* web = Web();
         QVERIFY(web);
         QVERIFY(!web->CanGoBack());
@@ -72,23 +71,23 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QCOMPARE(HistoryCount(index), 1);
         QCOMPARE(Address()->currentText(), QString::fromStdString(index));
         QCOMPARE(Address()->itemText(Address()->count() - 1), QString::fromStdString(index));
-        QTRY_VERIFY(Action("Stop1")->isEnabled());
+        QTRY_VERIFY(Action(cmd::Stop)->isEnabled());
 
         // The address box's Go! in the active window.
         Address()->setEditText(QString::fromStdString(two));
-        Action("ToolButton54")->trigger();
+        Action(cmd::Go)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
         QTRY_VERIFY(web->CanGoBack());
-        QTRY_VERIFY(Action("GoBack1")->isEnabled());
-        QVERIFY(!Action("GoForward1")->isEnabled());
+        QTRY_VERIFY(Action(cmd::GoBack)->isEnabled());
+        QVERIFY(!Action(cmd::GoForward)->isEnabled());
 
-        Action("GoBack1")->trigger();
+        Action(cmd::GoBack)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Go Back"));
         QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Help Index"), kLoadTimeout);
         QTRY_VERIFY(web->CanGoForward());
-        QTRY_VERIFY(Action("GoForward1")->isEnabled());
-        Action("GoForward1")->trigger();
+        QTRY_VERIFY(Action(cmd::GoForward)->isEnabled());
+        Action(cmd::GoForward)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
         QTRY_VERIFY(!web->CanGoForward());
         // Each address once in the history, however often visited.
@@ -96,23 +95,23 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QCOMPARE(HistoryCount(two), 1);
 
         web->close();
-        QTRY_VERIFY(!Action("Stop1")->isEnabled());
-        QVERIFY(!Action("GoBack1")->isEnabled());
+        QTRY_VERIFY(!Action(cmd::Stop)->isEnabled());
+        QVERIFY(!Action(cmd::GoBack)->isEnabled());
     }
 
     void offlineModeAndHome() {
-        Action("Offline1")->trigger();
+        Action(cmd::Offline)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Set Offline"));
-        Action("NewWebBrowser1")->trigger();
+        Action(cmd::NewWebBrowser)->trigger();
         TfrmWeb* web = Web();
         QVERIFY(web);
         QTRY_COMPARE(web->PanelText(1), QStringLiteral("Offline"));
         // Neither an address nor a home page: the browser's own home page.
         QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
-        QTRY_VERIFY(Action("GoHome1")->isEnabled()); // the status loop's next refresh
+        QTRY_VERIFY(Action(cmd::GoHome)->isEnabled()); // the status loop's next refresh
         QVERIFY(web->Offline());
         // The toggle applies to the active window at once and leaves weboff alone.
-        Action("Offline1")->trigger();
+        Action(cmd::Offline)->trigger();
         QCOMPARE(web->PanelText(1), QStringLiteral("Online"));
         QVERIFY(!web->Offline());
         QVERIFY(!M().Cfg().EditorCfg.weboff);
@@ -120,11 +119,11 @@ class WebWindowTest : public QObject, MainWindowFixture {
         // "Go Home": the configured home page, or without one the browser's own.
         const std::string page = Page("home.html", "Home", "home");
         M().Cfg().EditorCfg.hpage = page;
-        Action("GoHome1")->trigger();
+        Action(cmd::GoHome)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Home"), kLoadTimeout);
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
         M().Cfg().EditorCfg.hpage.clear();
-        Action("GoHome1")->trigger();
+        Action(cmd::GoHome)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), std::string(kBrowserHomePage), kLoadTimeout);
     }
 
@@ -134,13 +133,13 @@ class WebWindowTest : public QObject, MainWindowFixture {
         TfrmWeb* web = Web();
         QVERIFY(web);
         QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
-        QTRY_VERIFY(Action("AddToFavorites1")->isEnabled());
-        Action("AddToFavorites1")->trigger();
+        QTRY_VERIFY(Action(cmd::AddToFavorites)->isEnabled());
+        Action(cmd::AddToFavorites)->trigger();
         // The title as the window's caption and the favourite's, whatever its letters.
         QCOMPARE(web->windowTitle(), QString::fromUtf8("\xC3\x9C Favourite Page"));
         QCOMPARE(M().Cfg().Favorites[0].title, std::string("\xC3\x9C Favourite Page"));
         QCOMPARE(M().Cfg().Favorites[0].url, page);
-        Action("AddToFavorites1")->trigger();
+        Action(cmd::AddToFavorites)->trigger();
         QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
         M().Timer1Timer();
         QCOMPARE(Action("Fav1")->text(), QString::fromUtf8("\xC3\x9C Favourite Page"));
@@ -168,7 +167,7 @@ class WebWindowTest : public QObject, MainWindowFixture {
             QTRY_COMPARE_WITH_TIMEOUT(Address()->currentText(), QString::fromStdString(page),
                                       kLoadTimeout);
             QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
-            Action("HelpSystem1")->trigger();
+            Action(cmd::HelpSystem)->trigger();
             QCOMPARE(Web(), web);
             QCOMPARE(Address()->currentText(), QString::fromStdString(index));
             QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), index, kLoadTimeout);
@@ -181,7 +180,7 @@ class WebWindowTest : public QObject, MainWindowFixture {
         // page the user went to; neither is it in a fresh history.
         QVERIFY(std::find(M().Cfg().URLHistory.begin(), M().Cfg().URLHistory.end(),
                           std::string(kBrowserHomePage)) == M().Cfg().URLHistory.end());
-        Action("NewWebBrowser1")->trigger();
+        Action(cmd::NewWebBrowser)->trigger();
         TfrmWeb* blank = Web();
         QVERIFY(blank && blank != web);
         QTRY_COMPARE_WITH_TIMEOUT(blank->LocationURL(), std::string(kBrowserHomePage),
@@ -209,8 +208,8 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
         QCOMPARE(web->LocationURL(), page);
         QCOMPARE(Address()->currentText(), QString::fromStdString(page));
-        QTRY_VERIFY(Action("AddToFavorites1")->isEnabled());
-        Action("AddToFavorites1")->trigger();
+        QTRY_VERIFY(Action(cmd::AddToFavorites)->isEnabled());
+        Action(cmd::AddToFavorites)->trigger();
         QCOMPARE(script_.errors.size(), std::size_t(1));
         QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
         QCOMPARE(M().Cfg().Favorites[0].url, stored);
@@ -238,8 +237,8 @@ class WebWindowTest : public QObject, MainWindowFixture {
             QStringLiteral("Web pages cannot be shown: its helper program is missing "
                            "[/nonexistent/QtWebEngineProcess]")));
         QVERIFY(!web->LoadFile("about:blank"));
-        Action("GoBack1")->trigger();
-        Action("Refresh1")->trigger();
+        Action(cmd::GoBack)->trigger();
+        Action(cmd::Refresh)->trigger();
         web->close();
     }
 };

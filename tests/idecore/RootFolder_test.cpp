@@ -1,6 +1,7 @@
 #include "RootFolder.h"
 
 #include "TempDir_support.h"
+#include "asmCfg.h"
 
 #include <gtest/gtest.h>
 
