@@ -84,19 +84,57 @@ bool IsDosNameChar(char c) {
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-// DOSBox runs a program given by a long name from a copy under a short one in a folder of its
-// own; a small shell removes the folder once DOSBox ends (paths are arguments, never script).
+// A path DOSBox's MOUNT takes as written: printable ASCII without the quote that would end it
+// or the percent sign its start-up lines expand.
+bool IsPlainDosboxPath(std::string_view path) {
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e || c == '"' || c == '%') return false;
+    }
+    return true;
+}
+
+// DOS cannot start a program with a long name. DOSBox starts it by a short name from a second
+// drive, a private folder holding a link to it, while the program's own folder is the current
+// drive, so what the program writes beside itself stays there; a folder MOUNT cannot take as
+// written is reached through a link too. A small shell removes the private folder once DOSBox
+// ends (paths are arguments, never script).
 std::vector<std::string> ShortNameCommand(const std::string& dosbox, const std::string& program) {
-    const std::string name = std::filesystem::path(program).filename().string();
-    std::string pattern = PathFromQt(QDir::tempPath()) + "/zelto-dos-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return {dosbox, program};
-    const std::string copy = pattern + "/" + DosShortName(name);
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::copy_file(program, copy, ec)) {
-        std::filesystem::remove_all(pattern, ec);
+    const fs::path path = fs::absolute(program, ec).lexically_normal();
+    if (ec) return {dosbox, program};
+    std::string temp = PathFromQt(QDir::tempPath());
+    if (!IsPlainDosboxPath(temp)) temp = "/tmp";
+    std::string folder = temp + "/zelto-dos-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) return {dosbox, program};
+    const std::string shortName = DosShortName(path.filename().string());
+    const std::string drive = folder + "/D";
+    std::string own = path.parent_path().string();
+    fs::create_directory(drive, ec);
+    if (!ec) fs::create_symlink(path, drive + "/" + shortName, ec);
+    if (!ec && !IsPlainDosboxPath(own)) {
+        fs::create_directory_symlink(own, folder + "/C", ec);
+        own = folder + "/C";
+    }
+    if (ec) {
+        fs::remove_all(folder, ec);
         return {dosbox, program};
     }
-    return {"/bin/sh", "-c", "\"$1\" \"$2\"; rm -rf -- \"$3\"", "zelto-dos", dosbox, copy, pattern};
+    return {"/bin/sh",
+            "-c",
+            "dir=$1; shift; \"$@\"; rm -rf -- \"$dir\"",
+            "zelto-dos",
+            folder,
+            dosbox,
+            "-c",
+            "MOUNT C \"" + own + "\"",
+            "-c",
+            "C:",
+            "-c",
+            "MOUNT D \"" + drive + "\"",
+            "-c",
+            "D:\\" + shortName};
 }
 
 } // namespace

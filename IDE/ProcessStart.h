@@ -26,7 +26,7 @@ bool IsDosProgram(std::string_view path, std::string_view head);
 
 // DOS knows only names of up to 8 characters with an extension of up to 3, of its own
 // character set. DosShortName makes one from a longer name (upper case, other characters
-// dropped), for the copy that DOSBox runs in place of a program with a long name.
+// dropped), the name by which DOSBox starts a program with a long name.
 bool IsDosShortName(std::string_view name);
 std::string DosShortName(std::string_view name);
 

@@ -184,14 +184,27 @@ TEST_F(ZeltoRun, FilesWhoseReadFailsEndWithAMessage) {
     EXPECT_EQ(err, "Could not read [bad.ini]!\n");
 }
 
-// Without a display nothing but the engine's own work is loaded: no Qt library at all.
+// Without a display nothing but the engine's own work is loaded: no Qt library at all, however
+// the offscreen platform is asked for, with its options after ":" too.
 TEST_F(ZeltoRun, HeadlessRunLoadsNoQtLibrary) {
     Write("prog.asm", "SEGMENT \"code\" CODE\nDB 1\n");
-    Write("build.ini", kScript);
-    EXPECT_EQ(Run("build.ini", "QT_QPA_PLATFORM=offscreen LD_DEBUG=libs"), 0) << out << err;
-    EXPECT_NE(err.find("calling init: "), std::string::npos) << err;
-    EXPECT_EQ(err.find("libQt"), std::string::npos) << err;
-    EXPECT_EQ(Read("prog.bin"), std::string("\x01\xEE"));
+    Write("build.ini", kScript + "AUTOCLOSE=TRUE\n"); // a window, were one wrongly shown, ends
+    const struct {
+        std::string arg, env;
+    } requests[] = {
+        {"build.ini", "QT_QPA_PLATFORM=offscreen"},
+        {"build.ini", "QT_QPA_PLATFORM=offscreen:fontengine=freetype"},
+        {"-platform' 'offscreen:size=640x480' 'build.ini", "QT_QPA_PLATFORM=minimal"},
+    };
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.env + " " + r.arg);
+        std::filesystem::remove(dir / "prog.bin");
+        EXPECT_EQ(Run(r.arg, r.env + " LD_DEBUG=libs"), 0) << out << err;
+        EXPECT_NE(err.find("calling init: "), std::string::npos) << err;
+        EXPECT_EQ(err.find("libQt"), std::string::npos) << err;
+        EXPECT_EQ(out.rfind("--- START ASSEMBLING [", 0), 0u) << out;
+        EXPECT_EQ(Read("prog.bin"), std::string("\x01\xEE"));
+    }
 }
 
 // Any other platform gets the build window, here on one that shows nothing: it reads the

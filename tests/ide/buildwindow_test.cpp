@@ -147,8 +147,8 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         QSignalSpy finished(&B(), &TfrmBuild::runFinished);
         B().SetBuildAutoClose(true);
         B().BuildButton()->trigger();
-        QTest::qWait(100);
         QVERIFY(B().Running());
+        QTRY_VERIFY(LogHas("--- START ASSEMBLING")); // the run is in its loop
         B().StopButton()->trigger();
         QTRY_COMPARE(finished.count(), 1);
         VerifyRest();
@@ -170,8 +170,8 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         // The run is stopped and waited for before the engine and the window go.
         Prepare("X = 0\n.WHILE X EQ 0\nY = 1\n.WEND\n");
         B().BuildButton()->trigger();
-        QTest::qWait(50);
         QVERIFY(B().Running());
+        QTRY_VERIFY(LogHas("--- START ASSEMBLING"));
         main_.reset();
         QTest::qWait(10);
     }

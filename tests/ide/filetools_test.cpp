@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +33,19 @@ namespace {
 std::string Content(std::size_t n) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 1000) & 0xFF);
+    return s;
+}
+
+// What a progress bar showed during a run: never falling, within 0-100, and 100 before the
+// reset to 0 at the end.
+bool RoseTo100(const std::vector<int>& shown) {
+    if (shown.size() < 2 || shown.back() != 0 || shown[shown.size() - 2] != 100) return false;
+    return shown.front() >= 0 && std::is_sorted(shown.begin(), shown.end() - 1);
+}
+
+std::string Listed(const std::vector<int>& values) {
+    std::string s;
+    for (int v : values) s += std::to_string(v) + " ";
     return s;
 }
 
@@ -169,6 +184,33 @@ class FileToolsTest : public QObject, MainWindowFixture {
         QVERIFY(!std::filesystem::is_symlink(Path("out/plain.bin")));
         QCOMPARE(Read("out/plain.bin"), std::string("plain"));
         QVERIFY(!std::filesystem::exists(Path("gone.bin")));
+    }
+
+    // The progress bar over a file far past 2^32 / 100 bytes, both ways: it never falls back,
+    // stays in 0-100 and reaches 100 before the end resets it.
+    void progressOfALargeFileOnlyRises() {
+        const std::size_t n = std::size_t{64} << 20; // mostly a hole, so cheap to make
+        std::filesystem::resize_file(Write("large.bin", Content(3000)), n);
+        Action("FileEncryptor1")->trigger();
+        std::vector<int> values;
+        QObject listening; // ends the connection however the test ends
+        connect(E().Progress(), &QProgressBar::valueChanged, &listening,
+                [&values](int v) { values.push_back(v); });
+        E().Pages()->setCurrentIndex(0);
+        E().SourceEdit()->setText(QString::fromStdString(Path("large.bin")));
+        E().TargetEdit()->setText(QString::fromStdString(Path("large.dqf")));
+        QVERIFY(Run(E().EncryptButton()));
+        QVERIFY2(RoseTo100(values), Listed(values).c_str());
+        values.clear();
+        std::filesystem::create_directory(Path("out"));
+        E().Pages()->setCurrentIndex(1);
+        E().DqfEdit()->setText(QString::fromStdString(Path("large.dqf")));
+        E().SetFolder(Path("out"));
+        QVERIFY(Run(E().DecryptButton()));
+        QVERIFY2(RoseTo100(values), Listed(values).c_str());
+        QVERIFY(script_.errors.empty());
+        QCOMPARE(std::filesystem::file_size(Path("out/large.bin")), n);
+        QVERIFY(E().close());
     }
 
     void stopAndCloseWhileRunning() {

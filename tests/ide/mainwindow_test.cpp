@@ -1,4 +1,6 @@
 // The main window on the offscreen platform: start-up, closing, projects and file dispatch.
+#include "AnsweringPrompts.h"
+#include "DosboxStub.h"
 #include "FileSys.h"
 #include "MainWindowFixture.h"
 #include "TfrmBuild.h"
@@ -577,10 +579,23 @@ class MainWindowTest : public QObject, MainWindowFixture {
         M().Project().outputFile = Write("HELLO.COM", "\xcd\x20");
         M().Command(cmd::Run)->trigger(); // F6
         QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(record), 5000);
-        qputenv("PATH", path);
         std::string line;
         std::getline(std::ifstream(record), line);
         QCOMPARE(line, "dosbox " + M().Project().outputFile);
+
+        // A program with a long name runs with its own folder as the current drive: what it
+        // writes is there after DOSBox has ended.
+        const std::string acted = Dir() + "/acted";
+        WriteActingDosboxStub(bin, acted);
+        std::filesystem::create_directories(Dir() + "/out");
+        M().Project().outputFile = Write("out/hello_world.com", "\xcd\x20long");
+        M().Command(cmd::Run)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(acted), 10000);
+        qputenv("PATH", path);
+        QCOMPARE(RecordedLines(acted).back(), std::string("D:\\HELLO_WO.COM"));
+        std::string written;
+        QVERIFY(zfs::ReadWholeFile(Dir() + "/out/OUT.TXT", written));
+        QCOMPARE(written, std::string("\xcd\x20long"));
         QVERIFY(script_.errors.empty());
     }
 

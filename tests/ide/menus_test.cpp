@@ -290,6 +290,31 @@ Favorites
         QVERIFY(script_.errors.empty());
     }
 
+    // The Reopen submenu's separator stands only between two lists that both have entries.
+    void reopenSeparatorOnlyBetweenTwoLists() {
+        const std::string project = Dir() + "/one.zpj";
+        const std::string file = Dir() + "/a.asm";
+        struct Case {
+            bool project, file;
+            QString tree;
+        };
+        const QString p = QString::fromStdString("A. " + project + "\n");
+        const QString f = QString::fromStdString("1. " + file + "\n");
+        const Case cases[] = {
+            {true, false, p},
+            {false, true, f},
+            {true, true, p + "-\n" + f},
+            {false, false, {}},
+        };
+        for (const Case& c : cases) {
+            M().Cfg().RecentProjects[0] = c.project ? project : std::string();
+            M().Cfg().RecentFiles[0] = c.file ? file : std::string();
+            Refresh();
+            QCOMPARE(MenuTree(Action("Reopen1")->menu()->actions(), 0), c.tree);
+            QCOMPARE(Action("Reopen1")->isEnabled(), c.project || c.file);
+        }
+    }
+
     void helpCommands() {
         M().Cfg().DirCfg.helpdir = Dir() + "/Help";
         Action("HelpPDF1")->trigger();

@@ -1,5 +1,6 @@
 // Starting files: which are DOS programs, what command opens a file, and DOSBox from the
 // search path.
+#include "DosboxStub.h"
 #include "ProcessStart.h"
 
 #include <QTemporaryDir>
@@ -128,20 +129,38 @@ class ProcessStartTest : public QObject {
         std::filesystem::permissions(com, std::filesystem::perms::owner_all);
         QVERIFY(OpenWithDesktop(com));
         QTRY_COMPARE_WITH_TIMEOUT(Slurp(record), "dosbox " + com + "\n", 5000);
+    }
 
-        // DOS cannot name hello_com.COM: DOSBox runs a copy with a short name, which goes
-        // away when DOSBox ends.
-        std::filesystem::remove(record);
-        const std::string longName = dir.path().toStdString() + "/hello_com.COM";
-        std::ofstream(longName, std::ios::binary) << "\xcd\x20";
-        QVERIFY(OpenWithDesktop(longName));
-        QTRY_VERIFY_WITH_TIMEOUT(!Slurp(record).empty(), 5000);
-        const std::string called = Slurp(record);
-        QVERIFY2(called.starts_with("dosbox /") && called.ends_with("/HELLO_CO.COM\n"),
-                 called.c_str());
-        const std::filesystem::path copy(called.substr(7, called.size() - 8));
-        QVERIFY(copy.parent_path().filename().string().starts_with("zelto-dos-"));
-        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(copy.parent_path()), 5000);
+    // DOS cannot name hello_com.COM: DOSBox starts it by a short name from a private drive D:,
+    // while its own folder is the current drive C:, so what it writes stays beside it. A folder
+    // DOSBox's MOUNT cannot take as written is reached through a link. The private folder goes
+    // when DOSBox ends; the program's own folder stays.
+    void longNamedDosProgramRunsInItsOwnFolder() {
+        QTemporaryDir dir;
+        const std::string bin = dir.path().toStdString() + "/bin";
+        const std::string record = dir.path().toStdString() + "/called";
+        WriteActingDosboxStub(bin, record);
+        PathValue path(QByteArray::fromStdString(bin) + ":" + qgetenv("PATH"));
+        for (const char* name : {"plain folder", "odd \"100%\" f\xc3\xb6lder"}) {
+            const std::string folder = dir.path().toStdString() + "/" + name;
+            std::filesystem::create_directories(folder);
+            const std::string program = folder + "/hello_com.COM";
+            std::ofstream(program, std::ios::binary) << "\xcd\x20" << name;
+            std::filesystem::remove(record);
+            QVERIFY(OpenWithDesktop(program));
+            QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(record), 10000);
+            const std::vector<std::string> called = RecordedLines(record);
+            QCOMPARE(called.size(), std::size_t(8));
+            const std::string d = called[5].substr(9, called[5].size() - 10);
+            const std::filesystem::path privateFolder = std::filesystem::path(d).parent_path();
+            QVERIFY2(privateFolder.filename().string().starts_with("zelto-dos-"), d.c_str());
+            const bool linked = std::string_view(name).find('"') != std::string_view::npos;
+            QCOMPARE(called, ShortNameArguments(linked ? privateFolder.string() + "/C" : folder, d,
+                                                "HELLO_CO.COM"));
+            QCOMPARE(Slurp(folder + "/OUT.TXT"), Slurp(program));
+            QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::exists(privateFolder), 10000);
+            QVERIFY(std::filesystem::exists(program));
+        }
     }
 };
 

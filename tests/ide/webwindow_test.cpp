@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,17 @@ class WebWindowTest : public QObject, MainWindowFixture {
         std::ofstream(path) << "<html><head><meta charset='utf-8'><title>" << title
                             << "</title></head><body>" << body << "</body></html>";
         return path;
+    }
+    // The addresses the window stood at when its loads ended, as the window itself takes them
+    // at that moment. Tests wait for a load's end here, never for a "Ready" an earlier load left.
+    std::vector<std::string> loadEnds_;
+    void WatchLoads(TfrmWeb* web) {
+        loadEnds_.clear();
+        connect(web->View(), &QWebEngineView::loadFinished, web,
+                [this, web] { loadEnds_.push_back(web->LocationURL()); });
+    }
+    bool Loaded(const std::string& url) const {
+        return std::find(loadEnds_.begin(), loadEnds_.end(), url) != loadEnds_.end();
     }
     int HistoryCount(const std::string& url) {
         const auto& h = M().Cfg().URLHistory;
@@ -63,8 +75,10 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QVERIFY(web);
         QVERIFY(!web->CanGoBack());
         QVERIFY(!web->CanGoForward());
-        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
-        QCOMPARE(web->Caption(), std::string("Help Index"));
+        WatchLoads(web);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(index), kLoadTimeout);
+        QCOMPARE(web->PanelText(0), QStringLiteral("Ready"));
+        QTRY_COMPARE(web->Caption(), std::string("Help Index"));
         QCOMPARE(web->LocationURL(), index);
         QCOMPARE(web->PanelText(1), QStringLiteral("Online"));
         QCOMPARE(web->PanelText(2), QStringLiteral("100%"));
@@ -75,20 +89,26 @@ class WebWindowTest : public QObject, MainWindowFixture {
 
         // The address box's Go! in the active window.
         Address()->setEditText(QString::fromStdString(two));
+        loadEnds_.clear();
         Action(cmd::Go)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(two), kLoadTimeout);
+        QTRY_COMPARE(web->Caption(), std::string("Page Two"));
         QCOMPARE(M().MdiArea()->subWindowList().size(), 1);
         QTRY_VERIFY(web->CanGoBack());
         QTRY_VERIFY(Action(cmd::GoBack)->isEnabled());
         QVERIFY(!Action(cmd::GoForward)->isEnabled());
 
+        loadEnds_.clear();
         Action(cmd::GoBack)->trigger();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Go Back"));
-        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Help Index"), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(index), kLoadTimeout);
+        QTRY_COMPARE(web->Caption(), std::string("Help Index"));
         QTRY_VERIFY(web->CanGoForward());
         QTRY_VERIFY(Action(cmd::GoForward)->isEnabled());
+        loadEnds_.clear();
         Action(cmd::GoForward)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(web->Caption(), std::string("Page Two"), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(two), kLoadTimeout);
+        QTRY_COMPARE(web->Caption(), std::string("Page Two"));
         QTRY_VERIFY(!web->CanGoForward());
         // Each address once in the history, however often visited.
         QCOMPARE(HistoryCount(index), 1);
@@ -132,7 +152,8 @@ class WebWindowTest : public QObject, MainWindowFixture {
         M().GoURL(page);
         TfrmWeb* web = Web();
         QVERIFY(web);
-        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        WatchLoads(web);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(page), kLoadTimeout);
         QTRY_VERIFY(Action(cmd::AddToFavorites)->isEnabled());
         Action(cmd::AddToFavorites)->trigger();
         // The title as the window's caption and the favourite's, whatever its letters.
@@ -153,7 +174,9 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QCOMPARE(Address()->currentText(), QString::fromStdString(page)); // a new window
         TfrmWeb* web = Web();
         QVERIFY(web);
-        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        WatchLoads(web);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(page), kLoadTimeout);
+        QCOMPARE(web->PanelText(0), QStringLiteral("Ready"));
         QCOMPARE(Address()->currentText(), QString::fromStdString(page));
 
         // F1 in the same window: the help index, written or not.
@@ -163,15 +186,20 @@ class WebWindowTest : public QObject, MainWindowFixture {
                 Page("index.html", "Help Index", "index");
             else
                 std::filesystem::remove(index);
-            web->GoBack(); // away from the index first, so that each round navigates
-            QTRY_COMPARE_WITH_TIMEOUT(Address()->currentText(), QString::fromStdString(page),
-                                      kLoadTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+            if (web->LocationURL() != page) { // away from the index, so that each round navigates
+                loadEnds_.clear();
+                web->GoBack();
+                QTRY_VERIFY_WITH_TIMEOUT(Loaded(page), kLoadTimeout);
+            }
+            QCOMPARE(Address()->currentText(), QString::fromStdString(page));
+            QCOMPARE(web->PanelText(0), QStringLiteral("Ready"));
+            loadEnds_.clear();
             Action(cmd::HelpSystem)->trigger();
             QCOMPARE(Web(), web);
             QCOMPARE(Address()->currentText(), QString::fromStdString(index));
-            QTRY_COMPARE_WITH_TIMEOUT(web->LocationURL(), index, kLoadTimeout);
-            QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(Loaded(index), kLoadTimeout);
+            QCOMPARE(web->LocationURL(), index);
+            QCOMPARE(web->PanelText(0), QStringLiteral("Ready"));
             QCOMPARE(Address()->currentText(), QString::fromStdString(index));
             QCOMPARE(HistoryCount(index), written ? 1 : 0);
         }
@@ -183,9 +211,9 @@ class WebWindowTest : public QObject, MainWindowFixture {
         Action(cmd::NewWebBrowser)->trigger();
         TfrmWeb* blank = Web();
         QVERIFY(blank && blank != web);
-        QTRY_COMPARE_WITH_TIMEOUT(blank->LocationURL(), std::string(kBrowserHomePage),
-                                  kLoadTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(blank->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        WatchLoads(blank); // its load starts from the event loop
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(kBrowserHomePage), kLoadTimeout);
+        QCOMPARE(blank->PanelText(0), QStringLiteral("Ready"));
         QCOMPARE(HistoryCount(kBrowserHomePage), 0);
         for (int i = 0; i < Address()->count(); ++i)
             QVERIFY(Address()->itemText(i) != QLatin1String(kBrowserHomePage));
@@ -205,7 +233,9 @@ class WebWindowTest : public QObject, MainWindowFixture {
         TfrmWeb* web = Web();
         QVERIFY(web);
         QCOMPARE(Address()->currentText(), QString::fromStdString(page));
-        QTRY_COMPARE_WITH_TIMEOUT(web->PanelText(0), QStringLiteral("Ready"), kLoadTimeout);
+        WatchLoads(web);
+        QTRY_VERIFY_WITH_TIMEOUT(Loaded(page), kLoadTimeout);
+        QCOMPARE(web->PanelText(0), QStringLiteral("Ready"));
         QCOMPARE(web->LocationURL(), page);
         QCOMPARE(Address()->currentText(), QString::fromStdString(page));
         QTRY_VERIFY(Action(cmd::AddToFavorites)->isEnabled());
