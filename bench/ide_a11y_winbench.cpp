@@ -7,6 +7,7 @@
 // Usage: ide_a11y_winbench [megabytes of the hex file, default 200]
 #include "A11yReader.h"
 #include "BenchHost.h"
+#include "BenchPrompts.h"
 #include "BuildJob.h"
 #include "InfoTables.h"
 #include "RunnerServices.h"
@@ -115,28 +116,12 @@ void InfoViewer(Timer& timer, bench::Reader& reader) {
     timer.Print("table viewer", from);
 }
 
-// Every dialog is refused; an error ends the run.
-class NoPrompts : public ide::UserPrompts {
-  public:
-    void Error(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "%s\n", text.toLatin1().constData());
-        std::exit(1);
-    }
-    ide::Answer AskYesNoCancel(QWidget*, const QString&) override { return ide::Answer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-};
-
 void HexViewer(Timer& timer, bench::Reader& reader, std::size_t megabytes) {
     bench::ScratchDir dir;
     const std::string path = dir.path + "/big.bin";
     bench::WriteBigFile(path, megabytes);
-    ide::RunnerServices services(std::make_unique<NoPrompts>());
+    ide::RunnerServices services(std::make_unique<bench::BenchPrompts>(
+        bench::BenchPrompts::Options{true, ide::Answer::No, std::nullopt}));
     // Closing frees a document window.
     auto& hex = *new ide::TfrmHex(services, {});
     hex.resize(900, 700);

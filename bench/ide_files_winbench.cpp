@@ -3,6 +3,7 @@
 // its text dump saved; then the file list of a folder of 100,000 files, read and drawn.
 // Usage: ide_files_winbench [megabytes of the hex file, default 512]
 #include "BenchHost.h"
+#include "BenchPrompts.h"
 #include "FilesTab.h"
 #include "GridBench.h"
 #include "RunnerServices.h"
@@ -25,31 +26,11 @@ namespace {
 using bench::MaxRssKiB;
 using bench::Seconds;
 
-// Every save dialog answers with one name.
-class SaveTo : public ide::UserPrompts {
-  public:
-    explicit SaveTo(std::string path) : path_(std::move(path)) {}
-    void Error(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "%s\n", text.toLatin1().constData());
-        std::exit(1);
-    }
-    ide::Answer AskYesNoCancel(QWidget*, const QString&) override { return ide::Answer::No; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return path_;
-    }
-
-  private:
-    std::string path_;
-};
-
 void HexViewer(const bench::ScratchDir& dir, std::size_t megabytes) {
     const std::string path = dir.path + "/big.bin";
     bench::WriteBigFile(path, megabytes);
-    ide::RunnerServices services(std::make_unique<SaveTo>(dir.path + "/big.txt"));
+    ide::RunnerServices services(std::make_unique<bench::BenchPrompts>(
+        bench::BenchPrompts::Options{true, ide::Answer::No, dir.path + "/big.txt"}));
     ide::TfrmHex hex(services, {});
     hex.resize(900, 700);
     hex.show();

@@ -5,6 +5,7 @@
 // Usage: ide_pad_winbench [megabytes, default 20]
 #include "A11yReader.h"
 #include "BenchHost.h"
+#include "BenchPrompts.h"
 #include "BigSource.h"
 #include "DocCommands.h"
 #include "FileSys.h"
@@ -27,21 +28,6 @@
 namespace {
 
 using bench::Seconds;
-
-class NoPrompts : public ide::UserPrompts {
-  public:
-    void Error(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    }
-    ide::Answer AskYesNoCancel(QWidget*, const QString&) override { return ide::Answer::Cancel; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-};
 
 // Source lines with every byte value between them, and lines ended by LF and by a lone CR.
 std::string MakeFile(std::size_t bytes) {
@@ -67,7 +53,7 @@ int main(int argc, char** argv) {
 
     ide::TfrmMainOptions options;
     options.configPath = dir.path + "/config";
-    options.prompts = std::make_unique<NoPrompts>();
+    options.prompts = std::make_unique<bench::BenchPrompts>();
     ide::TfrmMain main(std::move(options));
     main.resize(1000, 700);
     main.show();

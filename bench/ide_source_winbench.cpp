@@ -2,6 +2,7 @@
 // the first drawn screen, typing with the status refresh after each key, scrolling to the end,
 // and saving it.
 #include "BenchHost.h"
+#include "BenchPrompts.h"
 #include "BigSource.h"
 #include "DocCommands.h"
 #include "FileSys.h"
@@ -32,22 +33,6 @@ long MaxRssMiB() {
     return usage.ru_maxrss / 1024;
 }
 
-// No questions are asked in a run that goes well; any that comes is refused.
-class NoPrompts : public ide::UserPrompts {
-  public:
-    void Error(QWidget*, const QString& text) override {
-        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
-    }
-    ide::Answer AskYesNoCancel(QWidget*, const QString&) override { return ide::Answer::Cancel; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::optional<std::string> OpenFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> SaveFileName(QWidget*, const ide::FileDialogSpec&) override {
-        return std::nullopt;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +46,7 @@ int main(int argc, char** argv) {
 
     ide::TfrmMainOptions options;
     options.configPath = dir.path + "/config";
-    options.prompts = std::make_unique<NoPrompts>();
+    options.prompts = std::make_unique<bench::BenchPrompts>();
     ide::TfrmMain main(std::move(options));
     main.resize(1000, 700);
     main.show();
