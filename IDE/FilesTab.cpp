@@ -1,6 +1,7 @@
 #include "FilesTab.h"
 
 #include "FileSys.h"
+#include "PathName.h"
 #include "ProcessStart.h"
 #include "TRunASM.h"
 #include "UserPrompts.h"
@@ -447,7 +448,7 @@ std::string FilesTab::SelectedPath() const {
 
 void FilesTab::SetFolder(const std::string& folder) {
     std::string f = folder.empty() ? std::string("/") : folder;
-    while (f.size() > 1 && (f.back() == '/' || f.back() == '\\')) f.pop_back();
+    while (f.size() > 1 && zfs::IsFolderSeparator(f.back())) f.pop_back();
     services_.Cfg().DirCfg.curdir = f;
     folderLabel_->setText(PathToQt(f));
     folderLabel_->setToolTip(PathToQt(f));
@@ -484,7 +485,7 @@ void FilesTab::ReadFolderList() {
         item->setData(Qt::UserRole, QByteArray::fromStdString(full));
     };
     for (std::size_t k = 0; k < way.size(); ++k)
-        add(way[k], k == 0 ? way[k] : FileNameOf(way[k]), int(k), open);
+        add(way[k], k == 0 ? way[k] : std::string(zfs::EntryNamePart(way[k])), int(k), open);
     folderList_->setCurrentRow(int(way.size()) - 1);
     const int depth = int(way.size());
     for (const std::string& name : ListFolders(folder))
@@ -493,7 +494,7 @@ void FilesTab::ReadFolderList() {
 
 void FilesTab::ReadFileList() {
     const std::string folder = Folder();
-    std::string keep = FileNameOf(SelectedPath());
+    std::string keep(zfs::EntryNamePart(SelectedPath()));
     {
         BusyCursor busy;
         files_->SetNames(ListFiles(folder, mask_));
@@ -631,7 +632,7 @@ void FilesTab::ForceOpenSelectedFile() {
 
 void FilesTab::RenameSelectedFile() {
     services_.NewMessage("Rename File...");
-    const std::string name = FileNameOf(SelectedPath());
+    const std::string name(zfs::EntryNamePart(SelectedPath()));
     if (name.empty()) return;
     const std::string answer =
         services_.Prompts()

@@ -1,6 +1,7 @@
 #include "ProcessStart.h"
 
 #include "FileSys.h"
+#include "PathName.h"
 #include "UserPrompts.h"
 
 #include <QDir>
@@ -56,10 +57,7 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 bool IsDosProgram(std::string_view path, std::string_view head) {
-    const auto sep = path.find_last_of("\\/:");
-    const auto dot = path.rfind('.');
-    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) return false;
-    const std::string ext = zfs::UpperAscii(path.substr(dot));
+    const std::string ext = zfs::UpperAscii(zfs::ExtensionOf(path));
     if (head.starts_with("\x7f"
                          "ELF") ||
         head.starts_with("#!"))

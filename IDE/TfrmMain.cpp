@@ -13,6 +13,7 @@
 #include "KeyState.h"
 #include "LibWindows.h"
 #include "PackageCommands.h"
+#include "PathName.h"
 #include "ProcessStart.h"
 #include "RegisterFileWindows.h"
 #include "RootFolder.h"
@@ -126,14 +127,6 @@ constexpr int kProjectBoxWidth = 220;
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
     return zfs::UpperAscii(a) == zfs::UpperAscii(b);
-}
-
-// The extension with its ".", from the last "." after the last separator; empty when none.
-std::string ExtensionOf(const std::string& path) {
-    const auto sep = path.find_last_of("\\/:");
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-    return path.substr(dot);
 }
 
 // The width the project box needs to show every tab title whole, without scroll buttons, and
@@ -1166,7 +1159,7 @@ void TfrmMain::RunFile(const std::string& path) {
         ErrorBox("File not found [" + path + "]!");
         return;
     }
-    const std::string ext = zfs::UpperAscii(ExtensionOf(path));
+    const std::string ext = zfs::UpperAscii(zfs::ExtensionOf(path));
     if (ext.empty()) {
         NewMessage("Open [" + path + "]...");
         NewPad(path, false);

@@ -2,6 +2,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "UserPrompts.h"
 #include "WindowServices.h"
 #include "WindowText.h"
@@ -31,9 +32,11 @@ namespace ide {
 
 namespace {
 
-// The extension without its ".", in lower case; empty when there is none.
-std::string ExtensionOf(const std::string& path) {
-    std::string ext = path.substr(std::min(path.size(), engine::RemoveFileExt(path).size() + 1));
+// The extension without its ".", in lower case, as the image readers and writers name formats;
+// empty when there is none.
+std::string FormatOf(const std::string& path) {
+    const std::string_view dotted = zfs::ExtensionOf(path);
+    std::string ext(dotted.substr(dotted.empty() ? 0 : 1));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
@@ -69,7 +72,7 @@ constexpr std::int64_t kMaxImageFile = std::int64_t{1} << 30;
 
 // A picture through Qt's readers (bitmaps, icons and the rest), or why not.
 TPictureLoad ReadImage(const std::string& path) {
-    const std::string ext = ExtensionOf(path);
+    const std::string ext = FormatOf(path);
     if (ext == "emf" || ext == "wmf")
         return {{}, "Metafiles (EMF, WMF) cannot be read on Linux [" + path + "]!"};
     // Qt refuses to decode more than a few hundred megabytes anyway.
@@ -88,7 +91,7 @@ TPictureLoad ReadImage(const std::string& path) {
 
 // Writes picture in the format its name says; empty, or why not. Nothing is written then.
 std::string WriteImage(const TPicture& picture, const std::string& path) {
-    const std::string ext = ExtensionOf(path);
+    const std::string ext = FormatOf(path);
     if (ext == "jpg" || ext == "jpeg") return ide::SaveJPEG(picture, path);
     if (ext == "dpf") return ide::SaveDPF(picture, path, dpfTrueColour);
     const QByteArray format = QByteArray::fromStdString(ext);
@@ -231,7 +234,7 @@ bool TfrmPic::Written(const std::string& failure) {
 bool TfrmPic::LoadFile(const std::string& path) {
     // The file type that opened the file names its reader, and so the message a broken file gets.
     const Config& cfg = services_.Cfg();
-    const int row = cfg.FindFileType("." + ExtensionOf(path), true);
+    const int row = cfg.FindFileType("." + FormatOf(path), true);
     const bool dki = row >= 0 && cfg.FileTypes[std::size_t(row)].action == faDKI;
     return dki ? OpenDKI(path) : OpenDPF(path);
 }

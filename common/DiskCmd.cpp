@@ -1,7 +1,9 @@
 // Binary record I/O, path and text helpers, secure file deletion.
 #include "DiskCmd.h"
 
+#include "Ascii.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmConv.h"
 
 #include <fcntl.h>
@@ -19,10 +21,6 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kShortStrMax = 255;
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
-}
 
 bool WriteAllAt(int fd, const char* data, std::size_t n, std::uint64_t offset) {
     while (n > 0) {
@@ -208,17 +206,12 @@ void DiskFile::Commit() {
 std::string FoldCase(std::string_view text, bool caseSensitive) {
     std::string out(text);
     if (!caseSensitive)
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        for (char& c : out) c = zfs::UpperChar(c);
     return out;
 }
 
 std::string RemoveFileExt(std::string_view path) {
-    for (std::size_t i = path.size(); i-- > 1;) {
-        if (IsSeparator(path[i])) break;
-        if (path[i] == '.') return std::string(path.substr(0, i));
-    }
-    return std::string(path);
+    return std::string(path.substr(0, path.size() - zfs::ExtensionOf(path).size()));
 }
 
 std::string ReplaceSpaces(std::string_view text, char c) {

@@ -101,8 +101,7 @@ class DiskFile {
 // The text unchanged when caseSensitive, else with "a"-"z" turned into "A"-"Z".
 std::string FoldCase(std::string_view text, bool caseSensitive);
 
-// The path without the extension of its file name: the text before the last "." that comes
-// after the last separator ("\", "/" or ":"); a "." in the first position is never taken.
+// The path without the extension of its file name (zfs::ExtensionOf).
 std::string RemoveFileExt(std::string_view path);
 
 // Every blank replaced by c.

@@ -1,5 +1,7 @@
 #include "FileSys.h"
 
+#include "Ascii.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,10 +21,6 @@ namespace zfs {
 namespace {
 
 namespace fs = std::filesystem;
-
-char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Ascii.h"
 #include "conAlias.h"
 #include "conCode.h"
 #include "conCond.h"
@@ -294,9 +295,7 @@ constexpr bool IsAddOp(char c) {
 constexpr bool IsMulOp(char c) {
     return c == '*' || c == '/';
 }
-constexpr char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
+using zfs::UpperChar;
 
 // ---------------------------------------------------------------- the assembler
 

@@ -7,34 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 
 namespace con {
-
-namespace {
-bool IsPathSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
-}
-} // namespace
 
 bool FileExists(std::string_view name) {
     return !name.empty() && zfs::FileExists(name);
 }
 
 std::string StripExtension(std::string_view name) {
-    for (std::size_t i = name.size(); i > 0; --i) {
-        const char c = name[i - 1];
-        if (IsPathSeparator(c)) break;
-        if (c == '.') return std::string(name.substr(0, i - 1));
-    }
-    return std::string(name);
+    return engine::RemoveFileExt(name);
 }
 
 std::string DirectoryPart(std::string_view name) {
-    for (std::size_t i = name.size(); i > 0; --i) {
-        if (IsPathSeparator(name[i - 1])) return std::string(name.substr(0, i - 1));
-    }
-    return {};
+    const std::size_t file = zfs::FileNamePart(name).size();
+    return file == name.size() ? std::string()
+                               : std::string(name.substr(0, name.size() - file - 1));
 }
 
 std::string FoldNameCase(std::string_view name) {

@@ -28,7 +28,9 @@ inline void CutShort(std::string& s) {
 
 // File names.
 bool FileExists(std::string_view name);
+// RemoveFileExt under ZeltoCon's name.
 std::string StripExtension(std::string_view name);
+// Everything before the last "\", "/" or ":"; empty when there is none or it comes first.
 std::string DirectoryPart(std::string_view name);
 std::string FoldNameCase(std::string_view name);
 std::uint32_t CountFileLines(std::string_view name); // throws IoFailure on a read error

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "PathName.h"
 #include "conAssembler.h"
 
 namespace con {
@@ -31,7 +32,7 @@ std::string FormatNow(const char* format) {
 }
 
 bool EndsWithSeparator(std::string_view s) {
-    return !s.empty() && (s.back() == '/' || s.back() == '\\');
+    return !s.empty() && zfs::IsFolderSeparator(s.back());
 }
 
 void TrimParameter(std::string& p) {

@@ -1,5 +1,7 @@
 #include "conTerminal.h"
 
+#include "Ascii.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <termios.h>
@@ -36,8 +38,7 @@ bool LocaleIsUtf8() {
         if (value == nullptr || *value == '\0') continue;
         std::string v;
         for (const char* p = value; *p != '\0'; ++p) {
-            char c = *p;
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            const char c = zfs::UpperChar(*p);
             if (c != '-') v.push_back(c);
         }
         return v.find("UTF8") != std::string::npos;

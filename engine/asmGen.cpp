@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "PathName.h"
 #include "asmCPU.h"
 #include "asmCode.h"
 #include "asmEqu.h"
@@ -95,44 +96,21 @@ bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text) {
 
 namespace {
 
-// --- path parts: "\", "/" and ":" separate ----------------------------------------------
-
-bool IsPathSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
-}
-
-// Index of the last separator, or npos.
-std::size_t LastSeparator(std::string_view path) {
-    for (std::size_t i = path.size(); i-- > 0;)
-        if (IsPathSeparator(path[i])) return i;
-    return std::string_view::npos;
-}
+// --- path parts: "\", "/" and ":" separate (zfs::IsNameSeparator) -------------------------
 
 std::string ExtractFilePath(std::string_view path) {
-    const std::size_t at = LastSeparator(path);
-    return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+    return std::string(path.substr(0, path.size() - zfs::FileNamePart(path).size()));
 }
 
 std::string ExtractFileDir(std::string_view path) {
     std::string dir = ExtractFilePath(path);
     const std::size_t n = dir.size();
     // A final folder separator goes, unless it ends a root ("C:\", "\\", "/").
-    if (n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/')) {
-        const bool root = n == 1 || IsPathSeparator(dir[n - 2]);
+    if (n > 0 && zfs::IsFolderSeparator(dir[n - 1])) {
+        const bool root = n == 1 || zfs::IsNameSeparator(dir[n - 2]);
         if (!root) dir.pop_back();
     }
     return dir;
-}
-
-std::string ExtractFileName(std::string_view path) {
-    const std::size_t at = LastSeparator(path);
-    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
-}
-
-std::string ExtractFileExt(std::string_view path) {
-    const std::string name = ExtractFileName(path);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string LocalTimeText(const char* format) {
@@ -241,8 +219,8 @@ void GetFilePart(Engine& e, ValuePoolModule& pool, int item, const std::string& 
     const std::string path = EvalString(e);
     if (StatementFailed(e)) return;
     const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
-                             : item == GET_EXTRACTFILEEXT  ? ExtractFileExt(path)
-                             : item == GET_EXTRACTFILENAME ? ExtractFileName(path)
+                             : item == GET_EXTRACTFILEEXT  ? std::string(zfs::ExtensionOf(path))
+                             : item == GET_EXTRACTFILENAME ? std::string(zfs::FileNamePart(path))
                                                            : ExtractFilePath(path);
     SetStringEquateText(e, pool, target, part);
 }

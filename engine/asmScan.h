@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "Ascii.h"
+
 namespace engine {
 
 constexpr bool IsBlank(char c) {
@@ -71,9 +73,7 @@ constexpr bool IsRadixPrefix(char c) {
     return c == '%' || static_cast<unsigned char>(c) == 164;
 }
 
-constexpr char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
+using zfs::UpperChar;
 
 // The first position from i on (below end) that holds no blank; end when there is none.
 inline std::size_t SkipBlanksIn(const char* text, std::size_t i, std::size_t end) {

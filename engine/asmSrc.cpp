@@ -5,6 +5,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmError.h"
 #include "asmMacro.h"
 #include "asmMain.h"
@@ -192,7 +193,7 @@ std::string_view SourceModule::SourceLine(std::int64_t index) const {
 }
 
 std::string RunPath(std::string_view workDir, std::string_view path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\' || workDir.empty())
+    if (path.empty() || zfs::IsFolderSeparator(path[0]) || workDir.empty())
         return std::string(path);
     std::string p(workDir);
     if (p.back() != '/') p += '/';

@@ -1,6 +1,8 @@
 #include "FileBrowser.h"
 
+#include "Ascii.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmCfg.h"
 
 #include <fcntl.h>
@@ -18,17 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-char Fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Trailing separators dropped, the first character kept.
 std::string_view WithoutTrailingSeparators(std::string_view s) {
-    while (s.size() > 1 && IsSeparator(s.back())) s.remove_suffix(1);
+    while (s.size() > 1 && zfs::IsFolderSeparator(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -112,8 +106,10 @@ std::vector<std::string> ListEntries(std::string_view folder, bool folders, std:
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const std::size_t n = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < n; ++i)
-            if (Fold(a[i]) != Fold(b[i])) return Fold(a[i]) < Fold(b[i]);
+        for (std::size_t i = 0; i < n; ++i) {
+            const char x = zfs::UpperChar(a[i]), y = zfs::UpperChar(b[i]);
+            if (x != y) return x < y;
+        }
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
     return names;
@@ -135,17 +131,12 @@ bool IsDriveRoot(std::string_view folder) {
 std::string ParentFolder(std::string_view folder) {
     const std::string_view f = WithoutTrailingSeparators(folder);
     for (std::size_t i = f.size(); i-- > 1;)
-        if (IsSeparator(f[i])) return std::string(f.substr(0, i));
-    return !f.empty() && IsSeparator(f[0]) ? "/" : "";
-}
-
-std::string FileNameOf(std::string_view path) {
-    const std::size_t sep = path.find_last_of("/\\");
-    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+        if (zfs::IsFolderSeparator(f[i])) return std::string(f.substr(0, i));
+    return !f.empty() && zfs::IsFolderSeparator(f[0]) ? "/" : "";
 }
 
 std::string PathInFolder(std::string_view folder, std::string_view name) {
-    if (!name.empty() && IsSeparator(name[0])) return zfs::ResolvePath(name);
+    if (!name.empty() && zfs::IsFolderSeparator(name[0])) return zfs::ResolvePath(name);
     return zfs::ResolvePath(FolderWithSeparator(folder) + std::string(name));
 }
 
@@ -156,7 +147,7 @@ bool EntryExists(std::string_view path) {
 
 std::string PasteTargetName(std::string_view folder, std::string_view source) {
     const std::string dir = FolderWithSeparator(folder);
-    const std::string name = FileNameOf(source);
+    const std::string name(zfs::EntryNamePart(source));
     std::string target = dir + name;
     const std::string stem = engine::RemoveFileExt(name);
     const std::string ext = name.substr(stem.size());
@@ -174,7 +165,8 @@ bool FileMaskMatches(std::string_view name, std::string_view mask) {
         if (m < mask.size() && mask[m] == '*') {
             star = m++;
             resume = n;
-        } else if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || zfs::UpperChar(mask[m]) == zfs::UpperChar(name[n]))) {
             ++n;
             ++m;
         } else if (star != std::string_view::npos) {
@@ -218,7 +210,7 @@ std::string RenameFile(std::string_view folder, std::string_view name, std::stri
     std::string to = PathInFolder(folder, newName);
     if (SameEntry(from, to)) {
         // The new name finds the file itself only by folding case: give it that spelling.
-        std::string raw = IsSeparator(newName[0])
+        std::string raw = zfs::IsFolderSeparator(newName[0])
                               ? std::string(newName)
                               : FolderWithSeparator(folder) + std::string(newName);
         std::replace(raw.begin(), raw.end(), '\\', '/');
@@ -234,7 +226,7 @@ std::string RenameFile(std::string_view folder, std::string_view name, std::stri
 TFileCommandStates FileCommandStates(const TEditorCfg& editor, const TBrowserBusy& busy,
                                      std::string_view selectedPath) {
     TFileCommandStates s;
-    const std::string name = FileNameOf(selectedPath);
+    const std::string name(zfs::EntryNamePart(selectedPath));
     if (busy.RealDelBusy) {
         s.fileLabel = "\"Real\"-Deleting...";
     } else {

@@ -28,9 +28,6 @@ bool IsDriveRoot(std::string_view folder);
 // directly under the root. Trailing separators are not counted.
 std::string ParentFolder(std::string_view folder);
 
-// The text after the last separator.
-std::string FileNameOf(std::string_view path);
-
 // name taken in folder unless it is absolute, resolved as every path the system opens.
 std::string PathInFolder(std::string_view folder, std::string_view name);
 

@@ -1,6 +1,7 @@
 // Configuration defaults, the value store and the text lists.
 #include "asmCfg.h"
 
+#include "Ascii.h"
 #include "FileSys.h"
 #include "RootFolder.h"
 #include "TextLines.h"
@@ -28,10 +29,6 @@ constexpr std::string_view kDefaultSourceFilters =
 constexpr std::string_view kDefaultExeFilters =
     "All Compatible Formats (*.bin; *.exe; *.com)|*.bin; *.exe; *.com|Binary File "
     "(*.bin)|*.bin|EXE File (*.exe)|*.exe|COM File (*.com)|*.com|All Files (*.*)|*.*";
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The text up to its first line break: a field must stay on its own line when written.
 std::string_view OneLine(std::string_view s) {
@@ -329,7 +326,7 @@ bool ReadFails(std::string_view path, std::uintmax_t limit) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (zfs::UpperChar(a[i]) != zfs::UpperChar(b[i])) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +28,7 @@ bool ValidEntry(const Config& cfg, int index) {
 // An output file of a package, moved into the library folder. An empty name stays empty, so
 // that the build names the output itself, never the folder.
 std::string OutputInFolder(std::string_view folder, std::string_view output) {
-    return EmbeddedPath(folder, FileNamePart(output));
+    return EmbeddedPath(folder, zfs::FileNamePart(output));
 }
 
 // Where a path leads once "\" is read as "/" and "." and ".." parts are taken away, for
@@ -52,7 +53,7 @@ bool UnpackedLibrary(const TLibPackage& pkg, std::string_view browserFolder,
     subs.reserve(pkg.members.size());
     lib.members.reserve(pkg.members.size());
     for (const TLibPackMember& m : pkg.members) {
-        std::string_view sub = LibMemberSubFolder(m.folder);
+        std::string_view sub = zfs::PackedSubFolder(m.folder);
         subs.push_back(sub.empty() ? name : JoinPath(name, sub));
         lib.members.push_back(
             TLibFile{EmbeddedPath(FolderBeneath(browserFolder, subs.back()), m.file.name), m.folder,

@@ -3,6 +3,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmCfg.h"
 
 #include <utility>
@@ -84,8 +85,8 @@ void ParsePack(engine::DiskFile& f, TLibPackage& pkg) {
         throw engine::DiskIOError("Foreign signature");
     pkg.libraryName = f.ReadShortStr();
     // The name without its extension is the folder the library is installed into.
-    if (!IsPlainFileName(pkg.libraryName) ||
-        !IsPlainFileName(engine::RemoveFileExt(pkg.libraryName)))
+    if (!zfs::IsPlainFileName(pkg.libraryName) ||
+        !zfs::IsPlainFileName(engine::RemoveFileExt(pkg.libraryName)))
         throw engine::DiskIOError("Unsafe library name");
     ReadSettings(f, pkg.settings);
     ReadWidths(f, pkg.widths);
@@ -94,7 +95,7 @@ void ParsePack(engine::DiskFile& f, TLibPackage& pkg) {
     for (std::uint32_t i = 0; i < count; ++i) {
         TLibPackMember& m = pkg.members.emplace_back();
         m.folder = f.ReadShortStr();
-        if (!IsSafeSubFolder(LibMemberSubFolder(m.folder)))
+        if (!zfs::IsSafeSubFolder(zfs::PackedSubFolder(m.folder)))
             throw engine::DiskIOError("Unsafe member folder");
         m.initial = ReadFlag(f);
         m.inPackage = ReadFlag(f);
@@ -125,10 +126,6 @@ LibResult SetMemberText(TLibrary& lib, int index, std::string TLibFile::*field,
     return {};
 }
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 void AddLine(std::string& out, std::string_view line) {
     out += line;
     out += kCrLf;
@@ -140,13 +137,6 @@ bool SamePath(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::string_view LibMemberSubFolder(std::string_view folder) {
-    if (folder.size() >= 2 && folder[1] == ':') folder.remove_prefix(2);
-    while (!folder.empty() && IsSeparator(folder.front())) folder.remove_prefix(1);
-    while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);
-    return folder;
-}
 
 bool ParseLibraryFile(std::string bytes, TLibContent& out) {
     TLibContent parsed;
@@ -185,7 +175,7 @@ bool ParseLibPackage(std::string bytes, TLibPackage& out) {
 std::string LibPackageBytes(const TLibrary& lib) {
     engine::DiskFile f = engine::DiskFile::Create("");
     f.WriteChars(kLibPackageSignature);
-    f.WriteShortStr(FileNamePart(lib.path));
+    f.WriteShortStr(zfs::FileNamePart(lib.path));
     WriteSettings(f, lib.settings);
     WriteWidths(f, lib.widths);
     std::uint32_t packed = 0;

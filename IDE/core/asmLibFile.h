@@ -91,10 +91,6 @@ struct TLibPackage {
     std::vector<TLibPackMember> members;
 };
 
-// Where a member's folder puts its file below the installed library's folder: the folder
-// without a drive ("X:") and without leading and trailing separators.
-std::string_view LibMemberSubFolder(std::string_view folder);
-
 // Parses a whole package. False for a foreign signature, a record or count past the end, a
 // library name or embedded name that is not plain, or a member
 // folder with a ".." part; out is set only on success.

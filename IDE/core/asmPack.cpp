@@ -3,6 +3,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmCfg.h"
 
 #include <filesystem>
@@ -12,18 +13,9 @@
 namespace ide {
 namespace {
 
-bool IsControl(char c) {
-    auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-}
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
-}
-
 // The embedded name PackFile writes for path.
 std::string PackedName(std::string_view path) {
-    return zfs::FileExists(path) ? std::string(FileNamePart(path)) : std::string();
+    return zfs::FileExists(path) ? std::string(zfs::FileNamePart(path)) : std::string();
 }
 
 // The folder an extraction puts a record into, spelt so that two spellings of one folder
@@ -32,7 +24,7 @@ std::string FolderKey(std::string_view folder) {
     std::string key;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') continue;
+        if (i < folder.size() && !zfs::IsFolderSeparator(folder[i])) continue;
         std::string_view part = folder.substr(start, i - start);
         if (!part.empty() && part != ".") key += zfs::UpperAscii(part) + "/";
         start = i + 1;
@@ -57,7 +49,8 @@ void ParseInto(engine::DiskFile& f, TPackage& p) {
     p.version = SignatureVersion(f.ReadChars(8), kPackageSignatureBase, kPackageVersion);
     if (p.version == 0) throw engine::DiskIOError("Foreign signature");
     if (p.version >= 2) p.fileFolder = f.ReadShortStr();
-    if (!IsSafeSubFolder(p.fileFolder)) throw engine::DiskIOError("Unsafe file folder");
+    if (!zfs::IsSafeSubFolder(zfs::PackedSubFolder(p.fileFolder)))
+        throw engine::DiskIOError("Unsafe file folder");
     if (p.version >= 4) {
         p.fileFilters = f.ReadShortStr();
         p.exeFilters = f.ReadShortStr();
@@ -91,31 +84,6 @@ bool MakeFolder(std::string_view folder) {
     return std::filesystem::is_directory(resolved, ec);
 }
 
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (IsSeparator(c) || IsControl(c)) return false;
-    return true;
-}
-
-bool IsSafeSubFolder(std::string_view folder) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= folder.size(); ++i) {
-        if (i < folder.size() && IsControl(folder[i])) return false;
-        if (i == folder.size() || folder[i] == '\\' || folder[i] == '/') {
-            if (folder.substr(start, i - start) == "..") return false;
-            start = i + 1;
-        }
-    }
-    return true;
-}
-
-std::string_view FileNamePart(std::string_view path) {
-    std::size_t i = path.size();
-    while (i > 0 && !IsSeparator(path[i - 1])) --i;
-    return path.substr(i);
-}
-
 void PackFile(engine::DiskFile& out, std::string_view path) {
     std::string name = PackedName(path);
     if (name.empty()) {
@@ -134,7 +102,7 @@ TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in) {
     TEmbeddedFile file;
     file.name = in.ReadShortStr();
     if (file.name.empty()) return file;
-    if (!IsPlainFileName(file.name)) throw engine::DiskIOError("Unsafe embedded name");
+    if (!zfs::IsPlainFileName(file.name)) throw engine::DiskIOError("Unsafe embedded name");
     // Always 0 to 2^56-1; ReadChars refuses a size past the end before allocating.
     std::int64_t size = in.ReadQWord();
     file.data = in.ReadChars(static_cast<std::uint64_t>(size));
@@ -198,7 +166,7 @@ std::string PackageBytes(const TProject& project) {
     names.Add("EDS", PackedName(project.endSource));
     names.Add("", PackedName(project.extraFile));
     for (const TProjFile& file : project.files)
-        names.Add(project.fileFolder, PackedName(file.path));
+        names.Add(zfs::PackedSubFolder(project.fileFolder), PackedName(file.path));
 
     engine::DiskFile f = engine::DiskFile::Create("");
     f.WriteChars(std::string(kPackageSignatureBase) + std::to_string(kPackageVersion));
@@ -286,13 +254,13 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
             return fail("This is not a valid Project Package [" + p + "]!");
     }
 
-    std::string name = engine::RemoveFileExt(FileNamePart(path));
+    std::string name = engine::RemoveFileExt(zfs::FileNamePart(path));
     PackageFolders to;
     to.chosen = std::string(browserFolder);
     to.base = name;
     to.ids = JoinPath(to.base, "IDS");
     to.eds = JoinPath(to.base, "EDS");
-    to.files = JoinPath(to.base, pkg.fileFolder);
+    to.files = JoinPath(to.base, zfs::PackedSubFolder(pkg.fileFolder));
 
     // The project file first, so that a path too long for it stops before anything is written.
     std::string projectBytes;

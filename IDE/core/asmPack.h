@@ -25,15 +25,6 @@ inline constexpr std::string_view kPackageSignatureBase = "ZPK_000"; // + "1".."
 inline constexpr int kPackageVersion = 4;                            // the version written
 inline constexpr std::string_view kPackageExt = "zpk";
 
-// A name read from a file names a file in the target folder itself: not empty, not "." or
-// "..", no "\", "/", ":" or control byte.
-bool IsPlainFileName(std::string_view name);
-// A folder read from a package stays inside the target: no ".." part and no control byte.
-bool IsSafeSubFolder(std::string_view folder);
-
-// The file name of a path without its folder ("\", "/" and ":" separate).
-std::string_view FileNamePart(std::string_view path);
-
 // Folder and name joined by one "/"; an empty folder is the current one.
 std::string JoinPath(std::string_view folder, std::string_view name);
 // Where a record of this name is extracted to: empty for an empty name, never the folder.

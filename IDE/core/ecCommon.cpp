@@ -2,6 +2,7 @@
 
 #include "DiskCmd.h"
 #include "FileSys.h"
+#include "PathName.h"
 #include "asmCfg.h"
 #include "asmPack.h"
 
@@ -306,7 +307,7 @@ TCipherResult RunBody(int in, std::uint64_t offset, std::uint64_t size, std::str
 
 // The name as it stands on disk, after the last separator.
 std::string StoredName(std::string_view source) {
-    return std::string(FileNamePart(zfs::ResolvePath(source)));
+    return std::string(zfs::FileNamePart(zfs::ResolvePath(source)));
 }
 
 std::string CheckSourceAndTarget(std::string_view source, std::string_view target) {
@@ -316,7 +317,7 @@ std::string CheckSourceAndTarget(std::string_view source, std::string_view targe
     // A reader refuses a stored name that could lead out of its folder, so such a file
     // could never be decrypted again.
     const std::string name = StoredName(source);
-    if (!IsPlainFileName(name))
+    if (!zfs::IsPlainFileName(name))
         return "File name cannot be stored in an Encrypted file [" + name + "]!";
     if (name.size() >= kDqfTextBlockSize) return engine::TextTooLongError(name).what();
     return {};
@@ -331,13 +332,15 @@ struct TargetEntry {
 };
 
 TargetEntry OpenTarget(std::string_view target) {
-    const std::size_t cut = target.find_last_of("/\\");
     TargetEntry at;
-    std::string_view folder =
-        cut == std::string_view::npos ? std::string_view() : target.substr(0, cut);
-    if (cut == 0) folder = "/";
+    at.name = std::string(zfs::EntryNamePart(target));
+    std::string_view folder = target.substr(0, target.size() - at.name.size());
+    // Without its last separator; a separator alone is the root.
+    if (folder.size() == 1)
+        folder = "/";
+    else if (!folder.empty())
+        folder.remove_suffix(1);
     at.folder = zfs::OpenFolderBeneath(folder, "", false);
-    at.name = std::string(target.substr(cut == std::string_view::npos ? 0 : cut + 1));
     if (at.folder.get() >= 0) at.name = zfs::EntryIn(at.folder.get(), at.name, at.exists);
     return at;
 }
@@ -474,7 +477,7 @@ TDqfFile TDqfFile::Open(std::string_view path, std::string_view password) {
     DecipherBuffer(passBlock, keys[1]);
     std::string name = GetText(nameBlock);
     // The name is joined to the chosen folder: it must not lead out of it.
-    if (!IsPlainFileName(name)) {
+    if (!zfs::IsPlainFileName(name)) {
         f.message_ = invalid;
         return f;
     }

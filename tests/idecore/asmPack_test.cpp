@@ -155,17 +155,24 @@ TEST_F(PackageTest, ReadsEveryVersion) {
 }
 
 TEST_F(PackageTest, Version2ExtractsWithoutToDoRowsAndWithEmptyFilters) {
-    Write("Old.zpk",
-          "ZPK_0002" + S("Src") + E("m.asm", "M") + S("") + S("") + D(1) + E("a.inc", "A"));
-    ide::ExtractResult r = ide::ExtractPackage(Path("Old.zpk"), dir.string(), Script({}));
-    ASSERT_TRUE(r) << r.message;
-    EXPECT_EQ(Read("Old/Src/a.inc"), "A");
-    TProject q;
-    ASSERT_TRUE(ide::LoadProject(r.projectFile, cfg, q));
-    EXPECT_EQ(q.files[0].path, Path("Old/Src/a.inc"));
-    EXPECT_EQ(q.fileFilters, "");
-    EXPECT_EQ(q.defext, "");
-    EXPECT_TRUE(q.todo.empty());
+    // A drive and outer separators of the file folder go, as in a library package; the
+    // project keeps the folder as stored.
+    for (std::string folder : {"Src", "C:\\Src\\", "\\Src", "C:Src/"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove_all(dir / "Old");
+        Write("Old.zpk",
+              "ZPK_0002" + S(folder) + E("m.asm", "M") + S("") + S("") + D(1) + E("a.inc", "A"));
+        ide::ExtractResult r = ide::ExtractPackage(Path("Old.zpk"), dir.string(), Script({}));
+        ASSERT_TRUE(r) << r.message;
+        EXPECT_EQ(Read("Old/Src/a.inc"), "A");
+        TProject q;
+        ASSERT_TRUE(ide::LoadProject(r.projectFile, cfg, q));
+        EXPECT_EQ(q.files[0].path, Path("Old/Src/a.inc"));
+        EXPECT_EQ(q.fileFolder, folder);
+        EXPECT_EQ(q.fileFilters, "");
+        EXPECT_EQ(q.defext, "");
+        EXPECT_TRUE(q.todo.empty());
+    }
 }
 
 TEST_F(PackageTest, RefusesMalformedPackagesBeforeWritingAnything) {
@@ -177,6 +184,7 @@ TEST_F(PackageTest, RefusesMalformedPackagesBeforeWritingAnything) {
         {"folder up", "ZPK_0004" + S("a/../..") + S("") + S("") + S("") + S("") + S("") + S("") +
                           S("") + D(0) + D(0)},
         {"folder up, backslash", "ZPK_0002" + S("..\\x") + S("") + S("") + S("") + D(0)},
+        {"folder up behind a drive", "ZPK_0002" + S("C:..\\x") + S("") + S("") + S("") + D(0)},
         {"size past end", head + S("m") + idetest::Q(6) + "12345"},
         {"huge size", head + S("m") + idetest::Q(~0ull) + "1"},
         {"huge file count", head + S("") + S("") + S("") + S("") + D(0xFFFFFFFFu)},
@@ -367,19 +375,6 @@ TEST_F(PackageTest, CreateRefusesAndWritesNothing) {
     TProject p = Sample();
     ide::ProjResult r = ide::CreatePackage(Path("no/such/Proj.zpk"), p);
     EXPECT_EQ(r.message, "Could not write [" + Path("no/such/Proj.zpk") + "]!");
-}
-
-TEST(PackageNames, PlainNamesAndSafeFolders) {
-    for (const char* name : {"a.asm", "A B.inc", "..a", "a..", ".hidden"})
-        EXPECT_TRUE(ide::IsPlainFileName(name)) << name;
-    for (const char* name : {"", ".", "..", "a/b", "a\\b", "C:x", "a\tb", "a\x7f"})
-        EXPECT_FALSE(ide::IsPlainFileName(name)) << name;
-    for (const char* folder : {"Files", "", "a/b", "a\\b", "..x", "/abs", "C:\\x"})
-        EXPECT_TRUE(ide::IsSafeSubFolder(folder)) << folder;
-    for (const char* folder : {"..", "../x", "a/..", "a\\..\\b", "a\x01"})
-        EXPECT_FALSE(ide::IsSafeSubFolder(folder)) << folder;
-    EXPECT_EQ(ide::FileNamePart("C:\\dir/sub\\main.asm"), "main.asm");
-    EXPECT_EQ(ide::FileNamePart("dir/"), "");
 }
 
 } // namespace
