@@ -1,5 +1,7 @@
 #include "asmEdit.h"
 
+#include "Ascii.h"
+
 #include <algorithm>
 
 namespace ide {
@@ -46,11 +48,6 @@ std::string ReplaceLineEnds(std::string_view bytes, std::string_view lineEnd) {
     return out;
 }
 
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
-}
-
 bool IsWordChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
@@ -63,7 +60,7 @@ bool MatchesAt(std::string_view text, std::string_view what, std::size_t pos,
         if (text.compare(pos, what.size(), what) != 0) return false;
     } else {
         for (std::size_t i = 0; i < what.size(); ++i)
-            if (Fold(text[pos + i]) != Fold(what[i])) return false;
+            if (zfs::UpperChar(text[pos + i]) != zfs::UpperChar(what[i])) return false;
     }
     if (options.wholeWord) {
         if (pos > 0 && IsWordChar(text[pos - 1])) return false;
