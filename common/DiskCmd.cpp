@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-namespace engine {
+namespace zfs {
 namespace {
 
 constexpr std::size_t kShortStrMax = 255;
@@ -227,4 +227,4 @@ bool SecureDeleteFile(std::string_view path, int passes, const SecureDeleteProgr
     return ok;
 }
 
-} // namespace engine
+} // namespace zfs

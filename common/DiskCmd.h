@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace engine {
+namespace zfs {
 
 // A failed transfer: end of file, a file that cannot be opened or written, a transfer on a
 // file not open in that direction. Callers catch it around a whole load or save and abandon
@@ -121,4 +121,4 @@ struct SecureDeleteProgress {
 // overwritten).
 bool SecureDeleteFile(std::string_view path, int passes, const SecureDeleteProgress& progress = {});
 
-} // namespace engine
+} // namespace zfs

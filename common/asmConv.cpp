@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-namespace engine {
+namespace zfs {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -97,4 +97,4 @@ std::string InsertBlanks(std::string_view text, std::int64_t width) {
     return out;
 }
 
-} // namespace engine
+} // namespace zfs

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace zfs {
 
 // Ten little-endian bytes of a 64-bit value and its sign; a plain value, so every caller
 // (and every thread) has its own.
@@ -42,4 +42,4 @@ std::string IntToPaddedStr(char fill, std::int64_t width, std::int64_t value);
 // text padded on the right with blanks to width characters, or cut to its first width.
 std::string InsertBlanks(std::string_view text, std::int64_t width);
 
-} // namespace engine
+} // namespace zfs

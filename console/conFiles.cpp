@@ -18,7 +18,7 @@ bool FileExists(std::string_view name) {
 }
 
 std::string StripExtension(std::string_view name) {
-    return engine::RemoveFileExt(name);
+    return zfs::RemoveFileExt(name);
 }
 
 std::string DirectoryPart(std::string_view name) {

@@ -208,7 +208,7 @@ void WriteOutputFile(Engine& e) {
     MainState& main = e.Main;
     const TOutput* o = CurrentOutput(e.Out);
     std::string name = main.OutputFileName;
-    if (o != nullptr && !o->extension.empty()) name = RemoveFileExt(name) + "." + o->extension;
+    if (o != nullptr && !o->extension.empty()) name = zfs::RemoveFileExt(name) + "." + o->extension;
     main.OutputFileName = name;
     EngineHost& host = e.Host;
     const bool caseSensitive = main.CaseSensitiveNames;
@@ -216,12 +216,12 @@ void WriteOutputFile(Engine& e) {
     if (IsRunInput(e, name)) {
         ReportAsmFatal(e, "Output file is an input file [" + name + "]!");
     } else {
-        const std::string folded = FoldCase(name, caseSensitive);
-        if (folded != FoldCase(main.OutputLabelName, caseSensitive)) {
+        const std::string folded = zfs::FoldCase(name, caseSensitive);
+        if (folded != zfs::FoldCase(main.OutputLabelName, caseSensitive)) {
             host.SetOutputFileLabel(BracketPath(name), name);
             main.OutputLabelName = name;
         }
-        if (host.ProjectMode() && folded != FoldCase(host.ProjectOutputName(), caseSensitive))
+        if (host.ProjectMode() && folded != zfs::FoldCase(host.ProjectOutputName(), caseSensitive))
             host.SetProjectOutputName(name);
         const std::vector<std::uint8_t>& image = e.Out.OutputImage;
         const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());

@@ -207,7 +207,7 @@ std::string ModRMValues(const Engine& e, const TModRMData& d) {
     for (std::int64_t c = 0; c < columns; ++c) {
         if (c > 0) out += " : ";
         const std::int64_t slot = d.poolStart + c;
-        out += InRange(e.Pool.ValuePool, slot) ? DWordToHex(At(e.Pool.ValuePool, slot))
+        out += InRange(e.Pool.ValuePool, slot) ? zfs::DWordToHex(At(e.Pool.ValuePool, slot))
                                                : std::string(Unknown);
     }
     return out;
@@ -226,7 +226,7 @@ void AddCells(const Engine& e, const TIdent& d, Cells& c) {
     c.insert(c.end(),
              {std::string(d.name), Num(d.scope), d.deleted ? "Yes" : "No",
               std::string(IdentTypeText(d.type)), std::string(SizeCodeText(d.memoryType)),
-              DWordToHex(d.offset), Num(d.size), std::string(EquateTypeText(d.equateType)),
+              zfs::DWordToHex(d.offset), Num(d.size), std::string(EquateTypeText(d.equateType)),
               more.refName, more.refIndex == -1 ? std::string(Unknown) : Num(more.refIndex),
               std::string(OperatorText(d.op)), Num(d.value),
               PoolText(e, more.poolStart, more.length),
@@ -255,7 +255,7 @@ void AddCells(const Engine&, const THeader& h, Cells& c) {
 }
 
 void AddCells(const Engine&, const TSegment& s, Cells& c) {
-    c.insert(c.end(), {s.name, s.description, Num(s.bits), DWordToHex(s.base), Num(s.size),
+    c.insert(c.end(), {s.name, s.description, Num(s.bits), zfs::DWordToHex(s.base), Num(s.size),
                        Num(s.generated), Num(s.limit), Num(s.fillSize), Num(s.roundSize)});
 }
 
@@ -274,7 +274,7 @@ void AddCells(const Engine& e, const TOutput& o, Cells& c) {
 }
 
 void AddCells(const Engine&, const TReg& r, Cells& c) {
-    c.insert(c.end(), {r.name, DWordToHex(r.code), DWordToHex(r.value)});
+    c.insert(c.end(), {r.name, zfs::DWordToHex(r.code), zfs::DWordToHex(r.value)});
 }
 
 void AddCells(const Engine& e, const TRegTable& t, Cells& c) {

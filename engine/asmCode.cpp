@@ -399,7 +399,7 @@ struct SegmentWriter {
             }
             return p + n;
         }
-        const ConvBuffer b = SplitInt64(value);
+        const zfs::ConvBuffer b = zfs::SplitInt64(value);
         return std::copy(b.begin(), b.begin() + n, p);
     }
     void Write(std::int64_t value, std::int64_t n) {

@@ -343,7 +343,7 @@ void EmitFileBytes(const DataScope& d, int fd, std::int64_t start, std::int64_t 
         const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(want), at);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            ReportAsmError(d.e, "Can not access file [" + FoldCase(name, false) + "]!");
+            ReportAsmError(d.e, "Can not access file [" + zfs::FoldCase(name, false) + "]!");
             return;
         }
         if (got == 0) break;
@@ -372,7 +372,7 @@ void HandleIncludeBin(const DataScope& d, const std::string& word) {
     }
     const std::string path = zfs::ResolvePath(RunPath(d.e, name));
     if (!zfs::FileExists(path)) {
-        ReportAsmError(d.e, "File not found [" + FoldCase(name, false) + "]!");
+        ReportAsmError(d.e, "File not found [" + zfs::FoldCase(name, false) + "]!");
         return;
     }
     std::int64_t start = 0, length = 0;
@@ -385,7 +385,7 @@ void HandleIncludeBin(const DataScope& d, const std::string& word) {
     zfs::Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        ReportAsmError(d.e, "File not found [" + FoldCase(name, false) + "]!");
+        ReportAsmError(d.e, "File not found [" + zfs::FoldCase(name, false) + "]!");
         return;
     }
     const std::int64_t count = IncludeCount(d.e, word, st.st_size, start, length);

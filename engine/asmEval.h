@@ -158,7 +158,7 @@ template <class Reader> class Evaluator {
                 ReportAsmError(e_, binary ? "Binary number expected!" : "Octal number expected!");
                 return 0;
             }
-            return binary ? BinToInt64(digits) : OctToInt64(digits);
+            return binary ? zfs::BinToInt64(digits) : zfs::OctToInt64(digits);
         }
         if (c == '"' || c == '\'') {
             const std::string s = r_.GetQuoted();
@@ -274,14 +274,14 @@ template <class Reader> class Evaluator {
         }
         const char after = r_.Char();
         const bool hMark = after == 'h' || after == 'H';
-        if (prefix) return HexToInt64(digits);
+        if (prefix) return zfs::HexToInt64(digits);
         if (hex || hMark) {
             if (!hMark) {
                 ReportAsmError(e_, "Expected [h] after hexadecimal number!");
                 return 0;
             }
             r_.Next();
-            return HexToInt64(digits);
+            return zfs::HexToInt64(digits);
         }
         std::int64_t v = 0;
         for (char d : digits) {

@@ -123,12 +123,12 @@ std::int64_t JoinBytes(const std::uint8_t* bytes, std::int64_t n) {
 }
 
 void PutValue(TFile& f, std::int32_t sizeCode, std::int64_t value) {
-    const ConvBuffer b = SplitInt64(value);
+    const zfs::ConvBuffer b = zfs::SplitInt64(value);
     PutBytes(f, b.data(), SizeCodeBytes(sizeCode));
 }
 
 std::int64_t GetValue(TFile& f, std::int32_t sizeCode) {
-    ConvBuffer b{};
+    zfs::ConvBuffer b{};
     const std::int64_t got = GetBytes(f, b.data(), SizeCodeBytes(sizeCode));
     return JoinBytes(b.data(), got);
 }

@@ -11,10 +11,10 @@ std::string TimeStampText(bool withMilliseconds) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
-    std::string t = IntToPaddedStr('0', 2, local.tm_hour) + ":" +
-                    IntToPaddedStr('0', 2, local.tm_min) + ":" +
-                    IntToPaddedStr('0', 2, local.tm_sec);
-    if (withMilliseconds) t += ":" + IntToPaddedStr('0', 4, now.tv_nsec / 1000000);
+    std::string t = zfs::IntToPaddedStr('0', 2, local.tm_hour) + ":" +
+                    zfs::IntToPaddedStr('0', 2, local.tm_min) + ":" +
+                    zfs::IntToPaddedStr('0', 2, local.tm_sec);
+    if (withMilliseconds) t += ":" + zfs::IntToPaddedStr('0', 4, now.tv_nsec / 1000000);
     return t;
 }
 

@@ -57,7 +57,7 @@ std::uint8_t HeaderPatternByte(const ValuePoolModule& pool, const THeader& h,
 }
 
 void AppendValue(std::vector<std::uint8_t>& out, std::int64_t value, std::int32_t sizeCode) {
-    const ConvBuffer bytes = SplitInt64(value);
+    const zfs::ConvBuffer bytes = zfs::SplitInt64(value);
     const auto n = static_cast<std::size_t>(SizeCodeBytes(sizeCode));
     out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
 }

@@ -530,7 +530,7 @@ void OpenTopLevel(Engine& e, const std::string& name) {
     LoadSourceFile(e, s, e.Main.WorkDir, 0);
     ClearMacroArgStack(e.Macros);
     const TSource& src = s.SourceStack[0];
-    AddSourceTreeEntry(s, TREE_FILE, FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
+    AddSourceTreeEntry(s, TREE_FILE, zfs::FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
                        src.firstLine, 0);
 }
 
@@ -630,16 +630,16 @@ bool CheckSetup(Engine& e) {
             return false;
         }
     }
-    const std::string folded = FoldCase(m.MainSourceName, m.CaseSensitiveNames);
-    if (folded == FoldCase(m.InitSourceName, m.CaseSensitiveNames)) {
+    const std::string folded = zfs::FoldCase(m.MainSourceName, m.CaseSensitiveNames);
+    if (folded == zfs::FoldCase(m.InitSourceName, m.CaseSensitiveNames)) {
         ReportSetupError(e, "Input filename and Initial Data filename is matching!");
         return false;
     }
-    if (folded == FoldCase(m.EndSourceName, m.CaseSensitiveNames)) {
+    if (folded == zfs::FoldCase(m.EndSourceName, m.CaseSensitiveNames)) {
         ReportSetupError(e, "Input filename and End Data filename is matching!");
         return false;
     }
-    if (m.OutputFileName.empty()) m.OutputFileName = RemoveFileExt(m.MainSourceName);
+    if (m.OutputFileName.empty()) m.OutputFileName = zfs::RemoveFileExt(m.MainSourceName);
     return true;
 }
 

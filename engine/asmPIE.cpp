@@ -1196,11 +1196,11 @@ bool EncodeInstr(const InstrScope& in, std::int32_t mnemonicNumber) {
 std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                       std::string_view data) {
     std::string line = "instr ";
-    line += InsertBlanks(mnemonic, 12);
+    line += zfs::InsertBlanks(mnemonic, 12);
     line += "  ";
-    line += InsertBlanks(std::to_string(type1), 3);
+    line += zfs::InsertBlanks(std::to_string(type1), 3);
     line += "  ";
-    line += InsertBlanks(std::to_string(type2), 3);
+    line += zfs::InsertBlanks(std::to_string(type2), 3);
     line += "  ";
     line += data.substr(0, InstrDataLength);
     return line;

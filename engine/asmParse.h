@@ -355,7 +355,7 @@ inline bool PlainNumberExpression(const SourceModule& sources, const AliasModule
     for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
     const std::string_view digits = text.substr(first, i - first);
     if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
-        value = HexToInt64(digits);
+        value = zfs::HexToInt64(digits);
         ++i;
     } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
         return false;

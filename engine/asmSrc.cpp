@@ -284,7 +284,7 @@ void HandleInclude(Engine& e, SourceModule& s, MainState& main, const MacroModul
         ReportAsmError(e, "Filename expected!");
         return;
     }
-    name = FoldCase(name, main.CaseSensitiveNames);
+    name = zfs::FoldCase(name, main.CaseSensitiveNames);
     if (!zfs::FileExists(RunPath(main.WorkDir, name))) {
         ReportAsmError(e, "File not found [" + name + "]!");
         return;

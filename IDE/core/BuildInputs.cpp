@@ -40,7 +40,7 @@ BuildInputs ChooseBuildInputs(const Config& cfg, const TProject& project,
         if (editorCaption) in.mainSource = *editorCaption;
         in.initSource = bc.ids;
         in.endSource = bc.eds;
-        if (!in.mainSource.empty()) in.outputFile = engine::RemoveFileExt(in.mainSource) + ".exe";
+        if (!in.mainSource.empty()) in.outputFile = zfs::RemoveFileExt(in.mainSource) + ".exe";
     }
     in.displayLine = bc.displine;
     in.projectMode = bc.pmode;
@@ -53,7 +53,7 @@ std::string RunTarget(const Config& cfg, const TProject& project,
                       const std::optional<std::string>& editorCaption, std::string_view ext) {
     if (cfg.BuildCfg.pmode) return project.outputFile;
     if (!editorCaption) return {};
-    return engine::RemoveFileExt(*editorCaption) + std::string(ext);
+    return zfs::RemoveFileExt(*editorCaption) + std::string(ext);
 }
 
 std::string_view BuildFileCaption(engine::PathLabel label) {
@@ -95,8 +95,8 @@ std::string ExternalCommandLine(const TBuildCfg& cfg, const BuildInputs& in) {
     }
     if (!cfg.asmparams.empty()) line += " " + cfg.asmparams;
     const char c = cfg.asmspacechr.empty() ? ' ' : cfg.asmspacechr.front();
-    if (!in.mainSource.empty()) line += " " + engine::ReplaceSpaces(in.mainSource, c);
-    if (!in.outputFile.empty()) line += " " + cfg.oswitch + engine::ReplaceSpaces(in.outputFile, c);
+    if (!in.mainSource.empty()) line += " " + zfs::ReplaceSpaces(in.mainSource, c);
+    if (!in.outputFile.empty()) line += " " + cfg.oswitch + zfs::ReplaceSpaces(in.outputFile, c);
     return line;
 }
 

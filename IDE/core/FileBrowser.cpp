@@ -76,7 +76,7 @@ WorkerJob FileDelJob(std::string path) {
 
 WorkerJob RealDelJob(std::string path, int passes) {
     return [path = std::move(path), passes](const WorkerProgress& progress) {
-        if (engine::SecureDeleteFile(path, passes, progress)) return WorkerResult{};
+        if (zfs::SecureDeleteFile(path, passes, progress)) return WorkerResult{};
         return WorkerResult{"Could not \"Real\"-Delete [" + path + "]!"};
     };
 }
@@ -149,7 +149,7 @@ std::string PasteTargetName(std::string_view folder, std::string_view source) {
     const std::string dir = FolderWithSeparator(folder);
     const std::string name(zfs::EntryNamePart(source));
     std::string target = dir + name;
-    const std::string stem = engine::RemoveFileExt(name);
+    const std::string stem = zfs::RemoveFileExt(name);
     const std::string ext = name.substr(stem.size());
     for (std::uint64_t n = 1; EntryExists(target); ++n)
         target = dir + "Copy of " + stem + " (" + std::to_string(n) + ")" + ext;

@@ -76,7 +76,7 @@ bool MoveFileNoReplace(std::string_view source, std::string_view target);
 
 // What a worker reports while it runs: the calls come from the worker thread, and a window
 // posts them to its own thread in order.
-using WorkerProgress = engine::SecureDeleteProgress;
+using WorkerProgress = zfs::SecureDeleteProgress;
 
 // A worker's outcome, handed to the user-interface thread on completion.
 struct WorkerResult {

@@ -135,10 +135,10 @@ std::vector<std::string> HexRowCells(std::int64_t offset, std::span<const std::u
     std::vector<std::string> cells(std::size(HexColumns));
     if (bytes.empty()) return cells;
     const std::size_t n = std::min<std::size_t>(16, bytes.size());
-    cells[0] = engine::DWordToHex(offset);
+    cells[0] = zfs::DWordToHex(offset);
     std::string& ascii = cells[17];
     for (std::size_t k = 0; k < n; ++k) {
-        cells[1 + k] = engine::ByteToHex(bytes[k]);
+        cells[1 + k] = zfs::ByteToHex(bytes[k]);
         ascii += static_cast<char>(bytes[k]);
     }
     return cells;

@@ -54,7 +54,7 @@ int MoveCompilerRow(TCompilerRows& rows, int index, bool up) {
 CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out) {
     if (std::string_view(bytes).substr(0, kCompilerSignature.size()) != kCompilerSignature)
         return CompilerParse::Foreign;
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
+    zfs::DiskFile f = zfs::DiskFile::FromBytes("", std::move(bytes));
     TCompilerFile parsed;
     try {
         f.ReadChars(kCompilerSignature.size());
@@ -65,7 +65,7 @@ CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out) {
         parsed.exportFilters = f.ReadShortStr();
         parsed.initSource = ReadEmbeddedFile(f);
         parsed.endSource = ReadEmbeddedFile(f);
-    } catch (const engine::DiskIOError&) {
+    } catch (const zfs::DiskIOError&) {
         return CompilerParse::NotValid;
     }
     // A nameless row would count as free and be overwritten by the next install.
@@ -75,7 +75,7 @@ CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out) {
 }
 
 std::string CompilerFileBytes(const TCompiler& boxes, std::string_view exportFilters) {
-    engine::DiskFile f = engine::DiskFile::Create("");
+    zfs::DiskFile f = zfs::DiskFile::Create("");
     f.WriteChars(kCompilerSignature);
     f.WriteShortStr(boxes.name);
     f.WriteShortStr(boxes.filters);
@@ -93,7 +93,7 @@ ProjResult ExportCompiler(std::string_view path, const TCompiler& boxes,
     std::string bytes;
     try {
         bytes = CompilerFileBytes(boxes, exportFilters);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return ProjResult{false, e.what()};
     }
     if (!zfs::AtomicWriteFile(path, bytes))
@@ -165,7 +165,7 @@ InstallResult InstallCompiler(std::string_view path, const TDirCfg& dirs, TCompi
     try {
         row.ids = UnpackFile(dirs.idsdir, file.initSource, ask);
         row.eds = UnpackFile(dirs.edsdir, file.endSource, ask);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return fail(e.what());
     }
 

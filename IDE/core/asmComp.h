@@ -46,7 +46,7 @@ CompilerParse ParseCompilerFile(std::string bytes, TCompilerFile& out);
 
 // The bytes of a compiler file from the edit boxes: name, filters, EXE filters, standard
 // extension, exportFilters, then the two data sources read from disk. Throws
-// engine::DiskIOError (a file that cannot be read, a text over 255 characters).
+// zfs::DiskIOError (a file that cannot be read, a text over 255 characters).
 std::string CompilerFileBytes(const TCompiler& boxes, std::string_view exportFilters);
 
 // "Export...": "Compiler Name is missing!" for an empty name; else the file written

@@ -125,7 +125,7 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
             return Failed("[" + p + "] is not a valid Library Package!");
     }
 
-    const std::string name = engine::RemoveFileExt(pkg.libraryName);
+    const std::string name = zfs::RemoveFileExt(pkg.libraryName);
     const std::string folder = FolderBeneath(browserFolder, name);
     const std::string libraryFile = JoinPath(folder, pkg.libraryName);
 
@@ -137,7 +137,7 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
     std::string libraryBytes;
     try {
         libraryBytes = LibraryFileBytes(lib);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return Failed(e.what());
     }
 
@@ -149,7 +149,7 @@ LibInstallResult InstallLibPackage(std::string_view path, std::string_view brows
     try {
         for (std::size_t i = 0; i < pkg.members.size(); ++i)
             UnpackFile(browserFolder, subs[i], pkg.members[i].file, ask);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return Failed(e.what());
     }
 

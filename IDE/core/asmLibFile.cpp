@@ -24,7 +24,7 @@ LibResult Fail(std::string message) {
     return LibResult{false, std::move(message)};
 }
 
-void ReadSettings(engine::DiskFile& f, TLibSettings& s) {
+void ReadSettings(zfs::DiskFile& f, TLibSettings& s) {
     s.description = f.ReadShortStr();
     s.author = f.ReadShortStr();
     s.initialOutput = f.ReadShortStr();
@@ -32,7 +32,7 @@ void ReadSettings(engine::DiskFile& f, TLibSettings& s) {
     s.filters = f.ReadShortStr();
 }
 
-void WriteSettings(engine::DiskFile& f, const TLibSettings& s) {
+void WriteSettings(zfs::DiskFile& f, const TLibSettings& s) {
     f.WriteShortStr(s.description);
     f.WriteShortStr(s.author);
     f.WriteShortStr(s.initialOutput);
@@ -41,7 +41,7 @@ void WriteSettings(engine::DiskFile& f, const TLibSettings& s) {
 }
 
 // The grid has seven columns: widths beyond them are read past, never stored.
-void ReadWidths(engine::DiskFile& f, TLibColumnWidths& widths) {
+void ReadWidths(zfs::DiskFile& f, TLibColumnWidths& widths) {
     std::uint16_t count = f.ReadWord();
     for (std::uint16_t i = 0; i < count; ++i) {
         std::uint16_t w = f.ReadWord();
@@ -49,22 +49,22 @@ void ReadWidths(engine::DiskFile& f, TLibColumnWidths& widths) {
     }
 }
 
-void WriteWidths(engine::DiskFile& f, const TLibColumnWidths& widths) {
+void WriteWidths(zfs::DiskFile& f, const TLibColumnWidths& widths) {
     f.WriteWord(kLibColumnCount);
     for (std::uint16_t w : widths) f.WriteWord(w);
 }
 
-bool ReadFlag(engine::DiskFile& f) {
+bool ReadFlag(zfs::DiskFile& f) {
     return f.ReadByte() != 0;
 }
 
-void WriteFlag(engine::DiskFile& f, bool b) {
+void WriteFlag(zfs::DiskFile& f, bool b) {
     f.WriteByte(b ? 1 : 0);
 }
 
-void ParseLibrary(engine::DiskFile& f, TLibContent& lib) {
+void ParseLibrary(zfs::DiskFile& f, TLibContent& lib) {
     if (f.ReadChars(kLibrarySignature.size()) != kLibrarySignature)
-        throw engine::DiskIOError("Foreign signature");
+        throw zfs::DiskIOError("Foreign signature");
     ReadSettings(f, lib.settings);
     ReadWidths(f, lib.widths);
     std::uint32_t count = ReadRecordCount(f, kMinMemberBytes, kMaxLibMembers);
@@ -80,14 +80,14 @@ void ParseLibrary(engine::DiskFile& f, TLibContent& lib) {
     }
 }
 
-void ParsePack(engine::DiskFile& f, TLibPackage& pkg) {
+void ParsePack(zfs::DiskFile& f, TLibPackage& pkg) {
     if (f.ReadChars(kLibPackageSignature.size()) != kLibPackageSignature)
-        throw engine::DiskIOError("Foreign signature");
+        throw zfs::DiskIOError("Foreign signature");
     pkg.libraryName = f.ReadShortStr();
     // The name without its extension is the folder the library is installed into.
     if (!zfs::IsPlainFileName(pkg.libraryName) ||
-        !zfs::IsPlainFileName(engine::RemoveFileExt(pkg.libraryName)))
-        throw engine::DiskIOError("Unsafe library name");
+        !zfs::IsPlainFileName(zfs::RemoveFileExt(pkg.libraryName)))
+        throw zfs::DiskIOError("Unsafe library name");
     ReadSettings(f, pkg.settings);
     ReadWidths(f, pkg.widths);
     std::uint32_t count = ReadRecordCount(f, kMinPackMemberBytes, kMaxLibMembers);
@@ -96,7 +96,7 @@ void ParsePack(engine::DiskFile& f, TLibPackage& pkg) {
         TLibPackMember& m = pkg.members.emplace_back();
         m.folder = f.ReadShortStr();
         if (!zfs::IsSafeSubFolder(zfs::PackedSubFolder(m.folder)))
-            throw engine::DiskIOError("Unsafe member folder");
+            throw zfs::DiskIOError("Unsafe member folder");
         m.initial = ReadFlag(f);
         m.inPackage = ReadFlag(f);
         m.build = ReadFlag(f);
@@ -141,14 +141,14 @@ bool SamePath(std::string_view a, std::string_view b) {
 bool ParseLibraryFile(std::string bytes, TLibContent& out) {
     TLibContent parsed;
     parsed.widths = out.widths;
-    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParseLibrary(f, parsed); }))
+    if (!ParseBytes(std::move(bytes), [&parsed](zfs::DiskFile& f) { ParseLibrary(f, parsed); }))
         return false;
     out = std::move(parsed);
     return true;
 }
 
 std::string LibraryFileBytes(const TLibContent& lib) {
-    engine::DiskFile f = engine::DiskFile::Create("");
+    zfs::DiskFile f = zfs::DiskFile::Create("");
     f.WriteChars(kLibrarySignature);
     WriteSettings(f, lib.settings);
     WriteWidths(f, lib.widths);
@@ -166,14 +166,14 @@ std::string LibraryFileBytes(const TLibContent& lib) {
 
 bool ParseLibPackage(std::string bytes, TLibPackage& out) {
     TLibPackage parsed;
-    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParsePack(f, parsed); }))
+    if (!ParseBytes(std::move(bytes), [&parsed](zfs::DiskFile& f) { ParsePack(f, parsed); }))
         return false;
     out = std::move(parsed);
     return true;
 }
 
 std::string LibPackageBytes(const TLibrary& lib) {
-    engine::DiskFile f = engine::DiskFile::Create("");
+    zfs::DiskFile f = zfs::DiskFile::Create("");
     f.WriteChars(kLibPackageSignature);
     f.WriteShortStr(zfs::FileNamePart(lib.path));
     WriteSettings(f, lib.settings);
@@ -220,7 +220,7 @@ LibResult SaveLib(TLibrary& lib, std::string_view path) {
     std::string bytes;
     try {
         bytes = LibraryFileBytes(lib);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return Fail(e.what());
     }
     if (!zfs::AtomicWriteFile(path, bytes))
@@ -234,7 +234,7 @@ LibResult SaveLibPack(const TLibrary& lib, std::string_view path) {
     std::string bytes;
     try {
         bytes = LibPackageBytes(lib);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return Fail(e.what());
     }
     if (!zfs::AtomicWriteFile(path, bytes))
@@ -341,7 +341,7 @@ LibBuildResult BuildLibrary(TLibrary& lib, std::string_view date) {
     LibBuildResult r;
     std::string& in = lib.settings.initialOutput;
     std::string& end = lib.settings.endOutput;
-    const std::string stem = engine::RemoveFileExt(lib.path);
+    const std::string stem = zfs::RemoveFileExt(lib.path);
     if (in.empty()) {
         in = stem + " (Initial).zds";
         lib.saved = false;

@@ -71,7 +71,7 @@ using LibResult = ProjResult;
 // read and dropped; a file with fewer keeps the others of out.widths.
 bool ParseLibraryFile(std::string bytes, TLibContent& out);
 
-// The bytes of a library file. Throws engine::TextTooLongError for a text over 255
+// The bytes of a library file. Throws zfs::TextTooLongError for a text over 255
 // characters.
 std::string LibraryFileBytes(const TLibContent& lib);
 
@@ -97,7 +97,7 @@ struct TLibPackage {
 bool ParseLibPackage(std::string bytes, TLibPackage& out);
 
 // The bytes of the package of lib: its file name, settings, widths and the members with the
-// in-package flag, their files read from disk. Throws engine::DiskIOError (a member that
+// in-package flag, their files read from disk. Throws zfs::DiskIOError (a member that
 // cannot be read, a text over 255 characters).
 std::string LibPackageBytes(const TLibrary& lib);
 

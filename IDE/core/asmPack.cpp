@@ -45,12 +45,12 @@ class UniqueNames {
     std::map<std::string, std::string> seen_;
 };
 
-void ParseInto(engine::DiskFile& f, TPackage& p) {
+void ParseInto(zfs::DiskFile& f, TPackage& p) {
     p.version = SignatureVersion(f.ReadChars(8), kPackageSignatureBase, kPackageVersion);
-    if (p.version == 0) throw engine::DiskIOError("Foreign signature");
+    if (p.version == 0) throw zfs::DiskIOError("Foreign signature");
     if (p.version >= 2) p.fileFolder = f.ReadShortStr();
     if (!zfs::IsSafeSubFolder(zfs::PackedSubFolder(p.fileFolder)))
-        throw engine::DiskIOError("Unsafe file folder");
+        throw zfs::DiskIOError("Unsafe file folder");
     if (p.version >= 4) {
         p.fileFilters = f.ReadShortStr();
         p.exeFilters = f.ReadShortStr();
@@ -84,7 +84,7 @@ bool MakeFolder(std::string_view folder) {
     return std::filesystem::is_directory(resolved, ec);
 }
 
-void PackFile(engine::DiskFile& out, std::string_view path) {
+void PackFile(zfs::DiskFile& out, std::string_view path) {
     std::string name = PackedName(path);
     if (name.empty()) {
         out.WriteShortStr("");
@@ -92,17 +92,17 @@ void PackFile(engine::DiskFile& out, std::string_view path) {
     }
     std::string data;
     if (!zfs::ReadWholeFile(path, data))
-        throw engine::DiskIOError("Could not read [" + std::string(path) + "]!");
+        throw zfs::DiskIOError("Could not read [" + std::string(path) + "]!");
     out.WriteShortStr(name);
     out.WriteQWord(static_cast<std::int64_t>(data.size()));
     out.WriteBlock(data);
 }
 
-TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in) {
+TEmbeddedFile ReadEmbeddedFile(zfs::DiskFile& in) {
     TEmbeddedFile file;
     file.name = in.ReadShortStr();
     if (file.name.empty()) return file;
-    if (!zfs::IsPlainFileName(file.name)) throw engine::DiskIOError("Unsafe embedded name");
+    if (!zfs::IsPlainFileName(file.name)) throw zfs::DiskIOError("Unsafe embedded name");
     // Always 0 to 2^56-1; ReadChars refuses a size past the end before allocating.
     std::int64_t size = in.ReadQWord();
     file.data = in.ReadChars(static_cast<std::uint64_t>(size));
@@ -132,7 +132,7 @@ std::string UnpackFile(std::string_view base, std::string_view sub, const TEmbed
         folder.get() < 0 ? file.name : zfs::EntryIn(folder.get(), file.name, exists);
     if (exists && !ask("Overwrite [" + target + "]?")) return target;
     if (folder.get() < 0 || !zfs::AtomicWriteFileAt(folder.get(), name, file.data))
-        throw engine::DiskIOError("Could not write [" + target + "]!");
+        throw zfs::DiskIOError("Could not write [" + target + "]!");
     return target;
 }
 
@@ -140,11 +140,11 @@ std::string UnpackFile(std::string_view folder, const TEmbeddedFile& file, const
     return UnpackFile(folder, "", file, ask);
 }
 
-bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>& parse) {
-    engine::DiskFile f = engine::DiskFile::FromBytes("", std::move(bytes));
+bool ParseBytes(std::string bytes, const std::function<void(zfs::DiskFile&)>& parse) {
+    zfs::DiskFile f = zfs::DiskFile::FromBytes("", std::move(bytes));
     try {
         parse(f);
-    } catch (const engine::DiskIOError&) {
+    } catch (const zfs::DiskIOError&) {
         return false;
     }
     return true;
@@ -152,7 +152,7 @@ bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>&
 
 bool ParsePackage(std::string bytes, TPackage& out) {
     TPackage parsed;
-    if (!ParseBytes(std::move(bytes), [&parsed](engine::DiskFile& f) { ParseInto(f, parsed); }))
+    if (!ParseBytes(std::move(bytes), [&parsed](zfs::DiskFile& f) { ParseInto(f, parsed); }))
         return false;
     out = std::move(parsed);
     return true;
@@ -168,7 +168,7 @@ std::string PackageBytes(const TProject& project) {
     for (const TProjFile& file : project.files)
         names.Add(zfs::PackedSubFolder(project.fileFolder), PackedName(file.path));
 
-    engine::DiskFile f = engine::DiskFile::Create("");
+    zfs::DiskFile f = zfs::DiskFile::Create("");
     f.WriteChars(std::string(kPackageSignatureBase) + std::to_string(kPackageVersion));
     f.WriteShortStr(project.fileFolder);
     f.WriteShortStr(project.fileFilters);
@@ -254,7 +254,7 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
             return fail("This is not a valid Project Package [" + p + "]!");
     }
 
-    std::string name = engine::RemoveFileExt(zfs::FileNamePart(path));
+    std::string name = zfs::RemoveFileExt(zfs::FileNamePart(path));
     PackageFolders to;
     to.chosen = std::string(browserFolder);
     to.base = name;
@@ -266,7 +266,7 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
     std::string projectBytes;
     try {
         projectBytes = ProjectFileBytes(UnpackedProject(pkg, to));
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return fail(e.what());
     }
 
@@ -276,7 +276,7 @@ ExtractResult ExtractPackage(std::string_view path, std::string_view browserFold
         return fail("Could not write [" + failed + "]!");
     try {
         UnpackFiles(pkg, to, ask);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return fail(e.what());
     }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace zfs {
 class DiskFile;
 }
 
@@ -40,14 +40,14 @@ struct TEmbeddedFile {
 };
 
 // Appends the record of the file at path to out. A path without an existing file (an empty
-// path included) writes only an empty name. Throws engine::DiskIOError when the file cannot be
-// read ("Could not read [" path "]!") and engine::TextTooLongError for a name over 255
+// path included) writes only an empty name. Throws zfs::DiskIOError when the file cannot be
+// read ("Could not read [" path "]!") and zfs::TextTooLongError for a name over 255
 // characters.
-void PackFile(engine::DiskFile& out, std::string_view path);
+void PackFile(zfs::DiskFile& out, std::string_view path);
 
-// Reads one record. Throws engine::DiskIOError for a record cut short or a name that is not
+// Reads one record. Throws zfs::DiskIOError for a record cut short or a name that is not
 // plain; nothing is written.
-TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in);
+TEmbeddedFile ReadEmbeddedFile(zfs::DiskFile& in);
 
 // Writes a record read before into the folder sub beneath the chosen folder base and returns
 // the path it names: base + "/" + sub + "/" + name, or empty for an empty name. The folder
@@ -55,7 +55,7 @@ TEmbeddedFile ReadEmbeddedFile(engine::DiskFile& in);
 // the name that exists (a link too, even one that leads nowhere) is replaced only after
 // "Overwrite [" target "]?"; No keeps it, and a link is replaced itself, never written
 // through. A size of 0 writes no file. The write is atomic; a failure throws
-// engine::DiskIOError "Could not write [" target "]!".
+// zfs::DiskIOError "Could not write [" target "]!".
 std::string UnpackFile(std::string_view base, std::string_view sub, const TEmbeddedFile& file,
                        const AskYesNo& ask);
 // The same into the chosen folder itself.
@@ -70,9 +70,9 @@ std::string FolderBeneath(std::string_view base, std::string_view sub);
 // empty when all are there.
 std::string MakeFoldersBeneath(std::string_view base, const std::vector<std::string>& subs);
 
-// Runs parse over bytes read as a file; false when it throws engine::DiskIOError (a record
+// Runs parse over bytes read as a file; false when it throws zfs::DiskIOError (a record
 // cut short, a value refused). Parsers fill a temporary and commit it only on true.
-bool ParseBytes(std::string bytes, const std::function<void(engine::DiskFile&)>& parse);
+bool ParseBytes(std::string bytes, const std::function<void(zfs::DiskFile&)>& parse);
 
 // A package as read, before anything of it is written.
 struct TPackage {
@@ -94,7 +94,7 @@ struct TPackage {
 bool ParsePackage(std::string bytes, TPackage& out);
 
 // The bytes of the newest package version for the project, the files read from disk. Throws
-// engine::DiskIOError (a file that cannot be read, a text over 255 characters) and
+// zfs::DiskIOError (a file that cannot be read, a text over 255 characters) and
 // DuplicateNameError.
 std::string PackageBytes(const TProject& project);
 

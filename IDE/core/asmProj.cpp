@@ -19,9 +19,9 @@ std::string NotValidText(std::string_view path) {
     return "This is not a valid Project File [" + std::string(path) + "]!";
 }
 
-void ParseProject(engine::DiskFile& f, TProject& p) {
+void ParseProject(zfs::DiskFile& f, TProject& p) {
     int version = SignatureVersion(f.ReadChars(8), kProjectSignatureBase, kProjectVersion);
-    if (version == 0) throw engine::DiskIOError("Foreign signature");
+    if (version == 0) throw zfs::DiskIOError("Foreign signature");
     p.mainSource = f.ReadShortStr();
     p.initSource = f.ReadShortStr();
     p.endSource = f.ReadShortStr();
@@ -47,14 +47,14 @@ int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion
     return v >= 1 && v <= maxVersion ? v : 0;
 }
 
-std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min, std::uint32_t max) {
+std::uint32_t ReadRecordCount(zfs::DiskFile& f, std::uint64_t min, std::uint32_t max) {
     std::uint32_t n = f.ReadDWord();
-    if (n > f.Remaining() / min) throw engine::DiskIOError("Count past the end of file");
-    if (n > max) throw engine::DiskIOError("More records than a file holds");
+    if (n > f.Remaining() / min) throw zfs::DiskIOError("Count past the end of file");
+    if (n > max) throw zfs::DiskIOError("More records than a file holds");
     return n;
 }
 
-std::vector<TToDo> ReadToDoRows(engine::DiskFile& f) {
+std::vector<TToDo> ReadToDoRows(zfs::DiskFile& f) {
     std::uint32_t n = ReadRecordCount(f, 3, kMaxToDoRows);
     std::vector<TToDo> rows;
     rows.reserve(n);
@@ -68,7 +68,7 @@ std::vector<TToDo> ReadToDoRows(engine::DiskFile& f) {
     return rows;
 }
 
-void WriteToDoRows(engine::DiskFile& f, const std::vector<TToDo>& rows) {
+void WriteToDoRows(zfs::DiskFile& f, const std::vector<TToDo>& rows) {
     f.WriteDWord(rows.size());
     for (const TToDo& row : rows) {
         f.WriteShortStr(row.status);
@@ -120,13 +120,13 @@ ProjResult LoadProject(std::string_view path, Config& cfg, TProject& project) {
     TProject loaded;
     ResetProject(loaded, cfg.BuildCfg);
     try {
-        engine::DiskFile f = engine::DiskFile::OpenRead(path);
+        zfs::DiskFile f = zfs::DiskFile::OpenRead(path);
         try {
             ParseProject(f, loaded);
-        } catch (const engine::DiskIOError&) {
+        } catch (const zfs::DiskIOError&) {
             return Fail(NotValidText(path)); // foreign or cut short
         }
-    } catch (const engine::DiskIOError&) {
+    } catch (const zfs::DiskIOError&) {
         return Fail("Could not read [" + std::string(path) + "]!");
     }
     loaded.fileName = std::string(path);
@@ -143,7 +143,7 @@ ProjResult OpenProject(std::string_view path, Config& cfg, TProject& project) {
 }
 
 std::string ProjectFileBytes(const TProject& project) {
-    engine::DiskFile f = engine::DiskFile::Create("");
+    zfs::DiskFile f = zfs::DiskFile::Create("");
     f.WriteChars(std::string(kProjectSignatureBase) + std::to_string(kProjectVersion));
     f.WriteShortStr(project.mainSource);
     f.WriteShortStr(project.initSource);
@@ -164,10 +164,10 @@ ProjResult SaveProjectFile(std::string_view path, TProject& project, Config& cfg
     if (project.fileFolder.empty()) project.fileFolder = std::string(kDefaultFileFolder);
     try {
         std::string bytes = ProjectFileBytes(project);
-        engine::DiskFile f = engine::DiskFile::Create(path);
+        zfs::DiskFile f = zfs::DiskFile::Create(path);
         f.WriteBlock(bytes);
         f.Commit();
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         // Covers the long-text refusal too; its text is the error box's.
         return Fail(e.what());
     }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace zfs {
 class DiskFile;
 }
 
@@ -96,7 +96,7 @@ ProjResult LoadProject(std::string_view path, Config& cfg, TProject& project);
 // off the recent list); else as LoadProject.
 ProjResult OpenProject(std::string_view path, Config& cfg, TProject& project);
 
-// The bytes of the newest project-file version. Throws engine::TextTooLongError for a text
+// The bytes of the newest project-file version. Throws zfs::TextTooLongError for a text
 // over 255 characters.
 std::string ProjectFileBytes(const TProject& project);
 
@@ -110,11 +110,11 @@ ProjResult SaveProjectFile(std::string_view path, TProject& project, Config& cfg
 
 // The version of a signature base + one digit 1 to maxVersion; 0 when it is none.
 int SignatureVersion(std::string_view sig, std::string_view base, int maxVersion);
-// A count of records that take at least min bytes each; throws engine::DiskIOError when the
+// A count of records that take at least min bytes each; throws zfs::DiskIOError when the
 // bytes left cannot hold them or there are more than max (what a real file holds).
-std::uint32_t ReadRecordCount(engine::DiskFile& f, std::uint64_t min, std::uint32_t max);
+std::uint32_t ReadRecordCount(zfs::DiskFile& f, std::uint64_t min, std::uint32_t max);
 // The to-do rows: a count, then status, action and file name (short strings) per row.
-std::vector<TToDo> ReadToDoRows(engine::DiskFile& f);
-void WriteToDoRows(engine::DiskFile& f, const std::vector<TToDo>& rows);
+std::vector<TToDo> ReadToDoRows(zfs::DiskFile& f);
+void WriteToDoRows(zfs::DiskFile& f, const std::vector<TToDo>& rows);
 
 } // namespace ide

@@ -319,7 +319,7 @@ std::string CheckSourceAndTarget(std::string_view source, std::string_view targe
     const std::string name = StoredName(source);
     if (!zfs::IsPlainFileName(name))
         return "File name cannot be stored in an Encrypted file [" + name + "]!";
-    if (name.size() >= kDqfTextBlockSize) return engine::TextTooLongError(name).what();
+    if (name.size() >= kDqfTextBlockSize) return zfs::TextTooLongError(name).what();
     return {};
 }
 
@@ -378,7 +378,7 @@ std::int64_t GetFileLength(std::string_view path) {
 }
 
 std::string DefaultEncryptedName(std::string_view source) {
-    return engine::RemoveFileExt(source) + std::string(kDqfExtension);
+    return zfs::RemoveFileExt(source) + std::string(kDqfExtension);
 }
 
 std::string CheckEncrypt(std::string_view source, std::string_view target,
@@ -395,7 +395,7 @@ TCipherResult EncryptFile(std::string_view source, std::string_view target,
         return {TCipherEnd::Failed, refusal};
     const std::string name = StoredName(source);
     if (password.size() >= kDqfTextBlockSize)
-        return {TCipherEnd::Failed, engine::TextTooLongError(std::string(password)).what()};
+        return {TCipherEnd::Failed, zfs::TextTooLongError(std::string(password)).what()};
     for (std::uint16_t k : keys)
         if (k > kKeyRowMax) return {TCipherEnd::Failed, CouldNotWrite(target)};
 

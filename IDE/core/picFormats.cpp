@@ -49,7 +49,7 @@ std::uint8_t Byte(const std::string& bytes, std::size_t i) {
 
 // A palette of up to 256 entries read as red, green, blue; the entries beyond its count stay
 // black, so every byte index finds a colour.
-std::array<TPixel, 256> ReadPalette(engine::DiskFile& file, std::size_t count) {
+std::array<TPixel, 256> ReadPalette(zfs::DiskFile& file, std::size_t count) {
     std::array<TPixel, 256> palette;
     palette.fill(MakePixel(0, 0, 0));
     std::string raw = file.ReadChars(3 * count);
@@ -64,9 +64,9 @@ template <typename Parse>
 TPictureLoad LoadChecked(std::string_view path, std::string_view format, Parse parse) {
     TPictureLoad result;
     try {
-        engine::DiskFile file = engine::DiskFile::OpenRead(path);
+        zfs::DiskFile file = zfs::DiskFile::OpenRead(path);
         result.picture = parse(file);
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         result.message = e.what();
         return result;
     }
@@ -76,7 +76,7 @@ TPictureLoad LoadChecked(std::string_view path, std::string_view format, Parse p
     return result;
 }
 
-std::optional<TPicture> ParseDPF(engine::DiskFile& file) {
+std::optional<TPicture> ParseDPF(zfs::DiskFile& file) {
     if (file.Remaining() < 16 || file.ReadChars(kDpfSignature.size()) != kDpfSignature) return {};
     std::uint8_t mode = file.ReadByte();
     std::uint32_t width = file.ReadWord();
@@ -123,7 +123,7 @@ std::optional<TPicture> ParseDPF(engine::DiskFile& file) {
     return picture;
 }
 
-std::optional<TPicture> ParseDKI(engine::DiskFile& file, TPixel transparent) {
+std::optional<TPicture> ParseDKI(zfs::DiskFile& file, TPixel transparent) {
     if (file.Remaining() < 16 || file.ReadChars(kDkiSignature.size()) != kDkiSignature) return {};
     std::uint8_t kind = file.ReadByte();
     std::uint16_t n = file.ReadWord();
@@ -372,7 +372,7 @@ std::string SaveDPF(const TPicture& picture, std::string_view path, int mode) {
     const std::optional<std::string> data = DpfPixels(picture, mode, palette);
     if (!data) return "Could not write [" + std::string(path) + "]!";
     try {
-        engine::DiskFile file = engine::DiskFile::Create(path);
+        zfs::DiskFile file = zfs::DiskFile::Create(path);
         file.WriteChars(kDpfSignature);
         file.WriteByte(static_cast<std::uint8_t>(mode));
         file.WriteWord(picture.width);
@@ -388,7 +388,7 @@ std::string SaveDPF(const TPicture& picture, std::string_view path, int mode) {
         }
         file.WriteBlock(*data);
         file.Commit();
-    } catch (const engine::DiskIOError& e) {
+    } catch (const zfs::DiskIOError& e) {
         return e.what();
     }
     return {};
@@ -407,7 +407,7 @@ bool DkiDirect(std::uint8_t kind) {
 
 TPictureLoad LoadDKI(std::string_view path, TPixel transparent) {
     return LoadChecked(path, "DKI",
-                       [transparent](engine::DiskFile& f) { return ParseDKI(f, transparent); });
+                       [transparent](zfs::DiskFile& f) { return ParseDKI(f, transparent); });
 }
 
 TPictureLoad LoadJPEG(std::string_view path) {

@@ -35,7 +35,7 @@ TEST(PathName, TakesPathsApartAtEverySeparator) {
         EXPECT_EQ(zfs::EntryNamePart(c.path), c.entryName);
         EXPECT_EQ(zfs::ExtensionOf(c.path), c.extension);
         // Removing the extension and taking it agree on every path.
-        EXPECT_EQ(engine::RemoveFileExt(c.path) + std::string(c.extension), c.path);
+        EXPECT_EQ(zfs::RemoveFileExt(c.path) + std::string(c.extension), c.path);
     }
 }
 

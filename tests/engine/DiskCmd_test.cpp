@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using engine::DiskFile;
-using engine::DiskIOError;
+using zfs::DiskFile;
+using zfs::DiskIOError;
 
 class DiskCmdTest : public ::testing::Test {
   protected:
@@ -153,7 +153,7 @@ TEST_F(DiskCmdTest, OverlongTextIsRefusedNotCut) {
             try {
                 (out.*write)(text);
                 ADD_FAILURE() << "300 characters accepted";
-            } catch (const engine::TextTooLongError& e) {
+            } catch (const zfs::TextTooLongError& e) {
                 EXPECT_EQ(e.Text(), text);
                 EXPECT_EQ(std::string(e.what()),
                           "Text is longer than 255 characters [" + text + "]!");
@@ -216,10 +216,10 @@ TEST_F(DiskCmdTest, PathsFoldCaseAndTakeBackslashes) {
 }
 
 TEST(DiskTextTest, FoldCaseAndReplaceSpaces) {
-    EXPECT_EQ(engine::FoldCase("main.Asm \xE4z", false), "MAIN.ASM \xE4Z");
-    EXPECT_EQ(engine::FoldCase("main.Asm", true), "main.Asm");
-    EXPECT_EQ(engine::ReplaceSpaces(" a b  c ", '_'), "_a_b__c_");
-    EXPECT_EQ(engine::ReplaceSpaces("a\tb", '_'), "a\tb");
+    EXPECT_EQ(zfs::FoldCase("main.Asm \xE4z", false), "MAIN.ASM \xE4Z");
+    EXPECT_EQ(zfs::FoldCase("main.Asm", true), "main.Asm");
+    EXPECT_EQ(zfs::ReplaceSpaces(" a b  c ", '_'), "_a_b__c_");
+    EXPECT_EQ(zfs::ReplaceSpaces("a\tb", '_'), "a\tb");
 }
 
 TEST(DiskTextTest, RemoveFileExtLooksOnlyInTheFileName) {
@@ -238,13 +238,13 @@ TEST(DiskTextTest, RemoveFileExtLooksOnlyInTheFileName) {
         {"dir/", "dir/"},
         {"dir/name.", "dir/name"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(engine::RemoveFileExt(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(zfs::RemoveFileExt(in), out) << in;
 }
 
 // Records what a secure delete reports, in order.
 struct ProgressLog {
     std::vector<std::string> events;
-    engine::SecureDeleteProgress Hooks() {
+    zfs::SecureDeleteProgress Hooks() {
         return {[this](const std::string& s) { events.push_back("status " + s); },
                 [this](int p) { events.push_back("percent " + std::to_string(p)); },
                 [this] { events.push_back("finished"); }};
@@ -258,7 +258,7 @@ TEST_F(DiskCmdTest, SecureDeleteOverwritesInPlaceThenDeletes) {
     fs::create_hard_link(dir / "secret.bin", dir / "witness.bin");
 
     ProgressLog log;
-    EXPECT_TRUE(engine::SecureDeleteFile(PathOf("SECRET.BIN"), 2, log.Hooks()));
+    EXPECT_TRUE(zfs::SecureDeleteFile(PathOf("SECRET.BIN"), 2, log.Hooks()));
     EXPECT_FALSE(fs::exists(dir / "secret.bin"));
 
     std::string left = Get("witness.bin");
@@ -291,13 +291,13 @@ TEST_F(DiskCmdTest, SecureDeleteOverwritesInPlaceThenDeletes) {
 TEST_F(DiskCmdTest, SecureDeleteWithoutPassesAndOfEmptyFiles) {
     Put("plain.bin", "keep me");
     fs::create_hard_link(dir / "plain.bin", dir / "witness.bin");
-    EXPECT_TRUE(engine::SecureDeleteFile(PathOf("plain.bin"), 0));
+    EXPECT_TRUE(zfs::SecureDeleteFile(PathOf("plain.bin"), 0));
     EXPECT_FALSE(fs::exists(dir / "plain.bin"));
     EXPECT_EQ(Get("witness.bin"), "keep me");
 
     Put("empty.bin", "");
     ProgressLog log;
-    EXPECT_TRUE(engine::SecureDeleteFile(PathOf("empty.bin"), 1, log.Hooks()));
+    EXPECT_TRUE(zfs::SecureDeleteFile(PathOf("empty.bin"), 1, log.Hooks()));
     EXPECT_FALSE(fs::exists(dir / "empty.bin"));
     EXPECT_EQ(log.events,
               (std::vector<std::string>{"status Deleting...", "percent 0",
@@ -306,14 +306,14 @@ TEST_F(DiskCmdTest, SecureDeleteWithoutPassesAndOfEmptyFiles) {
 
 TEST_F(DiskCmdTest, SecureDeleteRefusesMissingFilesFoldersAndLinks) {
     ProgressLog log;
-    EXPECT_FALSE(engine::SecureDeleteFile(PathOf("absent.bin"), 3, log.Hooks()));
+    EXPECT_FALSE(zfs::SecureDeleteFile(PathOf("absent.bin"), 3, log.Hooks()));
     EXPECT_EQ(log.events, std::vector<std::string>{"finished"});
-    EXPECT_FALSE(engine::SecureDeleteFile(PathOf("Sub"), 1));
+    EXPECT_FALSE(zfs::SecureDeleteFile(PathOf("Sub"), 1));
     EXPECT_TRUE(fs::exists(dir / "Sub"));
 
     Put("target.bin", "precious");
     fs::create_symlink(dir / "target.bin", dir / "link.bin");
-    EXPECT_FALSE(engine::SecureDeleteFile(PathOf("link.bin"), 1));
+    EXPECT_FALSE(zfs::SecureDeleteFile(PathOf("link.bin"), 1));
     EXPECT_EQ(Get("target.bin"), "precious");
     EXPECT_TRUE(fs::is_symlink(dir / "link.bin"));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine::ConvBuffer;
+using zfs::ConvBuffer;
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -33,7 +33,7 @@ TEST(SplitInt64Test, KeepsAllSixtyFourBitsAndTheSign) {
         {kMax, {255, 255, 255, 255, 255, 255, 255, 0x7F, 0, 0}},
         {kMin, {0, 0, 0, 0, 0, 0, 0, 0x80, 255, 255}},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::SplitInt64(c.value), c.bytes) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(zfs::SplitInt64(c.value), c.bytes) << c.value;
 }
 
 // What the engine stores for each size code: the first n bytes of the split. Reading them
@@ -45,7 +45,7 @@ TEST(SplitInt64Test, EverySizeCodeTakesItsBytesFromTheSplit) {
                                    k2p56,  -k2p56,  kMax,       kMin};
     for (int n : sizes) {
         for (std::int64_t v : values) {
-            ConvBuffer b = engine::SplitInt64(v);
+            ConvBuffer b = zfs::SplitInt64(v);
             std::uint64_t back = 0;
             for (int i = std::min(n, 8) - 1; i >= 0; --i) back = (back << 8) | b[i];
             std::uint64_t mask = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
@@ -61,31 +61,31 @@ TEST(SplitInt64Test, EverySizeCodeTakesItsBytesFromTheSplit) {
 
 TEST(JoinInt64Test, UsesSevenBytesOnly) {
     const std::uint8_t all[7] = {255, 255, 255, 255, 255, 255, 255};
-    EXPECT_EQ(engine::JoinInt64(all), k2p56 - 1);
+    EXPECT_EQ(zfs::JoinInt64(all), k2p56 - 1);
     const std::uint8_t some[7] = {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02};
-    EXPECT_EQ(engine::JoinInt64(some), 0x02030405060708);
+    EXPECT_EQ(zfs::JoinInt64(some), 0x02030405060708);
     for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, k2p56 - 1, std::int64_t{0xABCDEF}}) {
-        ConvBuffer b = engine::SplitInt64(v);
-        EXPECT_EQ(engine::JoinInt64(std::span<const std::uint8_t, 7>(b.data(), 7)), v);
+        ConvBuffer b = zfs::SplitInt64(v);
+        EXPECT_EQ(zfs::JoinInt64(std::span<const std::uint8_t, 7>(b.data(), 7)), v);
     }
 }
 
 TEST(HexTextTest, BytesAndDWords) {
-    EXPECT_EQ(engine::ByteToHex(0), "00");
-    EXPECT_EQ(engine::ByteToHex(0x0A), "0A");
-    EXPECT_EQ(engine::ByteToHex(0xA0), "A0");
-    EXPECT_EQ(engine::ByteToHex(255), "FF");
-    EXPECT_EQ(engine::DWordToHex(-1), "FFFFFFFF");
-    EXPECT_EQ(engine::DWordToHex(4096), "00001000");
-    EXPECT_EQ(engine::DWordToHex(0x123456789ABCDEF0), "9ABCDEF0");
-    EXPECT_EQ(engine::DWordToHex(kMin), "00000000");
+    EXPECT_EQ(zfs::ByteToHex(0), "00");
+    EXPECT_EQ(zfs::ByteToHex(0x0A), "0A");
+    EXPECT_EQ(zfs::ByteToHex(0xA0), "A0");
+    EXPECT_EQ(zfs::ByteToHex(255), "FF");
+    EXPECT_EQ(zfs::DWordToHex(-1), "FFFFFFFF");
+    EXPECT_EQ(zfs::DWordToHex(4096), "00001000");
+    EXPECT_EQ(zfs::DWordToHex(0x123456789ABCDEF0), "9ABCDEF0");
+    EXPECT_EQ(zfs::DWordToHex(kMin), "00000000");
 }
 
 TEST(HexDigitValueTest, DigitsAndEverythingElse) {
     const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9}, {'A', 10}, {'F', 15},  {'a', 10},
                                           {'f', 15}, {'G', 0}, {'g', 0},  {' ', 0},   {'/', 0},
                                           {':', 0},  {'@', 0}, {'`', 0},  {'\xFF', 0}};
-    for (auto [c, v] : cases) EXPECT_EQ(engine::HexDigitValue(c), v) << int(c);
+    for (auto [c, v] : cases) EXPECT_EQ(zfs::HexDigitValue(c), v) << int(c);
 }
 
 struct TextCase {
@@ -103,7 +103,7 @@ TEST(RadixTextTest, HexBinaryOctalWrapAndRefuseNothing) {
         {"10000000000000000", 0}, // the 17th digit falls off
         {"1" + std::string(64, '0'), 0},
     };
-    for (const auto& c : hex) EXPECT_EQ(engine::HexToInt64(c.text), c.value) << c.text;
+    for (const auto& c : hex) EXPECT_EQ(zfs::HexToInt64(c.text), c.value) << c.text;
 
     const std::vector<TextCase> bin = {
         {"", 0},
@@ -115,7 +115,7 @@ TEST(RadixTextTest, HexBinaryOctalWrapAndRefuseNothing) {
         {"1" + std::string(64, '0'), 0},
         {std::string(64, '1'), -1},
     };
-    for (const auto& c : bin) EXPECT_EQ(engine::BinToInt64(c.text), c.value) << c.text;
+    for (const auto& c : bin) EXPECT_EQ(zfs::BinToInt64(c.text), c.value) << c.text;
 
     const std::vector<TextCase> oct = {
         {"", 0},
@@ -127,7 +127,7 @@ TEST(RadixTextTest, HexBinaryOctalWrapAndRefuseNothing) {
         {"1" + std::string(21, '0'), kMin},
         {"1" + std::string(22, '0'), 0},
     };
-    for (const auto& c : oct) EXPECT_EQ(engine::OctToInt64(c.text), c.value) << c.text;
+    for (const auto& c : oct) EXPECT_EQ(zfs::OctToInt64(c.text), c.value) << c.text;
 }
 
 TEST(PaddingTest, IntToPaddedStr) {
@@ -150,17 +150,17 @@ TEST(PaddingTest, IntToPaddedStr) {
         {'0', 19, kMax, "9223372036854775807"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(engine::IntToPaddedStr(c.fill, c.width, c.value), c.text)
+        EXPECT_EQ(zfs::IntToPaddedStr(c.fill, c.width, c.value), c.text)
             << c.width << " " << c.value;
 }
 
 TEST(PaddingTest, InsertBlanks) {
-    EXPECT_EQ(engine::InsertBlanks("MOV", 6), "MOV   ");
-    EXPECT_EQ(engine::InsertBlanks("MOVSX", 5), "MOVSX");
-    EXPECT_EQ(engine::InsertBlanks("CMPXCHG8B_LONG", 12), "CMPXCHG8B_LO");
-    EXPECT_EQ(engine::InsertBlanks("", 3), "   ");
-    EXPECT_EQ(engine::InsertBlanks("abc", 0), "");
-    EXPECT_EQ(engine::InsertBlanks("abc", -1), "");
+    EXPECT_EQ(zfs::InsertBlanks("MOV", 6), "MOV   ");
+    EXPECT_EQ(zfs::InsertBlanks("MOVSX", 5), "MOVSX");
+    EXPECT_EQ(zfs::InsertBlanks("CMPXCHG8B_LONG", 12), "CMPXCHG8B_LO");
+    EXPECT_EQ(zfs::InsertBlanks("", 3), "   ");
+    EXPECT_EQ(zfs::InsertBlanks("abc", 0), "");
+    EXPECT_EQ(zfs::InsertBlanks("abc", -1), "");
 }
 
 } // namespace

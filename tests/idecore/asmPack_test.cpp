@@ -65,13 +65,13 @@ class PackageTest : public TempDirTest, public idetest::ScriptedAnswers {
 
 TEST_F(PackageTest, EmbeddedRecordByteForByte) {
     Put("f/main.asm", "nop\r\n");
-    engine::DiskFile out = engine::DiskFile::Create("");
+    zfs::DiskFile out = zfs::DiskFile::Create("");
     ide::PackFile(out, Path("f/main.asm"));
     ide::PackFile(out, Path("f/missing.asm"));
     ide::PackFile(out, "");
     EXPECT_EQ(out.Bytes(), std::string("\x08main.asm\x05\0\0\0\0\0\0\0nop\r\n\0\0", 24));
 
-    engine::DiskFile in = engine::DiskFile::FromBytes("", out.Bytes());
+    zfs::DiskFile in = zfs::DiskFile::FromBytes("", out.Bytes());
     ide::TEmbeddedFile f = ide::ReadEmbeddedFile(in);
     EXPECT_EQ(f.name, "main.asm");
     EXPECT_EQ(f.data, "nop\r\n");
