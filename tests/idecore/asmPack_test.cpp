@@ -353,6 +353,12 @@ TEST_F(PackageTest, CreateRefusesAndWritesNothing) {
              p.files.push_back({Path("other/main.asm")});
          },
          "File name is used twice in package [main.asm]!"},
+        {"project file beside the main source, the folder a bare drive",
+         [this](TProject& p) {
+             p.fileFolder = "C:\\";
+             p.files.push_back({Path("other/main.asm")});
+         },
+         "File name is used twice in package [main.asm]!"},
         {"project file beside the initial data source",
          [this](TProject& p) {
              Put("other/INIT.zds", "z");
