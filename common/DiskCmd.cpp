@@ -211,7 +211,10 @@ std::string FoldCase(std::string_view text, bool caseSensitive) {
 }
 
 std::string RemoveFileExt(std::string_view path) {
-    return std::string(path.substr(0, path.size() - zfs::ExtensionOf(path).size()));
+    const std::size_t extension = zfs::ExtensionOf(path).size();
+    // A path that is all extension keeps it: its only "." is its first character.
+    if (extension == path.size()) return std::string(path);
+    return std::string(path.substr(0, path.size() - extension));
 }
 
 std::string ReplaceSpaces(std::string_view text, char c) {

@@ -101,7 +101,8 @@ class DiskFile {
 // The text unchanged when caseSensitive, else with "a"-"z" turned into "A"-"Z".
 std::string FoldCase(std::string_view text, bool caseSensitive);
 
-// The path without the extension of its file name (zfs::ExtensionOf).
+// The path without the extension of its file name (zfs::ExtensionOf); a path whose only "."
+// is its first character is kept whole.
 std::string RemoveFileExt(std::string_view path);
 
 // Every blank replaced by c.

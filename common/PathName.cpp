@@ -28,7 +28,7 @@ std::string_view EntryNamePart(std::string_view path) {
 std::string_view ExtensionOf(std::string_view path) {
     const std::size_t name = path.size() - FileNamePart(path).size();
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || dot < name || dot == 0) return {};
+    if (dot == std::string_view::npos || dot < name) return {};
     return path.substr(dot);
 }
 

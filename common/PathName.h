@@ -25,8 +25,8 @@ std::string_view FileNamePart(std::string_view path);
 // ordinary character ("dir/C:x" names the entry "C:x").
 std::string_view EntryNamePart(std::string_view path);
 
-// The extension with its ".": from the last "." after the last name separator, a "." in the
-// first position of the path excepted; empty when there is none.
+// The extension with its ".": from the last "." after the last name separator; empty when
+// there is none. A "." in the first position counts (".asm" is all extension).
 std::string_view ExtensionOf(std::string_view path);
 
 // A file name read from a file (package, compiler file, DQF) that may be created as it is: not

@@ -18,7 +18,7 @@ bool FileExists(std::string_view name) {
 }
 
 std::string StripExtension(std::string_view name) {
-    return zfs::RemoveFileExt(name);
+    return std::string(name.substr(0, name.size() - zfs::ExtensionOf(name).size()));
 }
 
 std::string DirectoryPart(std::string_view name) {

@@ -22,7 +22,7 @@ TEST(ConFiles, NameHelpers) {
         {"C:PROG.ASM", "C:PROG", "C"},
         {"src.d/prog", "src.d/prog", "src.d"},
         {"/prog.asm", "/prog", ""},
-        {".asm", ".asm", ""}, // the first position is never an extension, as in RemoveFileExt
+        {".asm", "", ""},
         {"", "", ""},
     };
     for (const Case& c : cases) {

@@ -76,10 +76,10 @@ TEST(Get, ItemsGiveTheirFacts) {
          ".GET EXTRACTFILEDIR A \"C:\\x.y\"\n.GET EXTRACTFILEDIR B \"/usr/lib/a.b.c\"\n"
          ".GET EXTRACTFILEEXT C \"/usr/lib.d/x\"\n.GET EXTRACTFILENAME D \"a:b\"\n"
          ".GET EXTRACTFILEDIR E \"/x\"\n.GET EXTRACTFILEPATH F \"x\"\n"
-         ".GET EXTRACTFILEEXT G \".asm\"\n" // no extension, as for RemoveFileExt
+         ".GET EXTRACTFILEEXT G \".asm\"\n"
          "ECHO A\nECHO B\nECHO \"[\" + C + \"]\"\nECHO D\nECHO E\nECHO \"[\" + F + \"]\"\n"
          "ECHO \"[\" + G + \"]\"\n",
-         {"C:\\", "/usr/lib", "[]", "b", "/", "[]", "[]"}},
+         {"C:\\", "/usr/lib", "[]", "b", "/", "[]", "[.asm]"}},
         {"the run's files",
          ".GET MAINSOURCE A\n.GET CURRENTFILE B\n.GET OUTPUTFILE C\n.GET INITDATASOURCE D\n"
          "ECHO A\nECHO B\nECHO C\nECHO \"[\" + D + \"]\"\n",
