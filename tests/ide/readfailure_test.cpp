@@ -135,7 +135,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         const std::string bin = Failing("bad.bin");
         script_.errors.clear();
         script_.files = {bin};
-        hex->ToolButton2Click();
+        hex->ChooseFileToOpen();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not read [" + bin + "]!"});
         QCOMPARE(hex->Caption(), std::string("Untitled"));
         WorkIsIntact();
