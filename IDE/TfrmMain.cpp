@@ -665,7 +665,7 @@ void TfrmMain::BuildWindowMenu(MenuActions& a) {
     projectBoxAction_->setCheckable(true);
     projectBoxAction_->setChecked(true);
     toDoPanel_->BindToggle(AddAction(window, cmd::ToDoList, QStringLiteral("To-Do List"),
-                                     [this] { toDoPanel_->ToDoList1Click(); }));
+                                     [this] { toDoPanel_->ToggleList(); }));
     window->addSeparator();
     for (int k = 0; k < int(windowListActions_.size()); ++k) {
         const std::string name = cmd::WindowListItem(k);
@@ -1373,7 +1373,7 @@ void TfrmMain::InitIDE() {
     projectBoxAction_->setChecked(ed.projbox);
     projectBox_->setVisible(ed.projbox);
     toDoPanel_->ShowList(ed.todobox);
-    instrMaker_->Button2Click();
+    instrMaker_->ResetInstruction();
     emit configLoaded();
     NewMessage(ReadyText);
     refreshRequested_ = true;
@@ -1855,7 +1855,7 @@ void TfrmMain::Build1Click() {
     window.ResetDisplay();
     setEnabled(false);
     ShowOver(&window);
-    if (bc.autostart) window.ToolButton2Click();
+    if (bc.autostart) window.StartBuild();
 }
 
 void TfrmMain::Reports1Click() {

@@ -117,7 +117,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         QVERIFY(!B().CloseButton()->isEnabled());
         QVERIFY(B().StopButton()->isEnabled());
         // A second start and a close are refused while the run is under way.
-        B().ToolButton2Click();
+        B().StartBuild();
         QVERIFY(!B().close());
         QVERIFY(B().isVisible());
         QVERIFY(!M().close());

@@ -671,7 +671,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
         QSignalSpy finished(&M().BuildWindow(), &TfrmBuild::runFinished);
         M().Command(cmd::Build)->trigger(); // F5
         QVERIFY(M().BuildWindow().isVisible());
-        M().BuildWindow().ToolButton2Click();
+        M().BuildWindow().StartBuild();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QCOMPARE(finished.front().front().toBool(), true);
         QVERIFY(zfs::FileExists(M().Project().outputFile));
