@@ -151,7 +151,8 @@ QWidget* TfrmEncrypt::MakeEncryptPage() {
     encForm->addRow(QStringLiteral("Length:"), WithBrowse(encrypt, lengthLabel_, lengthButton_));
     targetEdit_ = NewEdit(encrypt, "Edit2", "Save As (Encrypted Filename)");
     browseTargetButton_ = NewBrowse(encrypt, "Button2", "...", "Browse...");
-    encForm->addRow(QStringLiteral("Save As:"), WithBrowse(encrypt, targetEdit_, browseTargetButton_));
+    encForm->addRow(QStringLiteral("Save As:"),
+                    WithBrowse(encrypt, targetEdit_, browseTargetButton_));
     passwordEdit_ = NewEdit(encrypt, "Edit3", "Password", true);
     encForm->addRow(QStringLiteral("Password:"), passwordEdit_);
     verifyEdit_ = NewEdit(encrypt, "Edit4", "Password (verify)", true);
@@ -287,12 +288,15 @@ void TfrmEncrypt::ChooseEncryptedFile() {
 void TfrmEncrypt::ShowSourceLength() {
     const std::int64_t length = GetFileLength(PathFromQt(sourceEdit_->text()));
     lengthLabel_->setText(length < 0 ? QStringLiteral("N/A")
-                                : QString::number(length) + QStringLiteral(" bytes"));
+                                     : QString::number(length) + QStringLiteral(" bytes"));
 }
 
 void TfrmEncrypt::ChooseFileToDecrypt() {
-    FileDialogSpec dialog{
-        QStringLiteral("Open File to Decrypt..."), {}, PathFromQt(dqfEdit_->text()), kDqfFilter, {}};
+    FileDialogSpec dialog{QStringLiteral("Open File to Decrypt..."),
+                          {},
+                          PathFromQt(dqfEdit_->text()),
+                          kDqfFilter,
+                          {}};
     if (auto answer = services_.Prompts().OpenFileName(this, dialog))
         dqfEdit_->setText(PathToQt(*answer));
 }
@@ -390,8 +394,9 @@ void TfrmEncrypt::WorkerEnded(const TCipherResult& result) {
 
 void TfrmEncrypt::SetControlsForRun(bool running, bool encrypting) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             closeButton_, encryptButton_, decryptButton_, browseSourceButton_, browseTargetButton_, lengthButton_, browseDqfButton_,
-             sourceEdit_, targetEdit_, passwordEdit_, verifyEdit_, dqfEdit_, decryptPasswordEdit_, driveBox_, folderTree_})
+             closeButton_, encryptButton_, decryptButton_, browseSourceButton_, browseTargetButton_,
+             lengthButton_, browseDqfButton_, sourceEdit_, targetEdit_, passwordEdit_, verifyEdit_,
+             dqfEdit_, decryptPasswordEdit_, driveBox_, folderTree_})
         w->setEnabled(!running);
     encryptStopButton_->setEnabled(running && encrypting);
     decryptStopButton_->setEnabled(running && !encrypting);

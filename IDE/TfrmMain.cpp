@@ -364,35 +364,35 @@ void TfrmMain::BuildFileMenu(MenuActions& a) {
     file->setObjectName(QStringLiteral("File1"));
     BuildNewMenu(file, a);
     a.open =
-        AddAction(file, cmd::Open, QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
+        AddAction(file, cmd::Open, QStringLiteral("&Open..."), [this] { docs_->OpenDocument(); });
     a.open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SetHint(a.open, "Open... (Ctrl + O)");
     a.open->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
     BuildReopenMenu(file, a);
     AddAction(file, cmd::NewFromTemplate, QStringLiteral("New From Template..."),
-              [this] { docs_->NewFromTemplate1Click(); });
+              [this] { docs_->NewFromTemplate(); });
     file->addSeparator();
-    a.save = AddAction(file, cmd::Save, QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
+    a.save = AddAction(file, cmd::Save, QStringLiteral("&Save"), [this] { docs_->SaveDocument(); });
     a.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SetHint(a.save, "Save... (Ctrl + S)");
     a.save->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
     a.saveAs = AddAction(file, cmd::SaveAs, QStringLiteral("Save As..."),
-                         [this] { docs_->SaveAs1Click(); });
+                         [this] { docs_->SaveDocumentAs(); });
     AddAction(file, cmd::SaveAsTemplate, QStringLiteral("Save As Template..."),
-              [this] { docs_->SaveAsTemplate1Click(); });
+              [this] { docs_->SaveAsTemplate(); });
     file->addSeparator();
     closeAction_ =
-        AddAction(file, cmd::Close, QStringLiteral("&Close"), [this] { docs_->Close1Click(); });
+        AddAction(file, cmd::Close, QStringLiteral("&Close"), [this] { docs_->CloseDocument(); });
     closeAllAction_ = AddAction(file, cmd::CloseAll, QStringLiteral("Close All"),
-                                [this] { docs_->CloseAll1Click(); });
+                                [this] { docs_->CloseAllDocuments(); });
     file->addSeparator();
-    a.print =
-        AddAction(file, cmd::Print, QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
+    a.print = AddAction(file, cmd::Print, QStringLiteral("&Print..."),
+                        [this] { docs_->PrintDocument(); });
     a.print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     SetHint(a.print, "Print... (Ctrl + P)");
     a.print->setIcon(StandardIcon(QStyle::SP_DriveFDIcon));
     AddAction(file, cmd::PrinterSetup, QStringLiteral("Printer Setup..."),
-              [this] { docs_->PrinterSetup1Click(); });
+              [this] { docs_->SetUpPrinter(); });
     file->addSeparator();
     AddAction(file, cmd::Exit, QStringLiteral("E&xit"), [this] { close(); });
 }
@@ -459,24 +459,24 @@ void TfrmMain::BuildEditMenu(MenuActions& a) {
     };
     const EditItem editItems[] = {
         {cmd::Undo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
-         QStyle::SP_ArrowBack, &DocCommands::Undo1Click},
+         QStyle::SP_ArrowBack, &DocCommands::Undo},
         {cmd::Redo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
-         QStyle::SP_ArrowForward, &DocCommands::Redo1Click},
+         QStyle::SP_ArrowForward, &DocCommands::Redo},
         {nullptr, nullptr, {}, nullptr, {}},
         {cmd::Cut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
-         QStyle::SP_DialogDiscardButton, &DocCommands::Cut1Click},
+         QStyle::SP_DialogDiscardButton, &DocCommands::Cut},
         {cmd::Copy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
-         QStyle::SP_FileLinkIcon, &DocCommands::Copy1Click},
+         QStyle::SP_FileLinkIcon, &DocCommands::Copy},
         {cmd::Paste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
-         QStyle::SP_DialogApplyButton, &DocCommands::Paste1Click},
+         QStyle::SP_DialogApplyButton, &DocCommands::Paste},
         {cmd::Delete, "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon,
-         &DocCommands::Delete1Click},
+         &DocCommands::DeleteSelection},
         {nullptr, nullptr, {}, nullptr, {}},
-        {cmd::SelectAll, "Select &All", {}, nullptr, {}, &DocCommands::SelectAll1Click},
+        {cmd::SelectAll, "Select &All", {}, nullptr, {}, &DocCommands::SelectAll},
         {nullptr, nullptr, {}, nullptr, {}},
         {cmd::Find, "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
-         QStyle::SP_FileDialogContentsView, &DocCommands::Find1Click},
-        {cmd::Replace, "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
+         QStyle::SP_FileDialogContentsView, &DocCommands::Find},
+        {cmd::Replace, "Replace...", {}, nullptr, {}, &DocCommands::Replace},
     };
     for (const EditItem& item : editItems) {
         if (!item.id.name) {
@@ -1500,7 +1500,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     // A double click on the free client area is "Open...".
     if (event->type() == QEvent::MouseButtonDblClick && mdi_ && watched == mdi_->viewport()) {
-        docs_->Open1Click();
+        docs_->OpenDocument();
         return true;
     }
     // Insert toggles the insert mode; a held key shows "Overwrite" while held.

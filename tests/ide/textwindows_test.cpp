@@ -285,25 +285,25 @@ class TextWindowsTest : public QObject, MainWindowFixture {
             TSearchOptions options;
             options.matchCase = c.matchCase;
             options.wholeWord = c.wholeWord;
-            M().Docs().FindDialog1().SetOptions(options);
-            M().Docs().FindDialog1().SetFindText("beta");
+            M().Docs().TextPadFindDialog().SetOptions(options);
+            M().Docs().TextPadFindDialog().SetFindText("beta");
             script_.infos.clear();
             for (std::size_t hit : c.hits) {
-                M().Docs().FindDialog1Find();
+                M().Docs().FindInTextPad();
                 QCOMPARE(pad->SelStart(), hit);
                 QCOMPARE(pad->SelLength(), std::size_t(4));
             }
             QVERIFY(script_.infos.empty());
-            M().Docs().FindDialog1Find();
+            M().Docs().FindInTextPad();
             QCOMPARE(script_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
             QCOMPARE(M().StatusText(1, 2), QStringLiteral("Finding [beta]..."));
         }
         // Find takes the selection as its text and opens the dialog.
         pad->Select(0, 5);
         Trigger(cmd::Find);
-        QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
-        QVERIFY(M().Docs().FindDialog1().isVisible());
-        M().Docs().FindDialog1().close();
+        QCOMPARE(M().Docs().TextPadFindDialog().FindText(), std::string("alpha"));
+        QVERIFY(M().Docs().TextPadFindDialog().isVisible());
+        M().Docs().TextPadFindDialog().close();
     }
 
     // A character no file byte can hold becomes "?" as it is typed or pasted, so the search
@@ -318,9 +318,9 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QCOMPARE(pad->RichEdit()->text(), QString::fromUtf16(u"??x \u00e9?beta"));
         QCOMPARE(pad->FileBytes(), std::string("??x \xe9?beta"));
         pad->Select(0, 0);
-        M().Docs().FindDialog1().SetOptions({});
-        M().Docs().FindDialog1().SetFindText("beta");
-        M().Docs().FindDialog1Find();
+        M().Docs().TextPadFindDialog().SetOptions({});
+        M().Docs().TextPadFindDialog().SetFindText("beta");
+        M().Docs().FindInTextPad();
         QCOMPARE(pad->SelectedText(), std::string("beta"));
         QCOMPARE(pad->RichEdit()->selectedText(), QStringLiteral("beta"));
     }
@@ -333,7 +333,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         auto* pad = Open<TfrmEdit>({});
         pad->InsertAtCaret(std::string(40, 'M') + "\n" + std::string(40, 'M'));
         pad->Select(0, 40);
-        M().Docs().FindDialog1().setFocus();
+        M().Docs().TextPadFindDialog().setFocus();
         pad->RichEdit()->clearFocus();
         QVERIFY(!pad->RichEdit()->hasFocus());
         const QImage shot = pad->RichEdit()->viewport()->grab().toImage();
@@ -392,7 +392,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         const std::string path = Path("rep.asm");
         WriteBytes(path, "mov AX, ax\r\nmov axe, ax\r\n");
         auto* source = Open<TfrmSource>(path);
-        TFindDialog& dialog = M().Docs().SciSearchReplace1();
+        TFindDialog& dialog = M().Docs().SourceFindDialog();
         source->Select(4, 2);
         Trigger(cmd::Replace);
         QCOMPARE(dialog.FindText(), std::string("AX"));
@@ -491,7 +491,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         for (const CommandId off : {cmd::Close, cmd::CloseAll, cmd::Save, cmd::Find, cmd::Undo})
             QVERIFY2(!Action(off)->isEnabled(), off.name);
         // Editing commands with another window active only show their message.
-        M().Docs().SelectAll1Click();
+        M().Docs().SelectAll();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
     }
 
