@@ -25,7 +25,7 @@ enum class DocType : int {
     Library = 6,
 };
 
-// Counters of Timer1Timer. The window calls NewMessage whenever it writes a message, Tick on
+// Counters of the status tick. The window calls NewMessage whenever it writes a message, Tick on
 // every timer event, and RefreshDone at the end of UpdateControls.
 class StatusTicker {
   public:

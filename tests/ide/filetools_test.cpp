@@ -500,12 +500,12 @@ class FileToolsTest : public QObject, MainWindowFixture {
         M().RunFile(Path("ball.dki"));
         M().MdiArea()->tileSubWindows();
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
-        M().Timer1Timer();
+        M().StatusTick();
         grab("pictures");
         TfrmPic* pic = ActivePicture();
         grabBox("picture-colors", Qt::Key_Return, [&] { pic->ShowColourCount(); });
         pic->showMaximized();
-        M().Timer1Timer();
+        M().StatusTick();
         grab("picture-maximized");
         grabBox("picture-emf", Qt::Key_Return, [&] { pic->OpenImage(Write("old.emf", "x")); });
     }

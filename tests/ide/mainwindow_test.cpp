@@ -117,12 +117,12 @@ class MainWindowTest : public QObject, MainWindowFixture {
     void statusMessageReturnsToReady() {
         Start();
         M().NewMessage("Hello");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hello"));
         M().NewMessage("Again");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Again"));
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
         QCOMPARE(M().StatusText(2, 3), QStringLiteral("Insert"));
     }

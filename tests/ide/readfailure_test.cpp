@@ -255,7 +255,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
             M().Project().initSource = init;
             M().Project().outputFile = Dir() + "/out.bin";
             QSignalSpy finished(&build, &TfrmBuild::runFinished);
-            M().Build1Click();
+            M().BuildProgram();
             QTRY_COMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toBool(), false);
             bool found = false;

@@ -543,24 +543,24 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         source->Select(0, 0);
         source->InsertAtCaret("y");
         source->blockSignals(false);
-        M().Timer1Timer();
-        M().Timer1Timer();
+        M().StatusTick();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QString());
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
         // With no interval, only a request refreshes.
         M().Cfg().EditorCfg.updinterval = 0;
         source->MarkUnmodified();
-        for (int i = 0; i < 10; ++i) M().Timer1Timer();
+        for (int i = 0; i < 10; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
         M().RequestRefresh();
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QString());
 
         M().NewMessage("Hold");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hold"));
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
     }
 
@@ -655,7 +655,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         web->show();
         WriteBytes(Path("f.asm"), "");
         Open<TfrmSource>(Path("f.asm"));
-        M().AddToFavorites1Click(); // a source window: only the message
+        M().AddPageToFavorites(); // a source window: only the message
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add To Favorites"));
         QVERIFY(script_.errors.empty());
         M().MdiArea()->setActiveSubWindow(web);
@@ -665,18 +665,18 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().Cfg().Favorites[0] = {"Old", "https://example.org/"};
         web->title = "Example";
         web->address = "https://example.org/";
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: URL is already added [https://example.org/]!"});
         web->address = "https://EXAMPLE.org/"; // differs in case: a new favourite
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(M().Cfg().Favorites[1].title, std::string("Example"));
         Refresh();
         QCOMPARE(Action("Fav2")->text(), QStringLiteral("Example"));
         for (auto& fav : M().Cfg().Favorites)
             if (fav.url.empty()) fav = {"", "https://x/"};
         web->address = "https://example.org/";
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(script_.errors.back(), std::string("ERROR: Favorite List is full!"));
     }
 
