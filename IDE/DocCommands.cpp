@@ -58,7 +58,7 @@ DocCommands::DocCommands(WindowServices& services, QMdiArea& area, QWidget& owne
       sciDialog_(new TFindDialog(TFindDialog::Kind::FindSource, &owner)) {
     findDialog_->setObjectName(QStringLiteral("FindDialog1"));
     sciDialog_->setObjectName(QStringLiteral("SciSearchReplace1"));
-    connect(findDialog_, &TFindDialog::findNext, this, [this] { FindDialog1Find(); });
+    connect(findDialog_, &TFindDialog::findNext, this, [this] { FindInTextPad(); });
     connect(sciDialog_, &TFindDialog::findNext, this, [this] { SourceFindNext(); });
     connect(sciDialog_, &TFindDialog::replaceOne, this, [this] { SourceReplace(); });
     connect(sciDialog_, &TFindDialog::replaceAll, this, [this] { SourceReplaceAll(); });
@@ -179,7 +179,7 @@ void DocCommands::RequestRefresh() {
 
 // ---- File menu ----
 
-void DocCommands::NewFromTemplate1Click() {
+void DocCommands::NewFromTemplate() {
     NewMessage("New From Template...");
     FileDialogSpec dialog;
     dialog.caption = QStringLiteral("New From Template...");
@@ -189,7 +189,7 @@ void DocCommands::NewFromTemplate1Click() {
     if (path && !path->empty() && hooks_.newFromTemplate) hooks_.newFromTemplate(*path);
 }
 
-void DocCommands::Open1Click() {
+void DocCommands::OpenDocument() {
     session_.Open();
 }
 
@@ -201,7 +201,7 @@ void DocCommands::SaveAs(TDocWindow& window) {
     session_.SaveAs(DocFor(window));
 }
 
-void DocCommands::Save1Click() {
+void DocCommands::SaveDocument() {
     Prune();
     if (TDocWindow* window = Active()) {
         Save(*window);
@@ -211,7 +211,7 @@ void DocCommands::Save1Click() {
     session_.SaveDone = false;
 }
 
-void DocCommands::SaveAs1Click() {
+void DocCommands::SaveDocumentAs() {
     Prune();
     if (TDocWindow* window = Active())
         SaveAs(*window);
@@ -219,7 +219,7 @@ void DocCommands::SaveAs1Click() {
         NewMessage("Save As...");
 }
 
-void DocCommands::SaveAsTemplate1Click() {
+void DocCommands::SaveAsTemplate() {
     Prune();
     if (TDocWindow* window = Active())
         session_.SaveAsTemplate(DocFor(*window));
@@ -232,7 +232,7 @@ QPrinter& DocCommands::Printer() {
     return *printer_;
 }
 
-void DocCommands::Print1Click() {
+void DocCommands::PrintDocument() {
     NewMessage("Print...");
     TTextWindow* window = ActiveText();
     if (!window) return;
@@ -243,7 +243,7 @@ void DocCommands::Print1Click() {
     if (ok) window->Print(printer, services_.Cfg().EditorCfg);
 }
 
-void DocCommands::PrinterSetup1Click() {
+void DocCommands::SetUpPrinter() {
     NewMessage("Printer Setup...");
     QPrinter& printer = Printer();
     if (hooks_.printerSetupDialog)
@@ -252,12 +252,12 @@ void DocCommands::PrinterSetup1Click() {
         QPageSetupDialog(&printer, &owner_).exec();
 }
 
-void DocCommands::Close1Click() {
+void DocCommands::CloseDocument() {
     Prune();
     session_.Close();
 }
 
-void DocCommands::CloseAll1Click() {
+void DocCommands::CloseAllDocuments() {
     Prune();
     session_.CloseAll();
 }
@@ -282,35 +282,35 @@ void DocCommands::Edit(const char* message, void (TTextWindow::*command)()) {
     if (hooks_.updateControls) hooks_.updateControls();
 }
 
-void DocCommands::Undo1Click() {
+void DocCommands::Undo() {
     Edit("Undo", &TTextWindow::Undo);
 }
 
-void DocCommands::Redo1Click() {
+void DocCommands::Redo() {
     Edit("Redo", &TTextWindow::Redo);
 }
 
-void DocCommands::Cut1Click() {
+void DocCommands::Cut() {
     Edit("Cut", &TTextWindow::Cut);
 }
 
-void DocCommands::Copy1Click() {
+void DocCommands::Copy() {
     Edit("Copy", &TTextWindow::Copy);
 }
 
-void DocCommands::Paste1Click() {
+void DocCommands::Paste() {
     Edit("Paste", &TTextWindow::Paste);
 }
 
-void DocCommands::Delete1Click() {
+void DocCommands::DeleteSelection() {
     Edit("Delete", &TTextWindow::Clear);
 }
 
-void DocCommands::SelectAll1Click() {
+void DocCommands::SelectAll() {
     Edit("Select All", &TTextWindow::SelectAll);
 }
 
-void DocCommands::Find1Click() {
+void DocCommands::Find() {
     NewMessage("Find...");
     TTextWindow* window = ActiveText();
     if (!window) return;
@@ -327,7 +327,7 @@ void DocCommands::Find1Click() {
     ShowModeless(*findDialog_);
 }
 
-void DocCommands::Replace1Click() {
+void DocCommands::Replace() {
     TfrmSource* window = ActiveSource();
     if (!window) return;
     if (window->SelLength() > 0) sciDialog_->SetFindText(window->SelectedText());
@@ -342,7 +342,7 @@ void DocCommands::InfoBox(const std::string& text) {
     services_.Prompts().Info(&owner_, Latin1Text(text));
 }
 
-void DocCommands::FindDialog1Find() {
+void DocCommands::FindInTextPad() {
     const std::string what = findDialog_->FindText();
     NewMessage("Finding [" + what + "]...");
     TTextWindow* window = ActiveText();

@@ -47,31 +47,31 @@ class DocCommands : public QObject, private IDocHost {
                          std::function<bool(QPrinter&, QWidget*)> setup);
 
     // File menu.
-    void NewFromTemplate1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void SaveAsTemplate1Click();
-    void Print1Click();
-    void PrinterSetup1Click();
-    void Close1Click();
-    void CloseAll1Click();
+    void NewFromTemplate();
+    void OpenDocument();
+    void SaveDocument();
+    void SaveDocumentAs();
+    void SaveAsTemplate();
+    void PrintDocument();
+    void SetUpPrinter();
+    void CloseDocument();
+    void CloseAllDocuments();
     // Save and Save As on the window given, whichever window is active.
     void Save(TDocWindow& window);
     void SaveAs(TDocWindow& window);
 
     // Edit menu.
-    void Undo1Click();
-    void Redo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Delete1Click();
-    void SelectAll1Click();
-    void Find1Click();
-    void Replace1Click();
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void DeleteSelection();
+    void SelectAll();
+    void Find();
+    void Replace();
     // The TextPad's find dialog's search button.
-    void FindDialog1Find();
+    void FindInTextPad();
     // The source window's search and replace dialog.
     void SourceFindNext();
     void SourceReplace();
@@ -83,8 +83,8 @@ class DocCommands : public QObject, private IDocHost {
     // soon as one stays open.
     bool CloseForExit();
 
-    TFindDialog& FindDialog1() { return *findDialog_; }
-    TFindDialog& SciSearchReplace1() { return *sciDialog_; }
+    TFindDialog& TextPadFindDialog() { return *findDialog_; }
+    TFindDialog& SourceFindDialog() { return *sciDialog_; }
 
   private:
     class Doc;

@@ -269,7 +269,7 @@ void InstrMakerTab::AddButtons(QWidget* inside, QVBoxLayout* layout) {
     connect(button("Button1", "ADD Instruction", "ADD the instruction"), &QPushButton::clicked,
             this, [this] { AddInstruction(); });
     connect(button("Button2", "Reset", "Reset instruction"), &QPushButton::clicked, this,
-            [this] { Button2Click(); });
+            [this] { ResetInstruction(); });
     layout->addLayout(buttons);
 }
 
@@ -312,7 +312,7 @@ void InstrMakerTab::SelectModRM(ModRMChoice choice) {
     Show();
 }
 
-void InstrMakerTab::Button2Click() {
+void InstrMakerTab::ResetInstruction() {
     services_.NewMessage("Reset Instruction");
     form_.Reset();
     Show();

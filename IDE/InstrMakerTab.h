@@ -36,8 +36,7 @@ class InstrMakerTab : public QWidget {
     const InstrForm& Form() const { return form_; }
 
     void AddInstruction();
-    // "Reset"; the main window calls it by this name too.
-    void Button2Click();
+    void ResetInstruction();
     // A ModR/M radio button: "[None]" .. "Special (p2)".
     void SelectModRM(ModRMChoice choice);
 

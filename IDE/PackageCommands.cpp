@@ -23,7 +23,7 @@ PackageCommands::PackageCommands(WindowServices& services, QWidget* owner,
                                  std::function<void()> projectShown)
     : QObject(owner), services_(services), owner_(owner), projectShown_(std::move(projectShown)) {}
 
-void PackageCommands::CreatePackage1Click() {
+void PackageCommands::ChoosePackageToCreate() {
     services_.NewMessage("Create Project Package... ");
     FileDialogSpec dialog{QStringLiteral("Create Project Package..."),
                           services_.Cfg().DirCfg.projdir, lastPackagePath_, kPackageFilter,
@@ -42,7 +42,7 @@ void PackageCommands::CreatePackage1Click() {
     if (!result) services_.ErrorBox(result.message);
 }
 
-void PackageCommands::Extract1Click() {
+void PackageCommands::ChoosePackageToExtract() {
     services_.NewMessage("Extract Project Package... ");
     FileDialogSpec dialog{QStringLiteral("Select Package To Extract..."),
                           services_.Cfg().DirCfg.projdir,
@@ -77,8 +77,8 @@ PackageCommands& RegisterPackageCommands(MainWindowHooks& main) {
         QObject::connect(action, &QAction::triggered, action, [h = std::move(handler)] { h(); });
         action->setEnabled(true);
     };
-    wire(cmd::CreatePackage, [commands] { commands->CreatePackage1Click(); });
-    wire(cmd::ExtractPackage, [commands] { commands->Extract1Click(); });
+    wire(cmd::CreatePackage, [commands] { commands->ChoosePackageToCreate(); });
+    wire(cmd::ExtractPackage, [commands] { commands->ChoosePackageToExtract(); });
     if (auto* menu = main.Command(cmd::PackagesMenu))
         if (QMenu* packages = menu->menu()) packages->setEnabled(true);
     main.SetFileAction(faPackage,

@@ -22,8 +22,8 @@ class PackageCommands : public QObject {
     // project box (a package may fill in the file folder).
     PackageCommands(WindowServices& services, QWidget* owner, std::function<void()> projectShown);
 
-    void CreatePackage1Click();
-    void Extract1Click();
+    void ChoosePackageToCreate();
+    void ChoosePackageToExtract();
     // Extracts the package at path; file-type action 5 comes here directly.
     void ExtractPackage(const std::string& path);
 

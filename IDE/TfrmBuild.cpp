@@ -79,7 +79,7 @@ QToolBar* TfrmBuild::MakeToolBar() {
         return action;
     };
     build_ = button("ToolButton2", QStringLiteral("&Build"), QStringLiteral("Build"),
-                    QStyle::SP_MediaPlay, &TfrmBuild::ToolButton2Click);
+                    QStyle::SP_MediaPlay, &TfrmBuild::StartBuild);
     stop_ = button("ToolButton3", QStringLiteral("&Stop"), QStringLiteral("Stop Building"),
                    QStyle::SP_MediaStop, &TfrmBuild::StopBuild);
     bar->addSeparator();
@@ -226,7 +226,7 @@ void TfrmBuild::SetRestButtons(bool rest) {
 
 // ---- buttons ----
 
-void TfrmBuild::ToolButton2Click() {
+void TfrmBuild::StartBuild() {
     // One run at a time: the engine's tables serve one run.
     if (job_.Running()) return;
     // The settings a run reads stand as they are now; the window shows only the paths.

@@ -42,9 +42,8 @@ class TfrmBuild : public QWidget {
     // Information labels "[]", "0 of 0", counter "0 / 0", empty log.
     void ResetDisplay();
 
-    // The buttons and the controls' handlers. "&Build" keeps its old name while the main window
-    // and the build runner call it so.
-    void ToolButton2Click();
+    // The buttons and the controls' handlers.
+    void StartBuild();
     void StopBuild();
     void RunOutputFile();
     void CloseWindow();

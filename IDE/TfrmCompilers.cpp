@@ -117,9 +117,9 @@ QTableWidget* TfrmCompilers::MakeGrid() {
     grid_->horizontalHeader()->setHighlightSections(false);
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {
-                if (row != previous) StringGrid1Click();
+                if (row != previous) LoadSelectedRow();
             });
-    connect(grid_, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this] { LoadSelectedRow(); });
     return grid_;
 }
 
@@ -226,10 +226,10 @@ void TfrmCompilers::SelectRow(int row) {
     if (row < 0 || row >= kCompilerCount) return;
     grid_->setCurrentCell(row, 1);
     grid_->selectRow(row);
-    StringGrid1Click();
+    LoadSelectedRow();
 }
 
-void TfrmCompilers::StringGrid1Click() {
+void TfrmCompilers::LoadSelectedRow() {
     const TCompiler& c = rows_[std::size_t(SelectedRow())];
     SetBoxText(boxes_[NameBox], Latin1Text(c.name), kBoxMax);
     SetBoxText(boxes_[InitialBox], Latin1Text(c.ids), kBoxMax);
@@ -255,14 +255,14 @@ void TfrmCompilers::StoreClick() {
     const int row = SelectedRow();
     StoreCompilerRow(rows_, row, BoxesValue());
     ShowRow(row);
-    StringGrid1Click();
+    LoadSelectedRow();
 }
 
 void TfrmCompilers::DeleteClick() {
     const int row = SelectedRow();
     DeleteCompilerRow(rows_, row);
     ShowRow(row);
-    StringGrid1Click();
+    LoadSelectedRow();
 }
 
 void TfrmCompilers::SpinUpClick() {

@@ -35,7 +35,7 @@ class TfrmCompilers : public QWidget {
     // Rows 1-64 from the slots; row 1 selected.
     void SetGrid();
     // The selected row into the six boxes.
-    void StringGrid1Click();
+    void LoadSelectedRow();
     void StoreClick();
     void DeleteClick();
     void SpinUpClick();

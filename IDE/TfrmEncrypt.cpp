@@ -115,26 +115,26 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Status:"), this));
-    label2_ = new QLabel(QStringLiteral("Ready"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    top->addWidget(label2_, 1);
-    toolButton1_ = NewTool(this, "ToolButton1", "&Close");
-    connect(toolButton1_, &QToolButton::clicked, this, &QWidget::close);
-    top->addWidget(toolButton1_);
+    statusLabel_ = new QLabel(QStringLiteral("Ready"), this);
+    statusLabel_->setObjectName(QStringLiteral("Label2"));
+    top->addWidget(statusLabel_, 1);
+    closeButton_ = NewTool(this, "ToolButton1", "&Close");
+    connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
+    top->addWidget(closeButton_);
     layout->addLayout(top);
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setValue(0);
-    progressBar1_->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(progressBar1_);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(progressBar_);
 
-    pageControl1_ = new QTabWidget(this);
-    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
-    layout->addWidget(pageControl1_, 1);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(pages_, 1);
 
-    pageControl1_->addTab(MakeEncryptPage(), QStringLiteral("Encrypt"));
-    pageControl1_->addTab(MakeDecryptPage(), QStringLiteral("Decrypt"));
+    pages_->addTab(MakeEncryptPage(), QStringLiteral("Encrypt"));
+    pages_->addTab(MakeDecryptPage(), QStringLiteral("Decrypt"));
     ConnectButtons();
     resize(440, 400);
 }
@@ -142,43 +142,44 @@ TfrmEncrypt::TfrmEncrypt(WindowServices& services)
 QWidget* TfrmEncrypt::MakeEncryptPage() {
     auto* encrypt = new QWidget;
     auto* encForm = new QFormLayout(encrypt);
-    edit1_ = NewEdit(encrypt, "Edit1", "Source File to Encrypt");
-    button1_ = NewBrowse(encrypt, "Button1", "...", "Browse...");
-    encForm->addRow(QStringLiteral("File:"), WithBrowse(encrypt, edit1_, button1_));
-    label5_ = new QLabel(QStringLiteral("N/A"), encrypt);
-    label5_->setObjectName(QStringLiteral("Label5"));
-    button3_ = NewBrowse(encrypt, "Button3", "Get Length", "Get File Length");
-    encForm->addRow(QStringLiteral("Length:"), WithBrowse(encrypt, label5_, button3_));
-    edit2_ = NewEdit(encrypt, "Edit2", "Save As (Encrypted Filename)");
-    button2_ = NewBrowse(encrypt, "Button2", "...", "Browse...");
-    encForm->addRow(QStringLiteral("Save As:"), WithBrowse(encrypt, edit2_, button2_));
-    edit3_ = NewEdit(encrypt, "Edit3", "Password", true);
-    encForm->addRow(QStringLiteral("Password:"), edit3_);
-    edit4_ = NewEdit(encrypt, "Edit4", "Password (verify)", true);
-    encForm->addRow(QStringLiteral("Verify Password:"), edit4_);
-    toolButton2_ = NewTool(encrypt, "ToolButton2", "&Encrypt");
-    toolButton4_ = NewTool(encrypt, "ToolButton4", "Stop");
-    encForm->addRow(RunButtons(toolButton2_, toolButton4_));
+    sourceEdit_ = NewEdit(encrypt, "Edit1", "Source File to Encrypt");
+    browseSourceButton_ = NewBrowse(encrypt, "Button1", "...", "Browse...");
+    encForm->addRow(QStringLiteral("File:"), WithBrowse(encrypt, sourceEdit_, browseSourceButton_));
+    lengthLabel_ = new QLabel(QStringLiteral("N/A"), encrypt);
+    lengthLabel_->setObjectName(QStringLiteral("Label5"));
+    lengthButton_ = NewBrowse(encrypt, "Button3", "Get Length", "Get File Length");
+    encForm->addRow(QStringLiteral("Length:"), WithBrowse(encrypt, lengthLabel_, lengthButton_));
+    targetEdit_ = NewEdit(encrypt, "Edit2", "Save As (Encrypted Filename)");
+    browseTargetButton_ = NewBrowse(encrypt, "Button2", "...", "Browse...");
+    encForm->addRow(QStringLiteral("Save As:"),
+                    WithBrowse(encrypt, targetEdit_, browseTargetButton_));
+    passwordEdit_ = NewEdit(encrypt, "Edit3", "Password", true);
+    encForm->addRow(QStringLiteral("Password:"), passwordEdit_);
+    verifyEdit_ = NewEdit(encrypt, "Edit4", "Password (verify)", true);
+    encForm->addRow(QStringLiteral("Verify Password:"), verifyEdit_);
+    encryptButton_ = NewTool(encrypt, "ToolButton2", "&Encrypt");
+    encryptStopButton_ = NewTool(encrypt, "ToolButton4", "Stop");
+    encForm->addRow(RunButtons(encryptButton_, encryptStopButton_));
     return encrypt;
 }
 
 QWidget* TfrmEncrypt::MakeDecryptPage() {
     auto* decrypt = new QWidget;
     auto* decForm = new QFormLayout(decrypt);
-    edit5_ = NewEdit(decrypt, "Edit5", "File to Decrypt");
-    button4_ = NewBrowse(decrypt, "Button4", "...", "Browse...");
-    decForm->addRow(QStringLiteral("File:"), WithBrowse(decrypt, edit5_, button4_));
-    edit6_ = NewEdit(decrypt, "Edit6", "Password", true);
-    decForm->addRow(QStringLiteral("Password:"), edit6_);
-    driveComboBox1_ = new QComboBox(decrypt);
-    driveComboBox1_->setObjectName(QStringLiteral("DriveComboBox1"));
-    driveComboBox1_->setToolTip(QStringLiteral("Drive"));
-    driveComboBox1_->addItem(QStringLiteral("/"));
-    decForm->addRow(QStringLiteral("Destination:"), driveComboBox1_);
+    dqfEdit_ = NewEdit(decrypt, "Edit5", "File to Decrypt");
+    browseDqfButton_ = NewBrowse(decrypt, "Button4", "...", "Browse...");
+    decForm->addRow(QStringLiteral("File:"), WithBrowse(decrypt, dqfEdit_, browseDqfButton_));
+    decryptPasswordEdit_ = NewEdit(decrypt, "Edit6", "Password", true);
+    decForm->addRow(QStringLiteral("Password:"), decryptPasswordEdit_);
+    driveBox_ = new QComboBox(decrypt);
+    driveBox_->setObjectName(QStringLiteral("DriveComboBox1"));
+    driveBox_->setToolTip(QStringLiteral("Drive"));
+    driveBox_->addItem(QStringLiteral("/"));
+    decForm->addRow(QStringLiteral("Destination:"), driveBox_);
     decForm->addRow(MakeFolderTree(decrypt));
-    toolButton3_ = NewTool(decrypt, "ToolButton3", "&Decrypt");
-    toolButton5_ = NewTool(decrypt, "ToolButton5", "Stop");
-    decForm->addRow(RunButtons(toolButton3_, toolButton5_));
+    decryptButton_ = NewTool(decrypt, "ToolButton3", "&Decrypt");
+    decryptStopButton_ = NewTool(decrypt, "ToolButton5", "Stop");
+    decForm->addRow(RunButtons(decryptButton_, decryptStopButton_));
     return decrypt;
 }
 
@@ -188,33 +189,33 @@ QTreeView* TfrmEncrypt::MakeFolderTree(QWidget* decrypt) {
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setReadOnly(true);
     folders_->setRootPath(QStringLiteral("/"));
-    directoryListBox1_ = new QTreeView(decrypt);
-    directoryListBox1_->setObjectName(QStringLiteral("DirectoryListBox1"));
-    directoryListBox1_->setToolTip(QStringLiteral("Folder"));
-    directoryListBox1_->setModel(folders_);
-    directoryListBox1_->setHeaderHidden(true);
+    folderTree_ = new QTreeView(decrypt);
+    folderTree_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folderTree_->setToolTip(QStringLiteral("Folder"));
+    folderTree_->setModel(folders_);
+    folderTree_->setHeaderHidden(true);
     for (int column = 1; column < folders_->columnCount(); ++column)
-        directoryListBox1_->hideColumn(column);
-    directoryListBox1_->setMinimumHeight(140);
+        folderTree_->hideColumn(column);
+    folderTree_->setMinimumHeight(140);
     // Folders are read in the background: the chosen one comes into view once it is there.
     connect(folders_, &QFileSystemModel::directoryLoaded, this,
-            [this] { directoryListBox1_->scrollTo(directoryListBox1_->currentIndex()); });
-    connect(directoryListBox1_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { folderTree_->scrollTo(folderTree_->currentIndex()); });
+    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid()) folder_ = PathFromQt(folders_->filePath(index));
             });
-    return directoryListBox1_;
+    return folderTree_;
 }
 
 void TfrmEncrypt::ConnectButtons() {
-    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(button3_, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(button4_, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(toolButton2_, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
-    connect(toolButton3_, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
-    connect(toolButton4_, &QToolButton::clicked, this, [this] { ToolButton4Click(); });
-    connect(toolButton5_, &QToolButton::clicked, this, [this] { ToolButton5Click(); });
+    connect(browseSourceButton_, &QPushButton::clicked, this, [this] { ChooseSourceFile(); });
+    connect(browseTargetButton_, &QPushButton::clicked, this, [this] { ChooseEncryptedFile(); });
+    connect(lengthButton_, &QPushButton::clicked, this, [this] { ShowSourceLength(); });
+    connect(browseDqfButton_, &QPushButton::clicked, this, [this] { ChooseFileToDecrypt(); });
+    connect(encryptButton_, &QToolButton::clicked, this, [this] { StartEncrypting(); });
+    connect(decryptButton_, &QToolButton::clicked, this, [this] { StartDecrypting(); });
+    connect(encryptStopButton_, &QToolButton::clicked, this, [this] { StopEncrypting(); });
+    connect(decryptStopButton_, &QToolButton::clicked, this, [this] { StopDecrypting(); });
 }
 
 TfrmEncrypt::~TfrmEncrypt() {
@@ -243,67 +244,70 @@ void TfrmEncrypt::ShowEncryptor(const std::string& folder) {
 void TfrmEncrypt::ShowDecrypt(const std::string& path, const std::string& folder) {
     // A run under way keeps its fields; the window only comes up.
     if (!Running()) {
-        pageControl1_->setCurrentIndex(1);
-        edit5_->setText(PathToQt(path));
-        edit6_->clear();
+        pages_->setCurrentIndex(1);
+        dqfEdit_->setText(PathToQt(path));
+        decryptPasswordEdit_->clear();
         SetFolder(folder);
     }
     ShowOnTop();
-    if (!Running()) edit6_->setFocus();
+    if (!Running()) decryptPasswordEdit_->setFocus();
 }
 
 void TfrmEncrypt::SetFolder(const std::string& folder) {
     folder_ = folder;
     const QModelIndex index = folders_->index(PathToQt(zfs::ResolvePath(folder)));
     if (!index.isValid()) return;
-    QSignalBlocker quiet(directoryListBox1_->selectionModel());
-    directoryListBox1_->setCurrentIndex(index);
-    directoryListBox1_->scrollTo(index);
+    QSignalBlocker quiet(folderTree_->selectionModel());
+    folderTree_->setCurrentIndex(index);
+    folderTree_->scrollTo(index);
 }
 
-void TfrmEncrypt::Button1Click() {
+void TfrmEncrypt::ChooseSourceFile() {
     FileDialogSpec dialog{QStringLiteral("Open File to Encrypt..."),
                           {},
-                          PathFromQt(edit1_->text()),
+                          PathFromQt(sourceEdit_->text()),
                           "All Files (*.*)|*.*",
                           {}};
     auto answer = services_.Prompts().OpenFileName(this, dialog);
     if (!answer) return;
-    edit1_->setText(PathToQt(*answer));
-    edit2_->setText(PathToQt(DefaultEncryptedName(*answer)));
-    Button3Click();
+    sourceEdit_->setText(PathToQt(*answer));
+    targetEdit_->setText(PathToQt(DefaultEncryptedName(*answer)));
+    ShowSourceLength();
 }
 
-void TfrmEncrypt::Button2Click() {
+void TfrmEncrypt::ChooseEncryptedFile() {
     FileDialogSpec dialog{QStringLiteral("Save Encrypted file as..."),
                           {},
-                          PathFromQt(edit2_->text()),
+                          PathFromQt(targetEdit_->text()),
                           kDqfFilter,
                           QStringLiteral("dqf")};
     if (auto answer = services_.Prompts().SaveFileName(this, dialog))
-        edit2_->setText(PathToQt(*answer));
+        targetEdit_->setText(PathToQt(*answer));
 }
 
-void TfrmEncrypt::Button3Click() {
-    const std::int64_t length = GetFileLength(PathFromQt(edit1_->text()));
-    label5_->setText(length < 0 ? QStringLiteral("N/A")
-                                : QString::number(length) + QStringLiteral(" bytes"));
+void TfrmEncrypt::ShowSourceLength() {
+    const std::int64_t length = GetFileLength(PathFromQt(sourceEdit_->text()));
+    lengthLabel_->setText(length < 0 ? QStringLiteral("N/A")
+                                     : QString::number(length) + QStringLiteral(" bytes"));
 }
 
-void TfrmEncrypt::Button4Click() {
-    FileDialogSpec dialog{
-        QStringLiteral("Open File to Decrypt..."), {}, PathFromQt(edit5_->text()), kDqfFilter, {}};
+void TfrmEncrypt::ChooseFileToDecrypt() {
+    FileDialogSpec dialog{QStringLiteral("Open File to Decrypt..."),
+                          {},
+                          PathFromQt(dqfEdit_->text()),
+                          kDqfFilter,
+                          {}};
     if (auto answer = services_.Prompts().OpenFileName(this, dialog))
-        edit5_->setText(PathToQt(*answer));
+        dqfEdit_->setText(PathToQt(*answer));
 }
 
-void TfrmEncrypt::ToolButton2Click() {
+void TfrmEncrypt::StartEncrypting() {
     if (Running()) return;
-    progressBar1_->setValue(0);
-    const std::string source = PathFromQt(edit1_->text());
-    const std::string target = PathFromQt(edit2_->text());
-    const std::string password = TextOf(edit3_);
-    if (std::string refusal = CheckEncrypt(source, target, password, TextOf(edit4_));
+    progressBar_->setValue(0);
+    const std::string source = PathFromQt(sourceEdit_->text());
+    const std::string target = PathFromQt(targetEdit_->text());
+    const std::string password = TextOf(passwordEdit_);
+    if (std::string refusal = CheckEncrypt(source, target, password, TextOf(verifyEdit_));
         !refusal.empty()) {
         services_.ErrorBox(refusal);
         return;
@@ -313,11 +317,11 @@ void TfrmEncrypt::ToolButton2Click() {
         true, "Encrypting...");
 }
 
-void TfrmEncrypt::ToolButton3Click() {
+void TfrmEncrypt::StartDecrypting() {
     if (Running()) return;
-    progressBar1_->setValue(0);
-    const std::string path = PathFromQt(edit5_->text());
-    TDqfFile dqf = TDqfFile::Open(path, TextOf(edit6_));
+    progressBar_->setValue(0);
+    const std::string path = PathFromQt(dqfEdit_->text());
+    TDqfFile dqf = TDqfFile::Open(path, TextOf(decryptPasswordEdit_));
     if (!dqf.Ok()) {
         services_.ErrorBox(dqf.Message());
         return;
@@ -339,18 +343,18 @@ void TfrmEncrypt::AskStop(const char* question) {
     if (services_.Prompts().AskYesNo(this, QString::fromLatin1(question))) cipherRunning_ = false;
 }
 
-void TfrmEncrypt::ToolButton4Click() {
+void TfrmEncrypt::StopEncrypting() {
     AskStop("Do you want to terminate the Encryption?");
 }
 
-void TfrmEncrypt::ToolButton5Click() {
+void TfrmEncrypt::StopDecrypting() {
     AskStop("Do you want to terminate the Decryption?");
 }
 
 void TfrmEncrypt::StartWorker(std::unique_ptr<QThread> worker, bool encrypting,
                               const char* status) {
-    label2_->setText(QString::fromLatin1(status));
-    progressBar1_->setFocus();
+    statusLabel_->setText(QString::fromLatin1(status));
+    progressBar_->setFocus();
     // The running state holds before the worker starts, so nothing can slip in between.
     cipherRunning_ = true;
     canClose_ = false;
@@ -362,7 +366,7 @@ void TfrmEncrypt::StartWorker(std::unique_ptr<QThread> worker, bool encrypting,
 TCipherCallbacks TfrmEncrypt::WorkerCallbacks() {
     return {[this](int percent) {
                 QMetaObject::invokeMethod(
-                    this, [this, percent] { progressBar1_->setValue(percent); },
+                    this, [this, percent] { progressBar_->setValue(percent); },
                     Qt::QueuedConnection);
             },
             [this] { return !cipherRunning_.load(); }};
@@ -377,8 +381,8 @@ void TfrmEncrypt::WorkerEnded(const TCipherResult& result) {
     if (worker_) worker_->wait();
     worker_.reset();
     SetControlsForRun(false, false);
-    progressBar1_->setValue(0);
-    label2_->setText(QStringLiteral("Ready"));
+    progressBar_->setValue(0);
+    statusLabel_->setText(QStringLiteral("Ready"));
     cipherRunning_ = false;
     canClose_ = true;
     // The file list shows the new file.
@@ -390,11 +394,12 @@ void TfrmEncrypt::WorkerEnded(const TCipherResult& result) {
 
 void TfrmEncrypt::SetControlsForRun(bool running, bool encrypting) {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             toolButton1_, toolButton2_, toolButton3_, button1_, button2_, button3_, button4_,
-             edit1_, edit2_, edit3_, edit4_, edit5_, edit6_, driveComboBox1_, directoryListBox1_})
+             closeButton_, encryptButton_, decryptButton_, browseSourceButton_, browseTargetButton_,
+             lengthButton_, browseDqfButton_, sourceEdit_, targetEdit_, passwordEdit_, verifyEdit_,
+             dqfEdit_, decryptPasswordEdit_, driveBox_, folderTree_})
         w->setEnabled(!running);
-    toolButton4_->setEnabled(running && encrypting);
-    toolButton5_->setEnabled(running && !encrypting);
+    encryptStopButton_->setEnabled(running && encrypting);
+    decryptStopButton_->setEnabled(running && !encrypting);
 }
 
 void TfrmEncrypt::closeEvent(QCloseEvent* event) {

@@ -69,14 +69,14 @@ class TfrmEncrypt : public QWidget {
     // A DQF file opened from the file list: the decrypt page with path, an empty password.
     void ShowDecrypt(const std::string& path, const std::string& folder);
 
-    void Button1Click();     // browse for the source
-    void Button2Click();     // browse for the encrypted file
-    void Button3Click();     // "Get Length"
-    void Button4Click();     // browse for the file to decrypt
-    void ToolButton2Click(); // "&Encrypt"
-    void ToolButton3Click(); // "&Decrypt"
-    void ToolButton4Click(); // "Stop" of the encrypt page
-    void ToolButton5Click(); // "Stop" of the decrypt page
+    void ChooseSourceFile();
+    void ChooseEncryptedFile();
+    void ShowSourceLength();
+    void ChooseFileToDecrypt();
+    void StartEncrypting();
+    void StartDecrypting();
+    void StopEncrypting();
+    void StopDecrypting();
 
     // A worker runs (the window may not close).
     bool Running() const { return !canClose_; }
@@ -84,21 +84,21 @@ class TfrmEncrypt : public QWidget {
     const std::string& Folder() const { return folder_; }
     void SetFolder(const std::string& folder);
 
-    QTabWidget* Pages() const { return pageControl1_; }
-    QLineEdit* SourceEdit() const { return edit1_; }
-    QLineEdit* TargetEdit() const { return edit2_; }
-    QLineEdit* PasswordEdit() const { return edit3_; }
-    QLineEdit* VerifyEdit() const { return edit4_; }
-    QLineEdit* DqfEdit() const { return edit5_; }
-    QLineEdit* DecryptPasswordEdit() const { return edit6_; }
-    QLabel* LengthLabel() const { return label5_; }
-    QLabel* StatusLabel() const { return label2_; }
-    QProgressBar* Progress() const { return progressBar1_; }
-    QToolButton* EncryptButton() const { return toolButton2_; }
-    QToolButton* DecryptButton() const { return toolButton3_; }
-    QToolButton* EncryptStopButton() const { return toolButton4_; }
-    QToolButton* DecryptStopButton() const { return toolButton5_; }
-    QToolButton* CloseButton() const { return toolButton1_; }
+    QTabWidget* Pages() const { return pages_; }
+    QLineEdit* SourceEdit() const { return sourceEdit_; }
+    QLineEdit* TargetEdit() const { return targetEdit_; }
+    QLineEdit* PasswordEdit() const { return passwordEdit_; }
+    QLineEdit* VerifyEdit() const { return verifyEdit_; }
+    QLineEdit* DqfEdit() const { return dqfEdit_; }
+    QLineEdit* DecryptPasswordEdit() const { return decryptPasswordEdit_; }
+    QLabel* LengthLabel() const { return lengthLabel_; }
+    QLabel* StatusLabel() const { return statusLabel_; }
+    QProgressBar* Progress() const { return progressBar_; }
+    QToolButton* EncryptButton() const { return encryptButton_; }
+    QToolButton* DecryptButton() const { return decryptButton_; }
+    QToolButton* EncryptStopButton() const { return encryptStopButton_; }
+    QToolButton* DecryptStopButton() const { return decryptStopButton_; }
+    QToolButton* CloseButton() const { return closeButton_; }
 
   signals:
     void closed();
@@ -136,27 +136,27 @@ class TfrmEncrypt : public QWidget {
     bool canClose_ = true;
     std::string folder_;
 
-    QLabel* label2_ = nullptr;
-    QProgressBar* progressBar1_ = nullptr;
-    QToolButton* toolButton1_ = nullptr;
-    QTabWidget* pageControl1_ = nullptr;
-    QLineEdit* edit1_ = nullptr;
-    QLineEdit* edit2_ = nullptr;
-    QLineEdit* edit3_ = nullptr;
-    QLineEdit* edit4_ = nullptr;
-    QLineEdit* edit5_ = nullptr;
-    QLineEdit* edit6_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button3_ = nullptr;
-    QPushButton* button4_ = nullptr;
-    QLabel* label5_ = nullptr;
-    QToolButton* toolButton2_ = nullptr;
-    QToolButton* toolButton3_ = nullptr;
-    QToolButton* toolButton4_ = nullptr;
-    QToolButton* toolButton5_ = nullptr;
-    QComboBox* driveComboBox1_ = nullptr;
-    QTreeView* directoryListBox1_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QLineEdit* sourceEdit_ = nullptr;
+    QLineEdit* targetEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QLineEdit* verifyEdit_ = nullptr;
+    QLineEdit* dqfEdit_ = nullptr;
+    QLineEdit* decryptPasswordEdit_ = nullptr;
+    QPushButton* browseSourceButton_ = nullptr;
+    QPushButton* browseTargetButton_ = nullptr;
+    QPushButton* lengthButton_ = nullptr;
+    QPushButton* browseDqfButton_ = nullptr;
+    QLabel* lengthLabel_ = nullptr;
+    QToolButton* encryptButton_ = nullptr;
+    QToolButton* decryptButton_ = nullptr;
+    QToolButton* encryptStopButton_ = nullptr;
+    QToolButton* decryptStopButton_ = nullptr;
+    QComboBox* driveBox_ = nullptr;
+    QTreeView* folderTree_ = nullptr;
     QFileSystemModel* folders_ = nullptr;
 };
 

@@ -75,9 +75,9 @@ TfrmHex::TfrmHex(WindowServices& services, Hooks hooks, QWidget* parent)
     bar->setObjectName(QStringLiteral("HexToolBar"));
     bar->setIconSize(QSize(16, 16));
     AddBarCommand(this, bar, "ToolButton2", "Open...", QStyle::SP_DialogOpenButton,
-                  &TfrmHex::ToolButton2Click);
+                  &TfrmHex::ChooseFileToOpen);
     AddBarCommand(this, bar, "ToolButton5", "Save As Text File...", QStyle::SP_DialogSaveButton,
-                  &TfrmHex::ToolButton5Click);
+                  &TfrmHex::ChooseTextFileToSave);
     layout->addWidget(bar);
 
     model_ = new HexTableModel(doc_, this);
@@ -128,7 +128,7 @@ void TfrmHex::UpdateGrid() {
     grid_->setCurrentIndex(model_->index(0, 1));
 }
 
-void TfrmHex::ToolButton2Click() {
+void TfrmHex::ChooseFileToOpen() {
     FileDialogSpec dialog{QStringLiteral("Open File..."),
                           hooks_.currentFolder ? hooks_.currentFolder() : std::string(),
                           doc_.FileName(),
@@ -144,7 +144,7 @@ void TfrmHex::ToolButton2Click() {
     services_.RequestRefresh();
 }
 
-void TfrmHex::ToolButton5Click() {
+void TfrmHex::ChooseTextFileToSave() {
     FileDialogSpec dialog{QStringLiteral("Save As Text File..."),
                           hooks_.currentFolder ? hooks_.currentFolder() : std::string(),
                           doc_.textFileName, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*",

@@ -58,8 +58,8 @@ class TfrmHex : public TDocWindow {
     bool OpenHEX(const std::string& path);
     // The grid shows the document from its first row; the current cell is the first byte.
     void UpdateGrid();
-    void ToolButton2Click(); // "Open..."
-    void ToolButton5Click(); // "Save As Text File..."
+    void ChooseFileToOpen();
+    void ChooseTextFileToSave();
 
     // The current cell, for the status bar's column and offset.
     TDocState DocState() const override;

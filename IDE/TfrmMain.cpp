@@ -234,9 +234,9 @@ TfrmMain::TfrmMain(TfrmMainOptions options)
     refreshRequested_ = false;
     ideStarted_ = false;
 
-    timer1_.setInterval(100);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    timer1_.start();
+    statusTimer_.setInterval(100);
+    connect(&statusTimer_, &QTimer::timeout, this, [this] { StatusTick(); });
+    statusTimer_.start();
     qApp->installEventFilter(this);
     SetMouseDef();
 }
@@ -269,7 +269,7 @@ void TfrmMain::LayOutCentral() {
     bottom->setStretchFactor(0, 1);
     bottom->setSizes({500, 140});
     layout->addWidget(bottom, 1);
-    layout->addWidget(statusBar2_);
+    layout->addWidget(keyStateBar_);
     setCentralWidget(central);
 }
 
@@ -296,7 +296,7 @@ TfrmMain::~TfrmMain() {
     info_.reset();
     job_.reset();
     qApp->removeEventFilter(this);
-    timer1_.stop();
+    statusTimer_.stop();
     // Document windows may call back into the main window while they close.
     delete mdi_;
     mdi_ = nullptr;
@@ -357,35 +357,35 @@ void TfrmMain::BuildFileMenu(MenuActions& a) {
     file->setObjectName(QStringLiteral("File1"));
     BuildNewMenu(file, a);
     a.open =
-        AddAction(file, cmd::Open, QStringLiteral("&Open..."), [this] { docs_->Open1Click(); });
+        AddAction(file, cmd::Open, QStringLiteral("&Open..."), [this] { docs_->OpenDocument(); });
     a.open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SetHint(a.open, "Open... (Ctrl + O)");
     a.open->setIcon(StandardIcon(QStyle::SP_DialogOpenButton));
     BuildReopenMenu(file, a);
     AddAction(file, cmd::NewFromTemplate, QStringLiteral("New From Template..."),
-              [this] { docs_->NewFromTemplate1Click(); });
+              [this] { docs_->NewFromTemplate(); });
     file->addSeparator();
-    a.save = AddAction(file, cmd::Save, QStringLiteral("&Save"), [this] { docs_->Save1Click(); });
+    a.save = AddAction(file, cmd::Save, QStringLiteral("&Save"), [this] { docs_->SaveDocument(); });
     a.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SetHint(a.save, "Save... (Ctrl + S)");
     a.save->setIcon(StandardIcon(QStyle::SP_DialogSaveButton));
     a.saveAs = AddAction(file, cmd::SaveAs, QStringLiteral("Save As..."),
-                         [this] { docs_->SaveAs1Click(); });
+                         [this] { docs_->SaveDocumentAs(); });
     AddAction(file, cmd::SaveAsTemplate, QStringLiteral("Save As Template..."),
-              [this] { docs_->SaveAsTemplate1Click(); });
+              [this] { docs_->SaveAsTemplate(); });
     file->addSeparator();
     closeAction_ =
-        AddAction(file, cmd::Close, QStringLiteral("&Close"), [this] { docs_->Close1Click(); });
+        AddAction(file, cmd::Close, QStringLiteral("&Close"), [this] { docs_->CloseDocument(); });
     closeAllAction_ = AddAction(file, cmd::CloseAll, QStringLiteral("Close All"),
-                                [this] { docs_->CloseAll1Click(); });
+                                [this] { docs_->CloseAllDocuments(); });
     file->addSeparator();
-    a.print =
-        AddAction(file, cmd::Print, QStringLiteral("&Print..."), [this] { docs_->Print1Click(); });
+    a.print = AddAction(file, cmd::Print, QStringLiteral("&Print..."),
+                        [this] { docs_->PrintDocument(); });
     a.print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     SetHint(a.print, "Print... (Ctrl + P)");
     a.print->setIcon(StandardIcon(QStyle::SP_DriveFDIcon));
     AddAction(file, cmd::PrinterSetup, QStringLiteral("Printer Setup..."),
-              [this] { docs_->PrinterSetup1Click(); });
+              [this] { docs_->SetUpPrinter(); });
     file->addSeparator();
     AddAction(file, cmd::Exit, QStringLiteral("E&xit"), [this] { close(); });
 }
@@ -452,24 +452,24 @@ void TfrmMain::BuildEditMenu(MenuActions& a) {
     };
     const EditItem editItems[] = {
         {cmd::Undo, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo (Ctrl + Z)",
-         QStyle::SP_ArrowBack, &DocCommands::Undo1Click},
+         QStyle::SP_ArrowBack, &DocCommands::Undo},
         {cmd::Redo, "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), "Redo (Ctrl + Y)",
-         QStyle::SP_ArrowForward, &DocCommands::Redo1Click},
+         QStyle::SP_ArrowForward, &DocCommands::Redo},
         {nullptr, nullptr, {}, nullptr, {}},
         {cmd::Cut, "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X), "Cut (Ctrl + X)",
-         QStyle::SP_DialogDiscardButton, &DocCommands::Cut1Click},
+         QStyle::SP_DialogDiscardButton, &DocCommands::Cut},
         {cmd::Copy, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy (Ctrl + C)",
-         QStyle::SP_FileLinkIcon, &DocCommands::Copy1Click},
+         QStyle::SP_FileLinkIcon, &DocCommands::Copy},
         {cmd::Paste, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "Paste (Ctrl + V)",
-         QStyle::SP_DialogApplyButton, &DocCommands::Paste1Click},
+         QStyle::SP_DialogApplyButton, &DocCommands::Paste},
         {cmd::Delete, "&Delete", QKeySequence(Qt::Key_Delete), "Delete (Del)", QStyle::SP_TrashIcon,
-         &DocCommands::Delete1Click},
+         &DocCommands::DeleteSelection},
         {nullptr, nullptr, {}, nullptr, {}},
-        {cmd::SelectAll, "Select &All", {}, nullptr, {}, &DocCommands::SelectAll1Click},
+        {cmd::SelectAll, "Select &All", {}, nullptr, {}, &DocCommands::SelectAll},
         {nullptr, nullptr, {}, nullptr, {}},
         {cmd::Find, "&Find...", QKeySequence(Qt::Key_F3), "Find... (F3)",
-         QStyle::SP_FileDialogContentsView, &DocCommands::Find1Click},
-        {cmd::Replace, "Replace...", {}, nullptr, {}, &DocCommands::Replace1Click},
+         QStyle::SP_FileDialogContentsView, &DocCommands::Find},
+        {cmd::Replace, "Replace...", {}, nullptr, {}, &DocCommands::Replace},
     };
     for (const EditItem& item : editItems) {
         if (!item.id.name) {
@@ -514,18 +514,19 @@ void TfrmMain::BuildProjectMenu(MenuActions& a) {
     a.filters->setIcon(StandardIcon(QStyle::SP_FileDialogListView));
     project->addSeparator();
     a.build =
-        AddAction(project, cmd::Build, QStringLiteral("&Build..."), [this] { Build1Click(); });
+        AddAction(project, cmd::Build, QStringLiteral("&Build..."), [this] { BuildProgram(); });
     a.build->setShortcut(QKeySequence(Qt::Key_F5));
     SetHint(a.build, "Build... (F5)");
     a.build->setIcon(StandardIcon(QStyle::SP_MediaPlay));
-    a.run = AddAction(project, cmd::Run, QStringLiteral("&Run"), [this] { Run1Click(); });
+    a.run = AddAction(project, cmd::Run, QStringLiteral("&Run"), [this] { RunProgram(); });
     a.run->setShortcut(QKeySequence(Qt::Key_F6));
     SetHint(a.run, "Run (F6)");
     a.run->setIcon(StandardIcon(QStyle::SP_MediaSeekForward));
     a.runCom =
-        AddAction(project, cmd::RunCom, QStringLiteral("Run [.&com]"), [this] { Runcom1Click(); });
+        AddAction(project, cmd::RunCom, QStringLiteral("Run [.&com]"), [this] { RunComProgram(); });
     a.runCom->setShortcut(QKeySequence(Qt::Key_F7));
-    a.info = AddAction(project, cmd::Info, QStringLiteral("&Info..."), [this] { Reports1Click(); });
+    a.info =
+        AddAction(project, cmd::Info, QStringLiteral("&Info..."), [this] { ShowInfoWindow(); });
     SetHint(a.info, "Project Info...");
     a.info->setIcon(StandardIcon(QStyle::SP_FileDialogInfoView));
     AddAction(project, cmd::ClearMemory, QStringLiteral("Clear Memory"), [this] {
@@ -588,7 +589,7 @@ void TfrmMain::BuildWebMenus(MenuActions& a) {
     QMenu* favorites = menuBar()->addMenu(QStringLiteral("Favorites"));
     favorites->setObjectName(QStringLiteral("Favorites1"));
     AddAction(favorites, cmd::AddToFavorites, QStringLiteral("Add To Favorites"),
-              [this] { AddToFavorites1Click(); });
+              [this] { AddPageToFavorites(); });
     favorites->addSeparator();
     for (int k = 0; k < kFavoriteCount; ++k) {
         if (k == 5 || k == 10) favorites->addSeparator();
@@ -658,7 +659,7 @@ void TfrmMain::BuildWindowMenu(MenuActions& a) {
     projectBoxAction_->setCheckable(true);
     projectBoxAction_->setChecked(true);
     toDoPanel_->BindToggle(AddAction(window, cmd::ToDoList, QStringLiteral("To-Do List"),
-                                     [this] { toDoPanel_->ToDoList1Click(); }));
+                                     [this] { toDoPanel_->ToggleList(); }));
     window->addSeparator();
     for (int k = 0; k < int(windowListActions_.size()); ++k) {
         const std::string name = cmd::WindowListItem(k);
@@ -786,7 +787,7 @@ void TfrmMain::BuildBrowserToolBar(const MenuActions& a) {
     browserBar->addAction(goAction_);
 }
 
-void TfrmMain::AddToFavorites1Click() {
+void TfrmMain::AddPageToFavorites() {
     NewMessage("Add To Favorites");
     auto* doc = qobject_cast<TDocWindow*>(mdi_->activeSubWindow());
     const bool web = doc && doc->Tag() == kWebWindow;
@@ -973,30 +974,32 @@ void TfrmMain::BuildInstrMaker() {
 }
 
 void TfrmMain::BuildStatusBars() {
-    statusBar1_ = statusBar();
-    statusBar2_ = new QStatusBar(this);
-    statusBar2_->setSizeGripEnabled(false);
-    const int widths1[5] = {50, 80, 240, 70, 170};
-    for (std::size_t i = 0; i < status1_.size(); ++i) {
-        status1_[i] = new QLabel(this);
-        status1_[i]->setMinimumWidth(widths1[i]);
-        status1_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusBar1_->addWidget(status1_[i], i == 2 ? 1 : 0);
+    messageBar_ = statusBar();
+    keyStateBar_ = new QStatusBar(this);
+    keyStateBar_->setSizeGripEnabled(false);
+    const int messageWidths[5] = {50, 80, 240, 70, 170};
+    for (std::size_t i = 0; i < messagePanels_.size(); ++i) {
+        messagePanels_[i] = new QLabel(this);
+        messagePanels_[i]->setMinimumWidth(messageWidths[i]);
+        messagePanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        messageBar_->addWidget(messagePanels_[i], i == 2 ? 1 : 0);
     }
-    status1_[2]->setText(Latin1Text(ReadyText));
-    const int widths2[7] = {50, 50, 60, 80, 240, 70, 50};
-    for (std::size_t i = 0; i < status2_.size(); ++i) {
-        status2_[i] = new QLabel(this);
-        status2_[i]->setMinimumWidth(widths2[i]);
-        status2_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusBar2_->addWidget(status2_[i], i == 4 ? 1 : 0);
+    messagePanels_[2]->setText(Latin1Text(ReadyText));
+    const int keyStateWidths[7] = {50, 50, 60, 80, 240, 70, 50};
+    for (std::size_t i = 0; i < keyStatePanels_.size(); ++i) {
+        keyStatePanels_[i] = new QLabel(this);
+        keyStatePanels_[i]->setMinimumWidth(keyStateWidths[i]);
+        keyStatePanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        keyStateBar_->addWidget(keyStatePanels_[i], i == 4 ? 1 : 0);
     }
-    status2_[3]->setText(QStringLiteral("Insert"));
+    keyStatePanels_[3]->setText(QStringLiteral("Insert"));
 }
 
 QString TfrmMain::StatusText(int bar, int panel) const {
-    if (bar == 1 && panel >= 0 && panel < int(status1_.size())) return status1_[panel]->text();
-    if (bar == 2 && panel >= 0 && panel < int(status2_.size())) return status2_[panel]->text();
+    if (bar == 1 && panel >= 0 && panel < int(messagePanels_.size()))
+        return messagePanels_[panel]->text();
+    if (bar == 2 && panel >= 0 && panel < int(keyStatePanels_.size()))
+        return keyStatePanels_[panel]->text();
     return {};
 }
 
@@ -1041,7 +1044,7 @@ void TfrmMain::FileListChanged() {
 }
 
 void TfrmMain::NewMessage(const std::string& text) {
-    status1_[2]->setText(Latin1Text(text));
+    messagePanels_[2]->setText(Latin1Text(text));
     ticker_.NewMessage();
 }
 
@@ -1366,7 +1369,7 @@ void TfrmMain::InitIDE() {
     projectBoxAction_->setChecked(ed.projbox);
     projectBox_->setVisible(ed.projbox);
     toDoPanel_->ShowList(ed.todobox);
-    instrMaker_->Button2Click();
+    instrMaker_->ResetInstruction();
     emit configLoaded();
     NewMessage(ReadyText);
     refreshRequested_ = true;
@@ -1493,7 +1496,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     // A double click on the free client area is "Open...".
     if (event->type() == QEvent::MouseButtonDblClick && mdi_ && watched == mdi_->viewport()) {
-        docs_->Open1Click();
+        docs_->OpenDocument();
         return true;
     }
     // Insert toggles the insert mode; a held key shows "Overwrite" while held.
@@ -1513,20 +1516,20 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- status loop ----
 
-void TfrmMain::Timer1Timer() {
+void TfrmMain::StatusTick() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    SetPanel(status1_[0], Latin1Text(ClockText(local)));
-    SetPanel(status1_[1], Latin1Text(DateText(local)));
+    SetPanel(messagePanels_[0], Latin1Text(ClockText(local)));
+    SetPanel(messagePanels_[1], Latin1Text(DateText(local)));
     const LockKeyState keys = QueryLockKeys();
     const auto lockTexts =
         LockKeyTexts(keys.caps, keys.num, keys.scroll, insertOverwrite_, insertHeld_);
     for (std::size_t i = 0; i < lockTexts.size(); ++i)
-        SetPanel(status2_[i], Latin1Text(lockTexts[i]));
+        SetPanel(keyStatePanels_[i], Latin1Text(lockTexts[i]));
     if (refreshRequested_) ticker_.RequestRefresh();
     const StatusTicker::TickResult tick = ticker_.Tick(cfg_.EditorCfg.updinterval);
-    if (tick.showReady) status1_[2]->setText(Latin1Text(ReadyText));
+    if (tick.showReady) messagePanels_[2]->setText(Latin1Text(ReadyText));
     if (tick.refresh) UpdateControls();
 }
 
@@ -1536,8 +1539,8 @@ void TfrmMain::UpdateControls() {
     TDocState doc;
     if (active) doc = active->DocState();
     const TStatusPanels panels = StatusPanelTexts(doc);
-    SetPanel(status1_[3], Latin1Text(panels.modified));
-    SetPanel(status1_[4], Latin1Text(panels.position));
+    SetPanel(messagePanels_[3], Latin1Text(panels.modified));
+    SetPanel(messagePanels_[4], Latin1Text(panels.position));
 
     // The tool buttons and the documents' popup items share these actions.
     static constexpr std::pair<CommandId, bool TCommandStates::*> kItems[] = {
@@ -1594,8 +1597,8 @@ void TfrmMain::UpdateProjectView() {
     projLabel_->setText(name);
     projLabel_->setToolTip(name);
     projMarker_->setText(project_.saved ? QString() : QStringLiteral("*"));
-    status2_[4]->setText(name);
-    status2_[5]->setText(project_.saved ? QString() : QStringLiteral("Modified"));
+    keyStatePanels_[4]->setText(name);
+    keyStatePanels_[5]->setText(project_.saved ? QString() : QStringLiteral("Modified"));
     for (int slot = psMainSource; slot <= psOutputFile; ++slot) {
         QTreeWidgetItem* heading = projTree_->topLevelItem(slot - 1);
         heading->child(0)->setText(0, PathToQt(engine::BracketPath(*project_.SlotPath(slot))));
@@ -1827,7 +1830,7 @@ std::optional<std::string> TfrmMain::ActiveEditorCaption() const {
     return qobject_cast<TDocWindow*>(mdi_->activeSubWindow())->Caption();
 }
 
-void TfrmMain::Build1Click() {
+void TfrmMain::BuildProgram() {
     NewMessage("Build...");
     TfrmBuild& window = *build_;
     // A run under way keeps its window; the IDE never reads the build script.
@@ -1848,10 +1851,10 @@ void TfrmMain::Build1Click() {
     window.ResetDisplay();
     setEnabled(false);
     ShowOver(&window);
-    if (bc.autostart) window.ToolButton2Click();
+    if (bc.autostart) window.StartBuild();
 }
 
-void TfrmMain::Reports1Click() {
+void TfrmMain::ShowInfoWindow() {
     NewMessage("Project Info...");
     setEnabled(false);
     ShowOver(info_.get());
@@ -1862,11 +1865,11 @@ void TfrmMain::RunOutput(std::string_view status, std::string_view ext) {
     OpenSelected(RunTarget(cfg_, project_, ActiveEditorCaption(), ext));
 }
 
-void TfrmMain::Run1Click() {
+void TfrmMain::RunProgram() {
     RunOutput("Run", ".exe");
 }
 
-void TfrmMain::Runcom1Click() {
+void TfrmMain::RunComProgram() {
     RunOutput("Run [.com]", ".com");
 }
 

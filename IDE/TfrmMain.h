@@ -130,11 +130,11 @@ class TfrmMain : public QMainWindow, public MainWindowHooks {
 
     // The Build command: the four names from the project or the active editor window, then
     // the external assembler or the build window.
-    void Build1Click();
+    void BuildProgram();
     // The Run commands: the project's output file, or the active editor window's caption with
     // ".exe" (Run) or ".com" (Run [.com]).
-    void Run1Click();
-    void Runcom1Click();
+    void RunProgram();
+    void RunComProgram();
 
     // Program start and end.
     void FormActivate();
@@ -142,10 +142,10 @@ class TfrmMain : public QMainWindow, public MainWindowHooks {
     void FormClose();
 
     // The status loop.
-    void Timer1Timer();
+    void StatusTick();
     void UpdateControls() override;
     // "Add To Favorites": the active web window's page into the first free favourite.
-    void AddToFavorites1Click();
+    void AddPageToFavorites();
     void RequestRefresh() override { refreshRequested_ = true; }
     bool RefreshRequested() const { return refreshRequested_; }
 
@@ -164,13 +164,13 @@ class TfrmMain : public QMainWindow, public MainWindowHooks {
     // The file encryptor, shown by "File &Encryptor..." and for DQF files.
     TfrmEncrypt& Encryptor() const { return *encrypt_; }
     // "&Info...": the engine table viewer over the disabled main window.
-    void Reports1Click();
+    void ShowInfoWindow();
     UserPrompts& Prompts() override { return *prompts_; }
     // The File and Edit commands on the document windows.
     DocCommands& Docs() const override { return *docs_; }
     // True while a question or dialog of the prompts is open.
     bool Asking() const { return askDepth_ > 0; }
-    // Panel text of StatusBar1 (bar 1) or StatusBar2 (bar 2).
+    // Panel text of the message bar (bar 1) or the key-state bar (bar 2).
     QString StatusText(int bar, int panel) const;
     QTreeWidget* ProjectTree() const { return projTree_; }
     QTableWidget* ProjectFileGrid() const { return fileGrid_; }
@@ -285,11 +285,11 @@ class TfrmMain : public QMainWindow, public MainWindowHooks {
     std::vector<std::function<void(unsigned)>> configListeners_;
 
     QMdiArea* mdi_ = nullptr;
-    QStatusBar* statusBar1_ = nullptr;
-    QStatusBar* statusBar2_ = nullptr;
-    std::array<QLabel*, 5> status1_{};
-    std::array<QLabel*, 7> status2_{};
-    QTimer timer1_;
+    QStatusBar* messageBar_ = nullptr;
+    QStatusBar* keyStateBar_ = nullptr;
+    std::array<QLabel*, 5> messagePanels_{};
+    std::array<QLabel*, 7> keyStatePanels_{};
+    QTimer statusTimer_;
     QWidget* projectBox_ = nullptr;
     QTabWidget* projectPages_ = nullptr;
     QLabel* projLabel_ = nullptr;

@@ -41,10 +41,10 @@ TfrmNewProject::TfrmNewProject(WindowServices& services)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(types_, &QListWidget::itemSelectionChanged, this, [this] { ListView1Change(); });
+    connect(types_, &QListWidget::itemSelectionChanged, this, [this] { EnableForSelectedType(); });
     connect(create_, &QPushButton::clicked, this, [this] { Create(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    ListView1Change();
+    EnableForSelectedType();
 }
 
 void TfrmNewProject::RefreshList() {
@@ -67,14 +67,14 @@ void TfrmNewProject::SelectType(int row) {
     } else {
         types_->setCurrentRow(row);
     }
-    ListView1Change();
+    EnableForSelectedType();
 }
 
 void TfrmNewProject::SelectCompiler(int slotIndex) {
     compilers_->setCurrentIndex(slotIndex);
 }
 
-void TfrmNewProject::ListView1Change() {
+void TfrmNewProject::EnableForSelectedType() {
     const auto selected = types_->selectedItems();
     const bool any = !selected.isEmpty();
     compilers_->setEnabled(any && types_->row(selected.front()) == 1);

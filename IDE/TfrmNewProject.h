@@ -40,7 +40,7 @@ class TfrmNewProject : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void ListView1Change();
+    void EnableForSelectedType();
 
     WindowServices& services_;
     bool activated_ = false;

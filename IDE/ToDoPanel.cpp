@@ -100,7 +100,7 @@ void ToDoPanel::BindToggle(QAction* toggle) {
     toggle_->setChecked(isVisibleTo(parentWidget()));
 }
 
-void ToDoPanel::ToDoList1Click() {
+void ToDoPanel::ToggleList() {
     const bool on = toggle_ && toggle_->isChecked();
     services_.NewMessage(on ? "To-Do List: ON" : "To-Do List: OFF");
     ShowList(on);

@@ -23,8 +23,7 @@ class ToDoPanel : public QWidget {
 
     // The "To-Do List" check item of the main window: it shows and hides the panel.
     void BindToggle(QAction* toggle);
-    // The check item was clicked; named as the main window calls it.
-    void ToDoList1Click();
+    void ToggleList();
     // Shown or hidden as the configuration says, without a message.
     void ShowList(bool on);
 

@@ -41,7 +41,7 @@ void HexViewer(const bench::ScratchDir& dir, std::size_t megabytes) {
         if (!hex.LoadFile(path)) std::exit(1);
     });
     const auto t0 = std::chrono::steady_clock::now();
-    hex.ToolButton5Click();
+    hex.ChooseTextFileToSave();
     const double dump = Seconds(t0);
     const double mb = static_cast<double>(megabytes);
     std::printf("hex viewer %zu MB, %d rows: open and draw %.3f s, jump to end %.4f s, "

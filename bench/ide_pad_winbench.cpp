@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(pad->RichEdit(), &press);
         main.RequestRefresh();
-        main.Timer1Timer();
+        main.StatusTick();
         QCoreApplication::processEvents();
         pad->RichEdit()->viewport()->grab();
         slowestKey = std::max(slowestKey, Seconds(k0));

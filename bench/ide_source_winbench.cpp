@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(window->Editor(), &press);
         main.RequestRefresh();
-        main.Timer1Timer();
+        main.StatusTick();
         window->Editor()->grab();
     }
     const double typing = Seconds(t0);

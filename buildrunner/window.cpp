@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         build.SetPathCaption(engine::PathLabel::OutputFile, script->OutputFile);
         services.Cfg().BuildCfg.displine = script->ScriptShowInfo;
         if (script->AutoCloseNamed) build.SetBuildAutoClose(script->ScriptAutoClose);
-        if (script->ScriptAutoStart) build.ToolButton2Click();
+        if (script->ScriptAutoStart) build.StartBuild();
     });
 
     build.show();

@@ -68,18 +68,18 @@ class DocSession {
     // The file last chosen in the Open dialog.
     std::string LastOpenFile;
 
-    // Open1Click: the Open dialog offering LastOpenFile, then RunFile on the choice.
+    // OpenDocument: the Open dialog offering LastOpenFile, then RunFile on the choice.
     void Open();
-    // Close1Click: the active window closes (its close query applies).
+    // CloseDocument: the active window closes (its close query applies).
     void Close();
-    // Save1Click / SaveAs1Click / SaveAsTemplate1Click on the window given.
+    // SaveDocument / SaveDocumentAs / SaveAsTemplate on the window given.
     void Save(IDocument& doc);
     void SaveAs(IDocument& doc);
     void SaveAsTemplate(IDocument& doc);
 
     // The close query of a TextPad or source window; true when the window may close.
     bool CloseQuery(IDocument& doc);
-    // CloseAll1Click: from the last window to the first, stopping when a query keeps one.
+    // CloseAllDocuments: from the last window to the first, stopping when a query keeps one.
     void CloseAll();
     // Before the main window closes: every document closes, last to first; false (the exit
     // stops) as soon as one stays open.

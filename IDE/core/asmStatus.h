@@ -25,7 +25,7 @@ enum class DocType : int {
     Library = 6,
 };
 
-// Counters of Timer1Timer. The window calls NewMessage whenever it writes a message, Tick on
+// Counters of the status tick. The window calls NewMessage whenever it writes a message, Tick on
 // every timer event, and RefreshDone at the end of UpdateControls.
 class StatusTicker {
   public:
@@ -55,7 +55,7 @@ std::string ClockText(const std::tm& now);
 // Panel 1: the locale's short date format.
 std::string DateText(const std::tm& now);
 
-// StatusBar2 panels 0-3. Insert shows "Overwrite" while toggled or held down.
+// The key-state bar's panels 0-3. Insert shows "Overwrite" while toggled or held down.
 std::array<std::string, 4> LockKeyTexts(bool caps, bool num, bool scroll, bool insertToggled,
                                         bool insertHeld);
 
@@ -90,7 +90,7 @@ struct TDocState {
     std::string caption;
 };
 
-// StatusBar1 panels 3 and 4 for the active document.
+// The message bar's panels 3 and 4 for the active document.
 struct TStatusPanels {
     std::string modified; // panel 3
     std::string position; // panel 4

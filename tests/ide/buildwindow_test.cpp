@@ -117,7 +117,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         QVERIFY(!B().CloseButton()->isEnabled());
         QVERIFY(B().StopButton()->isEnabled());
         // A second start and a close are refused while the run is under way.
-        B().ToolButton2Click();
+        B().StartBuild();
         QVERIFY(!B().close());
         QVERIFY(B().isVisible());
         QVERIFY(!M().close());
@@ -279,7 +279,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         bc.autostart = false;
         B().SetPath(PathLabel::MainSource, "stale");
         B().MessageList()->addItem(QStringLiteral("stale"));
-        M().Build1Click();
+        M().BuildProgram();
         for (auto l : {PathLabel::MainSource, PathLabel::InitSource, PathLabel::EndSource,
                        PathLabel::OutputFile})
             QCOMPARE(B().PathCaptionText(l), std::string("[]"));
@@ -296,7 +296,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         M().Project().outputFile = Path("prog.bin");
         bc.autostart = true;
         QSignalSpy finished(&B(), &TfrmBuild::runFinished);
-        M().Build1Click();
+        M().BuildProgram();
         QVERIFY(B().Running());
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(ReadBytes(Path("prog.bin")), std::string("\x09"));
@@ -307,7 +307,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         bc.autostart = false;
         bc.ids = "i.zds";
         bc.eds = "e.zds";
-        M().Build1Click();
+        M().BuildProgram();
         QCOMPARE(B().PathCaptionText(PathLabel::MainSource), std::string("[]"));
         QCOMPARE(B().PathCaptionText(PathLabel::InitSource), std::string("[i.zds]"));
         QCOMPARE(B().PathCaptionText(PathLabel::EndSource), std::string("[e.zds]"));
@@ -319,7 +319,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         const std::string src = Write("my.prog.asm", "x");
         QVERIFY(M().NewSource(src, false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
-        M().Build1Click();
+        M().BuildProgram();
         QCOMPARE(B().PathCaptionText(PathLabel::MainSource), "[" + src + "]");
         QCOMPARE(B().PathCaptionText(PathLabel::OutputFile), "[" + Path("my.prog.exe") + "]");
         B().close();
@@ -327,9 +327,9 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         // The external assembler must exist.
         bc.usecmd = true;
         bc.asmpath.clear();
-        M().Build1Click();
+        M().BuildProgram();
         bc.asmpath = Path("noasm");
-        M().Build1Click();
+        M().BuildProgram();
         QCOMPARE(script_.errors,
                  (std::vector<std::string>{"ERROR: No Assembler selected!",
                                            "ERROR: Assembler not found [" + Path("noasm") + "]!"}));
@@ -346,7 +346,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         M().Cfg().BuildCfg.pmode = true;
         M().Cfg().BuildCfg.autostart = false;
         M().RunFile(Path("missing.txt"));
-        M().Build1Click();
+        M().BuildProgram();
         QVERIFY(B().isVisible());
         // The build window takes the keyboard at once, so its Alt keys work without a click.
         QTRY_COMPARE(QApplication::activeWindow(), &B());
@@ -438,7 +438,7 @@ class BuildWindowTest : public QObject, MainWindowFixture {
         for (const std::string& spelling : {Path("ASM.SH"), dir + "\\asm.sh"}) {
             QFile::remove(QString::fromStdString(script + ".out"));
             bc.asmpath = spelling;
-            M().Build1Click();
+            M().BuildProgram();
             QTRY_COMPARE(ReadBytes(script + ".out"), std::string("-key a.asm\n"));
         }
         QVERIFY(script_.errors.empty());
@@ -457,15 +457,15 @@ class BuildWindowTest : public QObject, MainWindowFixture {
 
         bc.pmode = true;
         M().Project().outputFile = Path("out.bin");
-        M().Run1Click();
-        M().Runcom1Click();
+        M().RunProgram();
+        M().RunComProgram();
         bc.pmode = false;
-        M().Run1Click();
+        M().RunProgram();
         M().SetDocumentFactory(kSourceWindow, [](MainWindowHooks&) { return new LoadingDoc(); });
         QVERIFY(M().NewSource(Write("my.prog.asm", "x"), false));
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
-        M().Run1Click();
-        M().Runcom1Click();
+        M().RunProgram();
+        M().RunComProgram();
         QCOMPARE(script_.errors, (std::vector<std::string>{
                                      "ERROR: File not found [" + Path("out.bin") + "]!",
                                      "ERROR: File not found [" + Path("out.bin") + "]!",

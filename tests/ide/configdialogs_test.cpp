@@ -136,7 +136,7 @@ class ConfigDialogsTest : public QObject, MainWindowFixture {
         QCOMPARE(cfg.Tools[2].path, std::string("/usr/bin/less"));
         QCOMPARE(cfg.Tools[2].image, 7);
         QCOMPARE(cfg.Favorites[0].url, std::string("https://example.org/docs"));
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(Find<QAction>(main_.get(), "ool3")->text(), QStringLiteral("Lister"));
 
         // The dialog shows the loaded values; "&Remove" and "&Close" leave them stored.

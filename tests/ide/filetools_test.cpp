@@ -99,7 +99,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
 
         // Browsing for the source fills the target and the length.
         script_.files = {Path("plain.bin")};
-        E().Button1Click();
+        E().ChooseSourceFile();
         QCOMPARE(E().TargetEdit()->text().toStdString(), Path("plain.dqf"));
         QCOMPARE(E().LengthLabel()->text(), QStringLiteral("300000 bytes"));
         E().PasswordEdit()->setText(QStringLiteral("Secret"));
@@ -465,7 +465,7 @@ class FileToolsTest : public QObject, MainWindowFixture {
         M().Cfg().DirCfg.curdir = dir_->path().toStdString();
         Action(cmd::FileEncryptor)->trigger();
         E().SourceEdit()->setText(QString::fromStdString(Path("notes.txt")));
-        E().Button3Click();
+        E().ShowSourceLength();
         E().TargetEdit()->setText(QString::fromStdString(Path("notes.dqf")));
         E().PasswordEdit()->setText(QStringLiteral("secret"));
         E().VerifyEdit()->setText(QStringLiteral("secreT"));
@@ -500,12 +500,12 @@ class FileToolsTest : public QObject, MainWindowFixture {
         M().RunFile(Path("ball.dki"));
         M().MdiArea()->tileSubWindows();
         M().MdiArea()->setActiveSubWindow(M().MdiArea()->subWindowList().front());
-        M().Timer1Timer();
+        M().StatusTick();
         grab("pictures");
         TfrmPic* pic = ActivePicture();
         grabBox("picture-colors", Qt::Key_Return, [&] { pic->ShowColourCount(); });
         pic->showMaximized();
-        M().Timer1Timer();
+        M().StatusTick();
         grab("picture-maximized");
         grabBox("picture-emf", Qt::Key_Return, [&] { pic->OpenImage(Write("old.emf", "x")); });
     }

@@ -113,18 +113,18 @@ class HexViewerTest : public QObject, MainWindowFixture {
 
         // Saving an empty window writes the head alone.
         script_.files = {Path("empty.txt")};
-        w->ToolButton5Click();
+        w->ChooseTextFileToSave();
         QCOMPARE(Read(Path("empty.txt")), HexDumpText("", ""));
 
         // Open...: a file another window shows is refused; the window stays as it was.
         script_.files = {path, Path("missing.bin"), other};
-        w->ToolButton2Click();
+        w->ChooseFileToOpen();
         QCOMPARE(script_.errors.back(), "ERROR: File is already opened [" + path + "]!");
         QCOMPARE(w->Caption(), std::string("Untitled"));
-        w->ToolButton2Click(); // no such file: nothing
+        w->ChooseFileToOpen(); // no such file: nothing
         QCOMPARE(script_.errors.size(), std::size_t(1));
         QCOMPARE(w->Caption(), std::string("Untitled"));
-        w->ToolButton2Click();
+        w->ChooseFileToOpen();
         QCOMPARE(w->Caption(), other);
         QCOMPARE(w->Model()->rowCount(), 3);
         QCOMPARE(script_.dialogs.back().caption, QStringLiteral("Open File..."));
@@ -135,7 +135,7 @@ class HexViewerTest : public QObject, MainWindowFixture {
         { std::ofstream(big, std::ios::binary).put('\0'); }
         fs::resize_file(big, kHexMaxFileSize + 1);
         script_.files = {big};
-        w->ToolButton2Click();
+        w->ChooseFileToOpen();
         QCOMPARE(script_.errors.back(), "ERROR: File is too large [" + big + "]!");
         QCOMPARE(w->Caption(), other);
         QCOMPARE(w->Model()->rowCount(), 3);
@@ -176,11 +176,11 @@ class HexViewerTest : public QObject, MainWindowFixture {
         // The dialogs: captions, filters, default extension, and the names they start with.
         const std::string path = Write("d.bin", "d");
         script_.files = {path, Path("d.txt")};
-        w->ToolButton2Click();
-        w->ToolButton5Click();
+        w->ChooseFileToOpen();
+        w->ChooseTextFileToSave();
         script_.files = {std::nullopt, std::nullopt};
-        w->ToolButton2Click();
-        w->ToolButton5Click();
+        w->ChooseFileToOpen();
+        w->ChooseTextFileToSave();
         struct Expect {
             const char* caption;
             std::string fileName;

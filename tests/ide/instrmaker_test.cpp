@@ -172,7 +172,7 @@ class InstrMakerTest : public QObject, MainWindowFixture {
         Control<QComboBox>("ComboBox2")->setCurrentIndex(281);
         Control<QComboBox>("ComboBox8")->setCurrentIndex(9);
         OpenEditor(kTextPad);
-        M().Timer1Timer(); // the refresh request is answered
+        M().StatusTick(); // the refresh request is answered
         QVERIFY(!M().RefreshRequested());
         Click("Button1");
         QCOMPARE(inserted_.size(), std::size_t(2));

@@ -174,7 +174,7 @@ class LibraryTest : public QObject, MainWindowFixture {
             inputs.outputFile = out;
             build.SetInputs(inputs);
             build.SetBuildScriptRead(true);
-            build.ToolButton2Click();
+            build.StartBuild();
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
             finished.clear();
         };

@@ -117,12 +117,12 @@ class MainWindowTest : public QObject, MainWindowFixture {
     void statusMessageReturnsToReady() {
         Start();
         M().NewMessage("Hello");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hello"));
         M().NewMessage("Again");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Again"));
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
         QCOMPARE(M().StatusText(2, 3), QStringLiteral("Insert"));
     }
@@ -671,7 +671,7 @@ class MainWindowTest : public QObject, MainWindowFixture {
         QSignalSpy finished(&M().BuildWindow(), &TfrmBuild::runFinished);
         M().Command(cmd::Build)->trigger(); // F5
         QVERIFY(M().BuildWindow().isVisible());
-        M().BuildWindow().ToolButton2Click();
+        M().BuildWindow().StartBuild();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QCOMPARE(finished.front().front().toBool(), true);
         QVERIFY(zfs::FileExists(M().Project().outputFile));

@@ -251,7 +251,7 @@ Favorites
         M().Project().mainSource = "main.asm";
         M().Project().fileName = Dir() + "/one.zpj";
         M().SaveProject(); // a saved project is a recent one
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(Action("recp11")->text(), QString::fromStdString("A. " + Dir() + "/one.zpj"));
         M().Cfg().RecentFiles[0] = tool;
         M().Cfg().Tools[1] = {"", tool, 35};

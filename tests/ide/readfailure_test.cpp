@@ -135,7 +135,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
         const std::string bin = Failing("bad.bin");
         script_.errors.clear();
         script_.files = {bin};
-        hex->ToolButton2Click();
+        hex->ChooseFileToOpen();
         QCOMPARE(script_.errors, std::vector<std::string>{"ERROR: Could not read [" + bin + "]!"});
         QCOMPARE(hex->Caption(), std::string("Untitled"));
         WorkIsIntact();
@@ -255,7 +255,7 @@ class ReadFailureTest : public QObject, MainWindowFixture {
             M().Project().initSource = init;
             M().Project().outputFile = Dir() + "/out.bin";
             QSignalSpy finished(&build, &TfrmBuild::runFinished);
-            M().Build1Click();
+            M().BuildProgram();
             QTRY_COMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toBool(), false);
             bool found = false;

@@ -285,25 +285,25 @@ class TextWindowsTest : public QObject, MainWindowFixture {
             TSearchOptions options;
             options.matchCase = c.matchCase;
             options.wholeWord = c.wholeWord;
-            M().Docs().FindDialog1().SetOptions(options);
-            M().Docs().FindDialog1().SetFindText("beta");
+            M().Docs().TextPadFindDialog().SetOptions(options);
+            M().Docs().TextPadFindDialog().SetFindText("beta");
             script_.infos.clear();
             for (std::size_t hit : c.hits) {
-                M().Docs().FindDialog1Find();
+                M().Docs().FindInTextPad();
                 QCOMPARE(pad->SelStart(), hit);
                 QCOMPARE(pad->SelLength(), std::size_t(4));
             }
             QVERIFY(script_.infos.empty());
-            M().Docs().FindDialog1Find();
+            M().Docs().FindInTextPad();
             QCOMPARE(script_.infos, std::vector<std::string>{"Text \"beta\" not found!"});
             QCOMPARE(M().StatusText(1, 2), QStringLiteral("Finding [beta]..."));
         }
         // Find takes the selection as its text and opens the dialog.
         pad->Select(0, 5);
         Trigger(cmd::Find);
-        QCOMPARE(M().Docs().FindDialog1().FindText(), std::string("alpha"));
-        QVERIFY(M().Docs().FindDialog1().isVisible());
-        M().Docs().FindDialog1().close();
+        QCOMPARE(M().Docs().TextPadFindDialog().FindText(), std::string("alpha"));
+        QVERIFY(M().Docs().TextPadFindDialog().isVisible());
+        M().Docs().TextPadFindDialog().close();
     }
 
     // A character no file byte can hold becomes "?" as it is typed or pasted, so the search
@@ -318,9 +318,9 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         QCOMPARE(pad->RichEdit()->text(), QString::fromUtf16(u"??x \u00e9?beta"));
         QCOMPARE(pad->FileBytes(), std::string("??x \xe9?beta"));
         pad->Select(0, 0);
-        M().Docs().FindDialog1().SetOptions({});
-        M().Docs().FindDialog1().SetFindText("beta");
-        M().Docs().FindDialog1Find();
+        M().Docs().TextPadFindDialog().SetOptions({});
+        M().Docs().TextPadFindDialog().SetFindText("beta");
+        M().Docs().FindInTextPad();
         QCOMPARE(pad->SelectedText(), std::string("beta"));
         QCOMPARE(pad->RichEdit()->selectedText(), QStringLiteral("beta"));
     }
@@ -333,7 +333,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         auto* pad = Open<TfrmEdit>({});
         pad->InsertAtCaret(std::string(40, 'M') + "\n" + std::string(40, 'M'));
         pad->Select(0, 40);
-        M().Docs().FindDialog1().setFocus();
+        M().Docs().TextPadFindDialog().setFocus();
         pad->RichEdit()->clearFocus();
         QVERIFY(!pad->RichEdit()->hasFocus());
         const QImage shot = pad->RichEdit()->viewport()->grab().toImage();
@@ -392,7 +392,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         const std::string path = Path("rep.asm");
         WriteBytes(path, "mov AX, ax\r\nmov axe, ax\r\n");
         auto* source = Open<TfrmSource>(path);
-        TFindDialog& dialog = M().Docs().SciSearchReplace1();
+        TFindDialog& dialog = M().Docs().SourceFindDialog();
         source->Select(4, 2);
         Trigger(cmd::Replace);
         QCOMPARE(dialog.FindText(), std::string("AX"));
@@ -491,7 +491,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         for (const CommandId off : {cmd::Close, cmd::CloseAll, cmd::Save, cmd::Find, cmd::Undo})
             QVERIFY2(!Action(off)->isEnabled(), off.name);
         // Editing commands with another window active only show their message.
-        M().Docs().SelectAll1Click();
+        M().Docs().SelectAll();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Select All"));
     }
 
@@ -543,24 +543,24 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         source->Select(0, 0);
         source->InsertAtCaret("y");
         source->blockSignals(false);
-        M().Timer1Timer();
-        M().Timer1Timer();
+        M().StatusTick();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QString());
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
         // With no interval, only a request refreshes.
         M().Cfg().EditorCfg.updinterval = 0;
         source->MarkUnmodified();
-        for (int i = 0; i < 10; ++i) M().Timer1Timer();
+        for (int i = 0; i < 10; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QStringLiteral("Modified"));
         M().RequestRefresh();
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 3), QString());
 
         M().NewMessage("Hold");
-        for (int i = 0; i < 19; ++i) M().Timer1Timer();
+        for (int i = 0; i < 19; ++i) M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Hold"));
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Ready"));
     }
 
@@ -655,7 +655,7 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         web->show();
         WriteBytes(Path("f.asm"), "");
         Open<TfrmSource>(Path("f.asm"));
-        M().AddToFavorites1Click(); // a source window: only the message
+        M().AddPageToFavorites(); // a source window: only the message
         QCOMPARE(M().StatusText(1, 2), QStringLiteral("Add To Favorites"));
         QVERIFY(script_.errors.empty());
         M().MdiArea()->setActiveSubWindow(web);
@@ -665,18 +665,18 @@ class TextWindowsTest : public QObject, MainWindowFixture {
         M().Cfg().Favorites[0] = {"Old", "https://example.org/"};
         web->title = "Example";
         web->address = "https://example.org/";
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(script_.errors,
                  std::vector<std::string>{"ERROR: URL is already added [https://example.org/]!"});
         web->address = "https://EXAMPLE.org/"; // differs in case: a new favourite
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(M().Cfg().Favorites[1].title, std::string("Example"));
         Refresh();
         QCOMPARE(Action("Fav2")->text(), QStringLiteral("Example"));
         for (auto& fav : M().Cfg().Favorites)
             if (fav.url.empty()) fav = {"", "https://x/"};
         web->address = "https://example.org/";
-        M().AddToFavorites1Click();
+        M().AddPageToFavorites();
         QCOMPARE(script_.errors.back(), std::string("ERROR: Favorite List is full!"));
     }
 

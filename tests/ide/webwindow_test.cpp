@@ -162,7 +162,7 @@ class WebWindowTest : public QObject, MainWindowFixture {
         QCOMPARE(M().Cfg().Favorites[0].url, page);
         Action(cmd::AddToFavorites)->trigger();
         QCOMPARE(script_.errors.back(), "ERROR: URL is already added [" + page + "]!");
-        M().Timer1Timer();
+        M().StatusTick();
         QCOMPARE(Action("Fav1")->text(), QString::fromUtf8("\xC3\x9C Favourite Page"));
     }
 
@@ -228,7 +228,7 @@ class WebWindowTest : public QObject, MainWindowFixture {
                                        .toStdString();
         QVERIFY(stored.rfind("file:///", 0) == 0);
         M().Cfg().Favorites[0] = {"Stored Page", stored};
-        M().Timer1Timer();
+        M().StatusTick();
         Action("Fav1")->trigger();
         TfrmWeb* web = Web();
         QVERIFY(web);
