@@ -32,6 +32,12 @@ std::string_view ExtensionOf(std::string_view path) {
     return path.substr(dot);
 }
 
+std::string FolderWithSeparator(std::string_view folder) {
+    std::string out(folder);
+    if (out.empty() || !IsFolderSeparator(out.back())) out += '/';
+    return out;
+}
+
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (char c : name)

@@ -2,6 +2,7 @@
 // reader, written down in common/README.md.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zfs {
@@ -28,6 +29,9 @@ std::string_view EntryNamePart(std::string_view path);
 // The extension with its ".": from the last "." after the last name separator; empty when
 // there is none. A "." in the first position counts (".asm" is all extension).
 std::string_view ExtensionOf(std::string_view path);
+
+// The folder with "/" appended when it does not end in a folder separator.
+std::string FolderWithSeparator(std::string_view folder);
 
 // A file name read from a file (package, compiler file, DQF) that may be created as it is: not
 // empty, "." or "..", and without name separator or control byte.

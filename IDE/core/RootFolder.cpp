@@ -1,7 +1,7 @@
 #include "RootFolder.h"
 
 #include "FileSys.h"
-#include "asmCfg.h"
+#include "PathName.h"
 #include "asmPack.h"
 
 #include <cstdlib>
@@ -32,29 +32,29 @@ std::string FindSystemDataFolder(const std::vector<std::string>& candidates) {
         bool complete = true;
         for (const auto& source : kSystemDataSources)
             complete =
-                complete && zfs::FileExists(FolderWithSeparator(folder) + std::string(source.name));
+                complete && zfs::FileExists(zfs::FolderWithSeparator(folder) + std::string(source.name));
         if (complete) return folder;
     }
     return {};
 }
 
-std::vector<std::string> SeedRootFolder(const TDirCfg& dirs, std::string_view systemFolder) {
+std::vector<std::string> SeedRootFolder(const DataFolders& dirs, std::string_view systemFolder) {
     std::vector<std::string> failures;
-    for (const std::string* folder : {&dirs.rootdir, &dirs.idsdir, &dirs.edsdir})
-        if (!folder->empty() && !MakeFolder(*folder))
-            failures.push_back("Could not write [" + *folder + "]!");
+    for (const std::string_view folder : {dirs.root, dirs.ids, dirs.eds})
+        if (!folder.empty() && !MakeFolder(folder))
+            failures.push_back("Could not write [" + std::string(folder) + "]!");
     if (systemFolder.empty()) return failures;
     for (const auto& source : kSystemDataSources) {
-        const std::string& folder = source.endSource ? dirs.edsdir : dirs.idsdir;
+        const std::string folder(source.endSource ? dirs.eds : dirs.ids);
         if (folder.empty()) continue;
-        const std::string target = FolderWithSeparator(folder) + std::string(source.name);
+        const std::string target = zfs::FolderWithSeparator(folder) + std::string(source.name);
         std::error_code ec;
         // Any entry of that name, even one that is not a readable file, is the user's.
         if (std::filesystem::symlink_status(zfs::ResolvePath(target), ec).type() !=
             std::filesystem::file_type::not_found)
             continue;
         std::string bytes;
-        const std::string from = FolderWithSeparator(systemFolder) + std::string(source.name);
+        const std::string from = zfs::FolderWithSeparator(systemFolder) + std::string(source.name);
         if (!zfs::ReadWholeFile(from, bytes))
             failures.push_back("Could not read [" + from + "]!");
         else if (!zfs::AtomicWriteFile(target, bytes))

@@ -8,8 +8,6 @@
 
 namespace ide {
 
-struct TDirCfg;
-
 // $XDG_DATA_HOME/zelto when the variable holds an absolute path, else
 // $HOME/.local/share/zelto; empty when neither is usable.
 std::string DefaultRootFolder();
@@ -25,10 +23,17 @@ inline constexpr SystemDataSource kSystemDataSources[] = {
 // The first of the folders that holds every system data source; empty when none does.
 std::string FindSystemDataFolder(const std::vector<std::string>& candidates);
 
+// The root folder and the folders of its initial and end data sources, as configured.
+struct DataFolders {
+    std::string_view root;
+    std::string_view ids;
+    std::string_view eds;
+};
+
 // Creates the root, IDS and EDS folders where missing and copies each system data source from
 // systemFolder into its folder when no file of that name is there yet (a user's file is never
 // replaced). An empty systemFolder only creates the folders. Returns the error-box texts of
 // what could not be created or written.
-std::vector<std::string> SeedRootFolder(const TDirCfg& dirs, std::string_view systemFolder);
+std::vector<std::string> SeedRootFolder(const DataFolders& dirs, std::string_view systemFolder);
 
 } // namespace ide

@@ -338,12 +338,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string FolderWithSeparator(std::string_view folder) {
-    std::string out(folder);
-    if (out.empty() || (out.back() != '/' && out.back() != '\\')) out += '/';
-    return out;
-}
-
 std::string_view FileActionName(std::uint8_t action) {
     static constexpr std::string_view kNames[] = {"[Execute]",     "Text File",
                                                   "Template",      "Assembler Source",

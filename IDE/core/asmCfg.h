@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "PathName.h"
+#include "RootFolder.h"
+
 namespace ide {
 
 inline constexpr int kRecentFileCount = 9;
@@ -43,6 +46,8 @@ struct TDirCfg {
     std::string helpdir;
     std::string tooldir;
     std::string projdir;
+
+    DataFolders Seeded() const { return {rootdir, idsdir, edsdir}; }
 };
 
 // Window, printer, list-file and thread settings. Zero/empty until SetDefaultConfig.
@@ -278,8 +283,7 @@ class Config {
     std::vector<std::string> unreadFiles_;
 };
 
-// Root folder with "/" appended when it does not end in a separator ("/" or "\").
-std::string FolderWithSeparator(std::string_view folder);
+using zfs::FolderWithSeparator;
 
 // Optional "-" and decimal digits, within 32 bits; nothing else.
 std::optional<std::int32_t> ParseDecimal(std::string_view s);

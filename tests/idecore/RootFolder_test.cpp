@@ -84,7 +84,7 @@ class SeedTest : public TempDirTest {
 };
 
 TEST_F(SeedTest, FreshRootGetsFoldersAndDataSources) {
-    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg, Path("system")).empty());
+    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg.Seeded(), Path("system")).empty());
     EXPECT_EQ(Read("home/.local/share/zelto/IDS/init.zds"), "init 16\r\n");
     EXPECT_EQ(Read("home/.local/share/zelto/IDS/init32.zds"), "init 32\r\n");
     EXPECT_EQ(Read("home/.local/share/zelto/EDS/end.zds"), "end\r\n");
@@ -93,7 +93,7 @@ TEST_F(SeedTest, FreshRootGetsFoldersAndDataSources) {
     EXPECT_EQ(cfg.BuildCfg.ids, Path("home/.local/share/zelto/IDS/init.zds"));
     EXPECT_EQ(cfg.BuildCfg.eds, Path("home/.local/share/zelto/EDS/end.zds"));
     // A second start changes nothing.
-    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg, Path("system")).empty());
+    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg.Seeded(), Path("system")).empty());
     EXPECT_EQ(Read("home/.local/share/zelto/IDS/init.zds"), "init 16\r\n");
 }
 
@@ -102,14 +102,14 @@ TEST_F(SeedTest, UsersFilesAreNeverReplaced) {
     Write("home/.local/share/zelto/IDS/init.zds", "mine");
     // Even an empty file or a folder of that name is the user's.
     std::filesystem::create_directories(dir / "home/.local/share/zelto/EDS/end.zds");
-    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg, Path("system")).empty());
+    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg.Seeded(), Path("system")).empty());
     EXPECT_EQ(Read("home/.local/share/zelto/IDS/init.zds"), "mine");
     EXPECT_EQ(Read("home/.local/share/zelto/IDS/init32.zds"), "init 32\r\n");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "home/.local/share/zelto/EDS/end.zds"));
 }
 
 TEST_F(SeedTest, WithoutSystemDataSourcesOnlyFoldersAreMade) {
-    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg, "").empty());
+    EXPECT_TRUE(ide::SeedRootFolder(cfg.DirCfg.Seeded(), "").empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "home/.local/share/zelto/IDS"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "home/.local/share/zelto/EDS"));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "home/.local/share/zelto/IDS"));
@@ -119,7 +119,7 @@ TEST_F(SeedTest, FailuresAreReported) {
     // The root's place is taken by a file: nothing can be made under it.
     Write("blocked", "x");
     cfg.SetDefaultConfig(Path("blocked"));
-    const auto failures = ide::SeedRootFolder(cfg.DirCfg, Path("system"));
+    const auto failures = ide::SeedRootFolder(cfg.DirCfg.Seeded(), Path("system"));
     ASSERT_FALSE(failures.empty());
     EXPECT_EQ(failures.front(), "Could not write [" + Path("blocked") + "]!");
     EXPECT_EQ(Read("blocked"), "x");
@@ -128,7 +128,7 @@ TEST_F(SeedTest, FailuresAreReported) {
 TEST_F(SeedTest, ASystemDataSourceWhoseReadFailsIsReportedAndNotCopied) {
     std::filesystem::remove(dir / "system/init.zds");
     std::filesystem::create_symlink("/proc/self/mem", dir / "system/init.zds");
-    const auto failures = ide::SeedRootFolder(cfg.DirCfg, Path("system"));
+    const auto failures = ide::SeedRootFolder(cfg.DirCfg.Seeded(), Path("system"));
     EXPECT_EQ(failures,
               std::vector<std::string>{"Could not read [" + Path("system") + "/init.zds]!"});
     EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/zelto/IDS/init.zds"));
