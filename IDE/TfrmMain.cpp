@@ -1352,7 +1352,8 @@ void TfrmMain::InitIDE() {
     cfg_.SetDefaultConfig();
     for (const auto& text : cfg_.LoadConfig(configPath_)) ErrorBox(text);
     // A new user's root folder gets the system's data sources, so a new project builds.
-    for (const auto& text : SeedRootFolder(cfg_.DirCfg.Seeded(), FindSystemDataFolder(SystemDataFolders())))
+    for (const auto& text :
+         SeedRootFolder(cfg_.DirCfg.Seeded(), FindSystemDataFolder(SystemDataFolders())))
         ErrorBox(text);
     for (const auto& hook : configLoadedHooks_) hook();
     ConfigChanged(cpURLHistory);

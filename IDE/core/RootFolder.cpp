@@ -31,8 +31,8 @@ std::string FindSystemDataFolder(const std::vector<std::string>& candidates) {
         if (folder.empty()) continue;
         bool complete = true;
         for (const auto& source : kSystemDataSources)
-            complete =
-                complete && zfs::FileExists(zfs::FolderWithSeparator(folder) + std::string(source.name));
+            complete = complete &&
+                       zfs::FileExists(zfs::FolderWithSeparator(folder) + std::string(source.name));
         if (complete) return folder;
     }
     return {};
