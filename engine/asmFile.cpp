@@ -392,22 +392,18 @@ struct BlockArgs {
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
     b.sizeCode = ReadDirectiveType(e, ".FILE");
     if (StatementFailed(e)) return false;
-    b.array = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, b.array)) return false;
     if (b.array.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.FILE]!");
         return false;
     }
-    b.start = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e)) return false;
-    b.count = EvalSized(e, SIZE_DWORD);
-    return !StatementFailed(e);
+    if (!EvalSized(e, SIZE_DWORD, b.start)) return false;
+    return static_cast<bool>(EvalSized(e, SIZE_DWORD, b.count));
 }
 
 // A target name; reports an empty one with the given message.
 bool ReadTarget(Engine& e, std::string& target, const char* message) {
-    target = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, target)) return false;
     if (target.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -416,8 +412,8 @@ bool ReadTarget(Engine& e, std::string& target, const char* message) {
 }
 
 void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
-    const std::string method = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string method;
+    if (!LineGetName(e, method)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / STRINGLN / BLOCK] expected [.FILE]!");
         return;
@@ -425,11 +421,11 @@ void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& obje
     if (method == "VALUE") {
         const std::int32_t code = ReadDirectiveType(e, ".FILE");
         if (StatementFailed(e)) return;
-        const std::int64_t value = EvalSized(e, code);
-        if (!StatementFailed(e)) WriteFileValue(e, m, object, code, value);
+        std::int64_t value = 0;
+        if (EvalSized(e, code, value)) WriteFileValue(e, m, object, code, value);
     } else if (method == "STRING" || method == "STRINGLN") {
-        const std::string text = EvalString(e);
-        if (!StatementFailed(e)) WriteFileString(e, m, object, text, method == "STRINGLN");
+        std::string text;
+        if (EvalString(e, text)) WriteFileString(e, m, object, text, method == "STRINGLN");
     } else if (method == "BLOCK") {
         BlockArgs b;
         if (ReadBlockArgs(e, b))
@@ -440,8 +436,8 @@ void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& obje
 }
 
 void FileRead(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
-    const std::string method = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string method;
+    if (!LineGetName(e, method)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / BLOCK] expected [.FILE]!");
         return;
@@ -487,8 +483,8 @@ void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
         ReportInvalidItem(e, item, ".FILE");
         return;
     }
-    const std::string object = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string object;
+    if (!LineGetName(e, object)) return;
     if (object.empty()) {
         ReportAsmError(e, "File Object Name expected [.FILE]!");
         return;
@@ -499,13 +495,13 @@ void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
         const std::int64_t value = getter(e, m, object);
         if (!StatementFailed(e)) SetIntegerEquate(e, target, value);
     } else if (item == "NEW") {
-        const std::string fileName = EvalString(e);
-        if (!StatementFailed(e)) NewFileObject(e, m, object, fileName);
+        std::string fileName;
+        if (EvalString(e, fileName)) NewFileObject(e, m, object, fileName);
     } else if (item == "OPEN") {
-        const std::string fileName = EvalString(e);
-        if (StatementFailed(e)) return;
-        const std::string mode = LineGetName(e);
-        if (StatementFailed(e)) return;
+        std::string fileName;
+        if (!EvalString(e, fileName)) return;
+        std::string mode;
+        if (!LineGetName(e, mode)) return;
         if (mode.empty()) {
             ReportAsmError(e, "[WRITE or READ] expected [.FILE]!");
         } else if (mode != "READ" && mode != "WRITE") {
@@ -516,8 +512,8 @@ void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
     } else if (item == "CLOSE") {
         CloseFileObject(e, m, object);
     } else if (item == "SEEK") {
-        const std::int64_t position = EvalSized(e, SIZE_DWORD);
-        if (!StatementFailed(e)) SeekFileObject(e, m, object, position);
+        std::int64_t position = 0;
+        if (EvalSized(e, SIZE_DWORD, position)) SeekFileObject(e, m, object, position);
     } else if (item == "WRITE") {
         FileWrite(e, m, gen, object);
     } else {

@@ -220,8 +220,8 @@ const std::unordered_map<std::string_view, int>& ParserItems() {
 }
 
 void SetFromEquate(const ParserParts& p) {
-    const std::string name = LineGetName(p.e);
-    if (p.Failed()) return;
+    std::string name;
+    if (!LineGetName(p.e, name)) return;
     if (name.empty()) {
         ReportAsmError(p.e, "Equate expected!");
         return;
@@ -244,14 +244,14 @@ void SetFromEquate(const ParserParts& p) {
 }
 
 void SetFromArrayItem(const ParserParts& p) {
-    const std::string name = LineGetName(p.e);
-    if (p.Failed()) return;
+    std::string name;
+    if (!LineGetName(p.e, name)) return;
     if (name.empty()) {
         ReportAsmError(p.e, "Dynamic Array Name expected [.PARSER]!");
         return;
     }
-    const std::int64_t index = EvalSized(p.e, SIZE_DWORD);
-    if (p.Failed()) return;
+    std::int64_t index = 0;
+    if (!EvalSized(p.e, SIZE_DWORD, index)) return;
     const std::int64_t idx = FindDynArray(p.gen, name);
     if (idx < 0) {
         ReportAsmError(p.e, "Dynamic Array not found [" + name + "]!");
@@ -330,8 +330,8 @@ void NameToEquate(const ParserParts& p) {
 // GETCHARAT: the character at a position into the target.
 void GetCharAt(const ParserParts& p) {
     std::string target;
-    const std::int64_t at = EvalExpr(p.e);
-    if (p.Failed() || !ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    std::int64_t at = 0;
+    if (!EvalExpr(p.e, at) || !ReadDirectiveTarget(p.e, target, ".PARSER")) return;
     SetIntegerEquate(p.e, target,
                      static_cast<unsigned char>(ParserCharAt(p.Buffer(), p.aliases, at)));
 }
@@ -357,8 +357,8 @@ void ParserItem(const ParserParts& p, int item) {
         SetFromParameter(p);
         return;
     case PI_SETPOS: {
-        const std::int64_t at = EvalSized(p.e, SIZE_DWORD);
-        if (!p.Failed()) ParserSetPos(p.Buffer(), at);
+        std::int64_t at = 0;
+        if (EvalSized(p.e, SIZE_DWORD, at)) ParserSetPos(p.Buffer(), at);
         return;
     }
     case PI_NEXTCHAR:
@@ -368,8 +368,8 @@ void ParserItem(const ParserParts& p, int item) {
         ParserSkipBlanks(p.Buffer(), p.aliases);
         return;
     case PI_IGNORECHAR: {
-        const std::int64_t code = EvalSized(p.e, SIZE_BYTE);
-        if (!p.Failed()) ParserIgnoreChar(p.Buffer(), p.aliases, code);
+        std::int64_t code = 0;
+        if (EvalSized(p.e, SIZE_BYTE, code)) ParserIgnoreChar(p.Buffer(), p.aliases, code);
         return;
     }
     case PI_GETNAME:

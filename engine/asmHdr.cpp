@@ -231,13 +231,14 @@ std::int64_t HeaderItemValue(Engine& e, const HeaderModule& m, const ValuePoolMo
 void ReadValueItem(Engine& e, HeaderModule& m, const std::string& header, std::int32_t valueSize) {
     const bool checked =
         valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
-    const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
-    if (!StatementFailed(e)) AddHeaderValue(e, m, header, valueSize, v);
+    std::int64_t v = 0;
+    if (checked ? EvalSized(e, valueSize, v) : EvalExpr(e, v))
+        AddHeaderValue(e, m, header, valueSize, v);
 }
 
 void ReadTextItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::string text = EvalString(e);
-    if (!StatementFailed(e)) AddHeaderText(e, m, header, text);
+    std::string text;
+    if (EvalString(e, text)) AddHeaderText(e, m, header, text);
 }
 
 void ReadRelocTableItem(Engine& e, HeaderModule& m, const std::string& header) {
@@ -248,8 +249,8 @@ void ReadRelocTableItem(Engine& e, HeaderModule& m, const std::string& header) {
 
 void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std::string& header,
                  bool fill) {
-    const std::int64_t n = EvalExpr(e);
-    if (StatementFailed(e)) return;
+    std::int64_t n = 0;
+    if (!EvalExpr(e, n)) return;
     // Pad bytes are a count from the source, so bounded.
     if (n > SizeLimit) {
         ReportAsmError(e, "Size limit exceeded [" + word + "]!");
@@ -302,8 +303,7 @@ void ReadWriteMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
 bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
     size = ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
     if (StatementFailed(e)) return false;
-    name = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);
         return false;
@@ -315,8 +315,8 @@ void ReadSegmentItem(Engine& e, HeaderModule& m, const std::string& header, bool
     std::int32_t size = SIZE_NONE;
     std::string segment;
     if (!ReadTypeAndName(e, "Segment name expected!", size, segment)) return;
-    const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e)) return;
+    std::int64_t constant = 0;
+    if (!EvalOperatorTail(e, constant)) return;
     const std::int32_t op = LastOperator(e);
     if (offset)
         AddHeaderSegOffset(e, m, header, size, segment, op, constant);
@@ -333,8 +333,8 @@ void ReadWriteItem(Engine& e, HeaderModule& m, const std::string& header) {
         ReportAsmError(e, "Invalid item name [" + item + "]!");
         return;
     }
-    const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e)) return;
+    std::int64_t constant = 0;
+    if (!EvalOperatorTail(e, constant)) return;
     AddHeaderWrite(e, m, header, size, id, LastOperator(e), constant);
 }
 
@@ -505,8 +505,8 @@ void BuildHeader(Engine& e, const HeaderModule& m, const ValuePoolModule& pool,
 
 bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
     start = length = 0;
-    const std::string pattern = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string pattern;
+    if (!LineGetName(e, pattern)) return false;
     if (pattern.empty()) return true;
     const std::int64_t idx = LookupIdent(e, pattern);
     if (idx < 0) {
@@ -524,10 +524,10 @@ bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
 }
 
 void HandleHeader(Engine& e, HeaderModule& m) {
-    const std::string description = EvalString(e);
-    if (StatementFailed(e)) return;
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string description;
+    if (!EvalString(e, description)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Header identifier expected!");
         return;
@@ -537,14 +537,14 @@ void HandleHeader(Engine& e, HeaderModule& m) {
 }
 
 void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& directive) {
-    const std::string header = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string header;
+    if (!LineGetName(e, header)) return;
     if (header.empty()) {
         ReportAsmError(e, "Header name expected!");
         return;
     }
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!LineGetName(e, word)) return;
     if (word.empty()) {
         ReportAsmError(e, "Header item expected!");
         return;
@@ -571,8 +571,8 @@ void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& directive) 
 }
 
 void HandleAddReloc(Engine& e, HeaderModule& m, const std::string& word) {
-    const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e)) AddRelocation(e, m, word, value);
+    std::int64_t value = 0;
+    if (EvalExpr(e, value)) AddRelocation(e, m, word, value);
 }
 
 } // namespace engine

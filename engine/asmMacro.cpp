@@ -109,8 +109,7 @@ std::int64_t ParseParamList(const MacroScope& ms, std::int64_t first, std::int64
     bool afterComma = false;
     std::string name;
     for (;;) {
-        LineGetNameInto(ms.e, name);
-        if (StatementFailed(ms.e)) return count;
+        if (!LineGetName(ms.e, name)) return count;
         if (name.empty()) {
             if (afterComma) ReportAsmError(ms.e, "Need parameter name after [ , ]!");
             return count;
@@ -240,8 +239,8 @@ void ClearMacroArgStack(MacroModule& m) {
 
 void DefineMacro(const MacroScope& ms, std::string_view passed) {
     if (!MayDefine(ms, false)) return;
-    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
-    if (StatementFailed(ms.e)) return;
+    std::string name(passed);
+    if (passed.empty() ? !LineGetName(ms.e, name) : StatementFailed(ms.e)) return;
     if (name.empty()) {
         ReportAsmError(ms.e, "Macro name expected!");
         return;
@@ -253,15 +252,15 @@ void DefineMacro(const MacroScope& ms, std::string_view passed) {
 
 void DefineObject(const MacroScope& ms, std::string_view passed) {
     if (!MayDefine(ms, true)) return;
-    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
-    if (StatementFailed(ms.e)) return;
+    std::string name(passed);
+    if (passed.empty() ? !LineGetName(ms.e, name) : StatementFailed(ms.e)) return;
     if (name.empty()) {
         ReportAsmError(ms.e, "Object name expected!");
         return;
     }
     const std::int64_t base = ms.macros.MacroParamCount();
-    const std::string instance = LineGetName(ms.e);
-    if (StatementFailed(ms.e)) return;
+    std::string instance;
+    if (!LineGetName(ms.e, instance)) return;
     if (instance.empty()) {
         ReportAsmError(ms.e, "Object name parameter expected!");
         return;
@@ -319,15 +318,14 @@ void CallMacro(const MacroScope& ms, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(ms.macros);
     const std::int64_t count = ParseMacroArgs(ms);
     if (StatementFailed(ms.e)) return;
-    ExpectEndOfLine(ms.e);
-    if (StatementFailed(ms.e)) return;
+    if (!ExpectEndOfLine(ms.e)) return;
     PushExpansion(ms, identIndex, base, count, TREE_MACRO);
 }
 
 void CallObject(const MacroScope& ms, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(ms.macros);
-    const std::string instance = LineGetName(ms.e);
-    if (StatementFailed(ms.e)) return;
+    std::string instance;
+    if (!LineGetName(ms.e, instance)) return;
     if (instance.empty()) {
         ReportAsmError(ms.e, "Object name expected!");
         return;
@@ -346,8 +344,7 @@ void CallObject(const MacroScope& ms, std::int64_t identIndex) {
         return;
     }
     LineNextChar(ms.sources);
-    ExpectEndOfLine(ms.e);
-    if (StatementFailed(ms.e)) return;
+    if (!ExpectEndOfLine(ms.e)) return;
     PushExpansion(ms, identIndex, base, count, TREE_OBJECT);
 }
 

@@ -10,19 +10,18 @@ namespace {
 
 // One "(" segment bits limit fill round [ON|OFF] ")" group, after its "(".
 bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
-    const std::string segment = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string segment;
+    if (!LineGetName(e, segment)) return false;
     if (segment.empty()) {
         ReportAsmError(e, "Segment name expected!");
         return false;
     }
     SegmentSettings item;
     for (std::int64_t* field : {&item.bits, &item.limit, &item.fillSize, &item.roundSize}) {
-        *field = EvalSized(e, SIZE_NONE);
-        if (StatementFailed(e)) return false;
+        if (!EvalSized(e, SIZE_NONE, *field)) return false;
     }
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string word;
+    if (!LineGetName(e, word)) return false;
     if (word == "OFF") {
         item.output = false;
     } else if (!word.empty() && word != "ON") {
@@ -45,8 +44,8 @@ bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
 }
 
 std::string ReadModelName(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (!StatementFailed(e) && name.empty()) ReportAsmError(e, "Model name expected!");
+    std::string name;
+    if (LineGetName(e, name) && name.empty()) ReportAsmError(e, "Model name expected!");
     return name;
 }
 

@@ -52,7 +52,11 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
             engine::LineGetNameThenMayBe(e, name, "ENDM", "ENDO");
             return name;
         }
-        return engine::LineGetName(e);
+        std::string name;
+        // The reader that tells whether the statement goes on: not after the tilde error.
+        const bool goesOn = static_cast<bool>(engine::LineGetName(e, name));
+        EXPECT_EQ(goesOn, e.Messages.MessageList.empty());
+        return name;
     };
     for (const bool aliased : {false, true}) {
         for (const int reader : {0, 1, 2}) {
