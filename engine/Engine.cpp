@@ -77,6 +77,10 @@ bool StatementFailed(const Engine& e) {
     return e.Errors.StatementErrorFlag;
 }
 
+Status StatementStatus(const Engine& e) {
+    return StatementStatus(e.Errors);
+}
+
 void DisplayMessage(Engine& e, std::string_view text) {
     DisplayMessage(e.Host, e.Messages, text);
 }

@@ -59,8 +59,7 @@ void ChangeCase(Engine& e, ValuePoolModule& pool, std::int64_t idx, bool upper) 
 bool ReadItemAndName(Engine& e, std::string_view directive,
                      const std::array<std::string_view, 3>& items, const char* missing,
                      std::string& item, std::string& name) {
-    item = ReadDirectiveItem(e, directive);
-    if (StatementFailed(e)) return false;
+    if (!ReadDirectiveItem(e, directive, item)) return false;
     if (item != items[0] && item != items[1] && item != items[2]) {
         ReportInvalidItem(e, item, directive);
         return false;

@@ -62,6 +62,8 @@ void ReportAsmFatal(Engine& e, std::string_view text);
 void ReportSetupError(Engine& e, std::string_view text);
 // True when e's current statement has failed.
 bool StatementFailed(const Engine& e);
+// Whether e's current statement goes on, as a Status.
+Status StatementStatus(const Engine& e);
 
 // A message text quotes words, names and paths from the source as they stand; a text over
 // kMaxMessageText characters keeps its first kMessageHead and its last kMessageTail characters

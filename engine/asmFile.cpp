@@ -390,8 +390,7 @@ struct BlockArgs {
 };
 
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
-    b.sizeCode = ReadDirectiveType(e, ".FILE");
-    if (StatementFailed(e)) return false;
+    if (!ReadDirectiveType(e, ".FILE", b.sizeCode)) return false;
     if (!LineGetName(e, b.array)) return false;
     if (b.array.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.FILE]!");
@@ -419,8 +418,8 @@ void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& obje
         return;
     }
     if (method == "VALUE") {
-        const std::int32_t code = ReadDirectiveType(e, ".FILE");
-        if (StatementFailed(e)) return;
+        std::int32_t code = 0;
+        if (!ReadDirectiveType(e, ".FILE", code)) return;
         std::int64_t value = 0;
         if (EvalSized(e, code, value)) WriteFileValue(e, m, object, code, value);
     } else if (method == "STRING" || method == "STRINGLN") {
@@ -444,8 +443,10 @@ void FileRead(Engine& e, FileModule& m, GenModule& gen, const std::string& objec
     }
     std::string target;
     if (method == "VALUE") {
-        const std::int32_t code = ReadDirectiveType(e, ".FILE");
-        if (StatementFailed(e) || !ReadTarget(e, target, "Target Equate expected [.FILE]!")) return;
+        std::int32_t code = 0;
+        if (!ReadDirectiveType(e, ".FILE", code) ||
+            !ReadTarget(e, target, "Target Equate expected [.FILE]!"))
+            return;
         std::int64_t value = 0;
         if (ReadFileValue(e, m, object, code, value)) SetIntegerEquate(e, target, value);
     } else if (method == "STRING") {
@@ -475,8 +476,8 @@ Getter FindGetter(std::string_view item) {
 } // namespace
 
 void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
-    const std::string item = ReadDirectiveItem(e, ".FILE");
-    if (StatementFailed(e) || item.empty()) return;
+    std::string item;
+    if (!ReadDirectiveItem(e, ".FILE", item) || item.empty()) return;
     const Getter getter = FindGetter(item);
     if (getter == nullptr && item != "NEW" && item != "OPEN" && item != "CLOSE" && item != "SEEK" &&
         item != "WRITE" && item != "READ") {

@@ -21,11 +21,10 @@
 
 namespace engine {
 
-std::string ReadDirectiveItem(Engine& e, std::string_view directive) {
-    std::string word;
-    if (LineGetName(e, word) && word.empty())
-        ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
-    return word;
+Status ReadDirectiveItem(Engine& e, std::string_view directive, std::string& word) {
+    if (!LineGetName(e, word)) return Status::Failed();
+    if (word.empty()) return ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
+    return Status::Ok();
 }
 
 void ReportInvalidItem(Engine& e, const std::string& word, std::string_view directive) {
@@ -41,23 +40,22 @@ bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directiv
     return true;
 }
 
-std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
+Status ReadDirectiveType(Engine& e, std::string_view directive, std::int32_t& code) {
     const std::string inDirective = " [" + std::string(directive) + "]!";
-    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective);
+    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective,
+                        code);
 }
 
-std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
-                          std::string_view invalidTail) {
+Status ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                    std::string_view invalidTail, std::int32_t& code) {
+    code = SIZE_NONE;
     std::string word;
-    if (!LineGetName(e, word)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, missing);
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
+    if (!LineGetName(e, word)) return Status::Failed();
+    if (word.empty()) return ReportAsmError(e, missing);
+    code = TypeWordCode(word);
     if (code == SIZE_NONE)
-        ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
-    return code;
+        return ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
+    return Status::Ok();
 }
 
 namespace {
@@ -317,8 +315,8 @@ void SetStringEquateText(Engine& e, ValuePoolModule& pool, std::string_view name
 }
 
 void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool) {
-    const std::string word = ReadDirectiveItem(e, ".GET");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".GET", word)) return;
     const int item = FindWord(GetItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GET");
@@ -371,8 +369,8 @@ const WordMap& GenItems() {
 
 // RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
 void GenAddress(Engine& e, int item) {
-    const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e)) return;
+    std::int32_t type = 0;
+    if (!ReadDirectiveType(e, ".GEN", type)) return;
     std::string name;
     if (!LineGetName(e, name)) return;
     if (name.empty()) {
@@ -428,8 +426,8 @@ void GenRegister(Engine& e, const RegisterModule& regs, int item) {
 
 // VALUE: a type and a value of that size.
 void GenValue(Engine& e) {
-    const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e)) return;
+    std::int32_t type = 0;
+    if (!ReadDirectiveType(e, ".GEN", type)) return;
     std::int64_t v = 0;
     if (EvalSized(e, type, v)) EmitValueItem(e, type, v);
 }
@@ -471,8 +469,8 @@ void GenProcessorValue(Engine& e, const ProcessorModule& cpu) {
 
 void HandleGen(Engine& e, const RegisterModule& regs, const HeaderModule& hdr,
                const ProcessorModule& cpu) {
-    const std::string word = ReadDirectiveItem(e, ".GEN");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".GEN", word)) return;
     const int item = FindWord(GenItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GEN");
@@ -752,8 +750,8 @@ void DynGetName(Engine& e, GenModule& g, std::int64_t idx) {
 } // namespace
 
 void HandleDynArray(Engine& e, GenModule& g, ValuePoolModule& pool) {
-    const std::string word = ReadDirectiveItem(e, ".DYNARRAY");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".DYNARRAY", word)) return;
     const int item = FindWord(DynItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".DYNARRAY");

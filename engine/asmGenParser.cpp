@@ -271,8 +271,8 @@ void SetFromParameter(const ParserParts& p) {
 }
 
 void GetNumber(const ParserParts& p) {
-    const std::int32_t type = ReadDirectiveType(p.e, ".PARSER");
-    if (type == 0) return;
+    std::int32_t type = SIZE_NONE;
+    if (!ReadDirectiveType(p.e, ".PARSER", type)) return;
     std::string target;
     if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
     const std::int64_t v = SizedValue(p, type);
@@ -399,8 +399,8 @@ void ParserItem(const ParserParts& p, int item) {
 void HandleParser(Engine& e, const ErrorCounters& errors, GenModule& g, const AliasModule& aliases,
                   const ValuePoolModule& pool) {
     const ParserParts p{e, errors, g, aliases, pool};
-    const std::string word = ReadDirectiveItem(p.e, ".PARSER");
-    if (p.Failed() || word.empty()) return;
+    std::string word;
+    if (!ReadDirectiveItem(p.e, ".PARSER", word) || word.empty()) return;
     const auto& items = ParserItems();
     const auto it = items.find(word);
     if (it == items.end()) {

@@ -21,14 +21,15 @@ std::int64_t Add(std::int64_t a, std::int64_t b) {
 }
 
 // A memo letter A-Z (either case) as its slot 0-25; -1 after an error.
-std::int64_t ReadMemoLetter(Engine& e) {
+Status ReadMemoLetter(Engine& e, std::int64_t& slot) {
     const char c = LineNextNonBlank(e);
     if (!IsLetter(c)) {
-        ReportAsmError(e, "Header variable [A]-[Z] expected!");
-        return -1;
+        slot = -1;
+        return ReportAsmError(e, "Header variable [A]-[Z] expected!");
     }
     LineTakeChar(e);
-    return UpperChar(c) - 'A';
+    slot = UpperChar(c) - 'A';
+    return StatementStatus(e);
 }
 
 std::int64_t WriteItemId(std::string_view word) {
@@ -242,9 +243,9 @@ void ReadTextItem(Engine& e, HeaderModule& m, const std::string& header) {
 }
 
 void ReadRelocTableItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int32_t size =
-        ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!");
-    if (!StatementFailed(e)) AddHeaderRelocTable(e, m, header, size);
+    std::int32_t size = SIZE_NONE;
+    if (ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!", size))
+        AddHeaderRelocTable(e, m, header, size);
 }
 
 void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std::string& header,
@@ -263,8 +264,8 @@ void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std:
 }
 
 void ReadMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int64_t slot = ReadMemoLetter(e);
-    if (!StatementFailed(e)) AddHeaderMemo(e, m, header, slot);
+    std::int64_t slot = 0;
+    if (ReadMemoLetter(e, slot)) AddHeaderMemo(e, m, header, slot);
 }
 
 // The operator between two memo letters; OP_NONE when none follows.
@@ -284,25 +285,24 @@ std::int32_t ReadMemoOperator(Engine& e) {
 }
 
 void ReadWriteMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int32_t size =
-        ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
-    if (StatementFailed(e)) return;
-    const std::int64_t first = ReadMemoLetter(e);
-    if (StatementFailed(e)) return;
+    std::int32_t size = SIZE_NONE;
+    if (!ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!", size))
+        return;
+    std::int64_t first = 0;
+    if (!ReadMemoLetter(e, first)) return;
     const std::int32_t op = ReadMemoOperator(e);
     std::int64_t second = 0;
     if (op != OP_NONE) {
         LineTakeChar(e);
-        second = ReadMemoLetter(e);
-        if (StatementFailed(e)) return;
+        if (!ReadMemoLetter(e, second)) return;
     }
     AddHeaderWriteMemo(e, m, header, size, first, op, second);
 }
 
 // A type word, then a name (missing: the message); false after an error.
 bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
-    size = ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
-    if (StatementFailed(e)) return false;
+    if (!ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!", size))
+        return false;
     if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);

@@ -99,11 +99,10 @@ std::int64_t Special(Engine& e, const ModRMModule& m, const RegisterModule& regs
 }
 
 // A register of a .MODRMDATA line; empty after an error.
-std::string FormRegister(Engine& e) {
-    std::string name;
-    if (LineGetName(e, name) && name.empty())
-        ReportAsmError(e, "Register name or [MEMORY] expected!");
-    return name;
+Status FormRegister(Engine& e, std::string& name) {
+    if (!LineGetName(e, name)) return Status::Failed();
+    if (name.empty()) return ReportAsmError(e, "Register name or [MEMORY] expected!");
+    return Status::Ok();
 }
 
 } // namespace
@@ -139,16 +138,13 @@ namespace {
 // A row's "register[+register[+register]]", each a known register or MEMORY; false after
 // the message.
 bool ReadRowRegisters(Engine& e, const RegisterModule& regs, TModRMData& row) {
-    row.register1 = FormRegister(e);
-    if (StatementFailed(e)) return false;
+    if (!FormRegister(e, row.register1)) return false;
     if (LineNextNonBlank(e) == '+') {
         LineTakeChar(e);
-        row.register2 = FormRegister(e);
-        if (StatementFailed(e)) return false;
+        if (!FormRegister(e, row.register2)) return false;
         if (LineNextNonBlank(e) == '+') {
             LineTakeChar(e);
-            row.register3 = FormRegister(e);
-            if (StatementFailed(e)) return false;
+            if (!FormRegister(e, row.register3)) return false;
         }
     }
     for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {

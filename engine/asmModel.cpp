@@ -43,10 +43,10 @@ bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
     return true;
 }
 
-std::string ReadModelName(Engine& e) {
-    std::string name;
-    if (LineGetName(e, name) && name.empty()) ReportAsmError(e, "Model name expected!");
-    return name;
+Status ReadModelName(Engine& e, std::string& name) {
+    if (!LineGetName(e, name)) return Status::Failed();
+    if (name.empty()) return ReportAsmError(e, "Model name expected!");
+    return Status::Ok();
 }
 
 } // namespace
@@ -96,14 +96,14 @@ void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, S
 }
 
 void HandleAddModel(Engine& e, ModelModule& m, ValuePoolModule& pool) {
-    const std::string name = ReadModelName(e);
-    if (!StatementFailed(e)) AddModel(e, m, pool, name);
+    std::string name;
+    if (ReadModelName(e, name)) AddModel(e, m, pool, name);
 }
 
 void HandleModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool,
                  SegmentModule& segs) {
-    const std::string name = ReadModelName(e);
-    if (!StatementFailed(e)) SelectModel(e, m, pool, segs, name);
+    std::string name;
+    if (ReadModelName(e, name)) SelectModel(e, m, pool, segs, name);
 }
 
 } // namespace engine
