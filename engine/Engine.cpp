@@ -132,8 +132,13 @@ bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::
         return mayBe;
     return LineGetNameThenMayBeInFull(e, Scanner(e), out, a, b);
 }
-std::string LineGetQuoted(Engine& e) {
-    return LineGetQuoted(e, Scanner(e));
+Status LineGetQuoted(Engine& e, std::string& out) {
+    out = LineGetQuoted(e, Scanner(e));
+    return StatementStatus(e.Errors);
+}
+Status LineGetQuoted(Engine& e, LineScanner s, std::string& out) {
+    out = LineGetQuoted(e, s);
+    return StatementStatus(e.Errors);
 }
 void LineGetWordInto(Engine& e, std::string& word) {
     LineGetWordInto(Scanner(e), word);

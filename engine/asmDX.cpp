@@ -45,7 +45,9 @@ void StringItem(const DataScope& d, std::string chars, std::int64_t elem) {
         LineSkipBlanks(d.scan);
         const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            chars += LineGetQuoted(d.e, d.scan);
+            std::string quoted;
+            if (!LineGetQuoted(d.e, d.scan, quoted)) return;
+            chars += quoted;
         } else if (IsNameStart(c)) {
             if (!LineGetName(d.e, d.scan, name)) return;
             const TIdent* equate = FindEquate(d.e, name);
@@ -230,8 +232,8 @@ void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode
         LineSkipBlanks(d.scan);
         const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            std::string chars = LineGetQuoted(d.e, d.scan);
-            if (StatementFailed(d.errors)) return;
+            std::string chars;
+            if (!LineGetQuoted(d.e, d.scan, chars)) return;
             StringItem(d, std::move(chars), elem);
         } else if (IsNameStart(c)) {
             NameItem(d, sizeCode, elem);

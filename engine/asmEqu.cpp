@@ -162,8 +162,8 @@ bool AppendStringPart(Engine& e, ValuePoolModule& pool, std::string& name, std::
         return AppendEquateText(e, pool, name, length);
     }
     if (c == '"' || c == '\'') {
-        const std::string text = LineGetQuoted(e);
-        if (StatementFailed(e)) return false;
+        std::string text;
+        if (!LineGetQuoted(e, text)) return false;
         AppendText(pool, text, length);
         return true;
     }

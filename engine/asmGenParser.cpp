@@ -166,8 +166,9 @@ template <class F> auto WithParserEvaluator(const ParserParts& p, F f) {
     return f(ev);
 }
 
-std::int64_t SizedValue(const ParserParts& p, std::int32_t sizeCode) {
-    return WithParserEvaluator(p, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
+Status SizedValue(const ParserParts& p, std::int32_t sizeCode, std::int64_t& value) {
+    value = WithParserEvaluator(p, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
+    return StatementStatus(p.e);
 }
 
 enum ParserItem : int {
@@ -275,8 +276,8 @@ void GetNumber(const ParserParts& p) {
     if (!ReadDirectiveType(p.e, ".PARSER", type)) return;
     std::string target;
     if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
-    const std::int64_t v = SizedValue(p, type);
-    if (!p.Failed()) SetIntegerEquate(p.e, target, v);
+    std::int64_t v = 0;
+    if (SizedValue(p, type, v)) SetIntegerEquate(p.e, target, v);
 }
 
 // Items whose only argument is a target that receives an integer.

@@ -95,7 +95,8 @@ class OperandReader {
             return;
         case OperandWordKind::NONE:
             s_.name = w;
-            Tail();
+            // Read on: Read's callers test the statement.
+            static_cast<void>(Tail());
             s_.typeCode = OPT_MEMORY;
             return;
         case OperandWordKind::REGISTER:
@@ -118,9 +119,10 @@ class OperandReader {
     }
 
     // An operator tail into the slot's operator and value.
-    void Tail() {
+    Status Tail() {
         s_.value = EvalOperatorTail(in_.eval);
         s_.op = static_cast<std::uint8_t>(in_.parse.LastOperator);
+        return StatementStatus(in_.errors);
     }
 
     // An integer equate's value with the tail folded in; the tail's operator is kept.
@@ -223,8 +225,7 @@ class OperandReader {
             return;
         }
         s_.name = x;
-        Tail();
-        if (StatementFailed(in_.errors)) return;
+        if (!Tail()) return;
         LineSkipChar(in_.e, ']');
         s_.typeCode = code(62);
     }
@@ -268,8 +269,7 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
         } else {
             s_.name = x;
-            Tail();
-            if (StatementFailed(in_.errors)) return;
+            if (!Tail()) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_MEMORY + s);
         }
         LineSkipChar(in_.e, ']');
@@ -379,8 +379,7 @@ class OperandReader {
         const bool value = IsIntegerEquate(in_.e, y, equate);
         s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
         s_.name = y;
-        Tail();
-        return !StatementFailed(in_.errors);
+        return static_cast<bool>(Tail());
     }
 
     // After BX or BP inside brackets, when "+" follows. False when a message ended it.
@@ -407,8 +406,7 @@ class OperandReader {
                 value ? (bp ? codes.bpSiVal : codes.bxSiVal) : (bp ? codes.bpSiMem : codes.bxSiMem);
             s_.typeCode = static_cast<std::uint16_t>(c + d);
             s_.name = z;
-            Tail();
-            return !StatementFailed(in_.errors);
+            return static_cast<bool>(Tail());
         }
         if (FindX86Register(y) != nullptr) {
             ReportAsmError(in_.e, "SI, DI, Memory or Value expected after [ + ]!");
@@ -417,8 +415,7 @@ class OperandReader {
         const bool value = IsIntegerEquate(in_.e, y, equate);
         s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
         s_.name = y;
-        Tail();
-        return !StatementFailed(in_.errors);
+        return static_cast<bool>(Tail());
     }
 
     // The register forms inside brackets, the same with and without a segment.
@@ -470,8 +467,7 @@ class OperandReader {
                 s_.typeCode =
                     static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
                 s_.name = x;
-                Tail();
-                if (StatementFailed(in_.errors)) return;
+                if (!Tail()) return;
             } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
                 if (!BracketRegister(x, SegmentCodes(s), static_cast<std::uint16_t>(31 + 3 * s),
                                      true))
@@ -491,8 +487,7 @@ class OperandReader {
         } else {
             std::int64_t equate = 0;
             s_.typeCode = IsIntegerEquate(in_.e, n1, equate) ? 159 : 158;
-            Tail();
-            if (StatementFailed(in_.errors)) return;
+            if (!Tail()) return;
         }
         LineSkipBlanks(in_.scan);
         if (LineChar(in_.scan) != ']') {

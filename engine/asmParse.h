@@ -164,7 +164,10 @@ bool LineNextNameMayBe(const SourceModule& sources, const AliasModule& aliases, 
                        std::string_view b);
 // LineGetNameInto into out, then what LineNextNameMayBe(e, a, b) tells there, in one scan.
 bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b);
-std::string LineGetQuoted(Engine& e);
+// A quoted text without its quotes, into out.
+Status LineGetQuoted(Engine& e, std::string& out);
+Status LineGetQuoted(Engine& e, LineScanner s, std::string& out);
+// As LineGetQuoted, for the evaluator, which tests the statement itself.
 std::string LineGetQuoted(Engine& e, LineScanner s);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).

@@ -444,19 +444,19 @@ bool ReadForEnd(const BlockScope& blk, std::int64_t& end, std::int64_t& step) {
 }
 
 // The loop variable starts at start: defined when unknown, else an INTEGER equate set.
-void StartForVariable(const BlockScope& blk, const std::string& variable, std::int64_t start) {
+Status StartForVariable(const BlockScope& blk, const std::string& variable, std::int64_t start) {
     const std::int64_t idx = LookupIdent(blk.e, variable);
     if (idx < 0) {
         DefineIntegerEquate(blk.e, variable, start);
-        return;
+        return StatementStatus(blk.e);
     }
     TIdent& id = Ident(blk.e, idx);
     if (id.type != IdentType::EQUATE)
-        ReportAsmError(blk.e, "Identifier is not an Equate [" + variable + "]!");
-    else if (id.equateType != EquateType::INTEGER)
-        ReportAsmError(blk.e, "Identifier is not a valid Equate [" + variable + "]!");
-    else
-        id.value = start;
+        return ReportAsmError(blk.e, "Identifier is not an Equate [" + variable + "]!");
+    if (id.equateType != EquateType::INTEGER)
+        return ReportAsmError(blk.e, "Identifier is not a valid Equate [" + variable + "]!");
+    id.value = start;
+    return StatementStatus(blk.e);
 }
 
 void For(const BlockScope& blk) {
@@ -467,8 +467,7 @@ void For(const BlockScope& blk) {
     std::string variable;
     std::int64_t start = 0, end = 0, step = 1;
     if (!ReadForStart(blk, variable, start) || !ReadForEnd(blk, end, step)) return;
-    StartForVariable(blk, variable, start);
-    if (StatementFailed(blk.e)) return;
+    if (!StartForVariable(blk, variable, start)) return;
     TSource& src = Src(blk);
     const bool active = (step > 0 && start <= end) || (step < 0 && start >= end);
     TState& s = PushBlockState(src, BLOCK_FOR, active, src.currentLine + 1);
