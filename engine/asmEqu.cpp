@@ -53,10 +53,10 @@ bool ReadForwardTail(Engine& e, const std::string& name, std::uint8_t& op, std::
     if (!more && IsNameStart(next)) {
         const std::int64_t pos = LineMark(e);
         std::string word;
-        const Status read = LineGetName(e, word);
+        // Only a look ahead: the statement goes on to its end-of-line check either way.
+        static_cast<void>(LineGetName(e, word));
         more = WordOperatorCode(word) != OP_NONE;
         LineRewind(e, pos);
-        if (!read) return false;
     }
     if (more) {
         ReportAsmError(e, "Incompatible equate type [" + name + "]!");
