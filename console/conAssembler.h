@@ -330,7 +330,7 @@ class Assembler {
     Diagnostics& Diag() { return diag_; }
     const Diagnostics& Diag() const { return diag_; }
     // Messages about the current line, which they name.
-    void ReportError(std::string_view message);
+    Failure ReportError(std::string_view message);
     void ReportWarning(std::string_view message);
 
     // ---- sources, scanner and aliases
@@ -384,9 +384,20 @@ class Assembler {
     void DumpIdents(const std::string& fileName);
 
     // ---- expressions
-    std::uint32_t ParseRangedValue(std::uint8_t rangeKind);
-    std::uint32_t ParseExpression();
-    std::string ParseStringExpr();
+    // A value, an expression after an optional operator, a string expression; each into its
+    // out parameter.
+    Status ParseRangedValue(std::uint8_t rangeKind, std::uint32_t& value) {
+        value = RangedValue(rangeKind);
+        return LineStatus();
+    }
+    Status ParseExpression(std::uint32_t& value) {
+        value = ExpressionValue();
+        return LineStatus();
+    }
+    Status ParseStringExpr(std::string& text) {
+        text = StringExprValue();
+        return LineStatus();
+    }
 
     // ---- code store
     void EmitCode(std::uint8_t segment, std::uint32_t kind, std::string_view name,
@@ -427,12 +438,17 @@ class Assembler {
     void ParseDataList(std::uint8_t sizeClass);
 
     // ---- instruction table, operand parser and encoder
-    void ParseInstrOperand(int k);
+    Status ParseInstrOperand(int k) {
+        ReadOperand(k);
+        return LineStatus();
+    }
 
     // ================================================================ what a run shows
 
     // The current line has reported an error (only its first one is shown).
     bool LineFailed() const { return diag_.LineFailed(); }
+    // Whether the current line goes on, as a Status.
+    Status LineStatus() const { return LineFailed() ? Status::Failed() : Status::Ok(); }
 
     // The line loop: clears what one line leaves behind and makes (a copy of) the next line
     // the current frame's line.
@@ -585,7 +601,11 @@ class Assembler {
     }
 
     // ---- expressions
-    void ParseStringValue(std::string& result) { result = ParseStringExpr(); }
+    Status ParseStringValue(std::string& result) { return ParseStringExpr(result); }
+    // The readers' values, for the Status forms above and the evaluator's own levels.
+    std::uint32_t RangedValue(std::uint8_t rangeKind);
+    std::uint32_t ExpressionValue();
+    std::string StringExprValue();
     std::uint32_t ParsePrimary();
     std::uint32_t ApplyOperator(std::uint32_t left, std::uint8_t op, std::uint32_t right);
     std::uint32_t ParseSum();
@@ -617,10 +637,14 @@ class Assembler {
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
-    std::uint32_t ParseInstrType();
+    Status ParseInstrType(std::uint32_t& type) {
+        type = InstrTypeValue();
+        return LineStatus();
+    }
+    std::uint32_t InstrTypeValue();
     void ClearInstrs();
     // An instruction line of the mnemonic's group (kNoEntry: none, nothing is done).
-    void AssembleInstr(std::string_view mnemonic, std::uint32_t group);
+    Status AssembleInstr(std::string_view mnemonic, std::uint32_t group);
     std::uint8_t BuildModRM(std::string_view name, std::uint32_t n, bool use32);
     // The same for register number r (8 = none) of a segment register or another one.
     std::uint8_t BuildModRM(std::uint32_t r, bool segment, std::uint32_t n, bool use32);
@@ -705,7 +729,10 @@ class Assembler {
         std::array<std::uint32_t, 2> to{};
         std::array<bool, 2> written{};
     };
-    void ReadInstrOperands(OperandSpans& spans);
+    Status ReadInstrOperands(OperandSpans& spans);
+    // ParseInstrOperand's reading, which goes on after a failure: the slot's parts silence
+    // their own errors once the line has failed.
+    void ReadOperand(int k);
     void WarnBracketedRegisters(const OperandSpans& spans);
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);

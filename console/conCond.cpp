@@ -63,8 +63,8 @@ struct Assembler::Conditions {
             a.ReportError("Invalid operator " + Quoted(op) + "!");
             return false;
         }
-        const std::uint32_t right = a.ParseRangedValue(0);
-        return !a.LineFailed() && found->holds(left, right);
+        std::uint32_t right = 0;
+        return a.ParseRangedValue(0, right) && found->holds(left, right);
     }
     static bool RequiredName(Assembler& a, std::string& name) {
         name = a.GetToken();
@@ -73,14 +73,14 @@ struct Assembler::Conditions {
     }
 
     static bool If(Assembler& a, std::uint8_t) {
-        const std::uint32_t left = a.ParseRangedValue(0);
-        return !a.LineFailed() && Compare(a, left);
+        std::uint32_t left = 0;
+        return a.ParseRangedValue(0, left) && Compare(a, left);
     }
     // arg: the test of the value (kTrue ...)
     enum ValueTest : std::uint8_t { kTrue, kFalse, kByte, kWord, kDword };
     static bool Value(Assembler& a, std::uint8_t test) {
-        const std::uint32_t value = a.ParseRangedValue(0);
-        if (a.LineFailed()) return false;
+        std::uint32_t value = 0;
+        if (!a.ParseRangedValue(0, value)) return false;
         switch (test) {
         case kTrue:
             return value != 0;
@@ -96,8 +96,8 @@ struct Assembler::Conditions {
     }
     // arg: 1 when the test is for a blank parameter
     static bool Blank(Assembler& a, std::uint8_t blank) {
-        const std::uint32_t n = a.ParseRangedValue(0);
-        if (a.LineFailed()) return false;
+        std::uint32_t n = 0;
+        if (!a.ParseRangedValue(0, n)) return false;
         if (n > 15) {
             a.ReportError("Invalid parameter (index 0 to 15 expected)!");
             return false;
@@ -119,8 +119,8 @@ struct Assembler::Conditions {
     static bool NameEqu(Assembler& a, std::uint8_t) {
         std::string name;
         if (!RequiredName(a, name)) return false;
-        const std::string text = a.ParseStringExpr();
-        return !a.LineFailed() && FoldedEqual(name, text);
+        std::string text;
+        return a.ParseStringExpr(text) && FoldedEqual(name, text);
     }
     // arg: 1 when the test is for a defined name
     static bool Defined(Assembler& a, std::uint8_t defined) {

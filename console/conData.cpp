@@ -115,19 +115,19 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
                 EmitDataString(sizeClass, idents_.TextOf(*d).substr(0, d->textLength), 1);
             } else if (named && (d == nullptr || d->kind != kValueEquate)) {
                 const std::string name(token);
-                const std::uint32_t operand = ParseExpression();
-                if (LineFailed()) return;
+                std::uint32_t operand = 0;
+                if (!ParseExpression(operand)) return;
                 EmitDataRef(sizeClass, name, operand, LastOperator());
             } else {
                 Frame().position = start;
                 SkipBlanks();
                 if (!AtLineEnd() && CurChar() == '\'') {
-                    const std::string text = ParseStringExpr();
-                    if (LineFailed()) return;
+                    std::string text;
+                    if (!ParseStringExpr(text)) return;
                     EmitDataString(sizeClass, text, 1);
                 } else {
-                    const std::uint32_t value = ParseRangedValue(range);
-                    if (LineFailed()) return;
+                    std::uint32_t value = 0;
+                    if (!ParseRangedValue(range, value)) return;
                     EmitDataValue(sizeClass, value);
                 }
             }
@@ -147,8 +147,7 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
             return false;
         }
         AdvanceChar();
-        count = ParseRangedValue(0);
-        if (LineFailed()) return false;
+        if (!ParseRangedValue(0, count)) return false;
         if (count > kSizeLimit) {
             ReportError("Size limit exceeded!");
             return false;
@@ -159,8 +158,8 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     std::uint32_t count = 0;
     const char c = CurChar();
     if (!AtLineEnd() && (c == '\'' || c == '"')) {
-        const std::string text = ParseStringExpr();
-        if (LineFailed() || !readCount(count)) return;
+        std::string text;
+        if (!ParseStringExpr(text) || !readCount(count)) return;
         EmitDataString(sizeClass, text, count);
         return;
     }
@@ -169,15 +168,16 @@ void Assembler::ParseRepeatedItem(std::uint8_t sizeClass, std::uint8_t range) {
     const bool named = !token.empty() && !WordIs(token, "OFFSET") && !WordIs(token, "VALUE");
     const TIdentData* d = named ? idents_.FindData(token) : nullptr;
     if (named && (d == nullptr || (d->kind != kValueEquate && d->kind != kStringEquate))) {
-        const std::uint32_t operand = ParseExpression();
+        std::uint32_t operand = 0;
+        const Status read = ParseExpression(operand);
         const std::uint8_t op = LastOperator();
-        if (LineFailed() || !readCount(count)) return;
+        if (!read || !readCount(count)) return;
         EmitDataRef(sizeClass, token, operand, op, count);
         return;
     }
     Frame().position = start;
-    const std::uint32_t value = ParseRangedValue(range);
-    if (LineFailed() || !readCount(count)) return;
+    std::uint32_t value = 0;
+    if (!ParseRangedValue(range, value) || !readCount(count)) return;
     EmitDataValue(sizeClass, value, count);
 }
 

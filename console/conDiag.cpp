@@ -130,9 +130,10 @@ void Diagnostics::Reset() {
 }
 
 // Out of line: the callers are on the paths of every instruction.
-void Assembler::ReportError(std::string_view message) {
+Failure Assembler::ReportError(std::string_view message) {
     const TSourceFrame& f = Frame();
     diag_.ReportCounted("ERROR: ", message, {f.name, f.lineNumber, true}, true);
+    return {};
 }
 
 void Assembler::ReportWarning(std::string_view message) {

@@ -57,8 +57,7 @@ constexpr std::string_view kCustomMessage = "Can not use this instruction inside
 // The directive handlers; a nested class, so that they reach the assembler's own helpers.
 struct Assembler::Directives {
     static bool Number(Assembler& a, std::uint8_t range, std::uint32_t& value) {
-        value = a.ParseRangedValue(range);
-        return !a.LineFailed();
+        return static_cast<bool>(a.ParseRangedValue(range, value));
     }
     // A setting changes only when its value was read without an error.
     static bool SetNumber(Assembler& a, std::uint32_t& setting) {
@@ -68,8 +67,7 @@ struct Assembler::Directives {
         return true;
     }
     static bool String(Assembler& a, std::string& text) {
-        text = a.ParseStringExpr();
-        return !a.LineFailed();
+        return static_cast<bool>(a.ParseStringExpr(text));
     }
     // Settings a custom segment does not have.
     static bool RefuseInCustom(Assembler& a) {
@@ -123,8 +121,8 @@ struct Assembler::Directives {
 
     // ---- code-store settings
     static bool AddReloc(Assembler& a, std::uint32_t) {
-        const std::uint32_t operand = a.ParseExpression();
-        if (a.LineFailed()) return false;
+        std::uint32_t operand = 0;
+        if (!a.ParseExpression(operand)) return false;
         const std::uint8_t segment = a.code_.Current();
         // Relocations are byte positions within their segment.
         const std::uint32_t where =
@@ -221,8 +219,8 @@ struct Assembler::Directives {
     static bool OutRef(Assembler& a, std::uint32_t kind) {
         std::string& name = a.lineWord2_;
         if (!a.ReadDirectiveName(name)) return false;
-        const std::uint32_t operand = a.ParseExpression();
-        if (a.LineFailed()) return false;
+        std::uint32_t operand = 0;
+        if (!a.ParseExpression(operand)) return false;
         const std::uint32_t size = 1u << ((kind - kRel8Name) % 3);
         if (!a.CheckGrowth(a.code_.Current(), size)) return false;
         const std::int32_t index = a.idents_.Find(name);

@@ -59,7 +59,7 @@ std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std:
     }
 }
 
-std::uint32_t Assembler::ParseRangedValue(std::uint8_t rangeKind) {
+std::uint32_t Assembler::RangedValue(std::uint8_t rangeKind) {
     SkipBlanks();
     const std::uint32_t value =
         LineFailed() || !IsDigit(CurChar()) ? ParseSum() : ParseLoneNumber();
@@ -85,7 +85,7 @@ std::uint32_t Assembler::ParseLoneNumber() {
     return ParseSum();
 }
 
-std::uint32_t Assembler::ParseExpression() {
+std::uint32_t Assembler::ExpressionValue() {
     expr_.SetLastOperator(0);
     SkipBlanks();
     std::uint8_t op = 0;
@@ -208,8 +208,8 @@ std::uint32_t Assembler::ParseFactor() {
 
 // A string of up to four characters, the first in the low byte.
 std::uint32_t Assembler::ParseCharacterValue() {
-    const std::string text = ParseStringExpr();
-    if (LineFailed()) return 0;
+    std::string text;
+    if (!ParseStringExpr(text)) return 0;
     if (text.size() > 4) {
         ReportError("String value too long!");
         return 0;
@@ -370,7 +370,7 @@ std::uint32_t Assembler::ParseNumber() {
     return static_cast<std::uint32_t>(value);
 }
 
-std::string Assembler::ParseStringExpr() {
+std::string Assembler::StringExprValue() {
     std::string result;
     for (;;) {
         SkipBlanks();

@@ -179,8 +179,10 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
     case kHdrDword:
     case kHdrRound:
     case kHdrFillTo:
-        value = ParseRangedValue(kind == kHdrByte ? 1 : kind == kHdrWord ? 2 : 0);
-        return !LineFailed();
+        return static_cast<bool>(ParseRangedValue(kind == kHdrByte   ? 1
+                                                  : kind == kHdrWord ? 2
+                                                                     : 0,
+                                                  value));
     case kHdrMemo:
         return ReadHeaderLetter(value);
     case kHdrMemoOffs:
@@ -191,8 +193,8 @@ bool Assembler::ReadHeaderOperands(std::uint32_t kind, std::uint32_t& value, std
 }
 
 bool Assembler::AddHeaderText() {
-    const std::string text = ParseStringExpr();
-    if (LineFailed()) return false;
+    std::string text;
+    if (!ParseStringExpr(text)) return false;
     header_.AddItem(kHdrText, 0, 0, text, 0);
     return true;
 }
@@ -201,8 +203,8 @@ bool Assembler::AddHeaderText() {
 bool Assembler::AddHeaderOffWrite(std::uint32_t sizeCode) {
     std::uint32_t mark = 0;
     if (!ReadHeaderLetter(mark)) return false;
-    const std::uint32_t operand = ParseExpression();
-    if (LineFailed()) return false;
+    std::uint32_t operand = 0;
+    if (!ParseExpression(operand)) return false;
     // A division by zero would only show when the header is written.
     if ((LastOperator() == 2 || LastOperator() == 3) && operand == 0) {
         ReportError("Divide by 0!");

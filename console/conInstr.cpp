@@ -289,7 +289,7 @@ void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t t
 
 // A type is nearly always a short decimal number followed by a blank: read at once; any
 // other form goes through the value reader.
-std::uint32_t Assembler::ParseInstrType() {
+std::uint32_t Assembler::InstrTypeValue() {
     SkipBlanks();
     TSourceFrame& f = Frame();
     if (f.position == 0) return ParsePrimary();
@@ -344,10 +344,10 @@ bool Assembler::DefineInstr() {
         SetShort(instrName_, name);
         name = instrName_;
     }
-    const std::uint32_t type1 = ParseInstrType();
-    if (LineFailed()) return false;
-    const std::uint32_t type2 = ParseInstrType();
-    if (LineFailed()) return false;
+    std::uint32_t type1 = 0;
+    if (!ParseInstrType(type1)) return false;
+    std::uint32_t type2 = 0;
+    if (!ParseInstrType(type2)) return false;
     const std::string_view data = ScanWord();
     if (data.empty()) {
         ReportError("Instruction data expected!");
@@ -368,7 +368,7 @@ bool Assembler::DefineInstr() {
 // ---------------------------------------------------------------- operands
 
 void Assembler::ParseOperatorTail(OperandSlot& slot) {
-    slot.value = ParseExpression();
+    slot.value = ExpressionValue();
     slot.op = LastOperator();
 }
 
@@ -388,7 +388,7 @@ const TIdentData* Assembler::FindValueEquate(std::string_view name) const {
 
 // A value equate's value combined with an operator tail that may follow it.
 void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) {
-    const std::uint32_t operand = ParseExpression();
+    const std::uint32_t operand = ExpressionValue();
     slot.op = LastOperator();
     slot.value =
         LastOperator() != 0 ? ApplyOperator(equate.value2, LastOperator(), operand) : equate.value2;
@@ -398,7 +398,7 @@ void Assembler::ParseEquateOperand(OperandSlot& slot, const TIdentData& equate) 
 void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std::uint8_t valueCode,
                                   std::uint8_t nameCode) {
     if (word.empty()) {
-        slot.value = ParseRangedValue(0);
+        slot.value = RangedValue(0);
         slot.typeCode = valueCode;
     } else if (const TIdentData* d = FindValueEquate(word)) {
         slot.typeCode = valueCode;
@@ -410,7 +410,7 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
     }
 }
 
-void Assembler::ParseInstrOperand(int k) {
+void Assembler::ReadOperand(int k) {
     OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     slot.Clear();
     SkipBlanks();
@@ -467,8 +467,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
                          IsNameStartChar(c) || c == '$' || c == '(')) {
         return;
     }
-    slot.value = ParseRangedValue(0);
-    if (LineFailed()) return;
+    if (!ParseRangedValue(0, slot.value)) return;
     slot.typeCode = kOperandValue;
     slot.regCode = slot.value == 1 ? kOperandValueOne : kOperandNone;
     SkipBlanks();
@@ -480,8 +479,8 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     }
     AdvanceChar();
     const std::uint32_t segment = slot.value;
-    const std::uint32_t offset = ParseRangedValue(0);
-    if (LineFailed()) return;
+    std::uint32_t offset = 0;
+    if (!ParseRangedValue(0, offset)) return;
     slot.Clear();
     slot.value = offset;
     slot.typeCode = kOperandFarAddress;
@@ -511,8 +510,7 @@ void Assembler::ParseValueOfOperand(OperandSlot& slot) {
 void Assembler::ParseSizedOperand(OperandSlot& slot, std::uint8_t size) {
     std::string x = GetToken();
     if (x.empty()) {
-        slot.value = ParseRangedValue(static_cast<std::uint8_t>(size + 1));
-        if (LineFailed()) return;
+        if (!ParseRangedValue(static_cast<std::uint8_t>(size + 1), slot.value)) return;
         slot.typeCode = static_cast<std::uint8_t>(kOperandByteValue + size);
         slot.regCode = slot.value == 1 ? kOperandValueOne : kOperandNone;
         return;
@@ -543,8 +541,8 @@ void Assembler::ParseSegmentOverride(OperandSlot& slot, std::uint8_t seg) {
     SkipBlanks();
     const std::string x = GetToken();
     if (x.empty()) {
-        const std::uint32_t value = ParseRangedValue(0);
-        if (LineFailed()) return; // stays the segment register
+        std::uint32_t value = 0;
+        if (!ParseRangedValue(0, value)) return; // stays the segment register
         slot.regCode = 0;
         slot.name = {};
         slot.value = value;
@@ -870,25 +868,26 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
 
 // Reads operand 1 and, after a comma, operand 2 into the slots, noting where each one's text
 // lies.
-void Assembler::ReadInstrOperands(OperandSpans& spans) {
+Status Assembler::ReadInstrOperands(OperandSpans& spans) {
     // Operand 1 clears its own slot.
     slots_[2].Clear();
     spans.from[0] = Frame().position;
     SkipBlanks();
     const std::uint32_t start = Frame().position;
-    ParseInstrOperand(1);
-    if (LineFailed()) return;
+    if (!ParseInstrOperand(1)) return Status::Failed();
     spans.to[0] = Frame().position;
     spans.written[0] = spans.to[0] != start;
-    if (slots_[1].typeCode == kOperandNone || slots_[1].typeCode == kOperandFarAddress) return;
+    if (slots_[1].typeCode == kOperandNone || slots_[1].typeCode == kOperandFarAddress)
+        return Status::Ok();
     SkipBlanks();
-    if (AtLineEnd() || CurChar() != ',') return;
+    if (AtLineEnd() || CurChar() != ',') return Status::Ok();
     AdvanceChar();
     spans.from[1] = Frame().position;
     SkipBlanks();
     spans.written[1] = true;
-    ParseInstrOperand(2);
+    const Status read = ParseInstrOperand(2);
     spans.to[1] = Frame().position;
+    return read;
 }
 
 // The lists of a group's entries that fit the slots: each type code's low byte is the slot's
@@ -1025,11 +1024,10 @@ bool Assembler::IsStatementWord(std::string_view word) {
            IsDirectiveWord(word);
 }
 
-void Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
-    if (group == kNoEntry) return;
+Status Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
+    if (group == kNoEntry) return LineStatus();
     OperandSpans spans;
-    ReadInstrOperands(spans);
-    if (LineFailed()) return;
+    if (!ReadInstrOperands(spans)) return Status::Failed();
 
     const std::uint32_t first = FirstFittingEntry(group);
     if (first != kNoEntry && IsHexDigit(instrs_.Entry(first).data[2])) {
@@ -1037,12 +1035,12 @@ void Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) {
         const TInstr& entry = instrs_.Entry(first);
         if (!DropsOperand(entry, spans)) {
             EncodeFittingEntry(entry, spans);
-            return;
+            return LineStatus();
         }
     } else if (first != kNoEntry && EncodeInTableOrder(group, spans)) {
-        return;
+        return LineStatus();
     }
-    ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+    return ReportError("Illegal use of " + Quoted(mnemonic) + "!");
 }
 
 } // namespace con

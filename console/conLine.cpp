@@ -83,8 +83,7 @@ void Assembler::ProcessLine() {
         ProcessStatementLine(group);
         return;
     }
-    AssembleInstr(word, group);
-    if (LineFailed()) return;
+    if (!AssembleInstr(word, group)) return;
     if (instructionDone_) {
         ExpectEndOfLine();
         return;
@@ -141,8 +140,7 @@ void Assembler::ProcessStatementLine(std::uint32_t group) {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
-    AssembleInstr(lineWord1_, group);
-    if (LineFailed()) return;
+    if (!AssembleInstr(lineWord1_, group)) return;
     if (instructionDone_) {
         ExpectEndOfLine();
         return;
@@ -201,12 +199,12 @@ bool Assembler::ProcessCounterStatement(std::string_view w) {
     } else if (WordIs(w, "COUNTER.DEC")) {
         --counter;
     } else if (WordIs(w, "COUNTER.SET")) {
-        const std::uint32_t value = ParseRangedValue(0);
-        if (LineFailed()) return true;
+        std::uint32_t value = 0;
+        if (!ParseRangedValue(0, value)) return true;
         counter = value;
     } else if (WordIs(w, "COUNTER.INDEX")) {
-        const std::uint32_t value = ParseRangedValue(1);
-        if (LineFailed()) return true;
+        std::uint32_t value = 0;
+        if (!ParseRangedValue(1, value)) return true;
         statements_.SelectCounter(value);
     } else if (WordIs(w, "COUNTER.RESETALL")) {
         statements_.ResetCounters();
@@ -273,8 +271,7 @@ bool Assembler::ProcessOneWordStatement() {
 
 void Assembler::ProcessInclude() {
     std::string name;
-    ParseStringValue(name);
-    if (LineFailed()) return;
+    if (!ParseStringValue(name)) return;
     name = FoldNameCase(name);
     if (name.empty()) {
         ReportError("Filename expected!");
@@ -471,11 +468,11 @@ bool Assembler::ProcessNamedBlock(const std::string& name, std::string_view w) {
 // false for any other word.
 bool Assembler::ProcessNamedEquate(std::string_view w) {
     if (WordIs(w, "EQU")) {
-        const std::uint32_t value = ParseRangedValue(0);
-        if (!LineFailed()) DefineEquate(kValueEquate, {}, value);
+        std::uint32_t value = 0;
+        if (ParseRangedValue(0, value)) DefineEquate(kValueEquate, {}, value);
     } else if (WordIs(w, "EQUS")) {
-        const std::string text = ParseStringExpr();
-        if (!LineFailed()) DefineEquate(kStringEquate, text, 0);
+        std::string text;
+        if (ParseStringExpr(text)) DefineEquate(kStringEquate, text, 0);
     } else if (WordIs(w, "EQUF")) {
         DefineEquate(kStringEquate, sources_.FileFrame().name, 0);
     } else if (WordIs(w, "EQUD")) {

@@ -54,8 +54,9 @@ std::string InstrLineText(std::string_view mnemonic, std::uint16_t type1, std::u
     return InstrLine(mnemonic, type1, type2, data);
 }
 
-void ReportAsmError(Engine& e, std::string_view text) {
+Failure ReportAsmError(Engine& e, std::string_view text) {
     if (!e.Errors.StatementErrorFlag) ReportAsmError(e.Errors, AtCurrentLine(e), text);
+    return {};
 }
 
 void ReportAsmWarning(Engine& e, std::string_view text) {
@@ -74,6 +75,10 @@ StatementScope::StatementScope(Engine& e) noexcept : StatementScope(e.Errors) {}
 
 bool StatementFailed(const Engine& e) {
     return e.Errors.StatementErrorFlag;
+}
+
+Status StatementStatus(const Engine& e) {
+    return StatementStatus(e.Errors);
 }
 
 void DisplayMessage(Engine& e, std::string_view text) {
@@ -107,6 +112,14 @@ void LineSkipChar(Engine& e, char c) {
 void LineGetNameInto(Engine& e, std::string& out) {
     LineGetNameInto(e, Scanner(e), out);
 }
+Status LineGetName(Engine& e, std::string& out) {
+    LineGetNameInto(e, Scanner(e), out);
+    return StatementStatus(e.Errors);
+}
+Status LineGetName(Engine& e, LineScanner s, std::string& out) {
+    LineGetNameInto(e, s, out);
+    return StatementStatus(e.Errors);
+}
 std::string_view LineGetNameView(Engine& e) {
     if (std::string_view name; NameViewInPlace(CurrentSource(e.Src), e.Aliases, name)) return name;
     return LineGetNameViewInFull(e, Scanner(e), e.Parse);
@@ -119,43 +132,62 @@ bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::
         return mayBe;
     return LineGetNameThenMayBeInFull(e, Scanner(e), out, a, b);
 }
-std::string LineGetQuoted(Engine& e) {
-    return LineGetQuoted(e, Scanner(e));
+Status LineGetQuoted(Engine& e, std::string& out) {
+    out = LineGetQuoted(e, Scanner(e));
+    return StatementStatus(e.Errors);
+}
+Status LineGetQuoted(Engine& e, LineScanner s, std::string& out) {
+    out = LineGetQuoted(e, s);
+    return StatementStatus(e.Errors);
 }
 void LineGetWordInto(Engine& e, std::string& word) {
     LineGetWordInto(Scanner(e), word);
 }
-void ExpectEndOfLine(Engine& e) {
+void EndStatement(Engine& e) {
     ExpectEndOfLine(e, Scanner(e));
 }
+Status ExpectEndOfLine(Engine& e) {
+    ExpectEndOfLine(e, Scanner(e));
+    return StatementStatus(e.Errors);
+}
 
-std::int64_t EvalExpr(Engine& e) {
-    return EvalExpr(e.Eval);
+Status EvalExpr(Engine& e, std::int64_t& out) {
+    out = EvalExpr(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalTerm(Engine& e) {
-    return EvalTerm(e.Eval);
+Status EvalTerm(Engine& e, std::int64_t& out) {
+    out = EvalTerm(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalPower(Engine& e) {
-    return EvalPower(e.Eval);
+Status EvalPower(Engine& e, std::int64_t& out) {
+    out = EvalPower(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalUnary(Engine& e) {
-    return EvalUnary(e.Eval);
+Status EvalUnary(Engine& e, std::int64_t& out) {
+    out = EvalUnary(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalPrimary(Engine& e) {
-    return EvalPrimary(e.Eval);
+Status EvalPrimary(Engine& e, std::int64_t& out) {
+    out = EvalPrimary(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalFactor(Engine& e) {
-    return EvalFactor(e.Eval);
+Status EvalFactor(Engine& e, std::int64_t& out) {
+    out = EvalFactor(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalOperatorTail(Engine& e) {
-    return EvalOperatorTail(e.Eval);
+Status EvalOperatorTail(Engine& e, std::int64_t& out) {
+    out = EvalOperatorTail(e.Eval);
+    return StatementStatus(e.Errors);
 }
-std::int64_t EvalSized(Engine& e, std::int32_t sizeCode) {
-    if (std::int64_t v = 0; TakeSizedNumber(Scanner(e), e.Parse, e.Errors, sizeCode, v)) return v;
-    return EvalSizedInFull(e.Eval, sizeCode);
+Status EvalSized(Engine& e, std::int32_t sizeCode, std::int64_t& out) {
+    // The in-place reading takes nothing once the statement has failed.
+    if (TakeSizedNumber(Scanner(e), e.Parse, e.Errors, sizeCode, out)) return Status::Ok();
+    out = EvalSizedInFull(e.Eval, sizeCode);
+    return StatementStatus(e.Errors);
 }
-std::string EvalString(Engine& e) {
-    return EvalString(e.Eval);
+Status EvalString(Engine& e, std::string& out) {
+    out = EvalString(e.Eval);
+    return StatementStatus(e.Errors);
 }
 
 std::string RunPath(const Engine& e, std::string_view path) {

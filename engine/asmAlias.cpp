@@ -27,13 +27,14 @@ const std::string* FindAlias(const AliasModule& a, const std::string& name) {
 }
 
 void HandleAlias(Engine& e, AliasModule& a) {
-    std::string alias = LineGetName(e);
+    std::string alias;
+    if (!LineGetName(e, alias)) return;
     if (alias.empty()) {
         ReportAsmError(e, "Name expected [ALIAS]!");
         return;
     }
-    std::string target = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string target;
+    if (!LineGetName(e, target)) return;
     if (target.empty()) {
         ReportAsmError(e, "Target name expected [ALIAS]!");
         return;
@@ -42,10 +43,10 @@ void HandleAlias(Engine& e, AliasModule& a) {
 }
 
 void HandleAliasChar(Engine& e, AliasModule& a) {
-    std::string from = EvalString(e);
-    if (StatementFailed(e)) return;
-    std::string to = EvalString(e);
-    if (StatementFailed(e)) return;
+    std::string from;
+    if (!EvalString(e, from)) return;
+    std::string to;
+    if (!EvalString(e, to)) return;
     if (from.size() == 1) {
         if (to.size() == 1)
             DefineCharAlias(a, static_cast<std::uint8_t>(from[0]),

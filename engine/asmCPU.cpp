@@ -40,14 +40,14 @@ bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value) {
 }
 
 void HandleProcessor(Engine& e, ProcessorModule& p) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Processor name expected!");
         return;
     }
-    const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e)) return;
+    std::int64_t value = 0;
+    if (!EvalSized(e, SIZE_NONE, value)) return;
     DefineProcessor(e, p, name, value);
 }
 

@@ -45,10 +45,11 @@ void StringItem(const DataScope& d, std::string chars, std::int64_t elem) {
         LineSkipBlanks(d.scan);
         const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            chars += LineGetQuoted(d.e, d.scan);
+            std::string quoted;
+            if (!LineGetQuoted(d.e, d.scan, quoted)) return;
+            chars += quoted;
         } else if (IsNameStart(c)) {
-            LineGetNameInto(d.e, d.scan, name);
-            if (StatementFailed(d.errors)) return;
+            if (!LineGetName(d.e, d.scan, name)) return;
             const TIdent* equate = FindEquate(d.e, name);
             if (equate == nullptr) return;
             const TIdent& id = *equate;
@@ -61,8 +62,8 @@ void StringItem(const DataScope& d, std::string chars, std::int64_t elem) {
                 return;
             }
         } else {
-            const std::int64_t v = EvalFactor(d.e);
-            if (StatementFailed(d.errors)) return;
+            std::int64_t v = 0;
+            if (!EvalFactor(d.e, v)) return;
             chars += std::to_string(v);
         }
         if (StatementFailed(d.errors)) return;
@@ -110,10 +111,10 @@ bool FoldEquateTail(Engine& e, const TIdent& id, const std::string& name, std::i
 }
 
 // The operator and operand after an item's name; op is OP_NONE when none follows.
-std::int64_t ReadItemTail(const DataScope& d, std::int32_t& op) {
-    const std::int64_t v = EvalOperatorTail(d.e);
+Status ReadItemTail(const DataScope& d, std::int64_t& v, std::int32_t& op) {
+    const Status read = EvalOperatorTail(d.e, v);
     op = LastOperator(d.e);
-    return v;
+    return read;
 }
 
 // OFFSET name or SIZE name (word), with its tail, left for the name to be known.
@@ -121,8 +122,8 @@ void OffsetSizeItem(const DataScope& d, std::int32_t sizeCode, const std::string
     const std::string ref = ReadOffsetSizeName(d.e, word);
     if (ref.empty()) return;
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(d, op);
-    if (StatementFailed(d.errors)) return;
+    std::int64_t v = 0;
+    if (!ReadItemTail(d, v, op)) return;
     if (word == "OFFSET")
         AddCodeItem(d.e, {ref, sizeCode, op, v, -1, CODE_EQU_OFFSET});
     else
@@ -132,8 +133,8 @@ void OffsetSizeItem(const DataScope& d, std::int32_t sizeCode, const std::string
 // A name not defined yet: a segment's offset, or a memory name found later.
 void UnknownNameItem(const DataScope& d, std::int32_t sizeCode, const std::string& name) {
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(d, op);
-    if (StatementFailed(d.errors)) return;
+    std::int64_t v = 0;
+    if (!ReadItemTail(d, v, op)) return;
     const std::int64_t seg = FindSegment(d.e, name);
     if (seg >= 0)
         AddCodeItem(d.e, {{}, sizeCode, op, v, seg, CODE_SEG_OFFSET});
@@ -146,8 +147,8 @@ void UnknownNameItem(const DataScope& d, std::int32_t sizeCode, const std::strin
 void OffsetSizeEquateItem(const DataScope& d, std::int32_t sizeCode, const std::string& name,
                           std::int64_t idx) {
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(d, op);
-    if (StatementFailed(d.errors)) return;
+    std::int64_t v = 0;
+    if (!ReadItemTail(d, v, op)) return;
     const TIdent& eq = Ident(d.idents, idx);
     std::int32_t foldOp = OP_NONE;
     std::int64_t constant = 0;
@@ -183,8 +184,8 @@ void EquateItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem,
     case EquateType::INTEGER: {
         const std::int64_t base = id.value;
         std::int32_t op = OP_NONE;
-        const std::int64_t v = ReadItemTail(d, op);
-        if (StatementFailed(d.errors)) return;
+        std::int64_t v = 0;
+        if (!ReadItemTail(d, v, op)) return;
         const std::int64_t value = op == OP_NONE ? base : ApplyOperator(d.e, op, base, v);
         if (!StatementFailed(d.errors))
             EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, value);
@@ -202,8 +203,8 @@ void EquateItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem,
 
 // An item that begins with a name; it ends the item list.
 void NameItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem) {
-    const std::string name = LineGetName(d.e);
-    if (StatementFailed(d.errors)) return;
+    std::string name;
+    if (!LineGetName(d.e, name)) return;
     if (name == "OFFSET" || name == "SIZE") {
         OffsetSizeItem(d, sizeCode, name);
         return;
@@ -218,8 +219,8 @@ void NameItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem) {
         return;
     }
     std::int32_t op = OP_NONE;
-    const std::int64_t v = ReadItemTail(d, op);
-    if (!StatementFailed(d.errors)) AddCodeItem(d.e, {{}, sizeCode, op, v, idx, CODE_MEMORY_ID});
+    std::int64_t v = 0;
+    if (ReadItemTail(d, v, op)) AddCodeItem(d.e, {{}, sizeCode, op, v, idx, CODE_MEMORY_ID});
 }
 
 } // namespace
@@ -231,15 +232,15 @@ void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode
         LineSkipBlanks(d.scan);
         const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
-            std::string chars = LineGetQuoted(d.e, d.scan);
-            if (StatementFailed(d.errors)) return;
+            std::string chars;
+            if (!LineGetQuoted(d.e, d.scan, chars)) return;
             StringItem(d, std::move(chars), elem);
         } else if (IsNameStart(c)) {
             NameItem(d, sizeCode, elem);
             break;
         } else {
-            const std::int64_t v = EvalSized(d.e, sizeCode);
-            if (StatementFailed(d.errors)) return;
+            std::int64_t v = 0;
+            if (!EvalSized(d.e, sizeCode, v)) return;
             EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, v);
         }
         if (StatementFailed(d.errors)) return;
@@ -252,8 +253,8 @@ void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode
 }
 
 void DefineArray(const DataScope& d, std::string_view name) {
-    const std::string word = LineGetName(d.e);
-    if (StatementFailed(d.errors)) return;
+    std::string word;
+    if (!LineGetName(d.e, word)) return;
     if (word.empty()) {
         ReportAsmError(d.e, "Array Type expected!");
         return;
@@ -263,16 +264,16 @@ void DefineArray(const DataScope& d, std::string_view name) {
         ReportAsmError(d.e, "Invalid Type [" + word + "]!");
         return;
     }
-    const std::int64_t value = EvalSized(d.e, type);
-    if (StatementFailed(d.errors)) return;
+    std::int64_t value = 0;
+    if (!EvalSized(d.e, type, value)) return;
     LineSkipBlanks(d.scan);
     if (LineChar(d.scan) != ',') {
         ReportAsmError(d.e, "[ , ] expected!");
         return;
     }
     LineNextChar(d.scan.Src);
-    const std::int64_t count = EvalSized(d.e, SIZE_DWORD);
-    if (StatementFailed(d.errors)) return;
+    std::int64_t count = 0;
+    if (!EvalSized(d.e, SIZE_DWORD, count)) return;
     if (count <= 0) {
         ReportAsmError(d.e, "Array Count must be over 0!");
         return;
@@ -297,13 +298,11 @@ bool ReadIncludeRange(const DataScope& d, std::int64_t& start, std::int64_t& len
     LineSkipBlanks(d.scan);
     if (LineChar(d.scan) != ',') return true;
     LineNextChar(d.scan.Src);
-    start = EvalExpr(d.e);
-    if (StatementFailed(d.errors)) return false;
+    if (!EvalExpr(d.e, start)) return false;
     LineSkipBlanks(d.scan);
     if (LineChar(d.scan) != ',') return true;
     LineNextChar(d.scan.Src);
-    length = EvalExpr(d.e);
-    return !StatementFailed(d.errors);
+    return static_cast<bool>(EvalExpr(d.e, length));
 }
 
 // How many bytes of a file of size bytes the range takes; -1 after the message (word is the
@@ -364,8 +363,8 @@ void EmitFileBytes(const DataScope& d, int fd, std::int64_t start, std::int64_t 
 } // namespace
 
 void HandleIncludeBin(const DataScope& d, const std::string& word) {
-    const std::string name = EvalString(d.e);
-    if (StatementFailed(d.errors)) return;
+    std::string name;
+    if (!EvalString(d.e, name)) return;
     if (name.empty()) {
         ReportAsmError(d.e, "Filename expected!");
         return;
@@ -378,8 +377,7 @@ void HandleIncludeBin(const DataScope& d, const std::string& word) {
     std::int64_t start = 0, length = 0;
     if (!ReadIncludeRange(d, start, length)) return;
     // Nothing is placed for a statement that does not end here.
-    ExpectEndOfLine(d.e);
-    if (StatementFailed(d.errors)) return;
+    if (!ExpectEndOfLine(d.e)) return;
     // Non-blocking open: FileExists saw a regular file, but a FIFO put in its place meanwhile
     // must not hang the run.
     zfs::Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

@@ -59,14 +59,12 @@ void ChangeCase(Engine& e, ValuePoolModule& pool, std::int64_t idx, bool upper) 
 bool ReadItemAndName(Engine& e, std::string_view directive,
                      const std::array<std::string_view, 3>& items, const char* missing,
                      std::string& item, std::string& name) {
-    item = ReadDirectiveItem(e, directive);
-    if (StatementFailed(e)) return false;
+    if (!ReadDirectiveItem(e, directive, item)) return false;
     if (item != items[0] && item != items[1] && item != items[2]) {
         ReportInvalidItem(e, item, directive);
         return false;
     }
-    LineGetNameInto(e, name);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);
         return false;
@@ -82,13 +80,13 @@ void HandleDisk(Engine& e, const std::string& workDir) {
                          "Equate expected [.DISK]!", item, target))
         return;
     if (item == "FILEEXISTS") {
-        const std::string name = EvalString(e);
-        if (!StatementFailed(e)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
+        std::string name;
+        if (EvalString(e, name)) SetIntegerEquate(e, target, FileHasAge(e, name) ? 1 : 0);
     } else if (item == "GETDIR") {
         SetStringEquateText(e, target, CurrentDirectory(workDir));
     } else {
-        const std::int64_t drive = EvalSized(e, SIZE_BYTE);
-        if (StatementFailed(e)) return;
+        std::int64_t drive = 0;
+        if (!EvalSized(e, SIZE_BYTE, drive)) return;
         if (drive < 0 || drive > 26) {
             ReportAsmError(e, "Invalid Drive ID [.DISK]!");
             return;
@@ -103,8 +101,8 @@ void HandleString(Engine& e, ValuePoolModule& pool) {
                          "String Equate expected [.STRING]!", item, name))
         return;
     if (item == "SET") {
-        const std::string text = EvalString(e);
-        if (!StatementFailed(e)) SetStringEquateText(e, name, text);
+        std::string text;
+        if (EvalString(e, text)) SetStringEquateText(e, name, text);
         return;
     }
     const std::int64_t idx = StringEquate(e, name);

@@ -18,14 +18,15 @@ bool ReadForwardTail(Engine& e, const std::string& name, std::uint8_t& op, std::
     const char c = LineNextNonBlank(e);
     if (c == '+' || c == '-') {
         LineTakeChar(e);
-        std::int64_t sum = EvalTerm(e);
+        std::int64_t sum = 0;
+        if (!EvalTerm(e, sum)) return false;
         if (c == '-') sum = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(sum));
         while (!StatementFailed(e)) {
             const char d = LineNextNonBlank(e);
             if (d != '+' && d != '-') break;
             LineTakeChar(e);
-            const std::int64_t t = EvalTerm(e);
-            if (StatementFailed(e)) break;
+            std::int64_t t = 0;
+            if (!EvalTerm(e, t)) break;
             sum = ApplyOperator(e, d == '+' ? OP_ADD : OP_SUB, sum, t);
         }
         op = OP_ADD;
@@ -38,18 +39,23 @@ bool ReadForwardTail(Engine& e, const std::string& name, std::uint8_t& op, std::
         LineTakeChar(e);
     } else if (IsNameStart(c)) {
         const std::int64_t pos = LineMark(e);
-        code = WordOperatorCode(LineGetName(e));
+        std::string word;
+        const Status read = LineGetName(e, word);
+        code = WordOperatorCode(word);
         if (code == OP_NONE) LineRewind(e, pos);
+        if (!read) return false;
     }
     if (code == OP_NONE) return !StatementFailed(e);
-    constant = code == OP_POW ? EvalUnary(e) : EvalPower(e);
-    if (StatementFailed(e)) return false;
+    if (!(code == OP_POW ? EvalUnary(e, constant) : EvalPower(e, constant))) return false;
     op = static_cast<std::uint8_t>(code);
     const char next = LineNextNonBlank(e);
     bool more = next == '+' || next == '-' || next == '*' || next == '/' || next == '^';
     if (!more && IsNameStart(next)) {
         const std::int64_t pos = LineMark(e);
-        more = WordOperatorCode(LineGetName(e)) != OP_NONE;
+        std::string word;
+        // Only a look ahead: the statement goes on to its end-of-line check either way.
+        static_cast<void>(LineGetName(e, word));
+        more = WordOperatorCode(word) != OP_NONE;
         LineRewind(e, pos);
     }
     if (more) {
@@ -69,8 +75,8 @@ void AppendText(ValuePoolModule& pool, std::string_view text, std::int64_t& leng
 void DefineEquate(Engine& e, const std::string& name) {
     LineNextNonBlank(e);
     const std::int64_t pos = LineMark(e);
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!LineGetName(e, word)) return;
     if (word == "OFFSET" || word == "SIZE") {
         const std::string ref = ReadOffsetSizeName(e, word);
         if (ref.empty()) return;
@@ -86,8 +92,8 @@ void DefineEquate(Engine& e, const std::string& name) {
         }
     }
     LineRewind(e, pos);
-    const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (!StatementFailed(e)) DefineIntegerEquate(e, name, value);
+    std::int64_t value = 0;
+    if (EvalSized(e, SIZE_NONE, value)) DefineIntegerEquate(e, name, value);
 }
 
 namespace {
@@ -135,8 +141,8 @@ bool AppendEquateText(Engine& e, ValuePoolModule& pool, const std::string& name,
 // #code in EQUS: one character by its code.
 bool AppendCharCode(Engine& e, ValuePoolModule& pool, std::int64_t& length) {
     LineTakeChar(e);
-    const std::int64_t code = EvalFactor(e);
-    if (StatementFailed(e)) return false;
+    std::int64_t code = 0;
+    if (!EvalFactor(e, code)) return false;
     if (code < 0 || code > 255) {
         ReportAsmError(e, "ASCII out of range (0-255)!");
         return false;
@@ -151,20 +157,19 @@ bool AppendCharCode(Engine& e, ValuePoolModule& pool, std::int64_t& length) {
 bool AppendStringPart(Engine& e, ValuePoolModule& pool, std::string& name, std::int64_t& length) {
     const char c = LineNextNonBlank(e);
     if (IsNameStart(c)) {
-        LineGetNameInto(e, name);
-        if (StatementFailed(e)) return false;
+        if (!LineGetName(e, name)) return false;
         if (name == "OFFSET" || name == "SIZE") return AppendOffsetSizeText(e, pool, name, length);
         return AppendEquateText(e, pool, name, length);
     }
     if (c == '"' || c == '\'') {
-        const std::string text = LineGetQuoted(e);
-        if (StatementFailed(e)) return false;
+        std::string text;
+        if (!LineGetQuoted(e, text)) return false;
         AppendText(pool, text, length);
         return true;
     }
     if (c == '#') return AppendCharCode(e, pool, length);
-    const std::int64_t v = EvalFactor(e);
-    if (StatementFailed(e)) return false;
+    std::int64_t v = 0;
+    if (!EvalFactor(e, v)) return false;
     AppendText(pool, std::to_string(v), length);
     return true;
 }
@@ -185,8 +190,8 @@ void DefineStringEquate(Engine& e, ValuePoolModule& pool, const std::string& nam
 }
 
 void HandleDelete(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (!DeleteIdents(e, name)) ReportAsmError(e, "Identifier not found [" + name + "]!");
 }
 
@@ -211,8 +216,8 @@ std::int64_t AssignTarget(Engine& e, std::string_view name) {
 } // namespace
 
 std::string ReadOffsetSizeName(Engine& e, const std::string& word) {
-    std::string ref = LineGetName(e);
-    if (StatementFailed(e)) return {};
+    std::string ref;
+    if (!LineGetName(e, ref)) return {};
     if (ref.empty()) ReportAsmError(e, "Name expected after [" + word + "]!");
     return ref;
 }

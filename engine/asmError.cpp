@@ -44,12 +44,13 @@ std::string CounterLabelText(const ErrorCounters& c) {
     return std::to_string(c.ErrorCount) + " / " + std::to_string(c.WarningCount);
 }
 
-void ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
-    if (c.StatementErrorFlag) return;
+Failure ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text) {
+    if (c.StatementErrorFlag) return {};
     DisplayMessage(to.Host, to.Messages, Positioned(to, "ERROR: ", text));
     c.StatementErrorFlag = true;
     ++c.ErrorCount;
     UpdateCounterLabel(c, to);
+    return {};
 }
 
 void ReportAsmWarning(ErrorCounters& c, const ReportTarget& to, std::string_view text) {

@@ -29,8 +29,26 @@ struct ReportTarget {
     std::int64_t Line = 0;
 };
 
+// Whether the current statement goes on after a step that may report an error on it. The
+// caller tests it or returns it, so that no step reads on in a statement that has failed.
+class [[nodiscard]] Status {
+  public:
+    static constexpr Status Ok() noexcept { return Status(true); }
+    static constexpr Status Failed() noexcept { return Status(false); }
+    constexpr explicit operator bool() const noexcept { return ok_; }
+
+  private:
+    constexpr explicit Status(bool ok) noexcept : ok_(ok) {}
+    bool ok_;
+};
+
+// What an error report gives: a failed Status, for `return ReportAsmError(e, ...);`.
+struct Failure {
+    constexpr operator Status() const noexcept { return Status::Failed(); }
+};
+
 void ResetErrorState(ErrorCounters& c, EngineHost& host);
-void ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
+Failure ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
 void ReportAsmWarning(ErrorCounters& c, const ReportTarget& to, std::string_view text);
 void ReportAsmFatal(ErrorCounters& c, const ReportTarget& to, std::string_view text);
 void ReportSetupError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
@@ -38,12 +56,14 @@ std::string CounterLabelText(const ErrorCounters& c);
 
 // The same against the current line of e's current source: the reporters every statement
 // uses (bound at the top, Engine.cpp).
-void ReportAsmError(Engine& e, std::string_view text);
+Failure ReportAsmError(Engine& e, std::string_view text);
 void ReportAsmWarning(Engine& e, std::string_view text);
 void ReportAsmFatal(Engine& e, std::string_view text);
 void ReportSetupError(Engine& e, std::string_view text);
 // True when e's current statement has failed.
 bool StatementFailed(const Engine& e);
+// Whether e's current statement goes on, as a Status.
+Status StatementStatus(const Engine& e);
 
 // A message text quotes words, names and paths from the source as they stand; a text over
 // kMaxMessageText characters keeps its first kMessageHead and its last kMessageTail characters
@@ -56,6 +76,10 @@ std::string BoundedMessageText(std::string_view text);
 // True when the current statement has failed.
 inline bool StatementFailed(const ErrorCounters& c) {
     return c.StatementErrorFlag;
+}
+// Whether the current statement goes on, as a Status.
+inline Status StatementStatus(const ErrorCounters& c) {
+    return c.StatementErrorFlag ? Status::Failed() : Status::Ok();
 }
 
 // Makes a block one statement of its own, as each source line is: its first error is reported

@@ -390,24 +390,19 @@ struct BlockArgs {
 };
 
 bool ReadBlockArgs(Engine& e, BlockArgs& b) {
-    b.sizeCode = ReadDirectiveType(e, ".FILE");
-    if (StatementFailed(e)) return false;
-    b.array = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!ReadDirectiveType(e, ".FILE", b.sizeCode)) return false;
+    if (!LineGetName(e, b.array)) return false;
     if (b.array.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.FILE]!");
         return false;
     }
-    b.start = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e)) return false;
-    b.count = EvalSized(e, SIZE_DWORD);
-    return !StatementFailed(e);
+    if (!EvalSized(e, SIZE_DWORD, b.start)) return false;
+    return static_cast<bool>(EvalSized(e, SIZE_DWORD, b.count));
 }
 
 // A target name; reports an empty one with the given message.
 bool ReadTarget(Engine& e, std::string& target, const char* message) {
-    target = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, target)) return false;
     if (target.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -416,20 +411,20 @@ bool ReadTarget(Engine& e, std::string& target, const char* message) {
 }
 
 void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
-    const std::string method = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string method;
+    if (!LineGetName(e, method)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / STRINGLN / BLOCK] expected [.FILE]!");
         return;
     }
     if (method == "VALUE") {
-        const std::int32_t code = ReadDirectiveType(e, ".FILE");
-        if (StatementFailed(e)) return;
-        const std::int64_t value = EvalSized(e, code);
-        if (!StatementFailed(e)) WriteFileValue(e, m, object, code, value);
+        std::int32_t code = 0;
+        if (!ReadDirectiveType(e, ".FILE", code)) return;
+        std::int64_t value = 0;
+        if (EvalSized(e, code, value)) WriteFileValue(e, m, object, code, value);
     } else if (method == "STRING" || method == "STRINGLN") {
-        const std::string text = EvalString(e);
-        if (!StatementFailed(e)) WriteFileString(e, m, object, text, method == "STRINGLN");
+        std::string text;
+        if (EvalString(e, text)) WriteFileString(e, m, object, text, method == "STRINGLN");
     } else if (method == "BLOCK") {
         BlockArgs b;
         if (ReadBlockArgs(e, b))
@@ -440,16 +435,18 @@ void FileWrite(Engine& e, FileModule& m, GenModule& gen, const std::string& obje
 }
 
 void FileRead(Engine& e, FileModule& m, GenModule& gen, const std::string& object) {
-    const std::string method = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string method;
+    if (!LineGetName(e, method)) return;
     if (method.empty()) {
         ReportAsmError(e, "[VALUE / STRING / BLOCK] expected [.FILE]!");
         return;
     }
     std::string target;
     if (method == "VALUE") {
-        const std::int32_t code = ReadDirectiveType(e, ".FILE");
-        if (StatementFailed(e) || !ReadTarget(e, target, "Target Equate expected [.FILE]!")) return;
+        std::int32_t code = 0;
+        if (!ReadDirectiveType(e, ".FILE", code) ||
+            !ReadTarget(e, target, "Target Equate expected [.FILE]!"))
+            return;
         std::int64_t value = 0;
         if (ReadFileValue(e, m, object, code, value)) SetIntegerEquate(e, target, value);
     } else if (method == "STRING") {
@@ -479,16 +476,16 @@ Getter FindGetter(std::string_view item) {
 } // namespace
 
 void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
-    const std::string item = ReadDirectiveItem(e, ".FILE");
-    if (StatementFailed(e) || item.empty()) return;
+    std::string item;
+    if (!ReadDirectiveItem(e, ".FILE", item) || item.empty()) return;
     const Getter getter = FindGetter(item);
     if (getter == nullptr && item != "NEW" && item != "OPEN" && item != "CLOSE" && item != "SEEK" &&
         item != "WRITE" && item != "READ") {
         ReportInvalidItem(e, item, ".FILE");
         return;
     }
-    const std::string object = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string object;
+    if (!LineGetName(e, object)) return;
     if (object.empty()) {
         ReportAsmError(e, "File Object Name expected [.FILE]!");
         return;
@@ -499,13 +496,13 @@ void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
         const std::int64_t value = getter(e, m, object);
         if (!StatementFailed(e)) SetIntegerEquate(e, target, value);
     } else if (item == "NEW") {
-        const std::string fileName = EvalString(e);
-        if (!StatementFailed(e)) NewFileObject(e, m, object, fileName);
+        std::string fileName;
+        if (EvalString(e, fileName)) NewFileObject(e, m, object, fileName);
     } else if (item == "OPEN") {
-        const std::string fileName = EvalString(e);
-        if (StatementFailed(e)) return;
-        const std::string mode = LineGetName(e);
-        if (StatementFailed(e)) return;
+        std::string fileName;
+        if (!EvalString(e, fileName)) return;
+        std::string mode;
+        if (!LineGetName(e, mode)) return;
         if (mode.empty()) {
             ReportAsmError(e, "[WRITE or READ] expected [.FILE]!");
         } else if (mode != "READ" && mode != "WRITE") {
@@ -516,8 +513,8 @@ void HandleFile(Engine& e, FileModule& m, GenModule& gen) {
     } else if (item == "CLOSE") {
         CloseFileObject(e, m, object);
     } else if (item == "SEEK") {
-        const std::int64_t position = EvalSized(e, SIZE_DWORD);
-        if (!StatementFailed(e)) SeekFileObject(e, m, object, position);
+        std::int64_t position = 0;
+        if (EvalSized(e, SIZE_DWORD, position)) SeekFileObject(e, m, object, position);
     } else if (item == "WRITE") {
         FileWrite(e, m, gen, object);
     } else {

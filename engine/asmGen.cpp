@@ -22,11 +22,10 @@
 
 namespace engine {
 
-std::string ReadDirectiveItem(Engine& e, std::string_view directive) {
-    std::string word = LineGetName(e);
-    if (!StatementFailed(e) && word.empty())
-        ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
-    return word;
+Status ReadDirectiveItem(Engine& e, std::string_view directive, std::string& word) {
+    if (!LineGetName(e, word)) return Status::Failed();
+    if (word.empty()) return ReportAsmError(e, "Item expected [" + std::string(directive) + "]!");
+    return Status::Ok();
 }
 
 void ReportInvalidItem(Engine& e, const std::string& word, std::string_view directive) {
@@ -34,8 +33,7 @@ void ReportInvalidItem(Engine& e, const std::string& word, std::string_view dire
 }
 
 bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive) {
-    LineGetNameInto(e, name);
-    if (StatementFailed(e)) return false;
+    if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, "Target Equate expected [" + std::string(directive) + "]!");
         return false;
@@ -43,23 +41,22 @@ bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directiv
     return true;
 }
 
-std::int32_t ReadDirectiveType(Engine& e, std::string_view directive) {
+Status ReadDirectiveType(Engine& e, std::string_view directive, std::int32_t& code) {
     const std::string inDirective = " [" + std::string(directive) + "]!";
-    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective);
+    return ReadTypeWord(e, "Type expected" + inDirective, "Invalid Type [", "]" + inDirective,
+                        code);
 }
 
-std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
-                          std::string_view invalidTail) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return SIZE_NONE;
-    if (word.empty()) {
-        ReportAsmError(e, missing);
-        return SIZE_NONE;
-    }
-    const std::int32_t code = TypeWordCode(word);
+Status ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                    std::string_view invalidTail, std::int32_t& code) {
+    code = SIZE_NONE;
+    std::string word;
+    if (!LineGetName(e, word)) return Status::Failed();
+    if (word.empty()) return ReportAsmError(e, missing);
+    code = TypeWordCode(word);
     if (code == SIZE_NONE)
-        ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
-    return code;
+        return ReportAsmError(e, std::string(invalidHead).append(word).append(invalidTail));
+    return Status::Ok();
 }
 
 namespace {
@@ -84,8 +81,8 @@ bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text) {
     const TSource* src = Expansion(e, sources, "Can only get Parameter from [MACRO/OBJECT]!");
     if (src == nullptr) return false;
     const std::int64_t count = src->argCount;
-    const std::int64_t index = EvalExpr(e);
-    if (StatementFailed(e)) return false;
+    std::int64_t index = 0;
+    if (!EvalExpr(e, index)) return false;
     if (index < 0 || index >= count) {
         ReportAsmError(e, "Invalid Parameter Index [" + std::to_string(index) + "]!");
         return false;
@@ -177,8 +174,8 @@ int FindWord(const WordMap& m, const std::string& word) {
 }
 
 void GetArrayCount(Engine& e, const std::string& target) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Array Name expected [.GET]!");
         return;
@@ -216,8 +213,8 @@ std::string RunFileName(const MainState& m, const SourceModule& sources, int ite
 // EXTRACTFILEDIR, EXTRACTFILEEXT, EXTRACTFILENAME, EXTRACTFILEPATH: that part of the path
 // the statement gives.
 void GetFilePart(Engine& e, ValuePoolModule& pool, int item, const std::string& target) {
-    const std::string path = EvalString(e);
-    if (StatementFailed(e)) return;
+    std::string path;
+    if (!EvalString(e, path)) return;
     const std::string part = item == GET_EXTRACTFILEDIR    ? ExtractFileDir(path)
                              : item == GET_EXTRACTFILEEXT  ? std::string(zfs::ExtensionOf(path))
                              : item == GET_EXTRACTFILENAME ? std::string(zfs::FileNamePart(path))
@@ -296,15 +293,15 @@ void SetStringEquateText(Engine& e, ValuePoolModule& pool, std::string_view name
 }
 
 void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool) {
-    const std::string word = ReadDirectiveItem(e, ".GET");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".GET", word)) return;
     const int item = FindWord(GetItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GET");
         return;
     }
-    const std::string target = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string target;
+    if (!LineGetName(e, target)) return;
     if (target.empty()) {
         ReportAsmError(e, item == GET_PARAMETER ? "Source String Equate expected [.GET PARAMETER]!"
                                                 : "Target Equate expected [.GET]!");
@@ -350,10 +347,10 @@ const WordMap& GenItems() {
 
 // RELADDRESS, MEMADDRESS, SEGOFFSET, SEGSIZE: type, name, tail.
 void GenAddress(Engine& e, int item) {
-    const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e)) return;
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::int32_t type = 0;
+    if (!ReadDirectiveType(e, ".GEN", type)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.GEN]!");
         return;
@@ -366,9 +363,10 @@ void GenAddress(Engine& e, int item) {
             return;
         }
     }
-    const std::int64_t constant = EvalOperatorTail(e);
+    std::int64_t constant = 0;
+    const Status read = EvalOperatorTail(e, constant);
     const std::int32_t op = LastOperator(e);
-    if (StatementFailed(e)) return;
+    if (!read) return;
     switch (item) {
     case GEN_RELADDRESS:
         AddCodeItem(e, {name, type, op, constant, -1, CODE_RELATIVE});
@@ -387,8 +385,8 @@ void GenAddress(Engine& e, int item) {
 
 // GETREGCODE, GETREGVALUE: register name, target.
 void GenRegister(Engine& e, const RegisterModule& regs, int item) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Register Name expected [.GEN]!");
         return;
@@ -406,24 +404,24 @@ void GenRegister(Engine& e, const RegisterModule& regs, int item) {
 
 // VALUE: a type and a value of that size.
 void GenValue(Engine& e) {
-    const std::int32_t type = ReadDirectiveType(e, ".GEN");
-    if (StatementFailed(e)) return;
-    const std::int64_t v = EvalSized(e, type);
-    if (!StatementFailed(e)) EmitValueItem(e, type, v);
+    std::int32_t type = 0;
+    if (!ReadDirectiveType(e, ".GEN", type)) return;
+    std::int64_t v = 0;
+    if (EvalSized(e, type, v)) EmitValueItem(e, type, v);
 }
 
 // TEXT: a string, one byte a character.
 void GenText(Engine& e) {
-    const std::string text = EvalString(e);
-    if (StatementFailed(e)) return;
+    std::string text;
+    if (!EvalString(e, text)) return;
     for (char c : text)
         if (!EmitValueItem(e, SIZE_BYTE, static_cast<unsigned char>(c))) return;
 }
 
 // GETRELOCITEM: index, target.
 void GenRelocItem(Engine& e, const std::vector<std::int64_t>& list) {
-    const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e)) return;
+    std::int64_t index = 0;
+    if (!EvalSized(e, SIZE_DWORD, index)) return;
     if (index < 0 || index >= static_cast<std::int64_t>(list.size())) {
         ReportAsmError(e, "Item Index out of range [.GEN]!");
         return;
@@ -449,8 +447,8 @@ void GenProcessorValue(Engine& e, const ProcessorModule& cpu) {
 
 void HandleGen(Engine& e, const RegisterModule& regs, const HeaderModule& hdr,
                const ProcessorModule& cpu) {
-    const std::string word = ReadDirectiveItem(e, ".GEN");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".GEN", word)) return;
     const int item = FindWord(GenItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".GEN");
@@ -632,8 +630,8 @@ const WordMap& DynItems() {
 }
 
 void DynNew(Engine& e, GenModule& g, const std::string& name) {
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!LineGetName(e, word)) return;
     if (word.empty()) {
         ReportAsmError(e, "Dynamic Array Type expected [.DYNARRAY]!");
         return;
@@ -649,14 +647,14 @@ void DynNew(Engine& e, GenModule& g, const std::string& name) {
         ReportAsmError(e, "Invalid Dynamic Array Type [" + word + "]!");
         return;
     }
-    const std::int64_t length = EvalSized(e, SIZE_DWORD);
-    if (!StatementFailed(e)) NewDynArray(e, g, name, type, length);
+    std::int64_t length = 0;
+    if (EvalSized(e, SIZE_DWORD, length)) NewDynArray(e, g, name, type, length);
 }
 
 // The index of SETITEM, GETITEM and GETNAME: 0 .. length; -1 after the message.
 std::int64_t ReadItemIndex(Engine& e, const TDynArray& a) {
-    const std::int64_t index = EvalSized(e, SIZE_DWORD);
-    if (StatementFailed(e)) return -1;
+    std::int64_t index = 0;
+    if (!EvalSized(e, SIZE_DWORD, index)) return -1;
     if (index < 0 || index > a.length) {
         ReportAsmError(e, "Dynamic Array Index out of limit [" + a.name + "]!");
         return -1;
@@ -670,26 +668,25 @@ void DynSetItem(Engine& e, GenModule& g, ValuePoolModule& pool, std::int64_t idx
     TDynArrayItem item;
     switch (DynArrayAt(g, idx).type) {
     case DYN_VALUE:
-        item.value = EvalExpr(e);
+        if (!EvalExpr(e, item.value)) return;
         break;
     case DYN_STRING: {
-        const std::string text = EvalString(e);
-        if (StatementFailed(e)) return;
+        std::string text;
+        if (!EvalString(e, text)) return;
         item.textStart = StartPoolRun(pool);
         item.textLength = static_cast<std::int64_t>(text.size());
         for (char c : text) PutPoolValue(pool, static_cast<unsigned char>(c));
         break;
     }
     default:
-        LineGetNameInto(e, item.nameText);
-        if (StatementFailed(e)) return;
+        if (!LineGetName(e, item.nameText)) return;
         if (item.nameText.empty()) {
             ReportAsmError(e, "Name expected [.DYNARRAY]");
             return;
         }
         break;
     }
-    if (!StatementFailed(e)) DynArrayAt(g, idx).ItemForWrite(index) = std::move(item);
+    DynArrayAt(g, idx).ItemForWrite(index) = std::move(item);
 }
 
 void DynGetItem(Engine& e, const GenModule& g, ValuePoolModule& pool, std::int64_t idx) {
@@ -731,15 +728,15 @@ void DynGetName(Engine& e, GenModule& g, std::int64_t idx) {
 } // namespace
 
 void HandleDynArray(Engine& e, GenModule& g, ValuePoolModule& pool) {
-    const std::string word = ReadDirectiveItem(e, ".DYNARRAY");
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!ReadDirectiveItem(e, ".DYNARRAY", word)) return;
     const int item = FindWord(DynItems(), word);
     if (item < 0) {
         ReportInvalidItem(e, word, ".DYNARRAY");
         return;
     }
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Dynamic Array Name expected [.DYNARRAY]!");
         return;
@@ -749,8 +746,8 @@ void HandleDynArray(Engine& e, GenModule& g, ValuePoolModule& pool) {
         return;
     }
     if (item == DYNI_SETLENGTH) {
-        const std::int64_t length = EvalExpr(e);
-        if (!StatementFailed(e)) SetDynArrayLength(e, g, name, length);
+        std::int64_t length = 0;
+        if (EvalExpr(e, length)) SetDynArrayLength(e, g, name, length);
         return;
     }
     const std::int64_t idx = FindDynArrayOrReport(e, g, name);

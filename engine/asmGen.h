@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asmError.h"
 #include "asmReg.h"
 
 namespace engine {
@@ -127,16 +128,16 @@ std::string ParserGetQuoted(Engine& e, TParse& b, const AliasModule& a);
 
 // The words of .GET, .GEN and .PARSER; directive names the statement in messages.
 // The item word; empty after the message.
-std::string ReadDirectiveItem(Engine& e, std::string_view directive);
+Status ReadDirectiveItem(Engine& e, std::string_view directive, std::string& word);
 void ReportInvalidItem(Engine& e, const std::string& word, std::string_view directive);
 // The target equate's name; false after the message when there is none.
 bool ReadDirectiveTarget(Engine& e, std::string& name, std::string_view directive);
 // A type word BYTE .. TENBYTE; 0 after the message.
-std::int32_t ReadDirectiveType(Engine& e, std::string_view directive);
+Status ReadDirectiveType(Engine& e, std::string_view directive, std::int32_t& code);
 // The same with the messages given: missing when there is no word, invalidHead, the word and
 // invalidTail when it is no type.
-std::int32_t ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
-                          std::string_view invalidTail);
+Status ReadTypeWord(Engine& e, std::string_view missing, std::string_view invalidHead,
+                    std::string_view invalidTail, std::int32_t& code);
 // The argument of the current expansion that the statement's index picks, as text; false
 // after the message. The form without the sources is bound at the top (Engine.cpp).
 bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text);

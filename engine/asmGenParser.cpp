@@ -166,8 +166,9 @@ template <class F> auto WithParserEvaluator(const ParserParts& p, F f) {
     return f(ev);
 }
 
-std::int64_t SizedValue(const ParserParts& p, std::int32_t sizeCode) {
-    return WithParserEvaluator(p, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
+Status SizedValue(const ParserParts& p, std::int32_t sizeCode, std::int64_t& value) {
+    value = WithParserEvaluator(p, [sizeCode](auto& ev) { return ev.Sized(sizeCode); });
+    return StatementStatus(p.e);
 }
 
 enum ParserItem : int {
@@ -220,8 +221,8 @@ const std::unordered_map<std::string_view, int>& ParserItems() {
 }
 
 void SetFromEquate(const ParserParts& p) {
-    const std::string name = LineGetName(p.e);
-    if (p.Failed()) return;
+    std::string name;
+    if (!LineGetName(p.e, name)) return;
     if (name.empty()) {
         ReportAsmError(p.e, "Equate expected!");
         return;
@@ -244,14 +245,14 @@ void SetFromEquate(const ParserParts& p) {
 }
 
 void SetFromArrayItem(const ParserParts& p) {
-    const std::string name = LineGetName(p.e);
-    if (p.Failed()) return;
+    std::string name;
+    if (!LineGetName(p.e, name)) return;
     if (name.empty()) {
         ReportAsmError(p.e, "Dynamic Array Name expected [.PARSER]!");
         return;
     }
-    const std::int64_t index = EvalSized(p.e, SIZE_DWORD);
-    if (p.Failed()) return;
+    std::int64_t index = 0;
+    if (!EvalSized(p.e, SIZE_DWORD, index)) return;
     const std::int64_t idx = FindDynArray(p.gen, name);
     if (idx < 0) {
         ReportAsmError(p.e, "Dynamic Array not found [" + name + "]!");
@@ -271,12 +272,12 @@ void SetFromParameter(const ParserParts& p) {
 }
 
 void GetNumber(const ParserParts& p) {
-    const std::int32_t type = ReadDirectiveType(p.e, ".PARSER");
-    if (type == 0) return;
+    std::int32_t type = SIZE_NONE;
+    if (!ReadDirectiveType(p.e, ".PARSER", type)) return;
     std::string target;
     if (!ReadDirectiveTarget(p.e, target, ".PARSER")) return;
-    const std::int64_t v = SizedValue(p, type);
-    if (!p.Failed()) SetIntegerEquate(p.e, target, v);
+    std::int64_t v = 0;
+    if (SizedValue(p, type, v)) SetIntegerEquate(p.e, target, v);
 }
 
 // Items whose only argument is a target that receives an integer.
@@ -330,8 +331,8 @@ void NameToEquate(const ParserParts& p) {
 // GETCHARAT: the character at a position into the target.
 void GetCharAt(const ParserParts& p) {
     std::string target;
-    const std::int64_t at = EvalExpr(p.e);
-    if (p.Failed() || !ReadDirectiveTarget(p.e, target, ".PARSER")) return;
+    std::int64_t at = 0;
+    if (!EvalExpr(p.e, at) || !ReadDirectiveTarget(p.e, target, ".PARSER")) return;
     SetIntegerEquate(p.e, target,
                      static_cast<unsigned char>(ParserCharAt(p.Buffer(), p.aliases, at)));
 }
@@ -357,8 +358,8 @@ void ParserItem(const ParserParts& p, int item) {
         SetFromParameter(p);
         return;
     case PI_SETPOS: {
-        const std::int64_t at = EvalSized(p.e, SIZE_DWORD);
-        if (!p.Failed()) ParserSetPos(p.Buffer(), at);
+        std::int64_t at = 0;
+        if (EvalSized(p.e, SIZE_DWORD, at)) ParserSetPos(p.Buffer(), at);
         return;
     }
     case PI_NEXTCHAR:
@@ -368,8 +369,8 @@ void ParserItem(const ParserParts& p, int item) {
         ParserSkipBlanks(p.Buffer(), p.aliases);
         return;
     case PI_IGNORECHAR: {
-        const std::int64_t code = EvalSized(p.e, SIZE_BYTE);
-        if (!p.Failed()) ParserIgnoreChar(p.Buffer(), p.aliases, code);
+        std::int64_t code = 0;
+        if (EvalSized(p.e, SIZE_BYTE, code)) ParserIgnoreChar(p.Buffer(), p.aliases, code);
         return;
     }
     case PI_GETNAME:
@@ -399,8 +400,8 @@ void ParserItem(const ParserParts& p, int item) {
 void HandleParser(Engine& e, const ErrorCounters& errors, GenModule& g, const AliasModule& aliases,
                   const ValuePoolModule& pool) {
     const ParserParts p{e, errors, g, aliases, pool};
-    const std::string word = ReadDirectiveItem(p.e, ".PARSER");
-    if (p.Failed() || word.empty()) return;
+    std::string word;
+    if (!ReadDirectiveItem(p.e, ".PARSER", word) || word.empty()) return;
     const auto& items = ParserItems();
     const auto it = items.find(word);
     if (it == items.end()) {

@@ -21,14 +21,15 @@ std::int64_t Add(std::int64_t a, std::int64_t b) {
 }
 
 // A memo letter A-Z (either case) as its slot 0-25; -1 after an error.
-std::int64_t ReadMemoLetter(Engine& e) {
+Status ReadMemoLetter(Engine& e, std::int64_t& slot) {
     const char c = LineNextNonBlank(e);
     if (!IsLetter(c)) {
-        ReportAsmError(e, "Header variable [A]-[Z] expected!");
-        return -1;
+        slot = -1;
+        return ReportAsmError(e, "Header variable [A]-[Z] expected!");
     }
     LineTakeChar(e);
-    return UpperChar(c) - 'A';
+    slot = UpperChar(c) - 'A';
+    return StatementStatus(e);
 }
 
 std::int64_t WriteItemId(std::string_view word) {
@@ -231,25 +232,26 @@ std::int64_t HeaderItemValue(Engine& e, const HeaderModule& m, const ValuePoolMo
 void ReadValueItem(Engine& e, HeaderModule& m, const std::string& header, std::int32_t valueSize) {
     const bool checked =
         valueSize == SIZE_BYTE || valueSize == SIZE_WORD || valueSize == SIZE_DWORD;
-    const std::int64_t v = checked ? EvalSized(e, valueSize) : EvalExpr(e);
-    if (!StatementFailed(e)) AddHeaderValue(e, m, header, valueSize, v);
+    std::int64_t v = 0;
+    if (checked ? EvalSized(e, valueSize, v) : EvalExpr(e, v))
+        AddHeaderValue(e, m, header, valueSize, v);
 }
 
 void ReadTextItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::string text = EvalString(e);
-    if (!StatementFailed(e)) AddHeaderText(e, m, header, text);
+    std::string text;
+    if (EvalString(e, text)) AddHeaderText(e, m, header, text);
 }
 
 void ReadRelocTableItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int32_t size =
-        ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!");
-    if (!StatementFailed(e)) AddHeaderRelocTable(e, m, header, size);
+    std::int32_t size = SIZE_NONE;
+    if (ReadTypeWord(e, "RELOCATION type expected!", "Invalid RELOCATION type [", "]!", size))
+        AddHeaderRelocTable(e, m, header, size);
 }
 
 void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std::string& header,
                  bool fill) {
-    const std::int64_t n = EvalExpr(e);
-    if (StatementFailed(e)) return;
+    std::int64_t n = 0;
+    if (!EvalExpr(e, n)) return;
     // Pad bytes are a count from the source, so bounded.
     if (n > SizeLimit) {
         ReportAsmError(e, "Size limit exceeded [" + word + "]!");
@@ -262,8 +264,8 @@ void ReadPadItem(Engine& e, HeaderModule& m, const std::string& word, const std:
 }
 
 void ReadMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int64_t slot = ReadMemoLetter(e);
-    if (!StatementFailed(e)) AddHeaderMemo(e, m, header, slot);
+    std::int64_t slot = 0;
+    if (ReadMemoLetter(e, slot)) AddHeaderMemo(e, m, header, slot);
 }
 
 // The operator between two memo letters; OP_NONE when none follows.
@@ -283,27 +285,25 @@ std::int32_t ReadMemoOperator(Engine& e) {
 }
 
 void ReadWriteMemoItem(Engine& e, HeaderModule& m, const std::string& header) {
-    const std::int32_t size =
-        ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
-    if (StatementFailed(e)) return;
-    const std::int64_t first = ReadMemoLetter(e);
-    if (StatementFailed(e)) return;
+    std::int32_t size = SIZE_NONE;
+    if (!ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!", size))
+        return;
+    std::int64_t first = 0;
+    if (!ReadMemoLetter(e, first)) return;
     const std::int32_t op = ReadMemoOperator(e);
     std::int64_t second = 0;
     if (op != OP_NONE) {
         LineTakeChar(e);
-        second = ReadMemoLetter(e);
-        if (StatementFailed(e)) return;
+        if (!ReadMemoLetter(e, second)) return;
     }
     AddHeaderWriteMemo(e, m, header, size, first, op, second);
 }
 
 // A type word, then a name (missing: the message); false after an error.
 bool ReadTypeAndName(Engine& e, const char* missing, std::int32_t& size, std::string& name) {
-    size = ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!");
-    if (StatementFailed(e)) return false;
-    name = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    if (!ReadTypeWord(e, "Type identifier expected!", "Invalid type identifier [", "]!", size))
+        return false;
+    if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, missing);
         return false;
@@ -315,8 +315,8 @@ void ReadSegmentItem(Engine& e, HeaderModule& m, const std::string& header, bool
     std::int32_t size = SIZE_NONE;
     std::string segment;
     if (!ReadTypeAndName(e, "Segment name expected!", size, segment)) return;
-    const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e)) return;
+    std::int64_t constant = 0;
+    if (!EvalOperatorTail(e, constant)) return;
     const std::int32_t op = LastOperator(e);
     if (offset)
         AddHeaderSegOffset(e, m, header, size, segment, op, constant);
@@ -333,8 +333,8 @@ void ReadWriteItem(Engine& e, HeaderModule& m, const std::string& header) {
         ReportAsmError(e, "Invalid item name [" + item + "]!");
         return;
     }
-    const std::int64_t constant = EvalOperatorTail(e);
-    if (StatementFailed(e)) return;
+    std::int64_t constant = 0;
+    if (!EvalOperatorTail(e, constant)) return;
     AddHeaderWrite(e, m, header, size, id, LastOperator(e), constant);
 }
 
@@ -505,8 +505,8 @@ void BuildHeader(Engine& e, const HeaderModule& m, const ValuePoolModule& pool,
 
 bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
     start = length = 0;
-    const std::string pattern = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string pattern;
+    if (!LineGetName(e, pattern)) return false;
     if (pattern.empty()) return true;
     const std::int64_t idx = LookupIdent(e, pattern);
     if (idx < 0) {
@@ -524,10 +524,10 @@ bool ReadFillPattern(Engine& e, std::int64_t& start, std::int64_t& length) {
 }
 
 void HandleHeader(Engine& e, HeaderModule& m) {
-    const std::string description = EvalString(e);
-    if (StatementFailed(e)) return;
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string description;
+    if (!EvalString(e, description)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Header identifier expected!");
         return;
@@ -537,14 +537,14 @@ void HandleHeader(Engine& e, HeaderModule& m) {
 }
 
 void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& directive) {
-    const std::string header = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string header;
+    if (!LineGetName(e, header)) return;
     if (header.empty()) {
         ReportAsmError(e, "Header name expected!");
         return;
     }
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string word;
+    if (!LineGetName(e, word)) return;
     if (word.empty()) {
         ReportAsmError(e, "Header item expected!");
         return;
@@ -571,8 +571,8 @@ void HandleHeaderItem(Engine& e, HeaderModule& m, const std::string& directive) 
 }
 
 void HandleAddReloc(Engine& e, HeaderModule& m, const std::string& word) {
-    const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e)) AddRelocation(e, m, word, value);
+    std::int64_t value = 0;
+    if (EvalExpr(e, value)) AddRelocation(e, m, word, value);
 }
 
 } // namespace engine

@@ -90,37 +90,35 @@ bool MayDefine(const MacroScope& ms, bool object) {
     return true;
 }
 
-void CheckDuplicateParam(const MacroScope& ms, const std::string& name, std::int64_t count,
-                         std::int64_t base) {
+Status CheckDuplicateParam(const MacroScope& ms, const std::string& name, std::int64_t count,
+                           std::int64_t base) {
     const MacroModule& m = ms.macros;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t at = base + i;
         if (at >= m.MacroParamCount()) break;
-        if (m.MacroParams[static_cast<std::size_t>(at)] == name) {
-            ReportAsmError(ms.e, "Parameter is already added [" + name + "]!");
-            return;
-        }
+        if (m.MacroParams[static_cast<std::size_t>(at)] == name)
+            return ReportAsmError(ms.e, "Parameter is already added [" + name + "]!");
     }
+    return StatementStatus(ms.e);
 }
 
-// Reads parameter names from index first on; returns the number of names of the run.
-std::int64_t ParseParamList(const MacroScope& ms, std::int64_t first, std::int64_t base) {
-    std::int64_t count = first;
+// Reads parameter names from index first on; count is the number of names of the run.
+Status ParseParamList(const MacroScope& ms, std::int64_t first, std::int64_t base,
+                      std::int64_t& count) {
+    count = first;
     bool afterComma = false;
     std::string name;
     for (;;) {
-        LineGetNameInto(ms.e, name);
-        if (StatementFailed(ms.e)) return count;
+        if (!LineGetName(ms.e, name)) return Status::Failed();
         if (name.empty()) {
-            if (afterComma) ReportAsmError(ms.e, "Need parameter name after [ , ]!");
-            return count;
+            if (afterComma) return ReportAsmError(ms.e, "Need parameter name after [ , ]!");
+            return StatementStatus(ms.e);
         }
-        CheckDuplicateParam(ms, name, count, base);
-        if (StatementFailed(ms.e)) return count;
+        if (!CheckDuplicateParam(ms, name, count, base)) return Status::Failed();
         AddMacroParam(ms.macros, name);
         ++count;
         LineSkipBlanks(ms.Line());
-        if (LineChar(ms.Line()) != ',') return count;
+        if (LineChar(ms.Line()) != ',') return StatementStatus(ms.e);
         LineNextChar(ms.sources);
         afterComma = true;
     }
@@ -240,28 +238,28 @@ void ClearMacroArgStack(MacroModule& m) {
 
 void DefineMacro(const MacroScope& ms, std::string_view passed) {
     if (!MayDefine(ms, false)) return;
-    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
-    if (StatementFailed(ms.e)) return;
+    std::string name(passed);
+    if (passed.empty() ? !LineGetName(ms.e, name) : StatementFailed(ms.e)) return;
     if (name.empty()) {
         ReportAsmError(ms.e, "Macro name expected!");
         return;
     }
     const std::int64_t base = ms.macros.MacroParamCount();
-    const std::int64_t count = ParseParamList(ms, 0, base);
-    if (!StatementFailed(ms.e)) OpenDefinition(ms, name, false, base, count);
+    std::int64_t count = 0;
+    if (ParseParamList(ms, 0, base, count)) OpenDefinition(ms, name, false, base, count);
 }
 
 void DefineObject(const MacroScope& ms, std::string_view passed) {
     if (!MayDefine(ms, true)) return;
-    const std::string name = passed.empty() ? LineGetName(ms.e) : std::string(passed);
-    if (StatementFailed(ms.e)) return;
+    std::string name(passed);
+    if (passed.empty() ? !LineGetName(ms.e, name) : StatementFailed(ms.e)) return;
     if (name.empty()) {
         ReportAsmError(ms.e, "Object name expected!");
         return;
     }
     const std::int64_t base = ms.macros.MacroParamCount();
-    const std::string instance = LineGetName(ms.e);
-    if (StatementFailed(ms.e)) return;
+    std::string instance;
+    if (!LineGetName(ms.e, instance)) return;
     if (instance.empty()) {
         ReportAsmError(ms.e, "Object name parameter expected!");
         return;
@@ -273,8 +271,8 @@ void DefineObject(const MacroScope& ms, std::string_view passed) {
         return;
     }
     LineNextChar(ms.sources);
-    const std::int64_t count = ParseParamList(ms, 1, base);
-    if (StatementFailed(ms.e)) return;
+    std::int64_t count = 0;
+    if (!ParseParamList(ms, 1, base, count)) return;
     LineSkipBlanks(ms.Line());
     if (LineChar(ms.Line()) != ')') {
         ReportAsmError(ms.e, "[ ) ] expected!");
@@ -307,27 +305,28 @@ void CloseDefinition(Engine& e, MacroModule& m) {
         DefineMacroIdent(e, d.name, d.bodyStart, d.bodyLineCount, d.paramBase, d.paramCount);
 }
 
-std::int64_t ParseMacroArgs(const MacroScope& ms) {
-    return SplitArgs(ms, false, 0);
+Status ParseMacroArgs(const MacroScope& ms, std::int64_t& count) {
+    count = SplitArgs(ms, false, 0);
+    return StatementStatus(ms.e);
 }
 
-std::int64_t ParseObjectArgs(const MacroScope& ms) {
-    return SplitArgs(ms, true, 1);
+Status ParseObjectArgs(const MacroScope& ms, std::int64_t& count) {
+    count = SplitArgs(ms, true, 1);
+    return StatementStatus(ms.e);
 }
 
 void CallMacro(const MacroScope& ms, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(ms.macros);
-    const std::int64_t count = ParseMacroArgs(ms);
-    if (StatementFailed(ms.e)) return;
-    ExpectEndOfLine(ms.e);
-    if (StatementFailed(ms.e)) return;
+    std::int64_t count = 0;
+    if (!ParseMacroArgs(ms, count)) return;
+    if (!ExpectEndOfLine(ms.e)) return;
     PushExpansion(ms, identIndex, base, count, TREE_MACRO);
 }
 
 void CallObject(const MacroScope& ms, std::int64_t identIndex) {
     const std::int64_t base = MacroArgLevel(ms.macros);
-    const std::string instance = LineGetName(ms.e);
-    if (StatementFailed(ms.e)) return;
+    std::string instance;
+    if (!LineGetName(ms.e, instance)) return;
     if (instance.empty()) {
         ReportAsmError(ms.e, "Object name expected!");
         return;
@@ -339,15 +338,14 @@ void CallObject(const MacroScope& ms, std::int64_t identIndex) {
         return;
     }
     LineNextChar(ms.sources);
-    const std::int64_t count = ParseObjectArgs(ms);
-    if (StatementFailed(ms.e)) return;
+    std::int64_t count = 0;
+    if (!ParseObjectArgs(ms, count)) return;
     if (LineChar(ms.Line()) != ')') {
         ReportAsmError(ms.e, "[ ) ] expected!");
         return;
     }
     LineNextChar(ms.sources);
-    ExpectEndOfLine(ms.e);
-    if (StatementFailed(ms.e)) return;
+    if (!ExpectEndOfLine(ms.e)) return;
     PushExpansion(ms, identIndex, base, count, TREE_OBJECT);
 }
 

@@ -107,8 +107,10 @@ inline void AddDefinitionLine(MacroModule& m) {
 
 void CallMacro(const MacroScope& ms, std::int64_t identIndex);
 void CallObject(const MacroScope& ms, std::int64_t identIndex);
-std::int64_t ParseMacroArgs(const MacroScope& ms);
-std::int64_t ParseObjectArgs(const MacroScope& ms);
+// The call's arguments onto the argument stack; count is their number (with the instance's
+// name for an object).
+Status ParseMacroArgs(const MacroScope& ms, std::int64_t& count);
+Status ParseObjectArgs(const MacroScope& ms, std::int64_t& count);
 
 // The parameter index that word (upper case) names for the current expansion, or -1.
 std::int64_t FindExpansionParam(const MacroModule& m, const SourceModule& s, std::string_view word);

@@ -39,8 +39,8 @@ namespace engine {
 namespace {
 
 void HandleEnd(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e.Errors)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (!name.empty()) {
         const std::int64_t idx = LookupIdent(e, name);
         if (idx < 0) {
@@ -57,8 +57,8 @@ void HandleEnd(Engine& e) {
 
 void HandleTerminate(Engine& e) {
     e.Main.TerminateFlag = true;
-    const std::string word = LineGetName(e);
-    if (word.empty() || StatementFailed(e.Errors)) return;
+    std::string word;
+    if (!LineGetName(e, word) || word.empty()) return;
     if (word == "NOBUILD")
         e.Host.BuildStopFlag().store(true);
     else
@@ -76,18 +76,18 @@ void HandleExit(Engine& e) {
 }
 
 void HandleEcho(Engine& e) {
-    const std::string text = EvalString(e);
-    if (!StatementFailed(e.Errors)) DisplayMessage(e, text);
+    std::string text;
+    if (EvalString(e, text)) DisplayMessage(e, text);
 }
 
 void HandleError(Engine& e) {
-    const std::string text = EvalString(e);
-    if (!StatementFailed(e.Errors)) ReportAsmError(e, text);
+    std::string text;
+    if (EvalString(e, text)) ReportAsmError(e, text);
 }
 
 void HandleWarning(Engine& e) {
-    const std::string text = EvalString(e);
-    if (!StatementFailed(e.Errors)) ReportAsmWarning(e, text);
+    std::string text;
+    if (EvalString(e, text)) ReportAsmWarning(e, text);
 }
 
 using DirectiveMap = std::unordered_map<std::string_view, DirectiveHandler>;
@@ -222,8 +222,8 @@ void AssignEquate(Engine& e) {
         DefineIntegerEquate(e, name, 0);
         idx = LookupIdent(e, name);
     }
-    const std::int64_t value = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e.Errors) || idx < 0) return;
+    std::int64_t value = 0;
+    if (!EvalSized(e, SIZE_NONE, value) || idx < 0) return;
     TIdent& id = Ident(e, idx);
     if (id.type == IdentType::EQUATE)
         MakeIntegerEquate(id, value);
@@ -277,8 +277,7 @@ void Fallback(Engine& e, const WordFacets& f, std::uint64_t firstHash) {
         AssignEquate(e);
         return;
     }
-    LineGetNameInto(e, m.SecondWord);
-    if (StatementFailed(e.Errors)) return;
+    if (!LineGetName(e, m.SecondWord)) return;
     if (!m.SecondWord.empty()) {
         const DirectiveMap& forms = SecondWordTable();
         auto it = forms.find(m.SecondWord);
@@ -444,7 +443,7 @@ void DispatchLineInFull(Engine& e) {
         handled = true;
     }
     if (handled) {
-        if (!StatementFailed(e.Errors)) ExpectEndOfLine(e);
+        if (!StatementFailed(e.Errors)) EndStatement(e);
         return;
     }
 
@@ -454,7 +453,7 @@ void DispatchLineInFull(Engine& e) {
     const bool block = HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;
     if (block) {
-        ExpectEndOfLine(e);
+        EndStatement(e);
         return;
     }
     {
@@ -467,7 +466,7 @@ void DispatchLineInFull(Engine& e) {
         facets.directive(e);
     else
         Fallback(e, facets, hash);
-    if (!StatementFailed(e.Errors)) ExpectEndOfLine(e);
+    if (!StatementFailed(e.Errors)) EndStatement(e);
 }
 
 void AddRunInput(Engine& e, std::string_view path) {

@@ -99,11 +99,10 @@ std::int64_t Special(Engine& e, const ModRMModule& m, const RegisterModule& regs
 }
 
 // A register of a .MODRMDATA line; empty after an error.
-std::string FormRegister(Engine& e) {
-    std::string name = LineGetName(e);
-    if (!StatementFailed(e) && name.empty())
-        ReportAsmError(e, "Register name or [MEMORY] expected!");
-    return name;
+Status FormRegister(Engine& e, std::string& name) {
+    if (!LineGetName(e, name)) return Status::Failed();
+    if (name.empty()) return ReportAsmError(e, "Register name or [MEMORY] expected!");
+    return Status::Ok();
 }
 
 } // namespace
@@ -139,16 +138,13 @@ namespace {
 // A row's "register[+register[+register]]", each a known register or MEMORY; false after
 // the message.
 bool ReadRowRegisters(Engine& e, const RegisterModule& regs, TModRMData& row) {
-    row.register1 = FormRegister(e);
-    if (StatementFailed(e)) return false;
+    if (!FormRegister(e, row.register1)) return false;
     if (LineNextNonBlank(e) == '+') {
         LineTakeChar(e);
-        row.register2 = FormRegister(e);
-        if (StatementFailed(e)) return false;
+        if (!FormRegister(e, row.register2)) return false;
         if (LineNextNonBlank(e) == '+') {
             LineTakeChar(e);
-            row.register3 = FormRegister(e);
-            if (StatementFailed(e)) return false;
+            if (!FormRegister(e, row.register3)) return false;
         }
     }
     for (const std::string* r : {&row.register1, &row.register2, &row.register3}) {
@@ -173,10 +169,9 @@ void AddModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePo
     row.table = table;
     row.poolStart = pool.ValuePoolCount();
     if (!ReadRowRegisters(e, regs, row)) return;
-    row.bits = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e)) return;
-    const std::int64_t bracket = EvalSized(e, SIZE_BYTE);
-    if (StatementFailed(e)) return;
+    if (!EvalSized(e, SIZE_NONE, row.bits)) return;
+    std::int64_t bracket = 0;
+    if (!EvalSized(e, SIZE_BYTE, bracket)) return;
     row.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bracket) & 0xFF);
     if (row.bracketCode > 6) {
         ReportAsmError(e, "Invalid bracket code [0 to 6]!");
@@ -184,8 +179,8 @@ void AddModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePo
     }
     StartPoolRun(pool);
     for (std::int64_t c = 0; c < columns && !StatementFailed(e); ++c) {
-        const std::int64_t v = EvalSized(e, SIZE_NONE);
-        if (!StatementFailed(e)) PutPoolValue(pool, v);
+        std::int64_t v = 0;
+        if (EvalSized(e, SIZE_NONE, v)) PutPoolValue(pool, v);
     }
     if (StatementFailed(e)) return;
     m.RowIndex[RowKey(table, row.bits, row.bracketCode)].push_back(m.ModRMDataCount());
@@ -210,14 +205,14 @@ std::int64_t GenModRMSpecial(Engine& e, ModRMModule& m, const RegisterModule& re
 }
 
 void HandleModRMTable(Engine& e, ModRMModule& m) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
     }
-    const std::int64_t columns = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e)) return;
+    std::int64_t columns = 0;
+    if (!EvalSized(e, SIZE_NONE, columns)) return;
     // Every row stores this many values.
     if (columns > SizeLimit) {
         ReportAsmError(e, "Size limit exceeded [.MODRMTBL]!");
@@ -227,8 +222,8 @@ void HandleModRMTable(Engine& e, ModRMModule& m) {
 }
 
 void HandleModRMData(Engine& e, ModRMModule& m, const RegisterModule& regs, ValuePoolModule& pool) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "ModR/M table name expected!");
         return;
@@ -240,8 +235,8 @@ namespace {
 
 // A name argument of .MODRM; empty after reporting it missing.
 bool QueryName(Engine& e, std::string& field, const char* message) {
-    std::string name = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string name;
+    if (!LineGetName(e, name)) return false;
     if (name.empty()) {
         ReportAsmError(e, message);
         return false;
@@ -251,16 +246,16 @@ bool QueryName(Engine& e, std::string& field, const char* message) {
 }
 
 void QueryValue(Engine& e, std::int64_t& field) {
-    const std::int64_t v = EvalSized(e, SIZE_NONE);
-    if (!StatementFailed(e)) field = v;
+    std::int64_t v = 0;
+    if (EvalSized(e, SIZE_NONE, v)) field = v;
 }
 
 } // namespace
 
 void HandleModRM(Engine& e, ModRMModule& m, const RegisterModule& regs,
                  const ValuePoolModule& pool) {
-    const std::string item = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string item;
+    if (!LineGetName(e, item)) return;
     if (item.empty()) {
         ReportAsmError(e, "Item expected [.MODRM]!");
         return;
@@ -276,8 +271,8 @@ void HandleModRM(Engine& e, ModRMModule& m, const RegisterModule& regs,
     } else if (item == "SETBITS") {
         QueryValue(e, q.bits);
     } else if (item == "SETBRACKETCODE") {
-        const std::int64_t v = EvalSized(e, SIZE_BYTE);
-        if (!StatementFailed(e))
+        std::int64_t v = 0;
+        if (EvalSized(e, SIZE_BYTE, v))
             q.bracketCode = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) & 0xFF);
     } else if (item == "SETREG") {
         QueryName(e, q.reg, kRegMessage);

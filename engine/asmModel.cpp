@@ -10,19 +10,18 @@ namespace {
 
 // One "(" segment bits limit fill round [ON|OFF] ")" group, after its "(".
 bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
-    const std::string segment = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string segment;
+    if (!LineGetName(e, segment)) return false;
     if (segment.empty()) {
         ReportAsmError(e, "Segment name expected!");
         return false;
     }
     SegmentSettings item;
     for (std::int64_t* field : {&item.bits, &item.limit, &item.fillSize, &item.roundSize}) {
-        *field = EvalSized(e, SIZE_NONE);
-        if (StatementFailed(e)) return false;
+        if (!EvalSized(e, SIZE_NONE, *field)) return false;
     }
-    const std::string word = LineGetName(e);
-    if (StatementFailed(e)) return false;
+    std::string word;
+    if (!LineGetName(e, word)) return false;
     if (word == "OFF") {
         item.output = false;
     } else if (!word.empty() && word != "ON") {
@@ -44,10 +43,10 @@ bool ReadGroup(Engine& e, ModelModule& m, ValuePoolModule& pool) {
     return true;
 }
 
-std::string ReadModelName(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (!StatementFailed(e) && name.empty()) ReportAsmError(e, "Model name expected!");
-    return name;
+Status ReadModelName(Engine& e, std::string& name) {
+    if (!LineGetName(e, name)) return Status::Failed();
+    if (name.empty()) return ReportAsmError(e, "Model name expected!");
+    return Status::Ok();
 }
 
 } // namespace
@@ -97,14 +96,14 @@ void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, S
 }
 
 void HandleAddModel(Engine& e, ModelModule& m, ValuePoolModule& pool) {
-    const std::string name = ReadModelName(e);
-    if (!StatementFailed(e)) AddModel(e, m, pool, name);
+    std::string name;
+    if (ReadModelName(e, name)) AddModel(e, m, pool, name);
 }
 
 void HandleModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool,
                  SegmentModule& segs) {
-    const std::string name = ReadModelName(e);
-    if (!StatementFailed(e)) SelectModel(e, m, pool, segs, name);
+    std::string name;
+    if (ReadModelName(e, name)) SelectModel(e, m, pool, segs, name);
 }
 
 } // namespace engine

@@ -156,18 +156,18 @@ void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderMo
 }
 
 void HandleOutput(Engine& e, OutputModule& m, const HeaderModule& hdr, const std::string& word) {
-    const std::string description = EvalString(e);
-    if (StatementFailed(e)) return;
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string description;
+    if (!EvalString(e, description)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Output identifier expected!");
         return;
     }
-    const std::string extension = EvalString(e);
-    if (StatementFailed(e)) return;
-    const std::string headerName = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string extension;
+    if (!EvalString(e, extension)) return;
+    std::string headerName;
+    if (!LineGetName(e, headerName)) return;
     const std::int64_t header = FindHeader(hdr, headerName);
     if (header < 0) {
         ReportAsmError(e, "Header not found [" + headerName + "]!");
@@ -175,8 +175,7 @@ void HandleOutput(Engine& e, OutputModule& m, const HeaderModule& hdr, const std
     }
     std::int64_t sizes[4] = {};
     for (std::int64_t& v : sizes) {
-        v = EvalExpr(e);
-        if (StatementFailed(e)) return;
+        if (!EvalExpr(e, v)) return;
     }
     if (!WithinLimit(e, word, sizes[2]) || !WithinLimit(e, word, sizes[3])) return;
     std::int64_t start = 0, length = 0;
@@ -187,8 +186,8 @@ void HandleOutput(Engine& e, OutputModule& m, const HeaderModule& hdr, const std
 
 void HandleOutputSetting(Engine& e, OutputModule& m, const std::string& word) {
     if (CurrentOrReport(e, m, word) == nullptr) return;
-    const std::int64_t value = EvalExpr(e);
-    if (StatementFailed(e)) return;
+    std::int64_t value = 0;
+    if (!EvalExpr(e, value)) return;
     if ((word == ".OUTFILL" || word == ".OUTROUND") && !WithinLimit(e, word, value)) return;
     TOutput* o = Current(m);
     if (word == ".OUTLIMIT")
@@ -203,8 +202,8 @@ void HandleOutputSetting(Engine& e, OutputModule& m, const std::string& word) {
 
 void HandleOutputExt(Engine& e, OutputModule& m, const std::string& word) {
     if (CurrentOrReport(e, m, word) == nullptr) return;
-    const std::string extension = EvalString(e);
-    if (!StatementFailed(e)) Current(m)->extension = extension;
+    std::string extension;
+    if (EvalString(e, extension)) Current(m)->extension = extension;
 }
 
 } // namespace engine

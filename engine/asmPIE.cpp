@@ -105,7 +105,8 @@ class OperandReader {
             return;
         case OperandWordKind::NONE:
             s_.name = w;
-            Tail();
+            // Read on: Read's callers test the statement.
+            static_cast<void>(Tail());
             s_.typeCode = OPT_MEMORY;
             return;
         case OperandWordKind::REGISTER:
@@ -128,9 +129,10 @@ class OperandReader {
     }
 
     // An operator tail into the slot's operator and value.
-    void Tail() {
+    Status Tail() {
         s_.value = EvalOperatorTail(in_.eval);
         s_.op = static_cast<std::uint8_t>(in_.parse.LastOperator);
+        return StatementStatus(in_.errors);
     }
 
     // An integer equate's value with the tail folded in; the tail's operator is kept.
@@ -152,8 +154,8 @@ class OperandReader {
 
     void ValueForm() {
         if (!StartsValue(LineChar(in_.scan))) return;
-        const std::int64_t v = EvalSized(in_.e, SIZE_NONE);
-        if (StatementFailed(in_.errors)) return;
+        std::int64_t v = 0;
+        if (!EvalSized(in_.e, SIZE_NONE, v)) return;
         s_.value = v;
         s_.regCode = ValueRegCode(v);
         s_.typeCode = OPT_VALUE;
@@ -168,16 +170,15 @@ class OperandReader {
             return;
         }
         LineNextChar(in_.scan.Src);
-        const std::int64_t offset = EvalSized(in_.e, SIZE_NONE);
-        if (StatementFailed(in_.errors)) return;
+        std::int64_t offset = 0;
+        if (!EvalSized(in_.e, SIZE_NONE, offset)) return;
         s_ = InstrOperand{{}, offset, OPT_FAR_ADDRESS, 0, 0};
         in_.instrs.Operands[1] = InstrOperand{{}, segment, OPT_NONE, 0, 0};
     }
 
     void AddressOf(std::string_view w) {
         std::string m;
-        LineGetNameInto(in_.e, in_.scan, m);
-        if (StatementFailed(in_.errors)) return;
+        if (!LineGetName(in_.e, in_.scan, m)) return;
         if (m.empty()) {
             ReportAsmError(in_.e, "Name expected!");
             return;
@@ -205,11 +206,10 @@ class OperandReader {
         const auto code = [k](int base) { return static_cast<std::uint16_t>(base + k); };
         LineSkipChar(in_.e, '[');
         std::string x;
-        LineGetNameInto(in_.e, in_.scan, x);
-        if (StatementFailed(in_.errors)) return;
+        if (!LineGetName(in_.e, in_.scan, x)) return;
         if (x.empty()) {
-            const std::int64_t v = EvalSized(in_.e, SIZE_BYTE + k);
-            if (StatementFailed(in_.errors)) return;
+            std::int64_t v = 0;
+            if (!EvalSized(in_.e, SIZE_BYTE + k, v)) return;
             s_.value = v;
             s_.regCode = ValueRegCode(v);
             LineSkipChar(in_.e, ']');
@@ -219,8 +219,7 @@ class OperandReader {
         const bool ptr = x == "PTR";
         if (ptr) {
             LineSkipChar(in_.e, '[');
-            LineGetNameInto(in_.e, in_.scan, x);
-            if (StatementFailed(in_.errors)) return;
+            if (!LineGetName(in_.e, in_.scan, x)) return;
         }
         const int pointer = x == "SI" ? 0 : x == "DI" ? 1 : x == "BX" ? 2 : -1;
         const bool isPointer = pointer >= 0;
@@ -236,8 +235,7 @@ class OperandReader {
             return;
         }
         s_.name = x;
-        Tail();
-        if (StatementFailed(in_.errors)) return;
+        if (!Tail()) return;
         LineSkipChar(in_.e, ']');
         s_.typeCode = code(OPT_BYTE_MEMORY);
     }
@@ -253,11 +251,10 @@ class OperandReader {
         LineSkipChar(in_.e, '[');
         const int s = reg.number;
         std::string x;
-        LineGetNameInto(in_.e, in_.scan, x);
-        if (StatementFailed(in_.errors)) return;
+        if (!LineGetName(in_.e, in_.scan, x)) return;
         if (x.empty()) {
-            const std::int64_t v = EvalSized(in_.e, SIZE_NONE);
-            if (StatementFailed(in_.errors)) return;
+            std::int64_t v = 0;
+            if (!EvalSized(in_.e, SIZE_NONE, v)) return;
             s_.regCode = 0;
             s_.value = v;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
@@ -282,8 +279,7 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
         } else {
             s_.name = x;
-            Tail();
-            if (StatementFailed(in_.errors)) return;
+            if (!Tail()) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_MEMORY + s);
         }
         LineSkipChar(in_.e, ']');
@@ -298,8 +294,7 @@ class OperandReader {
         std::uint8_t op = 0;
         std::int64_t equate = 0;
         if (y.empty()) {
-            v = EvalSized(in_.e, SIZE_NONE);
-            if (StatementFailed(in_.errors)) return false;
+            if (!EvalSized(in_.e, SIZE_NONE, v)) return false;
         } else if (IsIntegerEquate(in_, y, equate)) {
             if (!Folded(equate, v, op)) return false;
         } else {
@@ -390,8 +385,7 @@ class OperandReader {
     bool BracketIndex(int d, const FormCodes& codes, bool segmented) {
         if (!PlusFollows()) return true;
         std::string y;
-        LineGetNameInto(in_.e, in_.scan, y);
-        if (StatementFailed(in_.errors)) return false;
+        if (!LineGetName(in_.e, in_.scan, y)) return false;
         if (y.empty()) {
             ReportAsmError(in_.e, segmented ? "Memory or Value expected after \"+\"!"
                                             : "Memory or Value expected after [ + ]!");
@@ -406,15 +400,13 @@ class OperandReader {
         const bool value = IsIntegerEquate(in_, y, equate);
         s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
         s_.name = y;
-        Tail();
-        return !StatementFailed(in_.errors);
+        return static_cast<bool>(Tail());
     }
 
     // After BX or BP inside brackets, when "+" follows. False when a message ended it.
     bool BracketBase(bool bp, const FormCodes& codes) {
         std::string y;
-        LineGetNameInto(in_.e, in_.scan, y);
-        if (StatementFailed(in_.errors)) return false;
+        if (!LineGetName(in_.e, in_.scan, y)) return false;
         if (y.empty()) {
             ReportAsmError(in_.e, "Pointer-Register, Memory or Value expected after [ + ]!");
             return false;
@@ -425,8 +417,7 @@ class OperandReader {
             s_.typeCode = static_cast<std::uint16_t>((bp ? codes.bpSi : codes.bxSi) + d);
             if (!PlusFollows()) return true;
             std::string z;
-            LineGetNameInto(in_.e, in_.scan, z);
-            if (StatementFailed(in_.errors)) return false;
+            if (!LineGetName(in_.e, in_.scan, z)) return false;
             if (z.empty()) {
                 ReportAsmError(in_.e, "Memory or Value expected after [ + ]!");
                 return false;
@@ -436,8 +427,7 @@ class OperandReader {
                 value ? (bp ? codes.bpSiVal : codes.bxSiVal) : (bp ? codes.bpSiMem : codes.bxSiMem);
             s_.typeCode = static_cast<std::uint16_t>(c + d);
             s_.name = z;
-            Tail();
-            return !StatementFailed(in_.errors);
+            return static_cast<bool>(Tail());
         }
         if (FindX86Register(y) != nullptr) {
             ReportAsmError(in_.e, "SI, DI, Memory or Value expected after [ + ]!");
@@ -446,8 +436,7 @@ class OperandReader {
         const bool value = IsIntegerEquate(in_, y, equate);
         s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
         s_.name = y;
-        Tail();
-        return !StatementFailed(in_.errors);
+        return static_cast<bool>(Tail());
     }
 
     // The register forms inside brackets, the same with and without a segment.
@@ -470,8 +459,7 @@ class OperandReader {
     void Bracketed() {
         LineSkipBlanks(in_.scan);
         std::string n1;
-        LineGetNameInto(in_.e, in_.scan, n1);
-        if (StatementFailed(in_.errors)) return;
+        if (!LineGetName(in_.e, in_.scan, n1)) return;
         if (n1.empty()) {
             ReportAsmError(in_.e, "Register/Name expected between [ [] ]!");
             return;
@@ -488,11 +476,10 @@ class OperandReader {
                 return;
             }
             std::string x;
-            LineGetNameInto(in_.e, in_.scan, x);
-            if (StatementFailed(in_.errors)) return;
+            if (!LineGetName(in_.e, in_.scan, x)) return;
             if (x.empty()) {
-                const std::int64_t v = EvalSized(in_.e, SIZE_DWORD);
-                if (StatementFailed(in_.errors)) return;
+                std::int64_t v = 0;
+                if (!EvalSized(in_.e, SIZE_DWORD, v)) return;
                 s_.value = v;
                 s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
             } else if (FindX86Register(x) == nullptr) {
@@ -501,8 +488,7 @@ class OperandReader {
                 s_.typeCode =
                     static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
                 s_.name = x;
-                Tail();
-                if (StatementFailed(in_.errors)) return;
+                if (!Tail()) return;
             } else if (x == "SI" || x == "DI" || x == "BX" || x == "BP") {
                 if (!BracketRegister(
                         x, SegmentCodes(s),
@@ -524,8 +510,7 @@ class OperandReader {
             std::int64_t equate = 0;
             s_.typeCode =
                 IsIntegerEquate(in_, n1, equate) ? OPT_BRACKET_VALUE : OPT_BRACKET_MEMORY;
-            Tail();
-            if (StatementFailed(in_.errors)) return;
+            if (!Tail()) return;
         }
         LineSkipBlanks(in_.scan);
         if (LineChar(in_.scan) != ']') {
@@ -1331,16 +1316,16 @@ bool TakePlainInstrLine(const InstrScope& in) {
 }
 
 void HandleInstr(const InstrScope& in) {
-    const std::string mnemonic = LineGetName(in.e);
-    if (StatementFailed(in.errors)) return;
+    std::string mnemonic;
+    if (!LineGetName(in.e, mnemonic)) return;
     if (mnemonic.empty()) {
         ReportAsmError(in.e, "Name expected!");
         return;
     }
-    const std::int64_t t1 = EvalFactor(in.e);
-    if (StatementFailed(in.errors)) return;
-    const std::int64_t t2 = EvalFactor(in.e);
-    if (StatementFailed(in.errors)) return;
+    std::int64_t t1 = 0;
+    if (!EvalFactor(in.e, t1)) return;
+    std::int64_t t2 = 0;
+    if (!EvalFactor(in.e, t2)) return;
     // The data word is read into storage kept from line to line: a table has thousands.
     std::string& data = in.instrs.DataWord;
     LineGetWordInto(in.e, data);
@@ -1367,8 +1352,8 @@ void HandleRemoveInstrPrefixes(const InstrScope& in) {
 }
 
 void HandleDumpInstr(const InstrScope& in) {
-    const std::string name = EvalString(in.e);
-    if (StatementFailed(in.errors)) return;
+    std::string name;
+    if (!EvalString(in.e, name)) return;
     if (name.empty()) {
         ReportAsmError(in.e, "Filename expected!");
         return;
@@ -1393,8 +1378,8 @@ void HandleDumpInstr(const InstrScope& in) {
 }
 
 void HandleRunInstr(const InstrScope& in) {
-    const std::string mnemonic = LineGetName(in.e);
-    if (StatementFailed(in.errors)) return;
+    std::string mnemonic;
+    if (!LineGetName(in.e, mnemonic)) return;
     if (mnemonic.empty()) {
         ReportAsmError(in.e, "Instruction Name expected [.RUNINSTR]!");
         return;

@@ -110,12 +110,6 @@ bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std:
     return LineNextNameMayBe(s.Src, s.Aliases, a, b);
 }
 
-std::string LineGetName(Engine& e) {
-    std::string name;
-    LineGetNameInto(e, name);
-    return name;
-}
-
 bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
                     std::string_view b) {
     i = SkipBlanksIn(text, i, end);

@@ -146,8 +146,10 @@ inline void LineSetPosition(SourceModule& s, std::int64_t position) {
 // (Engine.cpp). The others take the state they read; the hot ones are inline here, their
 // in-place reading of the common line, and leave the rest to a full reading out of line.
 void LineSkipChar(Engine& e, char c);
-std::string LineGetName(Engine& e);
-// As LineGetName, into out (reuses its storage).
+// The next name into out (reuses its storage).
+Status LineGetName(Engine& e, std::string& out);
+Status LineGetName(Engine& e, LineScanner s, std::string& out);
+// As LineGetName, for readers that go on after a failure or test the statement themselves.
 void LineGetNameInto(Engine& e, std::string& out);
 void LineGetNameInto(Engine& e, LineScanner s, std::string& out);
 // As LineGetNameInto, as a view: of the line itself when the name stands there as read (upper
@@ -162,7 +164,10 @@ bool LineNextNameMayBe(const SourceModule& sources, const AliasModule& aliases, 
                        std::string_view b);
 // LineGetNameInto into out, then what LineNextNameMayBe(e, a, b) tells there, in one scan.
 bool LineGetNameThenMayBe(Engine& e, std::string& out, std::string_view a, std::string_view b);
-std::string LineGetQuoted(Engine& e);
+// A quoted text without its quotes, into out.
+Status LineGetQuoted(Engine& e, std::string& out);
+Status LineGetQuoted(Engine& e, LineScanner s, std::string& out);
+// As LineGetQuoted, for the evaluator, which tests the statement itself.
 std::string LineGetQuoted(Engine& e, LineScanner s);
 std::string LineGetWord(Engine& e);
 // As LineGetWord, into word (reuses its storage).
@@ -280,7 +285,9 @@ std::int64_t LineMark(const Engine& e);
 void LineRewind(Engine& e, std::int64_t mark);
 
 // Reports "Syntax Error! [Expected end of line]!" unless only blanks or a comment remain.
-void ExpectEndOfLine(Engine& e);
+Status ExpectEndOfLine(Engine& e);
+// The same as a statement's last step, which nothing follows.
+void EndStatement(Engine& e);
 inline void ExpectEndOfLine(Engine& e, LineScanner s) {
     LineSkipBlanks(s);
     if (!AtEndOfLine(s.Src) && LineChar(s) != ';')
@@ -313,15 +320,15 @@ struct LineEvalReader {
 };
 
 // Evaluator (main instance); the Engine& forms on the engine's reader (Engine.cpp).
-std::int64_t EvalExpr(Engine& e);
-std::int64_t EvalTerm(Engine& e);
-std::int64_t EvalPower(Engine& e);
-std::int64_t EvalUnary(Engine& e);
-std::int64_t EvalPrimary(Engine& e);
-std::int64_t EvalFactor(Engine& e);
-std::int64_t EvalOperatorTail(Engine& e);
-std::int64_t EvalSized(Engine& e, std::int32_t sizeCode);
-std::string EvalString(Engine& e);
+Status EvalExpr(Engine& e, std::int64_t& out);
+Status EvalTerm(Engine& e, std::int64_t& out);
+Status EvalPower(Engine& e, std::int64_t& out);
+Status EvalUnary(Engine& e, std::int64_t& out);
+Status EvalPrimary(Engine& e, std::int64_t& out);
+Status EvalFactor(Engine& e, std::int64_t& out);
+Status EvalOperatorTail(Engine& e, std::int64_t& out);
+Status EvalSized(Engine& e, std::int32_t sizeCode, std::int64_t& out);
+Status EvalString(Engine& e, std::string& out);
 std::int64_t EvalExpr(const LineEvalReader& r);
 std::int64_t EvalTerm(const LineEvalReader& r);
 std::int64_t EvalPower(const LineEvalReader& r);

@@ -52,8 +52,8 @@ const std::string& OpenProcName(const ProcState& p) {
 
 void HandleProc(Engine& e, ProcState& p) {
     if (ProcAlreadyOpen(e, p)) return;
-    const std::string name = LineGetName(e);
-    if (!StatementFailed(e)) OpenProc(e, p, name);
+    std::string name;
+    if (LineGetName(e, name)) OpenProc(e, p, name);
 }
 
 void HandleNamedProc(Engine& e, ProcState& p, const std::string& name) {

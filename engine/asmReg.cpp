@@ -8,18 +8,17 @@ namespace engine {
 namespace {
 
 void ReadRegister(Engine& e, RegisterModule& r, bool withValue) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Register name expected!");
         return;
     }
-    const std::int64_t code = EvalSized(e, SIZE_NONE);
-    if (StatementFailed(e)) return;
+    std::int64_t code = 0;
+    if (!EvalSized(e, SIZE_NONE, code)) return;
     std::int64_t value = 0;
     if (withValue) {
-        value = EvalSized(e, SIZE_NONE);
-        if (StatementFailed(e)) return;
+        if (!EvalSized(e, SIZE_NONE, value)) return;
     }
     DefineRegister(e, r, name, code, value);
 }
@@ -66,8 +65,7 @@ void DefineRegTable(Engine& e, RegisterModule& r, ValuePoolModule& pool, std::st
     std::int64_t count = 0;
     std::string member;
     for (;;) {
-        LineGetNameInto(e, member);
-        if (StatementFailed(e)) return;
+        if (!LineGetName(e, member)) return;
         if (member.empty()) {
             ReportAsmError(e, "Register name expected!");
             break;
@@ -106,8 +104,8 @@ void HandleSegReg(Engine& e, RegisterModule& r) {
 }
 
 void HandleRegTable(Engine& e, RegisterModule& r, ValuePoolModule& pool) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected!");
         return;

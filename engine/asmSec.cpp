@@ -23,8 +23,8 @@ void OpenSection(Engine& e, SectionState& s, const std::string& openProc, const 
     }
     // With no section open, the current segment.
     std::int64_t segment = ActiveSegment(e);
-    const std::string segName = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string segName;
+    if (!LineGetName(e, segName)) return;
     if (!segName.empty()) {
         segment = FindSegment(e, segName);
         if (segment < 0) {
@@ -78,8 +78,8 @@ void HandleSection(Engine& e, SectionState& s, const std::string& openProc) {
         OpenSection(e, s, openProc, {});
         return;
     }
-    const std::string name = LineGetName(e);
-    if (!StatementFailed(e)) OpenSection(e, s, openProc, name);
+    std::string name;
+    if (LineGetName(e, name)) OpenSection(e, s, openProc, name);
 }
 
 void HandleNamedSection(Engine& e, SectionState& s, const std::string& openProc,

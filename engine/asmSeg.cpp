@@ -89,17 +89,17 @@ void ApplySegmentSettings(SegmentModule& m, std::int64_t index, const SegmentSet
 }
 
 void HandleSegment(Engine& e, SegmentModule& m, const SectionState& section) {
-    const std::string description = EvalString(e);
-    if (StatementFailed(e)) return;
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string description;
+    if (!EvalString(e, description)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Segment identifier expected!");
         return;
     }
     std::int64_t start = 0, length = 0;
-    const std::string pattern = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string pattern;
+    if (!LineGetName(e, pattern)) return;
     if (!pattern.empty()) {
         const std::int64_t idx = LookupIdent(e, pattern);
         if (idx < 0) {
@@ -120,8 +120,8 @@ void HandleSegment(Engine& e, SegmentModule& m, const SectionState& section) {
 void HandleSegmentSetting(Engine& e, SegmentModule& m, const std::string& word) {
     TSegment* s = CurrentOrReport(e, m, word);
     if (s == nullptr) return;
-    const std::int64_t value = EvalExpr(e);
-    if (StatementFailed(e)) return;
+    std::int64_t value = 0;
+    if (!EvalExpr(e, value)) return;
     if (word == ".LIMIT") {
         s->limit = value;
         return;
@@ -145,8 +145,8 @@ void HandleResetFillPatternPos(Engine& e, SegmentModule& m, const std::string& w
 void HandleRoundOrFill(Engine& e, SegmentModule& m, const ValuePoolModule& pool,
                        const std::string& word) {
     if (CurrentOrReport(e, m, word) == nullptr) return;
-    const std::int64_t n = EvalExpr(e);
-    if (StatementFailed(e)) return;
+    std::int64_t n = 0;
+    if (!EvalExpr(e, n)) return;
     const bool round = word == ".ROUND";
     const TSegment* s = Current(m);
     std::int64_t count = 0;
@@ -184,18 +184,18 @@ void HandleOrg(Engine& e, SegmentModule& m, const SectionState& section) {
         ReportAsmError(e, "No segment defined, can not use [ORG]!");
         return;
     }
-    const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e)) m.SegmentTable[static_cast<std::size_t>(a)].base = value;
+    std::int64_t value = 0;
+    if (EvalExpr(e, value)) m.SegmentTable[static_cast<std::size_t>(a)].base = value;
 }
 
 void HandleStack(Engine& e, SegmentModule& m) {
-    const std::int64_t value = EvalExpr(e);
-    if (!StatementFailed(e)) m.StackValue = value;
+    std::int64_t value = 0;
+    if (EvalExpr(e, value)) m.StackValue = value;
 }
 
 void HandleDefine(Engine& e) {
-    const std::string name = LineGetName(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!LineGetName(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Name expected [.DEFINE]!");
         return;

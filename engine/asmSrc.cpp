@@ -278,8 +278,8 @@ void FetchSourceLine(SourceModule& s) {
 }
 
 void HandleInclude(Engine& e, SourceModule& s, MainState& main, const MacroModule& macros) {
-    std::string name = EvalString(e);
-    if (StatementFailed(e)) return;
+    std::string name;
+    if (!EvalString(e, name)) return;
     if (name.empty()) {
         ReportAsmError(e, "Filename expected!");
         return;
@@ -289,8 +289,7 @@ void HandleInclude(Engine& e, SourceModule& s, MainState& main, const MacroModul
         ReportAsmError(e, "File not found [" + name + "]!");
         return;
     }
-    ExpectEndOfLine(e);
-    if (StatementFailed(e)) return;
+    if (!ExpectEndOfLine(e)) return;
     // The included file restores the argument level that held at its INCLUDE when it ends.
     const std::int64_t argLevel = MacroArgLevel(macros);
     if (!PushSource(e, s, main, name, SOURCE_FILE)) return;

@@ -56,8 +56,7 @@ void OpenIf(const BlockScope& blk, bool active) {
 }
 
 bool ReadName(const BlockScope& blk, std::string& name) {
-    LineGetNameInto(blk.e, name);
-    if (StatementFailed(blk.e)) return false;
+    if (!LineGetName(blk.e, name)) return false;
     if (name.empty()) {
         ReportAsmError(blk.e, "Name expected [" + blk.main.FirstWord + "]!");
         return false;
@@ -105,8 +104,8 @@ constexpr ComparisonWord ComparisonWords[] = {{"EQ", Equal},       {"NE", NotEqu
 
 // A comparison word: EQ, NE, LT, GT, LE or GE; nullptr after the message.
 Comparison ReadComparisonWord(const BlockScope& blk) {
-    const std::string word = LineGetName(blk.e);
-    if (StatementFailed(blk.e)) return nullptr;
+    std::string word;
+    if (!LineGetName(blk.e, word)) return nullptr;
     for (const ComparisonWord& w : ComparisonWords)
         if (word == w.word) return w.test;
     ReportAsmError(blk.e, "Invalid operator [" + word + "]!");
@@ -143,12 +142,12 @@ Comparison ReadComparisonOperator(const BlockScope& blk) {
 
 // a op b of .IF and .WHILE.
 bool ReadComparison(const BlockScope& blk, bool& result) {
-    const std::int64_t a = EvalSized(blk.e, SIZE_NONE);
-    if (StatementFailed(blk.e)) return false;
+    std::int64_t a = 0;
+    if (!EvalSized(blk.e, SIZE_NONE, a)) return false;
     const Comparison test = ReadComparisonOperator(blk);
     if (test == nullptr) return false;
-    const std::int64_t b = EvalSized(blk.e, SIZE_NONE);
-    if (StatementFailed(blk.e)) return false;
+    std::int64_t b = 0;
+    if (!EvalSized(blk.e, SIZE_NONE, b)) return false;
     result = test(a, b);
     return true;
 }
@@ -162,8 +161,9 @@ void IfParseName(const BlockScope& blk) {
 }
 
 void IfParseNameStr(const BlockScope& blk) {
-    const std::string s = EvalString(blk.e);
-    OpenIf(blk, !StatementFailed(blk.e) && s == ParserLastName(blk.e));
+    std::string s;
+    const bool ok = static_cast<bool>(EvalString(blk.e, s));
+    OpenIf(blk, ok && s == ParserLastName(blk.e));
 }
 
 void IfParseNames(const BlockScope& blk) {
@@ -212,8 +212,8 @@ void IfNB(const BlockScope& blk) {
 }
 
 void IfIdentical(const BlockScope& blk, bool wanted) {
-    const std::string a = LineGetName(blk.e);
-    if (StatementFailed(blk.e)) return OpenIf(blk, false);
+    std::string a;
+    if (!LineGetName(blk.e, a)) return OpenIf(blk, false);
     std::string b;
     if (!a.empty()) {
         LineSkipBlanks(blk.Line());
@@ -222,8 +222,7 @@ void IfIdentical(const BlockScope& blk, bool wanted) {
             return OpenIf(blk, false);
         }
         LineNextChar(blk.sources);
-        b = LineGetName(blk.e);
-        if (StatementFailed(blk.e)) return OpenIf(blk, false);
+        if (!LineGetName(blk.e, b)) return OpenIf(blk, false);
     }
     if (a.empty() || b.empty()) {
         PassRestOfLine(Src(blk));
@@ -239,12 +238,14 @@ void IfDif(const BlockScope& blk) {
 }
 
 void IfTrue(const BlockScope& blk) {
-    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
-    OpenIf(blk, !StatementFailed(blk.e) && v != 0);
+    std::int64_t v = 0;
+    const bool ok = static_cast<bool>(EvalSized(blk.e, SIZE_NONE, v));
+    OpenIf(blk, ok && v != 0);
 }
 void IfFalse(const BlockScope& blk) {
-    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
-    OpenIf(blk, !StatementFailed(blk.e) && v == 0);
+    std::int64_t v = 0;
+    const bool ok = static_cast<bool>(EvalSized(blk.e, SIZE_NONE, v));
+    OpenIf(blk, ok && v == 0);
 }
 
 void IfName(const BlockScope& blk) {
@@ -269,7 +270,8 @@ void IfString(const BlockScope& blk) {
 
 // The range forms open their block even when the expression failed.
 void IfRange(const BlockScope& blk, std::int64_t lo, std::int64_t hi) {
-    const std::int64_t v = EvalSized(blk.e, SIZE_NONE);
+    std::int64_t v = 0;
+    static_cast<void>(EvalSized(blk.e, SIZE_NONE, v));
     PushIfState(blk, v >= lo && v <= hi);
 }
 void IfByte(const BlockScope& blk) {
@@ -311,8 +313,8 @@ void IfNameEquStr(const BlockScope& blk) {
     std::string name;
     bool active = false;
     if (ReadName(blk, name)) {
-        const std::string s = EvalString(blk.e);
-        active = !StatementFailed(blk.e) && name == s;
+        std::string s;
+        active = EvalString(blk.e, s) && name == s;
     }
     OpenIf(blk, active);
 }
@@ -337,12 +339,8 @@ void IfCompare(const BlockScope& blk) {
 }
 
 void IfStrings(const BlockScope& blk) {
-    const std::string a = EvalString(blk.e);
-    bool active = false;
-    if (!StatementFailed(blk.e)) {
-        const std::string b = EvalString(blk.e);
-        active = !StatementFailed(blk.e) && a == b;
-    }
+    std::string a, b;
+    const bool active = EvalString(blk.e, a) && EvalString(blk.e, b) && a == b;
     OpenIf(blk, active);
 }
 
@@ -411,8 +409,7 @@ bool AdvanceFor(const BlockScope& blk, TState& s) {
 
 // "name = start" of .FOR.
 bool ReadForStart(const BlockScope& blk, std::string& variable, std::int64_t& start) {
-    variable = LineGetName(blk.e);
-    if (StatementFailed(blk.e)) return false;
+    if (!LineGetName(blk.e, variable)) return false;
     if (variable.empty()) {
         ReportAsmError(blk.e, "Equate expected!");
         return false;
@@ -423,47 +420,43 @@ bool ReadForStart(const BlockScope& blk, std::string& variable, std::int64_t& st
         return false;
     }
     LineNextChar(blk.sources);
-    start = EvalSized(blk.e, SIZE_NONE);
-    return !StatementFailed(blk.e);
+    return static_cast<bool>(EvalSized(blk.e, SIZE_NONE, start));
 }
 
 // "TO end [STEP step]" of .FOR; the step is 1 when left out.
 bool ReadForEnd(const BlockScope& blk, std::int64_t& end, std::int64_t& step) {
-    std::string word = LineGetName(blk.e);
-    if (StatementFailed(blk.e)) return false;
+    std::string word;
+    if (!LineGetName(blk.e, word)) return false;
     if (word != "TO") {
         ReportAsmError(blk.e, word.empty() ? std::string("[TO] expected!")
                                            : "[TO] expected, but [" + word + "] found!");
         return false;
     }
-    end = EvalSized(blk.e, SIZE_NONE);
-    if (StatementFailed(blk.e)) return false;
+    if (!EvalSized(blk.e, SIZE_NONE, end)) return false;
     step = 1;
-    LineGetNameInto(blk.e, word);
-    if (StatementFailed(blk.e)) return false;
+    if (!LineGetName(blk.e, word)) return false;
     if (word.empty()) return true;
     if (word != "STEP") {
         ReportAsmError(blk.e, "[STEP] expected, but [" + word + "] found!");
         return false;
     }
-    step = EvalSized(blk.e, SIZE_NONE);
-    return !StatementFailed(blk.e);
+    return static_cast<bool>(EvalSized(blk.e, SIZE_NONE, step));
 }
 
 // The loop variable starts at start: defined when unknown, else an INTEGER equate set.
-void StartForVariable(const BlockScope& blk, const std::string& variable, std::int64_t start) {
+Status StartForVariable(const BlockScope& blk, const std::string& variable, std::int64_t start) {
     const std::int64_t idx = LookupIdent(blk.e, variable);
     if (idx < 0) {
         DefineIntegerEquate(blk.e, variable, start);
-        return;
+        return StatementStatus(blk.e);
     }
     TIdent& id = Ident(blk.e, idx);
     if (id.type != IdentType::EQUATE)
-        ReportAsmError(blk.e, "Identifier is not an Equate [" + variable + "]!");
-    else if (id.equateType != EquateType::INTEGER)
-        ReportAsmError(blk.e, "Identifier is not a valid Equate [" + variable + "]!");
-    else
-        id.value = start;
+        return ReportAsmError(blk.e, "Identifier is not an Equate [" + variable + "]!");
+    if (id.equateType != EquateType::INTEGER)
+        return ReportAsmError(blk.e, "Identifier is not a valid Equate [" + variable + "]!");
+    id.value = start;
+    return StatementStatus(blk.e);
 }
 
 void For(const BlockScope& blk) {
@@ -474,8 +467,7 @@ void For(const BlockScope& blk) {
     std::string variable;
     std::int64_t start = 0, end = 0, step = 1;
     if (!ReadForStart(blk, variable, start) || !ReadForEnd(blk, end, step)) return;
-    StartForVariable(blk, variable, start);
-    if (StatementFailed(blk.e)) return;
+    if (!StartForVariable(blk, variable, start)) return;
     TSource& src = Src(blk);
     const bool active = (step > 0 && start <= end) || (step < 0 && start >= end);
     TState& s = PushBlockState(src, BLOCK_FOR, active, src.currentLine + 1);

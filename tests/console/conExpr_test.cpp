@@ -16,12 +16,14 @@ struct ExprCase {
 
 void Check(LineFixture& f, const ExprCase& c) {
     auto& a = f.Line(c.text);
-    const std::uint32_t value = a.ParseRangedValue(c.range);
+    std::uint32_t value = 0;
+    const bool goesOn = static_cast<bool>(a.ParseRangedValue(c.range, value));
+    EXPECT_EQ(goesOn, !a.LineFailed()) << c.text;
     if (*c.message == '\0') {
-        EXPECT_FALSE(a.LineFailed()) << c.text << " -> " << f.Text();
+        EXPECT_TRUE(goesOn) << c.text << " -> " << f.Text();
         EXPECT_EQ(value, c.value) << c.text;
     } else {
-        EXPECT_TRUE(a.LineFailed()) << c.text;
+        EXPECT_FALSE(goesOn) << c.text;
         EXPECT_NE(f.Text().find(c.message), std::string::npos) << c.text << " -> " << f.Text();
     }
 }
@@ -87,7 +89,9 @@ TEST(ConExpr, Literals) {
     for (const ExprCase& c : cases) Check(f, c);
 
     auto& a = f.Line("12G");
-    EXPECT_EQ(a.ParseRangedValue(0), 12u);
+    std::uint32_t value = 0;
+    EXPECT_TRUE(a.ParseRangedValue(0, value));
+    EXPECT_EQ(value, 12u);
     EXPECT_EQ(a.CurChar(), 'G');
 }
 
@@ -156,14 +160,16 @@ TEST(ConExpr, LeadingOperatorOfATail) {
     LineFixture f;
     for (const Case& c : cases) {
         auto& a = f.Line(c.text);
-        const std::uint32_t value = a.ParseExpression();
+        std::uint32_t value = 0;
+        EXPECT_TRUE(a.ParseExpression(value)) << c.text;
         EXPECT_FALSE(a.LineFailed()) << c.text;
         EXPECT_EQ(a.LastOperator(), c.op) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
     // Nothing is consumed when no operator follows.
     auto& a = f.Line("  X");
-    a.ParseExpression();
+    std::uint32_t value = 0;
+    EXPECT_TRUE(a.ParseExpression(value));
     EXPECT_EQ(a.GetToken(), "X");
 }
 
@@ -174,7 +180,9 @@ TEST(ConExpr, StringExpressions) {
     a.Idents().AddStringEquate("S", 0, "str", 3);
     a.Idents().AddLabelName("L", 0);
     f.Line("'a\"b' + \"c'\" + S + N");
-    EXPECT_EQ(a.ParseStringExpr(), "a\"bc'str4294967295");
+    std::string joined;
+    EXPECT_TRUE(a.ParseStringExpr(joined));
+    EXPECT_EQ(joined, "a\"bc'str4294967295");
     EXPECT_FALSE(a.LineFailed());
 
     const std::pair<const char*, const char*> failures[] = {
@@ -185,18 +193,21 @@ TEST(ConExpr, StringExpressions) {
     };
     for (const auto& [text, message] : failures) {
         f.Line(text);
-        a.ParseStringExpr();
+        std::string result;
+        EXPECT_FALSE(a.ParseStringExpr(result)) << text;
         EXPECT_NE(f.Text().find(message), std::string::npos) << text << " -> " << f.Text();
     }
     a.Idents().AddStringEquate("BIG", 0, std::string(200, 'x'), 200);
     f.Line("BIG + BIG");
-    EXPECT_EQ(a.ParseStringExpr().size(), 255u);
+    EXPECT_TRUE(a.ParseStringExpr(joined));
+    EXPECT_EQ(joined.size(), 255u);
 }
 
 TEST(ConExpr, OnlyTheFirstErrorOfALineIsPrinted) {
     LineFixture f;
     auto& a = f.Line("1/0");
-    a.ParseRangedValue(0);
+    std::uint32_t value = 0;
+    EXPECT_FALSE(a.ParseRangedValue(0, value));
     a.ReportError("second");
     a.ReportWarning("still printed");
     EXPECT_EQ(a.Diag().ErrorCount(), 1u);

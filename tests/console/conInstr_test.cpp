@@ -323,7 +323,7 @@ TEST(ConInstr, OperandForms) {
         }
         ASSERT_EQ(a.Diag().ErrorCount(), 0u) << f.Text();
         f.Line(c.text);
-        a.ParseInstrOperand(1);
+        EXPECT_TRUE(a.ParseInstrOperand(1)) << c.text;
         EXPECT_EQ(a.Diag().ErrorCount(), 0u) << c.text << f.Text();
         const con::OperandSlot& s = a.Operand(1);
         EXPECT_EQ(s.typeCode, c.type) << c.text;
@@ -339,13 +339,13 @@ TEST(ConInstr, FarAddressTakesBothSlots) {
     contest::LineFixture f;
     Assembler& a = f.assembler;
     f.Line("1234h:10h");
-    a.ParseInstrOperand(1);
+    EXPECT_TRUE(a.ParseInstrOperand(1));
     EXPECT_EQ(a.Operand(1).typeCode, kOperandFarAddress);
     EXPECT_EQ(a.Operand(1).value, 0x10u);
     EXPECT_EQ(a.Operand(2).typeCode, kOperandNone);
     EXPECT_EQ(a.Operand(2).value, 0x1234u);
     f.Line("1234h:10h");
-    a.ParseInstrOperand(2);
+    EXPECT_FALSE(a.ParseInstrOperand(2));
     EXPECT_NE(f.Text().find("\"seg:offset\" can NOT be used with another parameter!"),
               std::string::npos);
     EXPECT_EQ(a.Operand(2).typeCode, kOperandNone);

@@ -26,6 +26,32 @@ struct Eval : ::testing::Test {
         if (m.rfind(head, 0) != 0 || m.size() < head.size() + tail.size()) return m;
         return m.substr(head.size(), m.size() - head.size() - tail.size());
     }
+
+    // What a reader gives; the statement goes on exactly when it reported no error.
+    template <class T, class Reader> T Read(Reader read) {
+        T v{};
+        const bool ok = static_cast<bool>(read(v));
+        EXPECT_EQ(ok, e.Messages.MessageList.empty());
+        return v;
+    }
+    std::int64_t Expr() {
+        return Read<std::int64_t>([&](auto& v) { return engine::EvalExpr(e, v); });
+    }
+    std::int64_t Factor() {
+        return Read<std::int64_t>([&](auto& v) { return engine::EvalFactor(e, v); });
+    }
+    std::int64_t Sized(std::int32_t size) {
+        return Read<std::int64_t>([&](auto& v) { return engine::EvalSized(e, size, v); });
+    }
+    std::int64_t OperatorTail() {
+        return Read<std::int64_t>([&](auto& v) { return engine::EvalOperatorTail(e, v); });
+    }
+    std::string String() {
+        return Read<std::string>([&](auto& v) { return engine::EvalString(e, v); });
+    }
+    std::string Name() {
+        return Read<std::string>([&](auto& v) { return engine::LineGetName(e, v); });
+    }
 };
 
 struct ExprCase {
@@ -122,7 +148,7 @@ TEST_F(Eval, IntegerExpressions) {
     };
     for (const ExprCase& c : cases) {
         SetLine(e, c.text);
-        const std::int64_t v = engine::EvalExpr(e);
+        const std::int64_t v = Expr();
         EXPECT_EQ(Error(), c.error) << c.text;
         if (*c.error == '\0') {
             EXPECT_EQ(v, c.value) << c.text;
@@ -159,7 +185,7 @@ TEST_F(Eval, FactorNumbersAndWhereTheyEnd) {
     };
     for (const Case& c : cases) {
         SetLine(e, c.text);
-        const std::int64_t v = engine::EvalFactor(e);
+        const std::int64_t v = Factor();
         EXPECT_EQ(Error(), c.error) << c.text;
         if (*c.error == '\0') {
             EXPECT_EQ(v, c.value) << c.text;
@@ -169,7 +195,7 @@ TEST_F(Eval, FactorNumbersAndWhereTheyEnd) {
     // A character alias may turn what follows the digits into a suffix.
     SetLine(e, "12Z");
     engine::DefineCharAlias(e.Aliases, 'Z', 'h');
-    EXPECT_EQ(engine::EvalFactor(e), 0x12);
+    EXPECT_EQ(Factor(), 0x12);
     EXPECT_EQ(Error(), "");
 }
 
@@ -209,7 +235,7 @@ TEST_F(Eval, SizedNumbersAndWhereTheyEnd) {
     for (const Case& c : cases) {
         SetLine(e, c.text);
         e.Parse.LastOperator = 3;
-        const std::int64_t v = engine::EvalSized(e, engine::SIZE_DWORD);
+        const std::int64_t v = Sized(engine::SIZE_DWORD);
         EXPECT_EQ(Error(), c.error) << c.text;
         if (*c.error == '\0') {
             EXPECT_EQ(v, c.value) << c.text;
@@ -220,7 +246,7 @@ TEST_F(Eval, SizedNumbersAndWhereTheyEnd) {
     // A character alias may turn what follows the digits into a suffix.
     SetLine(e, "12Z");
     engine::DefineCharAlias(e.Aliases, 'Z', 'h');
-    EXPECT_EQ(engine::EvalSized(e, engine::SIZE_NONE), 0x12);
+    EXPECT_EQ(Sized(engine::SIZE_NONE), 0x12);
     EXPECT_EQ(Error(), "");
 }
 
@@ -254,7 +280,7 @@ TEST_F(Eval, ApplyOperatorNeverOverflows) {
 
 TEST_F(Eval, StatementStopsAtItsFirstError) {
     SetLine(e, "1 / 0 + NOPE");
-    engine::EvalExpr(e);
+    Expr();
     EXPECT_EQ(e.Messages.MessageList.size(), 1u);
     EXPECT_EQ(Error(), "Divide by 0!");
 }
@@ -289,7 +315,7 @@ TEST_F(Eval, SizedRangeChecks) {
     for (const Case& c : cases) {
         SetLine(e, c.text);
         e.Parse.LastOperator = 3;
-        engine::EvalSized(e, c.size);
+        Sized(c.size);
         EXPECT_EQ(Error(), c.error) << c.size << " " << c.text;
         EXPECT_EQ(e.Parse.LastOperator, 0);
     }
@@ -308,13 +334,13 @@ TEST_F(Eval, OperatorTail) {
     };
     for (const Case& c : cases) {
         SetLine(e, c.text);
-        EXPECT_EQ(engine::EvalOperatorTail(e), c.value) << c.text;
+        EXPECT_EQ(OperatorTail(), c.value) << c.text;
         EXPECT_EQ(e.Parse.LastOperator, c.op) << c.text;
         EXPECT_EQ(Error(), "") << c.text;
     }
     SetLine(e, "FOO 3");
-    engine::EvalOperatorTail(e);
-    EXPECT_EQ(engine::LineGetName(e), "FOO"); // position returned to the name
+    OperatorTail();
+    EXPECT_EQ(Name(), "FOO"); // position returned to the name
 }
 
 TEST_F(Eval, StringExpressions) {
@@ -341,7 +367,7 @@ TEST_F(Eval, StringExpressions) {
     };
     for (const Case& c : cases) {
         SetLine(e, c.text);
-        EXPECT_EQ(engine::EvalString(e), c.result) << c.text;
+        EXPECT_EQ(String(), c.result) << c.text;
         EXPECT_EQ(Error(), c.error) << c.text;
     }
 }
@@ -385,7 +411,7 @@ TEST_F(Eval, DeepParenthesesAreRefusedInsteadOfExhaustingTheStack) {
                  {300000, "Expression nested too deeply!"}};
     for (const auto& c : cases) {
         SetLine(e, std::string(c.depth, '(') + "7" + std::string(c.depth, ')'));
-        const std::int64_t v = engine::EvalExpr(e);
+        const std::int64_t v = Expr();
         EXPECT_EQ(Error(), c.error) << c.depth;
         if (*c.error == '\0') {
             EXPECT_EQ(v, 7) << c.depth;

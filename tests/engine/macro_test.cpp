@@ -97,8 +97,11 @@ TEST(MacroArguments, Splitting) {
         engine::Engine e(host);
         enginetest::SetLine(e, c.line);
         const std::int64_t first = c.object ? 1 : 0;
-        const std::int64_t count = c.object ? engine::ParseObjectArgs(engine::MacroScopeOf(e))
-                                            : engine::ParseMacroArgs(engine::MacroScopeOf(e));
+        std::int64_t count = 0;
+        const bool goesOn =
+            static_cast<bool>(c.object ? engine::ParseObjectArgs(engine::MacroScopeOf(e), count)
+                                       : engine::ParseMacroArgs(engine::MacroScopeOf(e), count));
+        EXPECT_TRUE(goesOn) << c.line;
         EXPECT_TRUE(host.messages.empty()) << c.line;
         EXPECT_EQ(count, first + static_cast<std::int64_t>(c.args.size())) << c.line;
         const auto& stack = e.Macros.MacroArgs;

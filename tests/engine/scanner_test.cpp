@@ -52,7 +52,11 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
             engine::LineGetNameThenMayBe(e, name, "ENDM", "ENDO");
             return name;
         }
-        return engine::LineGetName(e);
+        std::string name;
+        // The reader that tells whether the statement goes on: not after the tilde error.
+        const bool goesOn = static_cast<bool>(engine::LineGetName(e, name));
+        EXPECT_EQ(goesOn, e.Messages.MessageList.empty());
+        return name;
     };
     for (const bool aliased : {false, true}) {
         for (const int reader : {0, 1, 2}) {
@@ -93,13 +97,18 @@ TEST_F(Scanner, NextNameMayBeOneOfTwo) {
 
 TEST_F(Scanner, QuotedStringsAndWords) {
     SetLine(e, "  \"it's\" 'say \"hi\"' \"open");
-    EXPECT_EQ(engine::LineGetQuoted(e), "it's");
-    EXPECT_EQ(engine::LineGetQuoted(e), "say \"hi\"");
-    EXPECT_EQ(engine::LineGetQuoted(e), "open");
+    std::string text;
+    EXPECT_TRUE(engine::LineGetQuoted(e, text));
+    EXPECT_EQ(text, "it's");
+    EXPECT_TRUE(engine::LineGetQuoted(e, text));
+    EXPECT_EQ(text, "say \"hi\"");
+    EXPECT_FALSE(engine::LineGetQuoted(e, text));
+    EXPECT_EQ(text, "open");
     EXPECT_EQ(FirstMessage(), "ERROR: T: Expected [ \" ]! Line: [1]");
 
     SetLine(e, "x'");
-    EXPECT_EQ(engine::LineGetQuoted(e), "");
+    EXPECT_TRUE(engine::LineGetQuoted(e, text));
+    EXPECT_EQ(text, "");
     EXPECT_EQ(engine::LineChar(e), 'x');
     EXPECT_TRUE(e.Messages.MessageList.empty());
 
