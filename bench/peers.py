@@ -128,11 +128,12 @@ def run(cmd, env, cwd, memory=False):
     report = os.path.join(cwd, "time.txt")
     argv = (["/usr/bin/time", "-f", "%M", "-o", report] if memory else []) + cmd
     start = time.perf_counter()
-    r = subprocess.run(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    r = subprocess.run(argv, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
     if r.returncode != 0:
-        raise SystemExit("%s failed (%d): %s" %
-                         (" ".join(cmd), r.returncode, r.stderr.decode(errors="replace")[-2000:]))
+        # ZeltoCon tells why on standard output (a database it cannot find, say).
+        said = (r.stdout + r.stderr).decode(errors="replace")
+        raise SystemExit("%s failed (%d): %s" % (" ".join(cmd), r.returncode, said[-2000:]))
     if memory:
         with open(report) as fh:
             return int(fh.read().split()[-1])

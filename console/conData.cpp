@@ -36,7 +36,9 @@ void Assembler::EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::
     const ClassRow& row = kRows[sizeClass];
     if (row.fillerCount == 0 || repeat == 1 || value == 0) {
         if (row.fillerCount == 0) {
-            EmitCode(kCurrentSegment, row.first, {}, value, 0, 0, repeat);
+            // A plain byte, word or dword mostly joins the open run: no call for it.
+            if (!code_.AppendToRun(code_.Current(), row.first, value, repeat))
+                EmitCode(kCurrentSegment, row.first, {}, value, 0, 0, repeat);
         } else if (value == 0 && repeat > 1) {
             // Zeros of any width are zero bytes.
             EmitCode(kCurrentSegment, kCodeByte, {}, 0, 0, 0, size * repeat);

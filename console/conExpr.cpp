@@ -327,13 +327,17 @@ std::uint32_t Assembler::ParseNumber() {
     std::size_t count = 0;
     bool hex = false;
     bool suffix = false;
+    // Read as hexadecimal on the way, in case an h follows (modulo 2^32, as HexToNumber).
+    std::uint32_t hexValue = 0;
     while (!atEnd() && count < digits.size()) {
         const char c = UpperChar(text[pos - 1]);
         if (c == 'X' && count == 1 && digits[0] == '0') return ParsePrefixedHex(pos + 1);
         if (IsDigit(c)) {
             digits[count++] = c;
+            hexValue = hexValue * 16 + static_cast<std::uint32_t>(c - '0');
         } else if (c >= 'A' && c <= 'F') {
             digits[count++] = c;
+            hexValue = hexValue * 16 + static_cast<std::uint32_t>(c - 'A' + 10);
             hex = true;
         } else if (c == 'H') {
             hex = true;
@@ -354,7 +358,7 @@ std::uint32_t Assembler::ParseNumber() {
         ReportError("\"h\" not found in hexadecimal number!");
         return 0;
     }
-    if (hex) return HexToNumber(std::string_view(digits.data(), count));
+    if (hex) return hexValue;
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < count; ++i) {
         value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');

@@ -77,8 +77,8 @@ struct Engine {
     // What data statements work on, bound once as well.
     const DataScope Data{*this, {Src, Aliases}, Code, Segs, Section, Idents, Pool, Errors};
     // And what instruction statements work on.
-    const InstrScope Encoder{*this, {Src, Aliases}, Eval,    Instrs, Main, Parse, Errors,
-                             Code,  Segs,           Section, Hdr,    CPU,  Macros};
+    const InstrScope Encoder{*this, {Src, Aliases}, Eval,    Instrs, Main, Parse,  Errors,
+                             Code,  Segs,           Section, Hdr,    CPU,  Macros, Idents};
 };
 
 // The scanner's steps on the engine's scanner (asmParse.h), for the units that see it whole.

@@ -227,6 +227,10 @@ TIdent* DefineTyped(Engine& e, IdentModule& m, IdentScopes at, std::string_view 
     if (index < 0 || StatementFailed(e)) return nullptr;
     TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
     id.type = type;
+    if (type == IdentType::EQUATE && !id.name.empty()) {
+        const std::size_t bit = EquateNameBit(id.name);
+        m.EquateNames[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
     return &id;
 }
 

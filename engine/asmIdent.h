@@ -1,6 +1,7 @@
 // The identifier table with its scopes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -132,9 +133,28 @@ struct IdentModule {
     // A filter of the names in the table (any scope, deleted or not), so that most lookups
     // of a word that names no identifier (a mnemonic, a register) touch no slot.
     std::vector<std::uint64_t> NameFilter;
+    // Names ever given to an equate (any scope, deleted or not), by length and first and last
+    // character: most operand words, registers, are told apart from equates without a lookup.
+    std::array<std::uint64_t, 64> EquateNames{};
 
     std::int64_t IdentCount() const { return static_cast<std::int64_t>(IdentTable.size()); }
 };
+
+// The bit of EquateNames for a name without its ~ prefix.
+inline std::size_t EquateNameBit(std::string_view stripped) {
+    const std::uint64_t k = static_cast<unsigned char>(stripped.front()) * 0x9E3779B1u ^
+                            static_cast<unsigned char>(stripped.back()) * 0x85EBCA77u ^
+                            stripped.size() * 0xC2B2AE3Du;
+    return static_cast<std::size_t>(k ^ k >> 13) & 4095;
+}
+
+// False when no equate was ever named so (a ~ prefix aside); true may be a chance likeness.
+inline bool MayBeEquate(const IdentModule& m, std::string_view name) {
+    while (!name.empty() && name.front() == '~') name.remove_prefix(1);
+    if (name.empty()) return true;
+    const std::size_t bit = EquateNameBit(name);
+    return (m.EquateNames[bit / 64] >> (bit % 64) & 1) != 0;
+}
 
 inline const TIdent& Ident(const IdentModule& m, std::int64_t index) {
     return m.IdentTable[static_cast<std::size_t>(index)];

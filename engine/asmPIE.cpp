@@ -35,7 +35,9 @@ std::uint16_t ValueRegCode(std::int64_t v) {
     return v == 1 ? OPT_VALUE_ONE : v == 7 ? OPT_VALUE_SEVEN : OPT_NONE;
 }
 
-bool IsIntegerEquate(const Engine& e, std::string_view name, std::int64_t& value) {
+bool IsIntegerEquate(const InstrScope& in, std::string_view name, std::int64_t& value) {
+    if (!MayBeEquate(in.idents, name)) return false;
+    const Engine& e = in.e;
     const std::int64_t idx = LookupIdent(e, name);
     if (idx < 0) return false;
     const TIdent& id = Ident(e, idx);
@@ -44,7 +46,9 @@ bool IsIntegerEquate(const Engine& e, std::string_view name, std::int64_t& value
     return true;
 }
 
-bool IsValueEquate(const Engine& e, std::string_view name) {
+bool IsValueEquate(const InstrScope& in, std::string_view name) {
+    if (!MayBeEquate(in.idents, name)) return false;
+    const Engine& e = in.e;
     const std::int64_t idx = LookupIdent(e, name);
     if (idx < 0) return false;
     const TIdent& id = Ident(e, idx);
@@ -77,7 +81,7 @@ class OperandReader {
         // The word is only looked at, or copied once into the slot: a view.
         const std::string_view w = LineGetNameView(in_.e);
         if (StatementFailed(in_.errors)) return;
-        if (w.empty() || IsValueEquate(in_.e, w)) {
+        if (w.empty() || IsValueEquate(in_, w)) {
             LineSetPosition(in_.scan.Src, start);
             ValueForm();
             return;
@@ -273,7 +277,7 @@ class OperandReader {
             // ESI, EDI, EBX would address through SI, DI, BX; other registers are no memory.
             ReportAsmError(in_.e, "SI, DI or BX expected!");
             return;
-        } else if (IsIntegerEquate(in_.e, x, equate)) {
+        } else if (IsIntegerEquate(in_, x, equate)) {
             if (!Folded(equate, s_.value, s_.op)) return;
             s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
         } else {
@@ -296,7 +300,7 @@ class OperandReader {
         if (y.empty()) {
             v = EvalSized(in_.e, SIZE_NONE);
             if (StatementFailed(in_.errors)) return false;
-        } else if (IsIntegerEquate(in_.e, y, equate)) {
+        } else if (IsIntegerEquate(in_, y, equate)) {
             if (!Folded(equate, v, op)) return false;
         } else {
             s_.name = y;
@@ -399,7 +403,7 @@ class OperandReader {
             return false;
         }
         std::int64_t equate = 0;
-        const bool value = IsIntegerEquate(in_.e, y, equate);
+        const bool value = IsIntegerEquate(in_, y, equate);
         s_.typeCode = static_cast<std::uint16_t>((value ? codes.siVal : codes.siMem) + d);
         s_.name = y;
         Tail();
@@ -427,7 +431,7 @@ class OperandReader {
                 ReportAsmError(in_.e, "Memory or Value expected after [ + ]!");
                 return false;
             }
-            const bool value = IsIntegerEquate(in_.e, z, equate);
+            const bool value = IsIntegerEquate(in_, z, equate);
             const std::uint16_t c =
                 value ? (bp ? codes.bpSiVal : codes.bxSiVal) : (bp ? codes.bpSiMem : codes.bxSiMem);
             s_.typeCode = static_cast<std::uint16_t>(c + d);
@@ -439,7 +443,7 @@ class OperandReader {
             ReportAsmError(in_.e, "SI, DI, Memory or Value expected after [ + ]!");
             return false;
         }
-        const bool value = IsIntegerEquate(in_.e, y, equate);
+        const bool value = IsIntegerEquate(in_, y, equate);
         s_.typeCode = value ? (bp ? codes.bpVal : codes.bxVal) : (bp ? codes.bpMem : codes.bxMem);
         s_.name = y;
         Tail();
@@ -493,7 +497,7 @@ class OperandReader {
                 s_.typeCode = static_cast<std::uint16_t>(OPT_SEG_VALUE + s);
             } else if (FindX86Register(x) == nullptr) {
                 std::int64_t equate = 0;
-                const bool value = IsIntegerEquate(in_.e, x, equate);
+                const bool value = IsIntegerEquate(in_, x, equate);
                 s_.typeCode =
                     static_cast<std::uint16_t>((value ? OPT_SEG_VALUE : OPT_SEG_MEMORY) + s);
                 s_.name = x;
@@ -519,7 +523,7 @@ class OperandReader {
         } else {
             std::int64_t equate = 0;
             s_.typeCode =
-                IsIntegerEquate(in_.e, n1, equate) ? OPT_BRACKET_VALUE : OPT_BRACKET_MEMORY;
+                IsIntegerEquate(in_, n1, equate) ? OPT_BRACKET_VALUE : OPT_BRACKET_MEMORY;
             Tail();
             if (StatementFailed(in_.errors)) return;
         }
@@ -673,7 +677,7 @@ std::int64_t AddressValue(const InstrScope& in, const InstrOperand& o) {
         (t >= OPT_SEG_BX_SI && t < OPT_VALUE_SEVEN &&
          (t - OPT_SEG_BX_SI) % OperandSegmentBlock >= OPT_SEG_BX_SI_VALUE - OPT_SEG_BX_SI);
     std::int64_t equate = 0;
-    if (!addressValue || !IsIntegerEquate(in.e, o.name, equate)) return o.value;
+    if (!addressValue || !IsIntegerEquate(in, o.name, equate)) return o.value;
     return o.op == OP_NONE ? equate : ApplyOperator(in.e, o.op, equate, o.value);
 }
 

@@ -20,6 +20,7 @@ struct CodeListModule;
 struct Engine;
 struct ErrorCounters;
 struct HeaderModule;
+struct IdentModule;
 struct MacroModule;
 struct MainState;
 struct ProcessorModule;
@@ -404,6 +405,7 @@ struct InstrScope {
     HeaderModule& hdr;
     const ProcessorModule& cpu;
     const MacroModule& macros;
+    const IdentModule& idents;
 };
 
 void ResetInstrs(InstrModule& m);

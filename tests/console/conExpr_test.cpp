@@ -69,6 +69,8 @@ TEST(ConExpr, Literals) {
         {"2147483647", 2147483647u, ""},
         {"2147483648", 0, "Value expected!"},
         {"1Ah", 26, ""},
+        {"0abch", 0xABC, ""},
+        {"123456789ABh", 0x456789ABu, ""}, // modulo 2^32
         {"1A", 0, "\"h\" not found in hexadecimal number!"},
         {"0x", 0, "Hexadecimal value expected!"},
         {"%2", 0, "Binary value expected!"},
