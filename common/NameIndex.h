@@ -23,7 +23,8 @@ template <typename Hash = std::uint64_t> class BasicNameIndex {
     };
 
     // The slot count stays a power of two; firstSize must be one.
-    explicit BasicNameIndex(std::size_t firstSize = 1024) { Clear(firstSize); }
+    BasicNameIndex() : BasicNameIndex(1024) {}
+    explicit BasicNameIndex(std::size_t firstSize) { Clear(firstSize); }
 
     void Clear(std::size_t firstSize = 1024) {
         slots_.assign(firstSize, Slot{});
