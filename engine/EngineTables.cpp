@@ -269,8 +269,9 @@ void AddCells(const Engine& e, const TCodeList& d, Cells& c) {
 }
 
 void AddCells(const Engine& e, const TOutput& o, Cells& c) {
-    c.insert(c.end(), {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable, o.header),
-                       Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
+    c.insert(c.end(),
+             {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable.Rows(), o.header),
+              Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
 }
 
 void AddCells(const Engine&, const TReg& r, Cells& c) {

@@ -1,4 +1,5 @@
 #include "NameIndex.h"
+#include "NamedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST(NameIndex, SameDecidesEquality) {
     EXPECT_EQ(index.Find(hash("ALPHA"), same("ALPHA")), 0u);
     EXPECT_EQ(index.Find(hash("alphA"), same("alphA")), 0u);
     EXPECT_EQ(index.Find(hash("alpha."), same("alpha.")), zfs::NameIndex::kEmpty);
+}
+
+struct Row {
+    std::string name;
+    int value = 0;
+};
+
+TEST(NamedTable, KeepsRowsInOrderAndNamesUnique) {
+    zfs::NamedTable<Row> t;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(t.Add({"r" + std::to_string(i), i}), i);
+    // A taken name adds nothing; names match exactly.
+    EXPECT_EQ(t.Add({"r7", 99}), -1);
+    EXPECT_EQ(t.size(), 40u);
+    EXPECT_EQ(t[7].value, 7);
+    EXPECT_EQ(t.Find("r39"), 39);
+    EXPECT_EQ(t.Find("R7"), -1);
+    EXPECT_EQ(t.Find(""), -1);
+    int sum = 0;
+    for (const Row& r : t) sum += r.value;
+    EXPECT_EQ(sum, 40 * 39 / 2);
+    t.Clear();
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(t.Find("r0"), -1);
+    EXPECT_EQ(t.Add({"r0", 1}), 0);
 }
 
 } // namespace
