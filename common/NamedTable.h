@@ -29,6 +29,11 @@ template <typename Row> class NamedTable {
         rows_.push_back(std::move(row));
         return static_cast<std::int64_t>(at);
     }
+    // The row at i, nullptr when i lies outside the table.
+    Row* At(std::int64_t i) { return InRange(i) ? &rows_[static_cast<std::size_t>(i)] : nullptr; }
+    const Row* At(std::int64_t i) const {
+        return InRange(i) ? &rows_[static_cast<std::size_t>(i)] : nullptr;
+    }
     void Clear() {
         rows_.clear();
         index_.Clear(16);
@@ -46,6 +51,9 @@ template <typename Row> class NamedTable {
     auto end() const { return rows_.end(); }
 
   private:
+    bool InRange(std::int64_t i) const {
+        return i >= 0 && static_cast<std::uint64_t>(i) < rows_.size();
+    }
     static std::uint64_t HashOf(std::string_view name) {
         return std::hash<std::string_view>{}(name);
     }

@@ -111,6 +111,9 @@ TEST(NamedTable, KeepsRowsInOrderAndNamesUnique) {
     EXPECT_EQ(t.Add({"r7", 99}), -1);
     EXPECT_EQ(t.size(), 40u);
     EXPECT_EQ(t[7].value, 7);
+    EXPECT_EQ(t.At(39)->value, 39);
+    EXPECT_EQ(t.At(40), nullptr);
+    EXPECT_EQ(t.At(-1), nullptr);
     EXPECT_EQ(t.Find("r39"), 39);
     EXPECT_EQ(t.Find("R7"), -1);
     EXPECT_EQ(t.Find(""), -1);

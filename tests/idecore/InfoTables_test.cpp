@@ -301,9 +301,10 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     engine::TOutput out;
     out.name = "O";
     out.header = 4;
-    e.Out.OutputTable.push_back(out);
+    e.Out.OutputTable.Add(out);
+    out.name = "P";
     out.header = -1;
-    e.Out.OutputTable.push_back(out);
+    e.Out.OutputTable.Add(out);
 
     e.ModRM.ModRMTableList.push_back(Make<engine::TModRMTable>([](auto& t) {
         t.name = "T";
