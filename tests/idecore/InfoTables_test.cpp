@@ -249,7 +249,7 @@ template <typename T, typename F> T Make(F set) {
 TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     enginetest::RecordingHost host;
     engine::Engine e(host);
-    e.Segs.SegmentTable.push_back(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
+    e.Segs.SegmentTable.Add(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
     e.Pool.ValuePool = {0, 7, -1, 99, 'a'};
     e.Regs.RegisterTable.push_back(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
     // Members AX, ---, (none), ---, ---.
