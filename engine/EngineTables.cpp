@@ -191,7 +191,7 @@ std::string RegTableMembers(const Engine& e, const TRegTable& t) {
         } else {
             const std::int64_t reg = At(e.Pool.ValuePool, slot);
             if (reg == -1) continue;
-            name = NameAt(e.Regs.RegisterTable, reg);
+            name = NameAt(e.Regs.RegisterTable.Rows(), reg);
         }
         if (!first) out += ", ";
         out += name;

@@ -32,14 +32,13 @@ std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name) {
 }
 
 void ResetRegisters(RegisterModule& r) {
-    r.RegisterTable.clear();
+    r.RegisterTable.Clear();
     r.RegTableList.clear();
-    r.RegisterIndex.clear();
     r.RegTableIndex.clear();
 }
 
 std::int64_t FindRegister(const RegisterModule& r, std::string_view name) {
-    return FindInIndex(r.RegisterIndex, name);
+    return r.RegisterTable.Find(name);
 }
 
 std::int64_t FindRegTable(const RegisterModule& r, std::string_view name) {
@@ -52,8 +51,7 @@ bool DefineRegister(Engine& e, RegisterModule& r, std::string_view name, std::in
         ReportAsmError(e, "Register already exists [" + std::string(name) + "]!");
         return false;
     }
-    r.RegisterIndex.emplace(std::string(name), r.RegisterCount());
-    r.RegisterTable.push_back(TReg{std::string(name), code, value});
+    r.RegisterTable.Add(TReg{std::string(name), code, value});
     return true;
 }
 

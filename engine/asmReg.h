@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NamedTable.h"
+
 namespace engine {
 
 struct Engine;
@@ -32,9 +34,8 @@ struct NameHash {
 using NameIndexMap = std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>>;
 
 struct RegisterModule {
-    std::vector<TReg> RegisterTable;
+    zfs::NamedTable<TReg> RegisterTable;
     std::vector<TRegTable> RegTableList;
-    NameIndexMap RegisterIndex; // names are unique
     NameIndexMap RegTableIndex;
 
     std::int64_t RegisterCount() const { return static_cast<std::int64_t>(RegisterTable.size()); }

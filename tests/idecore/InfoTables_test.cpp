@@ -251,7 +251,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     engine::Engine e(host);
     e.Segs.SegmentTable.Add(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
     e.Pool.ValuePool = {0, 7, -1, 99, 'a'};
-    e.Regs.RegisterTable.push_back(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
+    e.Regs.RegisterTable.Add(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
     // Members AX, ---, (none), ---, ---.
     e.Regs.RegTableList.push_back(Make<engine::TRegTable>([](auto& t) {
         t.name = "R";
