@@ -33,8 +33,7 @@ std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name) {
 
 void ResetRegisters(RegisterModule& r) {
     r.RegisterTable.Clear();
-    r.RegTableList.clear();
-    r.RegTableIndex.clear();
+    r.RegTableList.Clear();
 }
 
 std::int64_t FindRegister(const RegisterModule& r, std::string_view name) {
@@ -42,7 +41,7 @@ std::int64_t FindRegister(const RegisterModule& r, std::string_view name) {
 }
 
 std::int64_t FindRegTable(const RegisterModule& r, std::string_view name) {
-    return FindInIndex(r.RegTableIndex, name);
+    return r.RegTableList.Find(name);
 }
 
 bool DefineRegister(Engine& e, RegisterModule& r, std::string_view name, std::int64_t code,
@@ -81,8 +80,7 @@ void DefineRegTable(Engine& e, RegisterModule& r, ValuePoolModule& pool, std::st
         LineTakeChar(e);
     }
     if (StatementFailed(e)) return;
-    r.RegTableIndex.emplace(std::string(name), r.RegTableCount());
-    r.RegTableList.push_back(TRegTable{std::string(name), start, count});
+    r.RegTableList.Add(TRegTable{std::string(name), start, count});
 }
 
 std::int64_t RegisterCode(const RegisterModule& r, std::int64_t index) {

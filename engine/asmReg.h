@@ -35,8 +35,7 @@ using NameIndexMap = std::unordered_map<std::string, std::int64_t, NameHash, std
 
 struct RegisterModule {
     zfs::NamedTable<TReg> RegisterTable;
-    std::vector<TRegTable> RegTableList;
-    NameIndexMap RegTableIndex;
+    zfs::NamedTable<TRegTable> RegTableList;
 
     std::int64_t RegisterCount() const { return static_cast<std::int64_t>(RegisterTable.size()); }
     std::int64_t RegTableCount() const { return static_cast<std::int64_t>(RegTableList.size()); }

@@ -253,7 +253,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     e.Pool.ValuePool = {0, 7, -1, 99, 'a'};
     e.Regs.RegisterTable.Add(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
     // Members AX, ---, (none), ---, ---.
-    e.Regs.RegTableList.push_back(Make<engine::TRegTable>([](auto& t) {
+    e.Regs.RegTableList.Add(Make<engine::TRegTable>([](auto& t) {
         t.name = "R";
         t.count = 5;
     }));
