@@ -34,8 +34,9 @@ template <typename Row> class NamedTable {
     const Row* At(std::int64_t i) const {
         return InRange(i) ? &rows_[static_cast<std::size_t>(i)] : nullptr;
     }
+    // Empties the table and gives its memory back.
     void Clear() {
-        rows_.clear();
+        std::vector<Row>().swap(rows_);
         index_.Clear(16);
     }
 

@@ -326,7 +326,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     engine::TDynArray a;
     a.name = "A";
     a.type = 4;
-    e.Gen.DynArrayTable.push_back(std::move(a));
+    e.Gen.DynArrayTable.Add(std::move(a));
 
     const Row ident = InfoTableRow(e, ide::INFO_IDENTIFIERS, 0);
     EXPECT_EQ(ident[4], "---");  // type
