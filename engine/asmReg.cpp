@@ -26,11 +26,6 @@ void ReadRegister(Engine& e, RegisterModule& r, bool withValue) {
 
 } // namespace
 
-std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name) {
-    auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
-}
-
 void ResetRegisters(RegisterModule& r) {
     r.RegisterTable.Clear();
     r.RegTableList.Clear();

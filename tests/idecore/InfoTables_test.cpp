@@ -287,12 +287,12 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     e.Code.AddRef(Make<engine::CodeRef>([](auto& r) { r.index = 0; }), "C");
 
     // Group 0: segment 0 without its settings; group 1: nothing.
-    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+    e.Models.ModelTable.Add(Make<engine::TModel>([](auto& m) {
         m.name = "M";
         m.itemCount = 2;
     }));
     e.Models.ModelItemTable.clear();
-    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+    e.Models.ModelTable.Add(Make<engine::TModel>([](auto& m) {
         m.name = "N";
         m.poolStart = 3; // holds 99
         m.itemCount = 1;
