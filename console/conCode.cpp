@@ -20,7 +20,7 @@ void CodeStore::Clear() {
     names_.assign(1, std::string());
     bytes_.clear();
     foldStart_ = 0;
-    nameIndex_.assign(1024, NameSlot{});
+    nameIndex_.Clear();
     pendingRefs_.assign(1, {});
     relocs_.clear();
 }
@@ -34,36 +34,15 @@ void Assembler::ResetCodeStore() {
     images_.Clear();
 }
 
-std::size_t CodeStore::NameSlotOf(std::string_view name, std::uint64_t hash) const {
-    const std::size_t mask = nameIndex_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const NameSlot& slot = nameIndex_[i];
-        if (slot.index == 0 || (slot.hash == hash && WordIs(names_[slot.index], name))) return i;
-    }
-}
-
 std::uint32_t CodeStore::NameIndexOf(std::string_view name) {
     if (name.empty()) return 0;
     const std::string_view key = name.substr(0, kMaxShort);
-    const std::uint64_t hash = IndexHash(key);
-    std::size_t at = NameSlotOf(key, hash);
-    if (nameIndex_[at].index != 0) return nameIndex_[at].index;
-    const auto index = static_cast<std::uint32_t>(names_.size());
-    names_.emplace_back(key);
-    pendingRefs_.emplace_back();
-    if (names_.size() * 2 > nameIndex_.size()) {
-        std::vector<NameSlot> old = std::move(nameIndex_);
-        nameIndex_.assign(old.size() * 2, NameSlot{});
-        const std::size_t mask = nameIndex_.size() - 1;
-        for (const NameSlot& slot : old) {
-            if (slot.index == 0) continue;
-            std::size_t i = slot.hash & mask;
-            while (nameIndex_[i].index != 0) i = (i + 1) & mask;
-            nameIndex_[i] = slot;
-        }
-        at = NameSlotOf(key, hash);
+    std::uint32_t& index = nameIndex_.Place(IndexHash(key), SameName(key));
+    if (index == zfs::NameIndex::kEmpty) {
+        index = static_cast<std::uint32_t>(names_.size());
+        names_.emplace_back(key);
+        pendingRefs_.emplace_back();
     }
-    nameIndex_[at] = NameSlot{hash, index};
     return index;
 }
 
@@ -241,8 +220,8 @@ void CodeStore::Resolve(std::vector<std::uint32_t>& refs, std::int32_t dataIndex
 void CodeStore::ResolveName(std::string_view name, std::int32_t dataIndex) {
     if (name.empty()) return;
     const std::string_view key = name.substr(0, kMaxShort);
-    const std::uint32_t n = nameIndex_[NameSlotOf(key, IndexHash(key))].index;
-    if (n == 0) return;
+    const std::uint32_t n = nameIndex_.Find(IndexHash(key), SameName(key));
+    if (n == zfs::NameIndex::kEmpty) return;
     Resolve(pendingRefs_[n], dataIndex);
 }
 

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "NameIndex.h"
+#include "conNames.h"
+
 namespace con {
 
 struct TSegState {
@@ -240,8 +243,9 @@ class CodeStore {
     void FoldNewItems(); // FoldConstantItems with items after foldStart_
     void MoveItem(const TCode& item, std::uint32_t from);
     void Resolve(std::vector<std::uint32_t>& refs, std::int32_t dataIndex);
-    // The slot of the name in nameIndex_, or the empty slot where it would go.
-    std::size_t NameSlotOf(std::string_view name, std::uint64_t hash) const;
+    auto SameName(std::string_view name) const {
+        return [this, name](std::uint32_t index) { return WordIs(names_[index], name); };
+    }
 
     std::array<TSegState, 6> segments_;
     std::uint8_t selected_ = 0;
@@ -258,12 +262,7 @@ class CodeStore {
     std::vector<TReloc> relocs_;
     // pendingRefs_[n]: the items naming names_[n] that wait for it, in store order.
     std::vector<std::vector<std::uint32_t>> pendingRefs_;
-    // names_ by name: open addressing over (hash, index); index 0 = empty slot.
-    struct NameSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t index = 0;
-    };
-    std::vector<NameSlot> nameIndex_; // size is a power of two
+    zfs::NameIndex nameIndex_;        // names_ by name
     std::size_t foldStart_ = 0;       // first item not yet looked at by FoldConstantItems
     std::vector<TCode> foldTail_;
 };

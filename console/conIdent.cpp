@@ -18,8 +18,7 @@ void IdentTable::Clear() {
     slots_.assign(1, TIdent{});
     records_.assign(1, TIdentData{});
     texts_.assign(1, std::string());
-    keys_.assign(1024, Key{});
-    keysUsed_ = 0;
+    keys_.Clear();
     next_.clear();
     names_.clear();
     namesBuilt_ = false;
@@ -27,63 +26,27 @@ void IdentTable::Clear() {
     filter_.fill(0);
 }
 
-// The key of the name, or the empty key where it would go.
-std::size_t IdentTable::FindKey(std::string_view name, std::uint64_t hash) const {
-    const std::size_t mask = keys_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Key& k = keys_[i];
-        if (k.head == -1) return i;
-        if (k.head >= 0 && k.hash == hash &&
-            WordIs(slots_[static_cast<std::size_t>(k.head)].name, name))
-            return i;
-    }
-}
-
 void IdentTable::IndexSlot(std::uint32_t slot) {
-    if (next_.size() < slots_.size()) next_.resize(slots_.size(), -1);
+    if (next_.size() < slots_.size()) next_.resize(slots_.size(), kEnd);
     const std::string& name = slots_[slot].name;
-    if ((keysUsed_ + 1) * 2 > keys_.size()) {
-        // Grow, leaving the tombstones behind.
-        std::vector<Key> old = std::move(keys_);
-        keys_.assign(old.size() * 2, Key{});
-        keysUsed_ = 0;
-        const std::size_t mask = keys_.size() - 1;
-        for (const Key& k : old) {
-            if (k.head < 0) continue;
-            std::size_t i = k.hash & mask;
-            while (keys_[i].head != -1) i = (i + 1) & mask;
-            keys_[i] = k;
-            ++keysUsed_;
-        }
-    }
-    const std::uint64_t hash = IndexHash(name);
-    Key& key = keys_[FindKey(name, hash)];
-    next_[slot] = -1;
-    if (key.head == -1) {
-        key = Key{hash, static_cast<std::int32_t>(slot)};
-        ++keysUsed_;
-        return;
-    }
     // Into the chain in slot order, so the first slot of the name stays its head.
-    std::int32_t* link = &key.head;
-    while (*link >= 0 && static_cast<std::uint32_t>(*link) < slot)
-        link = &next_[static_cast<std::size_t>(*link)];
+    std::uint32_t* link = &keys_.Place(IndexHash(name), SameName(name));
+    while (*link != kEnd && *link < slot) link = &next_[*link];
     next_[slot] = *link;
-    *link = static_cast<std::int32_t>(slot);
+    *link = slot;
 }
 
 void IdentTable::UnindexSlot(std::uint32_t slot) {
     const std::string& name = slots_[slot].name;
-    Key& key = keys_[FindKey(name, IndexHash(name))];
-    if (key.head < 0) return;
-    std::int32_t* link = &key.head;
-    while (*link >= 0 && static_cast<std::uint32_t>(*link) != slot)
-        link = &next_[static_cast<std::size_t>(*link)];
-    if (*link < 0) return;
+    zfs::NameIndex::Slot* key = keys_.FindSlot(IndexHash(name), SameName(name));
+    if (key == nullptr) return;
+    std::uint32_t* link = &key->entry;
+    while (*link != kEnd && *link != slot) link = &next_[*link];
+    if (*link == kEnd) return;
     *link = next_[slot];
-    next_[slot] = -1;
+    next_[slot] = kEnd;
     // A name without slots keeps its key as a tombstone until the keys grow.
-    if (key.head < 0) key.head = -2;
+    if (key->entry == kEnd) key->entry = zfs::NameIndex::kGone;
 }
 
 void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t value1,
@@ -153,13 +116,15 @@ std::vector<std::uint32_t> IdentTable::SlotsToRemove(const std::string& name) {
     if (!name.empty()) {
         const std::string dotted = name + ".";
         auto take = [&](const std::string& key) {
-            for (std::int32_t i = FirstSlot(key); i >= 0; i = next_[static_cast<std::size_t>(i)])
-                doomed.push_back(static_cast<std::uint32_t>(i));
+            const std::int32_t first = FirstSlot(key);
+            if (first < 0) return;
+            for (auto i = static_cast<std::uint32_t>(first); i != kEnd; i = next_[i])
+                doomed.push_back(i);
         };
         // The sorted names are made at the first removal and kept from then on.
         if (!namesBuilt_) {
-            for (const Key& k : keys_) {
-                if (k.head >= 0) names_.insert(slots_[static_cast<std::size_t>(k.head)].name);
+            for (const zfs::NameIndex::Slot& k : keys_.Slots()) {
+                if (k.entry < zfs::NameIndex::kGone) names_.insert(slots_[k.entry].name);
             }
             namesBuilt_ = true;
         }

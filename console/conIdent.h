@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NameIndex.h"
 #include "conNames.h"
 
 namespace con {
@@ -107,29 +108,19 @@ class IdentTable {
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of
     // one name are chained in slot order through next_ (parallel to slots_).
-    struct Key {
-        std::uint64_t hash = 0;
-        std::int32_t head = -1; // -1 empty, -2 a name that had slots and has none now
-    };
-    std::vector<Key> keys_;    // size is a power of two
-    std::size_t keysUsed_ = 0; // heads and tombstones
-    std::vector<std::int32_t> next_;
-    // The key of the name, or the empty key where it would go.
-    std::size_t FindKey(std::string_view name, std::uint64_t hash) const;
+    zfs::NameIndex keys_;             // a name's entry is its first slot, or kGone once it has none
+    std::vector<std::uint32_t> next_; // kEnd ends a chain
+    static constexpr std::uint32_t kEnd = zfs::NameIndex::kEmpty;
+    auto SameName(std::string_view name) const {
+        return [this, name](std::uint32_t slot) { return WordIs(slots_[slot].name, name); };
+    }
     void IndexSlot(std::uint32_t slot);
     void UnindexSlot(std::uint32_t slot);
     // Most words that name no identifier are told apart by the filter, inline.
     std::int32_t FirstSlot(std::string_view name) const {
         if (name.empty() || filter_[FilterKey(name)] == 0) return -1;
-        const std::uint64_t hash = IndexHash(name);
-        // Most names sit in their home key; the call looks further.
-        const Key& home = keys_[hash & (keys_.size() - 1)];
-        if (home.head == -1) return -1;
-        if (home.head >= 0 && home.hash == hash &&
-            WordIs(slots_[static_cast<std::size_t>(home.head)].name, name)) {
-            return home.head;
-        }
-        return keys_[FindKey(name, hash)].head;
+        const std::uint32_t slot = keys_.Find(IndexHash(name), SameName(name));
+        return slot == kEnd ? -1 : static_cast<std::int32_t>(slot);
     }
     std::set<std::string> names_; // sorted, for the dotted names of Remove
     bool namesBuilt_ = false;

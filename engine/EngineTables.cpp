@@ -164,7 +164,7 @@ std::string ModelGroups(const Engine& e, const TModel& m) {
         out += '(';
         const std::int64_t slot = m.poolStart + g;
         out += InRange(e.Pool.ValuePool, slot)
-                   ? NameAt(e.Segs.SegmentTable, At(e.Pool.ValuePool, slot))
+                   ? NameAt(e.Segs.SegmentTable.Rows(), At(e.Pool.ValuePool, slot))
                    : std::string(Unknown);
         const std::int64_t item = m.firstItem + g;
         if (InRange(e.Models.ModelItemTable, item)) {
@@ -191,7 +191,7 @@ std::string RegTableMembers(const Engine& e, const TRegTable& t) {
         } else {
             const std::int64_t reg = At(e.Pool.ValuePool, slot);
             if (reg == -1) continue;
-            name = NameAt(e.Regs.RegisterTable, reg);
+            name = NameAt(e.Regs.RegisterTable.Rows(), reg);
         }
         if (!first) out += ", ";
         out += name;
@@ -262,15 +262,17 @@ void AddCells(const Engine&, const TSegment& s, Cells& c) {
 void AddCells(const Engine& e, const TCodeList& d, Cells& c) {
     const std::string_view kind = CodeKindLabel(d.dataTypeId);
     c.insert(c.end(),
-             {NameAt(e.Segs.SegmentTable, d.segment), std::string(kind.empty() ? Unknown : kind),
-              d.identName, Num(d.identIndex), std::string(SizeCodeText(d.sizeCode)), Num(d.value),
+             {NameAt(e.Segs.SegmentTable.Rows(), d.segment),
+              std::string(kind.empty() ? Unknown : kind), d.identName, Num(d.identIndex),
+              std::string(SizeCodeText(d.sizeCode)), Num(d.value),
               std::string(SizeCodeText(d.sizeCode2)), Num(d.value2),
               std::string(OperatorText(d.op)), PoolText(e, d.stringStart, d.stringLength)});
 }
 
 void AddCells(const Engine& e, const TOutput& o, Cells& c) {
-    c.insert(c.end(), {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable, o.header),
-                       Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
+    c.insert(c.end(),
+             {o.name, o.description, o.extension, NameAt(e.Hdr.HeaderTable.Rows(), o.header),
+              Num(o.blockSize), Num(o.sizeLimit), Num(o.fillSize), Num(o.roundSize)});
 }
 
 void AddCells(const Engine&, const TReg& r, Cells& c) {

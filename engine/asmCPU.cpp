@@ -6,13 +6,12 @@
 namespace engine {
 
 void ResetProcessors(ProcessorModule& p) {
-    p.ProcessorTable.clear();
-    p.ProcessorIndex.clear();
+    p.ProcessorTable.Clear();
     p.CurrentProcessor = -1;
 }
 
 std::int64_t FindProcessor(const ProcessorModule& p, std::string_view name) {
-    return FindInIndex(p.ProcessorIndex, name);
+    return p.ProcessorTable.Find(name);
 }
 
 bool DefineProcessor(Engine& e, ProcessorModule& p, std::string_view name, std::int64_t value) {
@@ -20,8 +19,7 @@ bool DefineProcessor(Engine& e, ProcessorModule& p, std::string_view name, std::
         ReportAsmError(e, "Processor already exists [" + std::string(name) + "]!");
         return false;
     }
-    p.ProcessorIndex.emplace(std::string(name), p.ProcessorCount());
-    p.ProcessorTable.push_back(TProcessor{std::string(name), value});
+    p.ProcessorTable.Add(TProcessor{std::string(name), value});
     if (p.CurrentProcessor < 0) p.CurrentProcessor = 0;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 
 namespace engine {
@@ -18,8 +19,7 @@ struct TProcessor {
 };
 
 struct ProcessorModule {
-    std::vector<TProcessor> ProcessorTable;
-    NameIndexMap ProcessorIndex; // names are unique
+    zfs::NamedTable<TProcessor> ProcessorTable;
     std::int64_t CurrentProcessor = -1;
 
     std::int64_t ProcessorCount() const { return static_cast<std::int64_t>(ProcessorTable.size()); }

@@ -180,12 +180,11 @@ bool BlockRange(Engine& e, const GenModule& gen, std::string_view array, std::in
 } // namespace
 
 void ResetFileObjects(FileModule& m) {
-    m.FileTable.clear();
-    m.NameIndex.clear();
+    m.FileTable.Clear();
 }
 
 std::int64_t FindFileObject(const FileModule& m, std::string_view name) {
-    return FindInIndex(m.NameIndex, name);
+    return m.FileTable.Find(name);
 }
 
 bool NewFileObject(Engine& e, FileModule& m, std::string_view name, std::string_view fileName) {
@@ -196,8 +195,7 @@ bool NewFileObject(Engine& e, FileModule& m, std::string_view name, std::string_
     TFile f;
     f.name = std::string(name);
     f.fileName = std::string(fileName);
-    m.NameIndex.emplace(f.name, m.FileObjectCount());
-    m.FileTable.push_back(std::move(f));
+    m.FileTable.Add(std::move(f));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 
 namespace engine {
@@ -49,8 +50,7 @@ struct TFile {
 };
 
 struct FileModule {
-    std::vector<TFile> FileTable;
-    NameIndexMap NameIndex; // names are unique
+    zfs::NamedTable<TFile> FileTable;
 
     std::int64_t FileObjectCount() const { return static_cast<std::int64_t>(FileTable.size()); }
 };

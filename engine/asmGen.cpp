@@ -517,9 +517,7 @@ void TDynArray::SetLength(std::int64_t n) {
 
 void ResetGenState(GenModule& g) {
     g.ParseBuffer = TParse{};
-    g.DynArrayTable.clear();
-    g.DynArrayTable.shrink_to_fit();
-    g.DynArrayIndex.clear();
+    g.DynArrayTable.Clear();
     g.ItemName.clear();
 }
 
@@ -532,7 +530,7 @@ std::string DynArrayItemName(const GenModule& g) {
 }
 
 std::int64_t FindDynArray(const GenModule& g, std::string_view name) {
-    return FindInIndex(g.DynArrayIndex, name);
+    return g.DynArrayTable.Find(name);
 }
 
 const TDynArray& DynArrayAt(const GenModule& g, std::int64_t index) {
@@ -571,8 +569,7 @@ bool NewDynArray(Engine& e, GenModule& g, std::string_view name, std::uint8_t ty
     a.name.assign(name);
     a.type = type;
     a.SetLength(length);
-    g.DynArrayIndex.emplace(a.name, g.DynArrayCount());
-    g.DynArrayTable.push_back(std::move(a));
+    g.DynArrayTable.Add(std::move(a));
     return true;
 }
 

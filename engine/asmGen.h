@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmError.h"
 #include "asmReg.h"
 
@@ -72,8 +73,7 @@ struct TDynArray {
 
 struct GenModule {
     TParse ParseBuffer;
-    std::vector<TDynArray> DynArrayTable;
-    NameIndexMap DynArrayIndex; // names are unique
+    zfs::NamedTable<TDynArray> DynArrayTable;
     std::string ItemName;       // "@ITEMNAME@"
 
     std::int64_t DynArrayCount() const { return static_cast<std::int64_t>(DynArrayTable.size()); }

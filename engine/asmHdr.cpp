@@ -345,7 +345,7 @@ void ResetHeaders(HeaderModule& m) {
 }
 
 std::int64_t FindHeader(const HeaderModule& m, std::string_view name) {
-    return FindInIndex(m.NameIndex, name);
+    return m.HeaderTable.Find(name);
 }
 
 std::int64_t HeaderSize(const HeaderModule& m, std::int64_t header) {
@@ -365,8 +365,7 @@ void DefineHeader(Engine& e, HeaderModule& m, std::string_view description, std:
     h.name.assign(name);
     h.patternStart = patternStart;
     h.patternLength = patternLength;
-    m.NameIndex.emplace(h.name, m.HeaderCount());
-    m.HeaderTable.push_back(std::move(h));
+    m.HeaderTable.Add(std::move(h));
 }
 
 void AddHeaderEntry(Engine& e, HeaderModule& m, std::string_view headerName, std::int32_t sizeCode,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 
 namespace engine {
@@ -72,8 +73,7 @@ struct TPreparedItem {
 };
 
 struct HeaderModule {
-    std::vector<THeader> HeaderTable;
-    NameIndexMap NameIndex; // names are unique
+    zfs::NamedTable<THeader> HeaderTable;
     std::vector<THeaderItem> HeaderItemTable;
     std::vector<TPreparedItem> PreparedItemTable;
     std::vector<std::int64_t> RelocationList;

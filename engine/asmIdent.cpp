@@ -59,18 +59,12 @@ std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
     return KeyHashFrom(NameHashOf(name), scope);
 }
 
-// The slot of (scope, name), or the empty slot where it would go.
-std::size_t FindSlot(const IdentModule& m, std::uint64_t h, std::int64_t scope,
-                     std::string_view name) {
-    const std::size_t mask = m.Slots.size() - 1;
-    const auto h32 = static_cast<std::uint32_t>(h);
-    for (std::size_t i = h32 & mask;; i = (i + 1) & mask) {
-        const IdentModule::Slot& slot = m.Slots[i];
-        if (slot.entry == 0) return i;
-        if (slot.hash != h32) continue;
-        const TIdent& id = m.IdentTable[slot.entry - 1];
-        if (id.scope == scope && id.name == name) return i;
-    }
+// Tells whether an entry is (scope, name).
+auto KeyIs(const IdentModule& m, std::int64_t scope, std::string_view name) {
+    return [&m, scope, name](std::uint32_t entry) {
+        const TIdent& id = m.IdentTable[entry];
+        return id.scope == scope && id.name == name;
+    };
 }
 
 // Two bits of the name filter per name; a name whose bits are not both set is no
@@ -93,48 +87,36 @@ bool MayHaveName(const IdentModule& m, std::uint64_t nameHash) {
            (m.NameFilter[b / 64] >> (b % 64) & 1) != 0;
 }
 
-void GrowSlots(IdentModule& m) {
+void RebuildFilter(IdentModule& m) {
     // Eight filter bits per slot: the filter stays small enough for the cache.
-    m.NameFilter.assign(m.Slots.empty() ? 128 : m.Slots.size() / 4, 0);
+    m.NameFilter.assign(m.Slots.Slots().size() / 8, 0);
     for (const TIdent& id : m.IdentTable) AddToFilter(m, NameHashOf(id.name));
-    std::vector<IdentModule::Slot> old = std::move(m.Slots);
-    m.Slots.assign(old.empty() ? 1024 : old.size() * 2, IdentModule::Slot{});
-    const std::size_t mask = m.Slots.size() - 1;
-    for (const IdentModule::Slot& slot : old) {
-        if (slot.entry == 0) continue;
-        std::size_t i = slot.hash & mask;
-        while (m.Slots[i].entry != 0) i = (i + 1) & mask;
-        m.Slots[i] = slot;
-    }
 }
 
 void IndexNew(IdentModule& m, std::int64_t index) {
     // Slots keep 32-bit entries; a table that large would not fit in memory anyway.
-    if (index >= std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("identifier table full");
+    if (index >= zfs::NameIndex::kGone) throw std::length_error("identifier table full");
     const TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
-    const std::uint64_t h = KeyHashOf(id.scope, id.name);
-    if ((m.SlotsUsed + 1) * 2 > static_cast<std::int64_t>(m.Slots.size())) GrowSlots(m);
-    AddToFilter(m, NameHashOf(id.name));
-    IdentModule::Slot& slot = m.Slots[FindSlot(m, h, id.scope, id.name)];
-    const auto entry = static_cast<std::uint32_t>(index + 1);
-    if (slot.entry == 0) {
-        slot = IdentModule::Slot{entry, static_cast<std::uint32_t>(h)};
-        ++m.SlotsUsed;
-    } else if (m.IdentTable[slot.entry - 1].deleted) {
-        slot.entry = entry;
+    const auto h = static_cast<std::uint32_t>(KeyHashOf(id.scope, id.name));
+    std::uint32_t& entry = m.Slots.Place(h, KeyIs(m, id.scope, id.name));
+    // The filter grows with the slots.
+    if (m.NameFilter.size() * 8 != m.Slots.Slots().size())
+        RebuildFilter(m);
+    else
+        AddToFilter(m, NameHashOf(id.name));
+    if (entry == zfs::NameIndex::kEmpty || m.IdentTable[entry].deleted) {
+        entry = static_cast<std::uint32_t>(index);
     } else {
-        m.Later[slot.entry - 1].push_back(index);
+        m.Later[entry].push_back(index);
     }
 }
 
 // The slot's entry of (scope, name), deleted or not; -1 when none.
 std::int64_t SlotEntry(const IdentModule& m, std::int64_t scope, std::string_view name,
                        std::uint64_t nameHash) {
-    if (m.Slots.empty()) return -1;
-    return static_cast<std::int64_t>(
-               m.Slots[FindSlot(m, KeyHashFrom(nameHash, scope), scope, name)].entry) -
-           1;
+    const std::uint32_t entry = m.Slots.Find(
+        static_cast<std::uint32_t>(KeyHashFrom(nameHash, scope)), KeyIs(m, scope, name));
+    return entry == zfs::NameIndex::kEmpty ? -1 : static_cast<std::int64_t>(entry);
 }
 
 std::int64_t FindInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped,
@@ -163,7 +145,7 @@ std::string StripScopePrefix(std::string_view name) {
 }
 
 std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped) {
-    if (m.Slots.empty()) return -1;
+    if (m.NameFilter.empty()) return -1;
     const std::uint64_t h = NameHashOf(stripped);
     return MayHaveName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
 }
@@ -173,7 +155,7 @@ namespace {
 // The lookup of a stripped name s (prefix ~ count given) with its hash h.
 std::int64_t LookupStripped(const IdentModule& m, int prefix, std::string_view s, std::uint64_t h,
                             std::int64_t scope, std::int64_t outerScope) {
-    if (m.Slots.empty() || !MayHaveName(m, h)) return -1;
+    if (m.NameFilter.empty() || !MayHaveName(m, h)) return -1;
     if (prefix == 2) return FindInScope(m, 0, s, h);
     if (prefix == 1) return FindInScope(m, outerScope, s, h);
     std::int64_t i = FindInScope(m, scope, s, h);
@@ -200,7 +182,7 @@ std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, st
     // A prefixed name is hashed without its prefix.
     if (ScopePrefixCount(name) != 0)
         return LookupIdentFrom(m, name, CurrentSource(src).scope, OuterSource(src).scope);
-    if (m.Slots.empty() || !MayHaveName(m, nameHash)) return -1;
+    if (m.NameFilter.empty() || !MayHaveName(m, nameHash)) return -1;
     return LookupStripped(m, 0, name, nameHash, CurrentSource(src).scope, OuterSource(src).scope);
 }
 

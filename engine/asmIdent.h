@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NameIndex.h"
+
 namespace engine {
 
 struct Engine;
@@ -123,15 +125,12 @@ struct IdentModule {
     // live entry of a key at once, and a key rarely gets an entry while one lives (only a
     // name spelled with an inner "~"), so lookups keep first-match meaning in one probe.
     // Such later entries are listed under the slot's entry in Later.
-    struct Slot {
-        std::uint32_t entry = 0; // table index + 1; 0 = empty
-        std::uint32_t hash = 0;  // low half of the key's hash, which also picks the slot
-    };
-    std::vector<Slot> Slots; // size is a power of two
-    std::int64_t SlotsUsed = 0;
+    // Slots keep the low half of the key's hash, which also picks the slot.
+    zfs::BasicNameIndex<std::uint32_t> Slots;
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> Later;
     // A filter of the names in the table (any scope, deleted or not), so that most lookups
-    // of a word that names no identifier (a mnemonic, a register) touch no slot.
+    // of a word that names no identifier (a mnemonic, a register) touch no slot; empty while
+    // the table is.
     std::vector<std::uint64_t> NameFilter;
     // Names ever given to an equate (any scope, deleted or not), by length and first and last
     // character: most operand words, registers, are told apart from equates without a lookup.

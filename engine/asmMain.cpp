@@ -380,43 +380,23 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
     return f == nullptr ? WordFacets{} : *f;
 }
 
-std::size_t KnownWordSlot(std::uint64_t hash, std::size_t mask) {
-    return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> 32) & mask;
-}
-
 } // namespace
 
 const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash) const {
-    if (Entries.empty()) return nullptr;
-    const std::size_t mask = Entries.size() - 1;
-    for (std::size_t i = KnownWordSlot(hash, mask);; i = (i + 1) & mask) {
-        const Entry& entry = Entries[i];
-        if (entry.word.empty()) return nullptr;
-        if (entry.hash == hash && WordIs(entry.word, word)) return &entry.facets;
-    }
+    const Entry* entries = Entries.data();
+    const std::uint32_t at = Index.Find(
+        hash, [entries, word](std::uint32_t i) { return WordIs(entries[i].word, word); });
+    return at == zfs::NameIndex::kEmpty ? nullptr : &entries[at].facets;
 }
 
 WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     if (word.empty()) return nullptr;
-    if ((Used + 1) * 2 > Entries.size()) {
-        std::vector<Entry> old = std::move(Entries);
-        Entries.assign(old.empty() ? 256 : old.size() * 2, Entry{});
-        const std::size_t mask = Entries.size() - 1;
-        for (Entry& entry : old) {
-            if (entry.word.empty()) continue;
-            std::size_t i = KnownWordSlot(entry.hash, mask);
-            while (!Entries[i].word.empty()) i = (i + 1) & mask;
-            Entries[i] = std::move(entry);
-        }
+    std::uint32_t& at = Index.Place(hash, [&](std::uint32_t i) { return Entries[i].word == word; });
+    if (at == zfs::NameIndex::kEmpty) {
+        at = static_cast<std::uint32_t>(Entries.size());
+        Entries.push_back(Entry{std::string(word), {}});
     }
-    const std::size_t mask = Entries.size() - 1;
-    std::size_t i = KnownWordSlot(hash, mask);
-    for (; !Entries[i].word.empty(); i = (i + 1) & mask)
-        if (Entries[i].hash == hash && Entries[i].word == word) return &Entries[i].facets;
-    ++Used;
-    Entries[i].hash = hash;
-    Entries[i].word = word;
-    return &Entries[i].facets;
+    return &Entries[at].facets;
 }
 
 void DispatchLine(Engine& e) {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NameIndex.h"
+
 #include "asmReg.h"
 #include "zelto/engine.h"
 
@@ -38,12 +40,11 @@ struct WordFacets {
 // run; the entries added since the last look are taken in then.
 struct KnownWordIndex {
     struct Entry {
-        std::uint64_t hash = 0;
-        std::string word; // empty: a free slot
+        std::string word;
         WordFacets facets;
     };
-    std::vector<Entry> Entries; // open addressing; size is a power of two
-    std::size_t Used = 0;
+    std::vector<Entry> Entries;
+    zfs::NameIndex Index{256}; // Entries by IdentNameHash
     bool HasDirectives = false;
     std::size_t Segments = 0;
     std::size_t Processors = 0;

@@ -52,13 +52,12 @@ Status ReadModelName(Engine& e, std::string& name) {
 } // namespace
 
 void ResetModels(ModelModule& m) {
-    m.ModelTable.clear();
+    m.ModelTable.Clear();
     m.ModelItemTable.clear();
-    m.ModelIndex.clear();
 }
 
 std::int64_t FindModel(const ModelModule& m, std::string_view name) {
-    return FindInIndex(m.ModelIndex, name);
+    return m.ModelTable.Find(name);
 }
 
 void AddModel(Engine& e, ModelModule& m, ValuePoolModule& pool, std::string_view name) {
@@ -74,8 +73,7 @@ void AddModel(Engine& e, ModelModule& m, ValuePoolModule& pool, std::string_view
         ++model.itemCount;
     }
     if (StatementFailed(e)) return;
-    m.ModelIndex.emplace(model.name, m.ModelCount());
-    m.ModelTable.push_back(std::move(model));
+    m.ModelTable.Add(std::move(model));
 }
 
 void SelectModel(Engine& e, const ModelModule& m, const ValuePoolModule& pool, SegmentModule& segs,

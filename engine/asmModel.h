@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 #include "asmSeg.h"
 
@@ -22,9 +23,8 @@ struct TModel {
 };
 
 struct ModelModule {
-    std::vector<TModel> ModelTable;
+    zfs::NamedTable<TModel> ModelTable;
     std::vector<SegmentSettings> ModelItemTable;
-    NameIndexMap ModelIndex; // names are unique
 
     std::int64_t ModelCount() const { return static_cast<std::int64_t>(ModelTable.size()); }
     std::int64_t ModelItemCount() const { return static_cast<std::int64_t>(ModelItemTable.size()); }

@@ -14,8 +14,7 @@ namespace engine {
 namespace {
 
 TOutput* Current(OutputModule& m) {
-    if (m.CurrentOutputIndex < 0 || m.CurrentOutputIndex >= m.OutputCount()) return nullptr;
-    return &m.OutputTable[static_cast<std::size_t>(m.CurrentOutputIndex)];
+    return m.OutputTable.At(m.CurrentOutputIndex);
 }
 
 // The current output, or nullptr after "No output selected [word]!".
@@ -61,7 +60,7 @@ void ResetOutputs(OutputModule& m) {
 }
 
 std::int64_t FindOutput(const OutputModule& m, std::string_view name) {
-    return FindInIndex(m.NameIndex, name);
+    return m.OutputTable.Find(name);
 }
 
 void DefineOutput(Engine& e, OutputModule& m, std::string_view description, std::string_view name,
@@ -83,14 +82,12 @@ void DefineOutput(Engine& e, OutputModule& m, std::string_view description, std:
     o.roundSize = roundSize;
     o.patternStart = patternStart;
     o.patternLength = patternLength;
-    m.NameIndex.emplace(o.name, m.OutputCount());
-    m.OutputTable.push_back(std::move(o));
+    m.OutputTable.Add(std::move(o));
     if (m.CurrentOutputIndex < 0) m.CurrentOutputIndex = 0;
 }
 
 const TOutput* CurrentOutput(const OutputModule& m) {
-    if (m.CurrentOutputIndex < 0 || m.CurrentOutputIndex >= m.OutputCount()) return nullptr;
-    return &m.OutputTable[static_cast<std::size_t>(m.CurrentOutputIndex)];
+    return m.OutputTable.At(m.CurrentOutputIndex);
 }
 
 bool SelectOutputByName(OutputModule& m, std::string_view name) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 
 namespace engine {
@@ -29,8 +30,7 @@ struct TOutput {
 };
 
 struct OutputModule {
-    std::vector<TOutput> OutputTable;
-    NameIndexMap NameIndex; // names are unique
+    zfs::NamedTable<TOutput> OutputTable;
     std::int64_t CurrentOutputIndex = -1;
     std::vector<std::uint8_t> OutputImage; // the file built by the last run
     std::int64_t TotalSize = 0;            // T, computed while the header is built

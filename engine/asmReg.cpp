@@ -25,24 +25,17 @@ void ReadRegister(Engine& e, RegisterModule& r, bool withValue) {
 
 } // namespace
 
-std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name) {
-    auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
-}
-
 void ResetRegisters(RegisterModule& r) {
-    r.RegisterTable.clear();
-    r.RegTableList.clear();
-    r.RegisterIndex.clear();
-    r.RegTableIndex.clear();
+    r.RegisterTable.Clear();
+    r.RegTableList.Clear();
 }
 
 std::int64_t FindRegister(const RegisterModule& r, std::string_view name) {
-    return FindInIndex(r.RegisterIndex, name);
+    return r.RegisterTable.Find(name);
 }
 
 std::int64_t FindRegTable(const RegisterModule& r, std::string_view name) {
-    return FindInIndex(r.RegTableIndex, name);
+    return r.RegTableList.Find(name);
 }
 
 bool DefineRegister(Engine& e, RegisterModule& r, std::string_view name, std::int64_t code,
@@ -51,8 +44,7 @@ bool DefineRegister(Engine& e, RegisterModule& r, std::string_view name, std::in
         ReportAsmError(e, "Register already exists [" + std::string(name) + "]!");
         return false;
     }
-    r.RegisterIndex.emplace(std::string(name), r.RegisterCount());
-    r.RegisterTable.push_back(TReg{std::string(name), code, value});
+    r.RegisterTable.Add(TReg{std::string(name), code, value});
     return true;
 }
 
@@ -81,8 +73,7 @@ void DefineRegTable(Engine& e, RegisterModule& r, ValuePoolModule& pool, std::st
         LineTakeChar(e);
     }
     if (StatementFailed(e)) return;
-    r.RegTableIndex.emplace(std::string(name), r.RegTableCount());
-    r.RegTableList.push_back(TRegTable{std::string(name), start, count});
+    r.RegTableList.Add(TRegTable{std::string(name), start, count});
 }
 
 std::int64_t RegisterCode(const RegisterModule& r, std::int64_t index) {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NamedTable.h"
+
 namespace engine {
 
 struct Engine;
@@ -29,20 +31,14 @@ struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using NameIndexMap = std::unordered_map<std::string, std::int64_t, NameHash, std::equal_to<>>;
 
 struct RegisterModule {
-    std::vector<TReg> RegisterTable;
-    std::vector<TRegTable> RegTableList;
-    NameIndexMap RegisterIndex; // names are unique
-    NameIndexMap RegTableIndex;
+    zfs::NamedTable<TReg> RegisterTable;
+    zfs::NamedTable<TRegTable> RegTableList;
 
     std::int64_t RegisterCount() const { return static_cast<std::int64_t>(RegisterTable.size()); }
     std::int64_t RegTableCount() const { return static_cast<std::int64_t>(RegTableList.size()); }
 };
-
-// Index in a unique-name index, -1 when absent.
-std::int64_t FindInIndex(const NameIndexMap& index, std::string_view name);
 
 void ResetRegisters(RegisterModule& r);
 // Index of the entry with exactly this name, -1 when none.

@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 TSegment* Current(SegmentModule& m) {
-    if (m.CurrentSegmentIndex < 0 || m.CurrentSegmentIndex >= m.SegmentCount()) return nullptr;
-    return &m.SegmentTable[static_cast<std::size_t>(m.CurrentSegmentIndex)];
+    return m.SegmentTable.At(m.CurrentSegmentIndex);
 }
 
 // The current segment, or nullptr after "No segments exists [word]!".
@@ -25,8 +24,7 @@ TSegment* CurrentOrReport(Engine& e, SegmentModule& m, const std::string& word) 
 } // namespace
 
 void ResetSegments(SegmentModule& m) {
-    m.SegmentTable.clear();
-    m.NameIndex.clear();
+    m.SegmentTable.Clear();
     m.CurrentSegmentIndex = -1;
     m.SegmentBytes.clear();
     m.SegmentByteStarts.clear();
@@ -45,13 +43,12 @@ void DefineSegment(Engine& e, SegmentModule& m, const SectionState& section,
     s.name.assign(name);
     s.patternStart = patternStart;
     s.patternLength = patternLength;
-    m.NameIndex.emplace(s.name, m.SegmentCount());
-    m.SegmentTable.push_back(std::move(s));
+    m.SegmentTable.Add(std::move(s));
     if (ActiveSegment(m, section) == -1) m.CurrentSegmentIndex = 0;
 }
 
 std::int64_t FindSegment(const SegmentModule& m, std::string_view name) {
-    return FindInIndex(m.NameIndex, name);
+    return m.SegmentTable.Find(name);
 }
 
 std::int64_t CurrentSegmentSize(const SegmentModule& m) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NamedTable.h"
 #include "asmReg.h"
 #include "asmSec.h"
 
@@ -34,8 +35,7 @@ struct TSegment {
 };
 
 struct SegmentModule {
-    std::vector<TSegment> SegmentTable;
-    NameIndexMap NameIndex; // names are unique
+    zfs::NamedTable<TSegment> SegmentTable;
     std::int64_t CurrentSegmentIndex = -1;
     std::vector<std::uint8_t> SegmentBytes;
     // After segment data is made: where each segment's bytes start in SegmentBytes, and one

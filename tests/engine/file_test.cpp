@@ -231,7 +231,7 @@ TEST(FileObject, AFailedOpenLeavesTheObjectClosed) {
                                            ".FILE GETERROR F R\n"));
     EXPECT_EQ(out, (Lines{MainError("File is not opened [F]!", 3),
                           MainError("File is not opened [F]!", 8)}));
-    const engine::TFile& f = r.engine.Files.FileTable.at(0);
+    const engine::TFile& f = r.engine.Files.FileTable.Rows().at(0);
     EXPECT_EQ(f.mode, engine::FILE_CLOSED);
     EXPECT_NE(f.lastError, 0);
     EXPECT_FALSE(std::ifstream(r.dir.path() + "/no/such/dir/x.bin").good());

@@ -249,11 +249,11 @@ template <typename T, typename F> T Make(F set) {
 TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     enginetest::RecordingHost host;
     engine::Engine e(host);
-    e.Segs.SegmentTable.push_back(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
+    e.Segs.SegmentTable.Add(Make<engine::TSegment>([](auto& s) { s.name = "C"; }));
     e.Pool.ValuePool = {0, 7, -1, 99, 'a'};
-    e.Regs.RegisterTable.push_back(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
+    e.Regs.RegisterTable.Add(Make<engine::TReg>([](auto& r) { r.name = "AX"; }));
     // Members AX, ---, (none), ---, ---.
-    e.Regs.RegTableList.push_back(Make<engine::TRegTable>([](auto& t) {
+    e.Regs.RegTableList.Add(Make<engine::TRegTable>([](auto& t) {
         t.name = "R";
         t.count = 5;
     }));
@@ -287,12 +287,12 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     e.Code.AddRef(Make<engine::CodeRef>([](auto& r) { r.index = 0; }), "C");
 
     // Group 0: segment 0 without its settings; group 1: nothing.
-    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+    e.Models.ModelTable.Add(Make<engine::TModel>([](auto& m) {
         m.name = "M";
         m.itemCount = 2;
     }));
     e.Models.ModelItemTable.clear();
-    e.Models.ModelTable.push_back(Make<engine::TModel>([](auto& m) {
+    e.Models.ModelTable.Add(Make<engine::TModel>([](auto& m) {
         m.name = "N";
         m.poolStart = 3; // holds 99
         m.itemCount = 1;
@@ -301,9 +301,10 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     engine::TOutput out;
     out.name = "O";
     out.header = 4;
-    e.Out.OutputTable.push_back(out);
+    e.Out.OutputTable.Add(out);
+    out.name = "P";
     out.header = -1;
-    e.Out.OutputTable.push_back(out);
+    e.Out.OutputTable.Add(out);
 
     e.ModRM.ModRMTableList.push_back(Make<engine::TModRMTable>([](auto& t) {
         t.name = "T";
@@ -325,7 +326,7 @@ TEST(InfoTables, UnknownCodesAndBrokenIndexesShowDashes) {
     engine::TDynArray a;
     a.name = "A";
     a.type = 4;
-    e.Gen.DynArrayTable.push_back(std::move(a));
+    e.Gen.DynArrayTable.Add(std::move(a));
 
     const Row ident = InfoTableRow(e, ide::INFO_IDENTIFIERS, 0);
     EXPECT_EQ(ident[4], "---");  // type
