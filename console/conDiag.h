@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Status.h"
 #include "zelto/console.h"
 
 namespace con {
@@ -32,23 +33,8 @@ struct MessagePlace {
     bool shown = false;
 };
 
-// Whether the current line goes on after a step that may report an error on it. The caller
-// tests it or returns it, so that no step reads on in a line that has failed.
-class [[nodiscard]] Status {
-  public:
-    static constexpr Status Ok() noexcept { return Status(true); }
-    static constexpr Status Failed() noexcept { return Status(false); }
-    constexpr explicit operator bool() const noexcept { return ok_; }
-
-  private:
-    constexpr explicit Status(bool ok) noexcept : ok_(ok) {}
-    bool ok_;
-};
-
-// What an error report gives: a failed Status, for `return ReportError(...);`.
-struct Failure {
-    constexpr operator Status() const noexcept { return Status::Failed(); }
-};
+using zfs::Failure;
+using zfs::Status;
 
 class Diagnostics {
   public:

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Status.h"
+
 namespace engine {
 
 struct Engine;
@@ -29,23 +31,8 @@ struct ReportTarget {
     std::int64_t Line = 0;
 };
 
-// Whether the current statement goes on after a step that may report an error on it. The
-// caller tests it or returns it, so that no step reads on in a statement that has failed.
-class [[nodiscard]] Status {
-  public:
-    static constexpr Status Ok() noexcept { return Status(true); }
-    static constexpr Status Failed() noexcept { return Status(false); }
-    constexpr explicit operator bool() const noexcept { return ok_; }
-
-  private:
-    constexpr explicit Status(bool ok) noexcept : ok_(ok) {}
-    bool ok_;
-};
-
-// What an error report gives: a failed Status, for `return ReportAsmError(e, ...);`.
-struct Failure {
-    constexpr operator Status() const noexcept { return Status::Failed(); }
-};
+using zfs::Failure;
+using zfs::Status;
 
 void ResetErrorState(ErrorCounters& c, EngineHost& host);
 Failure ReportAsmError(ErrorCounters& c, const ReportTarget& to, std::string_view text);
