@@ -191,7 +191,7 @@ bool IsAnyRegName(std::string_view name) {
 void InstrTable::Clear() {
     entries_.assign(1, TInstr{});
     count_ = 0;
-    names_.assign(512, NameSlot{});
+    names_.Clear(512);
     groupNames_.clear();
     groupPlain_.clear();
     pairs_.assign(2048, PairSlot{});
@@ -226,15 +226,6 @@ std::uint64_t PairHash(std::uint32_t key) {
 
 } // namespace
 
-std::size_t InstrTable::NameSlotOf(std::string_view mnemonic, std::uint64_t hash) const {
-    const std::size_t mask = names_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const NameSlot& slot = names_[i];
-        if (slot.group == 0 || (slot.hash == hash && WordIs(groupNames_[slot.group - 1], mnemonic)))
-            return i;
-    }
-}
-
 std::size_t InstrTable::PairSlotOf(std::uint32_t key) const {
     const std::size_t mask = pairs_.size() - 1;
     for (std::size_t i = PairHash(key) & mask;; i = (i + 1) & mask) {
@@ -251,20 +242,13 @@ std::uint32_t InstrTable::ListHead(std::uint32_t group, std::uint16_t types) con
 std::uint32_t InstrTable::Group(std::string_view mnemonic,
                                 bool (*statementWord)(std::string_view)) {
     if (!groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic)) return lastGroup_;
-    const std::uint64_t hash = IndexHash(mnemonic);
-    std::size_t at = NameSlotOf(mnemonic, hash);
-    if (names_[at].group == 0) {
+    std::uint32_t& group = names_.Place(IndexHash(mnemonic), SameName(mnemonic));
+    if (group == zfs::NameIndex::kEmpty) {
+        group = static_cast<std::uint32_t>(groupNames_.size());
         groupNames_.emplace_back(mnemonic);
         groupPlain_.push_back(!statementWord(mnemonic));
-        if (groupNames_.size() * 2 > names_.size()) {
-            GrowTable(
-                names_, [](const NameSlot& n) { return n.group == 0; },
-                [](const NameSlot& n) { return n.hash; });
-            at = NameSlotOf(mnemonic, hash);
-        }
-        names_[at] = NameSlot{hash, static_cast<std::uint32_t>(groupNames_.size())};
     }
-    lastGroup_ = names_[at].group - 1;
+    lastGroup_ = group;
     return lastGroup_;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NameIndex.h"
 #include "conNames.h"
 
 namespace con {
@@ -36,6 +37,12 @@ struct TInstr {
 inline constexpr std::uint32_t kNoEntry = 0x7FFFFFFF;
 
 class InstrTable {
+    // Defined before the lookups that use it, for its return type.
+    auto SameName(std::string_view mnemonic) const {
+        return
+            [this, mnemonic](std::uint32_t group) { return WordIs(groupNames_[group], mnemonic); };
+    }
+
   public:
     InstrTable() { Clear(); }
     void Clear();
@@ -43,15 +50,8 @@ class InstrTable {
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindGroup(std::string_view mnemonic) const {
         if (count_ == 0) return kNoEntry;
-        const std::uint64_t hash = IndexHash(mnemonic);
-        // Most mnemonics sit in their home slot; the call looks further.
-        const NameSlot& home = names_[hash & (names_.size() - 1)];
-        if (home.group == 0) return kNoEntry;
-        if (home.hash == hash && WordIs(groupNames_[home.group - 1], mnemonic)) {
-            return home.group - 1;
-        }
-        const NameSlot& name = names_[NameSlotOf(mnemonic, hash)];
-        return name.group == 0 ? kNoEntry : name.group - 1;
+        const std::uint32_t group = names_.Find(IndexHash(mnemonic), SameName(mnemonic));
+        return group == zfs::NameIndex::kEmpty ? kNoEntry : group;
     }
     // The group's mnemonic is no statement word, so a line it begins needs no statement
     // lookups.
@@ -80,18 +80,12 @@ class InstrTable {
     std::string_view Mnemonic(const TInstr& entry) const { return groupNames_[entry.group]; }
 
   private:
-    struct NameSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t group = 0; // group + 1; 0 = empty slot
-    };
     // A list is chained through the entries' next fields.
     struct PairSlot {
         std::uint32_t key = 0;   // group << 16 | type pair
         std::uint32_t first = 0; // first entry + 1; 0 = empty slot
         std::uint32_t last = 0;
     };
-    // The slot of the mnemonic, or the empty slot where it would go.
-    std::size_t NameSlotOf(std::string_view mnemonic, std::uint64_t hash) const;
     std::size_t PairSlotOf(std::uint32_t key) const;
     // The group of a mnemonic, made when it has none.
     std::uint32_t Group(std::string_view mnemonic, bool (*statementWord)(std::string_view));
@@ -99,12 +93,12 @@ class InstrTable {
 
     std::vector<TInstr> entries_;
     std::uint32_t count_ = 0;
-    std::vector<NameSlot> names_; // sizes are powers of two
+    zfs::NameIndex names_; // mnemonic -> group
     std::vector<std::string> groupNames_;
     // By group: the mnemonic is no statement word (of a conditional, directive, header
     // word, data definition or INSTR).
     std::vector<bool> groupPlain_;
-    std::vector<PairSlot> pairs_;
+    std::vector<PairSlot> pairs_; // sizes are powers of two
     std::size_t pairsUsed_ = 0;
     // The group of the last entry: a database lists the entries of a mnemonic together.
     std::uint32_t lastGroup_ = 0;
