@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,6 +52,20 @@ void UserPrompts::Info(QWidget* parent, const QString& text) {
 
 namespace {
 
+// The toolkit's own provider reads each listed file's first bytes to guess its kind, and a read
+// of a file such as /proc/kmsg never returns: the dialog, and the IDE with it, would hang.
+class NameOnlyIconProvider : public QFileIconProvider {
+  public:
+    QIcon icon(const QFileInfo& info) const override {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
+
 class DialogPrompts : public UserPrompts {
   public:
     void Error(QWidget* parent, const QString& text) override {
@@ -85,7 +101,11 @@ class DialogPrompts : public UserPrompts {
   private:
     static std::optional<std::string> Run(QWidget* parent, const FileDialogSpec& s,
                                           QFileDialog::AcceptMode mode) {
-        QFileDialog dialog(parent, s.caption, PathToQt(s.folder));
+        NameOnlyIconProvider icons;
+        // The provider is set before a folder is listed.
+        QFileDialog dialog(parent, s.caption);
+        dialog.setIconProvider(&icons);
+        dialog.setDirectory(PathToQt(s.folder));
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
@@ -102,6 +122,10 @@ class DialogPrompts : public UserPrompts {
 
 std::unique_ptr<UserPrompts> MakeDialogPrompts() {
     return std::make_unique<DialogPrompts>();
+}
+
+std::unique_ptr<QAbstractFileIconProvider> MakeNameOnlyIconProvider() {
+    return std::make_unique<NameOnlyIconProvider>();
 }
 
 } // namespace ide

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 namespace ide {
@@ -50,6 +51,10 @@ std::function<bool(const std::string&)> AskOver(UserPrompts& prompts, QWidget* p
 
 // Message boxes and file dialogs of Qt.
 std::unique_ptr<UserPrompts> MakeDialogPrompts();
+
+// The file dialogs' icon provider: a file's kind and icon by its name alone, so that listing a
+// folder never reads a file (a read of /proc/kmsg or the like never returns).
+std::unique_ptr<QAbstractFileIconProvider> MakeNameOnlyIconProvider();
 
 // "desc|pattern|..." as a Qt name-filter list.
 QString QtNameFilters(const std::string& filter);
