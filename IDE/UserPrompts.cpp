@@ -62,7 +62,8 @@ class NameOnlyIconProvider : public QFileIconProvider {
     QString type(const QFileInfo& info) const override {
         if (info.isDir()) return QStringLiteral("Folder");
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+        return suffix.isEmpty() ? QStringLiteral("File")
+                                : suffix.toUpper() + QStringLiteral(" File");
     }
 };
 
