@@ -151,33 +151,34 @@ Status ExpectEndOfLine(Engine& e) {
     return StatementStatus(e.Errors);
 }
 
-Status EvalExpr(Engine& e, std::int64_t& out) {
-    out = EvalExpr(e.Eval);
+namespace {
+// A value read by one step of the evaluator, and whether the statement goes on after it.
+template <typename T, typename Step> Status Evaluated(Engine& e, T& out, Step step) {
+    out = step(e.Eval);
     return StatementStatus(e.Errors);
+}
+} // namespace
+
+Status EvalExpr(Engine& e, std::int64_t& out) {
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalExpr(m); });
 }
 Status EvalTerm(Engine& e, std::int64_t& out) {
-    out = EvalTerm(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalTerm(m); });
 }
 Status EvalPower(Engine& e, std::int64_t& out) {
-    out = EvalPower(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalPower(m); });
 }
 Status EvalUnary(Engine& e, std::int64_t& out) {
-    out = EvalUnary(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalUnary(m); });
 }
 Status EvalPrimary(Engine& e, std::int64_t& out) {
-    out = EvalPrimary(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalPrimary(m); });
 }
 Status EvalFactor(Engine& e, std::int64_t& out) {
-    out = EvalFactor(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalFactor(m); });
 }
 Status EvalOperatorTail(Engine& e, std::int64_t& out) {
-    out = EvalOperatorTail(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalOperatorTail(m); });
 }
 Status EvalSized(Engine& e, std::int32_t sizeCode, std::int64_t& out) {
     // The in-place reading takes nothing once the statement has failed.
@@ -186,8 +187,7 @@ Status EvalSized(Engine& e, std::int32_t sizeCode, std::int64_t& out) {
     return StatementStatus(e.Errors);
 }
 Status EvalString(Engine& e, std::string& out) {
-    out = EvalString(e.Eval);
-    return StatementStatus(e.Errors);
+    return Evaluated(e, out, [](const LineEvalReader& m) { return EvalString(m); });
 }
 
 std::string RunPath(const Engine& e, std::string_view path) {
