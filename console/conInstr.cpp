@@ -3,6 +3,9 @@
 #include "conAssembler.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace con {
 
@@ -461,6 +464,74 @@ std::size_t ReadPlainInstrLine(std::string_view text, PlainInstrFields& out) {
     return length + (p[1] == '\n' ? 2 : 1);
 }
 
+#if defined(__SSE2__)
+
+// ReadPlainInstrLine's answer is needed.
+constexpr std::size_t kUndecided = ~std::size_t{0};
+
+// The same for a line shorter than 64 bytes with 64 bytes of text at hand, by masks of its
+// separators and line ends: every field then costs a few instructions whatever its blanks.
+std::size_t ReadPlainInstrBlock(std::string_view text, PlainInstrFields& out) {
+    constexpr std::size_t kBlock = 64;
+    if (text.size() < kBlock) return kUndecided;
+    const char* const p = text.data();
+    std::uint64_t separators = 0;
+    std::uint64_t lineEnds = 0;
+    for (std::size_t at = 0; at < kBlock; at += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+        const __m128i separator =
+            _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('['), is(']')));
+        const __m128i lineEnd = _mm_or_si128(is('\n'), is('\r'));
+        separators |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(separator))} << at;
+        lineEnds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lineEnd))} << at;
+    }
+    if (lineEnds == 0) return kUndecided;
+    const auto end = static_cast<std::size_t>(std::countr_zero(lineEnds));
+    if (end + 1 == text.size()) return kUndecided; // a CR there may have its LF in the next read
+    // The words: runs of bits of the line's characters that are no separator.
+    const std::uint64_t chars = ~separators & ((std::uint64_t{1} << end) - 1);
+    std::uint64_t starts = chars & ~(chars << 1);
+    std::size_t at = 0;
+    std::size_t length = 0;
+    auto nextWord = [&] {
+        if (starts == 0) return false;
+        at = static_cast<std::size_t>(std::countr_zero(starts));
+        starts &= starts - 1;
+        length = static_cast<std::size_t>(std::countr_zero(~(chars >> at)));
+        return true;
+    };
+    // The caller saw the 'I' at the start.
+    if (!nextWord() || at != 0 || length != 5 || std::memcmp(p, "INSTR", 5) != 0) return 0;
+    if (!nextWord() || !IsNameStartChar(p[at])) return 0;
+    std::uint8_t classes = 0;
+    for (std::size_t i = at; i != at + length; ++i) {
+        const std::uint8_t c = kCharClasses[static_cast<unsigned char>(p[i])];
+        if ((c & 4) == 0) return 0;
+        classes |= c;
+    }
+    if ((classes & 8) != 0) return 0;
+    out.name = std::string_view(p + at, length);
+    auto type = [&](std::uint32_t& value) {
+        if (!nextWord() || length > 9) return false;
+        value = 0;
+        for (std::size_t i = at; i != at + length; ++i) {
+            if (!IsDigit(p[i])) return false;
+            value = value * 10 + static_cast<std::uint32_t>(p[i] - '0');
+        }
+        return p[at + length] == ' ' || p[at + length] == '\t';
+    };
+    if (!type(out.type1) || !type(out.type2)) return 0;
+    if (!nextWord() || length != kInstrDataLength) return 0;
+    out.data = std::string_view(p + at, length);
+    if (starts != 0 && p[std::countr_zero(starts)] != ';') return 0;
+    out.line = std::string_view(p, end);
+    if (p[end] == '\n') return end + 1;
+    return end + (p[end + 1] == '\n' ? 2 : 1);
+}
+
+#endif
+
 } // namespace
 
 bool Assembler::InstrLinesPlain() const {
@@ -472,7 +543,12 @@ bool Assembler::InstrLinesPlain() const {
 
 std::size_t Assembler::DefinePlainInstrLine(std::string_view text, bool& plainKnown) {
     PlainInstrFields fields;
+#if defined(__SSE2__)
+    std::size_t used = ReadPlainInstrBlock(text, fields);
+    if (used == kUndecided) used = ReadPlainInstrLine(text, fields);
+#else
     const std::size_t used = ReadPlainInstrLine(text, fields);
+#endif
     if (used == 0) return 0;
     if (!plainKnown && !(plainKnown = InstrLinesPlain())) return 0;
     // The frame holds the line as the statement path would have left it.

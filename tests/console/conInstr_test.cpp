@@ -277,32 +277,36 @@ TEST(ConInstr, PlainInstrLinesReadAsTheStatementPathReadsThem) {
         {"; INSTR NOP 0 0 " + ok, false},
         {"INSTR NOP 0 0 " + ok + " ;" + std::string(240, 'x'), false}, // cut by the statement path
     };
-    for (const Case& c : cases) {
-        contest::LineFixture plain;
-        bool known = false;
-        const std::size_t used = plain.assembler.DefinePlainInstr(c.line + "\nNOP", known);
-        const con::InstrTable& taken = plain.assembler.Instrs();
-        contest::LineFixture statement;
-        statement.Line(c.line);
-        statement.assembler.ProcessLine();
-        const con::InstrTable& read = statement.assembler.Instrs();
-        if (!c.taken) {
-            EXPECT_EQ(used, 0u) << c.line;
-            EXPECT_EQ(taken.Count(), 0u) << c.line;
-            continue;
+    // Read at the end of the text, and with a block of text at hand.
+    const std::string tails[] = {"NOP", std::string(64, ' ')};
+    for (const std::string& after : tails) {
+        for (const Case& c : cases) {
+            contest::LineFixture plain;
+            bool known = false;
+            const std::size_t used = plain.assembler.DefinePlainInstr(c.line + "\n" + after, known);
+            const con::InstrTable& taken = plain.assembler.Instrs();
+            contest::LineFixture statement;
+            statement.Line(c.line);
+            statement.assembler.ProcessLine();
+            const con::InstrTable& read = statement.assembler.Instrs();
+            if (!c.taken) {
+                EXPECT_EQ(used, 0u) << c.line;
+                EXPECT_EQ(taken.Count(), 0u) << c.line;
+                continue;
+            }
+            ASSERT_EQ(used, c.line.size() + 1) << c.line;
+            ASSERT_EQ(read.Count(), 1u) << c.line << statement.Text();
+            ASSERT_EQ(taken.Count(), 1u) << c.line;
+            EXPECT_EQ(statement.assembler.Diag().ErrorCount(), 0u) << c.line;
+            const con::TInstr& a = taken.Entry(0);
+            const con::TInstr& b = read.Entry(0);
+            EXPECT_EQ(taken.Mnemonic(a), read.Mnemonic(b)) << c.line;
+            EXPECT_EQ(a.type1, b.type1) << c.line;
+            EXPECT_EQ(a.type2, b.type2) << c.line;
+            EXPECT_EQ(a.Data(), b.Data()) << c.line;
+            EXPECT_EQ(a.decoded, b.decoded) << c.line;
+            EXPECT_EQ(a.pairs, b.pairs) << c.line;
         }
-        ASSERT_EQ(used, c.line.size() + 1) << c.line;
-        ASSERT_EQ(read.Count(), 1u) << c.line << statement.Text();
-        ASSERT_EQ(taken.Count(), 1u) << c.line;
-        EXPECT_EQ(statement.assembler.Diag().ErrorCount(), 0u) << c.line;
-        const con::TInstr& a = taken.Entry(0);
-        const con::TInstr& b = read.Entry(0);
-        EXPECT_EQ(taken.Mnemonic(a), read.Mnemonic(b)) << c.line;
-        EXPECT_EQ(a.type1, b.type1) << c.line;
-        EXPECT_EQ(a.type2, b.type2) << c.line;
-        EXPECT_EQ(a.Data(), b.Data()) << c.line;
-        EXPECT_EQ(a.decoded, b.decoded) << c.line;
-        EXPECT_EQ(a.pairs, b.pairs) << c.line;
     }
     // Line ends: LF, CR LF and CR end the line; one not yet read, or a CR inside the data,
     // leaves the line to the line reader.
@@ -315,9 +319,13 @@ TEST(ConInstr, PlainInstrLinesReadAsTheStatementPathReadsThem) {
         {line + "\r\nX", line.size() + 2},
         {line + "\rX", line.size() + 1},
         {line + "\r", 0},
+        {line + "\n" + std::string(64, ' '), line.size() + 1},
+        {line + "\r\n" + std::string(64, ' '), line.size() + 2},
+        {line + "\r" + std::string(64, ' '), line.size() + 1},
+        {line + std::string(64 - line.size() - 1, ' ') + "\r", 0},
         {line, 0},
         {line.substr(0, 20) + "\r" + line.substr(21) + "\n", 0},
-        {line.substr(0, 20) + "\n" + line.substr(21) + "\n", 0},
+        {line.substr(0, 20) + "\n" + line.substr(21) + "\n" + std::string(64, ' '), 0},
     };
     for (const auto& e : ends) {
         contest::LineFixture f;
