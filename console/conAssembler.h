@@ -443,7 +443,7 @@ class Assembler {
     // the bytes of the line and its end; 0, with nothing done, for any other line or when a macro,
     // an alias, a skipped block or a macro body could change its meaning. plainKnown caches that
     // last test between lines; the caller clears it after a line that went the statement path. Only
-    // a line that begins with the word is tried: the source lines pay one test.
+    // a line that begins with its letter is tried: other lines pay one test.
     std::size_t DefinePlainInstr(std::string_view text, bool& plainKnown) {
         return !text.empty() && text[0] == 'I' ? DefinePlainInstrLine(text, plainKnown) : 0;
     }

@@ -501,7 +501,6 @@ std::size_t ReadPlainInstrBlock(std::string_view text, PlainInstrFields& out) {
         length = static_cast<std::size_t>(std::countr_zero(~(chars >> at)));
         return true;
     };
-    // The caller saw the 'I' at the start.
     if (!nextWord() || at != 0 || length != 5 || std::memcmp(p, "INSTR", 5) != 0) return 0;
     if (!nextWord() || !IsNameStartChar(p[at])) return 0;
     std::uint8_t classes = 0;
@@ -542,6 +541,7 @@ bool Assembler::InstrLinesPlain() const {
 }
 
 std::size_t Assembler::DefinePlainInstrLine(std::string_view text, bool& plainKnown) {
+    if (text.size() < 6 || std::memcmp(text.data(), "INSTR", 5) != 0) return 0;
     PlainInstrFields fields;
 #if defined(__SSE2__)
     std::size_t used = ReadPlainInstrBlock(text, fields);

@@ -68,7 +68,7 @@ class InstrTable {
              bool (*statementWord)(std::string_view)) {
         TInstr& entry = entries_[count_];
         // A database lists the entries of a mnemonic together.
-        const bool sameGroup = !groupNames_.empty() && groupNames_[lastGroup_] == mnemonic;
+        const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
         entry.group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
         entry.type1 = type1;
         entry.type2 = type2;
