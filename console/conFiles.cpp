@@ -6,9 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "DiskCmd.h"
 #include "FileSys.h"
@@ -58,38 +55,18 @@ bool LineReader::Open(std::string_view name) {
 
 namespace {
 
-// The LFs of text, sixteen bytes at a time where the processor has the instructions: a search
-// for each one costs as much as a short line.
-std::uint32_t CountLineFeeds(std::string_view text) {
-    const char* p = text.data();
-    std::size_t n = text.size();
-    std::size_t count = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (n >= 16) {
-        // Each byte counter takes at most 255 blocks before their sum is taken.
-        const std::size_t blocks = std::min<std::size_t>(n / 16, 255);
-        __m128i counters = _mm_setzero_si128();
-        for (std::size_t i = 0; i < blocks; ++i, p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-        n -= blocks * 16;
-    }
-#endif
-    for (; n > 0; --n, ++p) count += *p == '\n' ? 1 : 0;
-    return static_cast<std::uint32_t>(count);
-}
-
 // The lines of text as LineReader splits them.
 std::uint32_t CountLines(std::string_view text, bool crSeen) {
-    if (!crSeen) return CountLineFeeds(text) + (!text.empty() && text.back() != '\n' ? 1 : 0);
     std::uint32_t count = 0;
     const char* p = text.data();
     const char* stop = p + text.size();
+    if (!crSeen) {
+        while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            ++count;
+            p = static_cast<const char*>(lf) + 1;
+        }
+        return count + (p != stop ? 1 : 0);
+    }
     while (p != stop) {
         const char c = *p++;
         if (c == '\r') {
@@ -233,7 +210,12 @@ bool CountSourceLines(std::string_view name, std::uint32_t& count) {
     std::string_view chunk;
     while (!crSeen && reader.NextChunk(chunk)) {
         crSeen = std::memchr(chunk.data(), '\r', chunk.size()) != nullptr;
-        count += CountLineFeeds(chunk);
+        const char* p = chunk.data();
+        const char* stop = p + chunk.size();
+        while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            ++count;
+            p = static_cast<const char*>(lf) + 1;
+        }
         last = chunk.back();
     }
     if (!crSeen) {

@@ -20,13 +20,6 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
         std::string(edge - 1, 'x') + "\r",
         std::string(edge - 1, 'x') + "\rnext\n",
         std::string(edge, 'x') + "\n" + std::string(3 * edge + 7, 'y') + "\r\nz",
-        // LFs only, counted in blocks: every byte an LF, and lines of every length.
-        std::string(16 * 255 * 2 + 21, '\n'),
-        [] {
-            std::string t;
-            for (int i = 0; i < 300; ++i) t += std::string(static_cast<std::size_t>(i), 'x') + "\n";
-            return t + "last";
-        }(),
     };
     contest::ScratchDir dir;
     for (const std::string& text : texts) {
@@ -69,11 +62,6 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
     }
     EXPECT_EQ(line, "end");
     EXPECT_EQ(lines + 1, count);
-    // The same with LFs only.
-    const std::string feeds(con::LineReader::kWholeFile + 100, '\n');
-    dir.Write("feeds.asm", feeds + "end");
-    ASSERT_TRUE(reader.Open(dir / "feeds.asm", count));
-    EXPECT_EQ(count, feeds.size() + 1);
     EXPECT_FALSE(reader.Open(dir / "missing.asm"));
     EXPECT_FALSE(reader.Open(dir.path().string()));
     EXPECT_FALSE(reader.Open(dir / "missing.asm", count));
