@@ -399,15 +399,16 @@ WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     return &Entries[at].facets;
 }
 
-void DispatchLine(Engine& e) {
+bool DispatchLine(Engine& e) {
     // The data sources' instruction tables are tens of thousands of INSTR lines; most other
     // lines start with a blank or another letter, and go on at once.
     const TSource& src = CurrentSource(e.Src);
     if (src.position >= 1 && src.position <= src.length) {
         const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return;
+        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return true;
     }
     DispatchLineInFull(e);
+    return false;
 }
 
 void DispatchLineInFull(Engine& e) {
@@ -534,6 +535,17 @@ void EndOuterFile(Engine& e) {
     EndSourceHere(CurrentSource(e.Src));
 }
 
+// An instruction table's lines read on in one loop while the pass would do nothing else
+// between them: no line is shown, nothing ends the run or the source, no pending equate can
+// be tried. A plain INSTR line changes none of that.
+void TakeFollowingPlainInstrLines(Engine& e, const std::atomic<bool>& stop) {
+    const MainState& m = e.Main;
+    if (m.DisplayLine || m.TerminateFlag || m.EndFileFlag || m.ExitSourceFlag ||
+        StatementFailed(e.Errors) || !NothingToTry(e.Idents, e.Idents.PendingWaits))
+        return;
+    TakeFollowingPlainInstrLines(e.Encoder, stop);
+}
+
 void RunPass(Engine& e) {
     MainState& m = e.Main;
     std::atomic<bool>& stop = e.Host.BuildStopFlag();
@@ -567,7 +579,7 @@ void RunPass(Engine& e) {
                 UseOwnText(src);
             }
             ResolvePendingEquates(e, e.Idents);
-            DispatchLine(e);
+            if (DispatchLine(e)) TakeFollowingPlainInstrLines(e, stop);
             NextSourceLine(e.Src);
             continue;
         }

@@ -88,7 +88,8 @@ inline void EndRun(MainState& m) {
     m.TerminateFlag = true;
 }
 
-void DispatchLine(Engine& e);
+// True when the line was an INSTR line of the plain shape (TakePlainInstrLine).
+bool DispatchLine(Engine& e);
 // DispatchLine without its short path for INSTR lines of the plain shape, which it reads
 // alike (TakePlainInstrLine).
 void DispatchLineInFull(Engine& e);

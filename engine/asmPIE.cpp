@@ -860,21 +860,29 @@ InstrCode DecodeInstrData(std::string_view text) {
 namespace {
 
 // The InstrDataLength characters upper-cased, eight at a time while they are ASCII: for a
-// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on.
+// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on. Tables
+// mostly hold none in lower case: then they are copied as they are.
 void UpperData(const char* from, char* to) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
-    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, from + k, 8);
-        if ((w & highs) != 0) {
-            for (std::size_t j = k; j < k + 8; ++j) to[j] = UpperChar(from[j]);
+    std::uint64_t w[InstrDataLength / 8];
+    std::memcpy(w, from, InstrDataLength);
+    std::uint64_t lowerOrHigh = 0;
+    for (const std::uint64_t x : w)
+        lowerOrHigh |= ((x + ones * (0x80 - 'a')) & ~(x + ones * (0x80 - 'z' - 1))) | x;
+    if ((lowerOrHigh & highs) == 0) {
+        std::memcpy(to, w, InstrDataLength);
+        return;
+    }
+    for (std::size_t k = 0; k < InstrDataLength / 8; ++k) {
+        if ((w[k] & highs) != 0) {
+            for (std::size_t j = 8 * k; j < 8 * k + 8; ++j) to[j] = UpperChar(from[j]);
             continue;
         }
-        const std::uint64_t fromA = w + ones * (0x80 - 'a');
-        const std::uint64_t pastZ = w + ones * (0x80 - 'z' - 1);
-        w -= (fromA & ~pastZ & highs) >> 2;
-        std::memcpy(to + k, &w, 8);
+        const std::uint64_t fromA = w[k] + ones * (0x80 - 'a');
+        const std::uint64_t pastZ = w[k] + ones * (0x80 - 'z' - 1);
+        const std::uint64_t upper = w[k] - ((fromA & ~pastZ & highs) >> 2);
+        std::memcpy(to + 8 * k, &upper, 8);
     }
 }
 
@@ -890,17 +898,14 @@ void InstrList::clear() {
 void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                     std::string_view data) {
     // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    std::uint32_t number = 0;
-    if (size_ > 0 && WordIs(names_[Record(size_ - 1).mnemonic], mnemonic)) {
-        number = Record(size_ - 1).mnemonic;
-    } else {
+    if (size_ == 0 || !WordIs(names_[lastNumber_], mnemonic)) {
         auto it = numbers_.find(mnemonic);
         if (it == numbers_.end()) {
             it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
                      .first;
             names_.emplace_back(mnemonic);
         }
-        number = it->second;
+        lastNumber_ = it->second;
     }
     const std::size_t k = size_ & (BlockEntries - 1);
     if (k == 0) {
@@ -909,7 +914,7 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
     }
     Block& block = blocks_.back();
-    block.records[k] = EntryRecord{number, type1, type2};
+    block.records[k] = EntryRecord{lastNumber_, type1, type2};
     UpperData(data.data(), block.texts.get() + k * InstrDataLength);
     ++size_;
 }
@@ -1224,22 +1229,6 @@ bool NothingRereadsTheLine(const InstrScope& in, const TSource& src) {
     return state >= src.blockStates.size() || src.blockStates[state].active;
 }
 
-// A type code as a decimal number of at most nine digits ending at a blank, as EvalFactor
-// reads it there.
-bool ReadPlainTypeCode(const char* text, std::size_t& i, std::size_t end, std::uint16_t& code) {
-    // (Tables line their columns up: runs of blanks here may be long.)
-    i = SkipBlanksIn(text, i, end);
-    const std::size_t first = i;
-    std::uint32_t v = 0;
-    for (; i < end && IsDecDigit(text[i]); ++i) {
-        if (i - first == 9) return false;
-        v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
-    }
-    if (i == first || i >= end || !IsBlank(text[i])) return false;
-    code = static_cast<std::uint16_t>(v & 0xFFFF);
-    return true;
-}
-
 // With the case bit set, "INSTR" in any case reads "instr", and only it; the text holds at
 // least eight characters.
 bool IsInstrWordAt(const char* text) {
@@ -1252,29 +1241,80 @@ bool IsInstrWordAt(const char* text) {
     return ((w | caseBits) & five) == instr;
 }
 
-// The length of the mnemonic at i, upper-cased into name, with the blank after it; 0 for one
-// the dispatcher must read: one it could take for the end of a definition, one starting with
-// "@" (a name the reader may replace) or holding a tilde.
-std::size_t ReadPlainMnemonic(const char* text, std::size_t& i, std::size_t end,
-                              std::array<char, 32>& name) {
-    if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return 0;
-    std::size_t length = 0;
-    for (; i < end && IsPlainNameCharacter(text[i]); ++i, ++length) {
-        if (length == name.size()) return 0;
-        name[length] = UpperChar(text[i]);
-    }
-    if (i >= end || !IsBlank(text[i])) return 0;
-    const std::string_view mnemonic(name.data(), length);
-    return length == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO") ? 0 : length;
+// An INSTR line of the plain shape as read.
+struct PlainInstrLine {
+    std::array<char, 32> name; // the mnemonic, upper-cased
+    std::size_t nameLength = 0;
+    std::uint16_t types[2] = {0, 0};
+    std::size_t data = 0;  // where the data word begins
+    std::size_t after = 0; // where it ends
+    bool dotted = false;
+};
+
+// The character at i, or NUL past the end; Terminated: the text holds a character that ends
+// every word of the shape at end (a line end, or a string's NUL), so no test is needed.
+template <bool Terminated> char CharAt(const char* text, std::size_t i, std::size_t end) {
+    return Terminated || i < end ? text[i] : '\0';
 }
 
-// Whether the data word from data to i is followed by nothing but blanks and a comment; i
-// moves past the blanks. (A control character, which the word may hold, is left to the
-// general reader.)
-bool EndsPlainDataWord(const char* text, std::size_t data, std::size_t& i, std::size_t end) {
-    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
-    i = SkipShortBlanks(text, i, end);
-    return i >= end || text[i] == ';';
+// Reads the plain shape from i on, up to the end of the data word; false for any other text.
+// What follows the word is the caller's to judge. The text may go on past the line's end,
+// whose characters end every word before the data word.
+//  - the mnemonic: plain name characters (no "@" first, no tilde: the reader may replace
+//    those), at most 32, upper-cased, not one the dispatcher could take for the end of a
+//    definition;
+//  - the type codes: decimal numbers of at most nine digits ending at a blank, as EvalFactor
+//    reads them there.
+template <bool Terminated>
+bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
+    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
+    if (i >= end) return false;
+    p.dotted = text[i] == '.';
+    const std::size_t word = i + (p.dotted ? 1 : 0);
+    // The shortest plain line goes on for more than eight characters after the word's start.
+    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word)) return false;
+    i = word + 6;
+    char c = at(i);
+    while (IsBlank(c)) c = at(++i);
+    if (!IsNameStart(c) || !IsPlainNameCharacter(c) || c == '@') return false;
+    const std::size_t name = i;
+    do {
+        if (i - name == p.name.size()) return false;
+        p.name[i - name] = UpperChar(c);
+        c = at(++i);
+    } while (IsPlainNameCharacter(c));
+    p.nameLength = i - name;
+    if (!IsBlank(c) || (p.nameLength == 4 && (std::string_view(p.name.data(), 4) == "ENDM" ||
+                                              std::string_view(p.name.data(), 4) == "ENDO")))
+        return false;
+    for (std::uint16_t& code : p.types) {
+        while (IsBlank(c)) c = at(++i);
+        const std::size_t first = i;
+        std::uint32_t v = 0;
+        for (auto digit = static_cast<unsigned char>(c - '0'); digit <= 9;
+             digit = static_cast<unsigned char>(c - '0')) {
+            if (i - first == 9) return false;
+            v = v * 10 + digit;
+            c = at(++i);
+        }
+        if (i == first || !IsBlank(c)) return false;
+        code = static_cast<std::uint16_t>(v & 0xFFFF);
+    }
+    while (IsBlank(c)) c = at(++i);
+    p.data = i;
+    p.after = i + InstrDataLength;
+    // (A control character, which the word may hold, is left to the general reader.)
+    return p.after <= end && !HoldsBlankOrControl(text + p.data);
+}
+
+// The entry of a line read, with what the dispatcher and the directive would leave.
+void AddPlainInstr(const InstrScope& in, const char* text, const PlainInstrLine& p) {
+    const std::string_view directive = std::string_view(".INSTR").substr(p.dotted ? 0 : 1);
+    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
+    in.main.SecondWord.clear();
+    in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
+                             std::string_view(text + p.data, InstrDataLength));
+    ++in.instrs.MatchGeneration;
 }
 
 } // namespace
@@ -1285,34 +1325,75 @@ bool TakePlainInstrLine(const InstrScope& in) {
     const std::string_view line = src.LineText().substr(0, static_cast<std::size_t>(src.length));
     const char* const text = line.data();
     const std::size_t end = line.size();
-    auto i = static_cast<std::size_t>(src.position - 1);
-    if (i >= end) return false;
-    const bool dotted = text[i] == '.';
-    const std::size_t word = i + (dotted ? 1 : 0);
-    // The shortest plain line goes on for more than eight characters after the word's start.
-    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word) ||
-        !NothingRereadsTheLine(in, src))
+    PlainInstrLine p;
+    if (!ReadPlainInstr<false>(text, static_cast<std::size_t>(src.position - 1), end, p) ||
+        (p.after < end && !IsBlank(text[p.after])))
         return false;
-
-    std::array<char, 32> name;
-    i = SkipShortBlanks(text, word + 6, end);
-    const std::size_t nameLength = ReadPlainMnemonic(text, i, end, name);
-    if (nameLength == 0) return false;
-    const std::string_view mnemonic(name.data(), nameLength);
-    std::uint16_t types[2] = {0, 0};
-    for (std::uint16_t& code : types)
-        if (!ReadPlainTypeCode(text, i, end, code)) return false;
-    const std::size_t data = SkipShortBlanks(text, i, end);
-    i = data + InstrDataLength;
-    if (!EndsPlainDataWord(text, data, i, end)) return false;
-
-    // What the dispatcher and the directive would leave.
-    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
-    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
-    in.main.SecondWord.clear();
-    src.position = static_cast<std::int64_t>(i) + 1;
-    AddInstrEntry(in, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
+    // Nothing but blanks and a comment may follow.
+    const std::size_t after = SkipShortBlanks(text, p.after, end);
+    if ((after < end && text[after] != ';') || !NothingRereadsTheLine(in, src)) return false;
+    src.position = static_cast<std::int64_t>(after) + 1;
+    AddPlainInstr(in, text, p);
     return true;
+}
+
+void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>& stop) {
+    SourceModule& s = in.scan.Src;
+    TSource& src = CurrentSource(s);
+    const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
+    const SourceModule::LineStart start = s.CursorAt(first);
+    if (src.kind != SOURCE_FILE || start.file == nullptr || start.file->ends == LineEnds::Mixed ||
+        !NothingRereadsTheLine(in, src))
+        return;
+    // The lines are read in their file's bytes: a line's end is found where its shape ends. A
+    // file's bytes are a string's, which ends in a NUL.
+    static_assert(std::is_same_v<decltype(LoadedFile::bytes), std::string>);
+    const std::string_view bytes = start.file->bytes;
+    const char* const text = bytes.data();
+    const std::size_t size = bytes.size();
+    const std::int64_t end = src.firstLine + src.lineCount; // past the source's last line
+    std::int64_t index = first;
+    std::size_t at = start.at;
+    // The last line taken: where it begins and ends, and the position after its words.
+    std::size_t lineStart = 0;
+    std::size_t lineEnd = 0;
+    std::size_t position = 0;
+    PlainInstrLine p;
+    for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
+        if (!ReadPlainInstr<true>(text, at, size, p)) break;
+        // Blanks and a comment may follow the data word, or the line's end at once.
+        const bool blanks = p.after < size && IsBlank(text[p.after]);
+        const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
+        const char c = text[after]; // NUL at the end
+        std::size_t next = size;
+        std::size_t ends = after;
+        if (c == '\n' || c == '\r') {
+            next = after + (c == '\r' ? 2 : 1); // a CR is there only before an LF
+        } else if (c == ';' && blanks) {
+            if (const void* lf = std::memchr(text + after, '\n', size - after)) {
+                next = static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1;
+                ends = next - 1;
+                if (start.file->ends == LineEnds::CrLf && text[ends - 1] == '\r') --ends;
+            } else {
+                ends = size;
+            }
+        } else if (after != size) {
+            break;
+        }
+        AddPlainInstr(in, text, p);
+        lineStart = at;
+        lineEnd = ends;
+        position = after;
+        at = next;
+    }
+    if (index == first) return;
+    // The last line taken is the current line, read.
+    s.CursorPast(index - 1, at);
+    src.currentLine += index - first;
+    src.usesOwnText = false;
+    src.lineView = bytes.substr(lineStart, lineEnd - lineStart);
+    src.length = static_cast<std::int64_t>(src.lineView.size());
+    src.position = static_cast<std::int64_t>(position - lineStart) + 1;
 }
 
 void HandleInstr(const InstrScope& in) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,6 +127,7 @@ class InstrList {
     }
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
+    std::uint32_t lastNumber_ = 0; // the mnemonic of the last entry
     // Mnemonics by number, and their numbers.
     std::vector<std::string> names_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
@@ -436,6 +438,12 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 // but a comment), and nothing could make the dispatcher read it differently; false, with
 // nothing read, for any other line. The dispatcher reads it alike, only slower.
 bool TakePlainInstrLine(const InstrScope& in);
+// After TakePlainInstrLine took the current line: takes the plain INSTR lines that follow it
+// in the current source, a file's, up to the first other line or until stop is set; the last
+// one taken is then the current line, read. The caller makes sure that nothing else would
+// happen between the lines (no line shown, nothing pending); a plain line changes nothing
+// that could make the next one read otherwise.
+void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>& stop);
 
 // Directives.
 void HandleInstr(const InstrScope& in);               // INSTR, .INSTR mnemonic type1 type2 data
