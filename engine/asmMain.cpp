@@ -365,15 +365,18 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
          [](const TProcessor& p) -> const std::string& { return p.name; });
     take(e.Out.OutputTable, k.Outputs, &WordFacets::output,
          [](const TOutput& o) -> const std::string& { return o.name; });
-    // A table lists a mnemonic's entries together: one lookup per run of a name.
+    // Each mnemonic once, by number (a table of tens of thousands of entries has a few
+    // hundred), when the table has grown.
     const InstrList& instrs = e.Instrs.InstrTable;
-    for (; k.Instrs < instrs.size(); ++k.Instrs) {
-        const std::uint32_t number = instrs.MnemonicNumber(k.Instrs);
-        if (k.Instrs > 0 && instrs.MnemonicNumber(k.Instrs - 1) == number) continue;
-        WordFacets* f = add(instrs.MnemonicName(number));
-        if (f == nullptr) continue;
-        f->mnemonic = true;
-        if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
+    if (k.Instrs != instrs.size()) {
+        k.Instrs = instrs.size();
+        for (; k.Mnemonics < instrs.MnemonicCount(); ++k.Mnemonics) {
+            const auto number = static_cast<std::uint32_t>(k.Mnemonics);
+            WordFacets* f = add(instrs.MnemonicName(number));
+            if (f == nullptr) continue;
+            f->mnemonic = true;
+            if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
+        }
     }
     if (word.empty()) return {};
     const WordFacets* f = k.Find(word, hash);

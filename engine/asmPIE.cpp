@@ -892,21 +892,37 @@ void InstrList::clear() {
     blocks_.clear();
     size_ = 0;
     names_.clear();
+    firstOf_.clear();
+    lastOf_.clear();
     numbers_.clear();
 }
 
 void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                     std::string_view data) {
     // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    if (size_ == 0 || !WordIs(names_[lastNumber_], mnemonic)) {
+    if (size_ == 0 || names_[lastNumber_].size() != mnemonic.size() ||
+        std::memcmp(names_[lastNumber_].data(), mnemonic.data(), mnemonic.size()) != 0) {
         auto it = numbers_.find(mnemonic);
         if (it == numbers_.end()) {
             it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
                      .first;
             names_.emplace_back(mnemonic);
+            firstOf_.push_back(-1);
+            lastOf_.push_back(-1);
         }
         lastNumber_ = it->second;
     }
+    AddAgain(type1, type2, data);
+}
+
+void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data) {
+    const auto entry = static_cast<std::int32_t>(size_);
+    std::int32_t& last = lastOf_[lastNumber_];
+    if (last < 0)
+        firstOf_[lastNumber_] = entry;
+    else
+        Record(static_cast<std::size_t>(last)).next = entry;
+    last = entry;
     const std::size_t k = size_ & (BlockEntries - 1);
     if (k == 0) {
         blocks_.push_back(
@@ -914,7 +930,7 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
     }
     Block& block = blocks_.back();
-    block.records[k] = EntryRecord{lastNumber_, type1, type2};
+    block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
     UpperData(data.data(), block.texts.get() + k * InstrDataLength);
     ++size_;
 }
@@ -993,7 +1009,7 @@ std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) co
 void ResetInstrs(InstrModule& m) {
     m.InstrTable.clear();
     m.Chains.Clear();
-    m.ChainedEntries = 0;
+    m.ChainedEntries.clear();
     ++m.MatchGeneration;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
@@ -1036,23 +1052,38 @@ std::uint8_t ComposeModRM(const InstrScope& in, std::string_view name, std::uint
 
 namespace {
 
-// Puts the entries added since the last look into the chain index.
-void IndexNewEntries(InstrModule& m) {
+// Puts a mnemonic's entries that are not there yet into the chain index.
+void IndexMnemonic(InstrModule& m, std::uint32_t number) {
     const InstrList& table = m.InstrTable;
-    if (m.ChainedEntries == table.size()) return;
-    m.Chains.Reserve(table.size(), table);
-    for (std::size_t i = m.ChainedEntries; i < table.size(); ++i) {
-        const auto entry = static_cast<std::int32_t>(i);
-        m.Chains.AddFirst(EntryKey(table, entry), entry, table);
+    if (number >= m.ChainedEntries.size()) {
+        if (number >= table.MnemonicCount()) return;
+        m.ChainedEntries.resize(table.MnemonicCount());
     }
-    m.ChainedEntries = table.size();
+    InstrModule::Chained& chained = m.ChainedEntries[number];
+    const auto size = static_cast<std::uint32_t>(table.size());
+    if (chained.tableSize == size) return;
+    chained.tableSize = size;
+    std::int32_t& last = chained.last;
+    const std::int32_t first = last < 0 ? table.FirstOfMnemonic(number)
+                                        : table.NextOfMnemonic(static_cast<std::size_t>(last));
+    const auto next = [&table](std::int32_t entry) {
+        return table.NextOfMnemonic(static_cast<std::size_t>(entry));
+    };
+    // Room for them all first: the index grows once, not once for every doubling.
+    std::size_t count = 0;
+    for (std::int32_t entry = first; entry >= 0; entry = next(entry)) ++count;
+    m.Chains.Reserve(m.Chains.Size() + count, table);
+    for (std::int32_t entry = first; entry >= 0; entry = next(entry)) {
+        m.Chains.AddFirst(EntryKey(table, entry), entry, table);
+        last = entry;
+    }
 }
 
 // The first entry, in table order, of the fitting type pairs; -1 when none. An entry of type
 // 0 has no place for an operand, so the register code 0 of one that is there fits none.
 std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                            const InstrOperand& o2) {
-    IndexNewEntries(m);
+    IndexMnemonic(m, number);
     std::int32_t first = -1;
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
@@ -1198,6 +1229,14 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 
 namespace {
 
+constexpr std::uint64_t EightSpaces = 0x2020202020202020ull;
+
+std::uint64_t EightAt(const char* text) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text, 8);
+    return w;
+}
+
 // Whether any of the InstrDataLength characters is a blank or a control character, eight at
 // a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
 bool HoldsBlankOrControl(const char* text) {
@@ -1268,14 +1307,22 @@ template <bool Terminated> char CharAt(const char* text, std::size_t i, std::siz
 template <bool Terminated>
 bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
     const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
+    char c = '\0';
+    // Tables line their columns up with runs of spaces: eight at a time where they are.
+    const auto skipBlanks = [text, end, &i, &c, &at] {
+        while (IsBlank(c)) {
+            i += i + 8 <= end && EightAt(text + i) == EightSpaces ? 8 : 1;
+            c = at(i);
+        }
+    };
     if (i >= end) return false;
     p.dotted = text[i] == '.';
     const std::size_t word = i + (p.dotted ? 1 : 0);
     // The shortest plain line goes on for more than eight characters after the word's start.
     if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word)) return false;
     i = word + 6;
-    char c = at(i);
-    while (IsBlank(c)) c = at(++i);
+    c = at(i);
+    skipBlanks();
     if (!IsNameStart(c) || !IsPlainNameCharacter(c) || c == '@') return false;
     const std::size_t name = i;
     do {
@@ -1288,7 +1335,7 @@ bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstr
                                               std::string_view(p.name.data(), 4) == "ENDO")))
         return false;
     for (std::uint16_t& code : p.types) {
-        while (IsBlank(c)) c = at(++i);
+        skipBlanks();
         const std::size_t first = i;
         std::uint32_t v = 0;
         for (auto digit = static_cast<unsigned char>(c - '0'); digit <= 9;
@@ -1300,20 +1347,18 @@ bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstr
         if (i == first || !IsBlank(c)) return false;
         code = static_cast<std::uint16_t>(v & 0xFFFF);
     }
-    while (IsBlank(c)) c = at(++i);
+    skipBlanks();
     p.data = i;
     p.after = i + InstrDataLength;
     // (A control character, which the word may hold, is left to the general reader.)
     return p.after <= end && !HoldsBlankOrControl(text + p.data);
 }
 
-// The entry of a line read, with what the dispatcher and the directive would leave.
-void AddPlainInstr(const InstrScope& in, const char* text, const PlainInstrLine& p) {
-    const std::string_view directive = std::string_view(".INSTR").substr(p.dotted ? 0 : 1);
+// What the dispatcher and the directive leave after a line read.
+void LeavePlainInstr(const InstrScope& in, bool dotted) {
+    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
     if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
     in.main.SecondWord.clear();
-    in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
-                             std::string_view(text + p.data, InstrDataLength));
     ++in.instrs.MatchGeneration;
 }
 
@@ -1333,7 +1378,9 @@ bool TakePlainInstrLine(const InstrScope& in) {
     const std::size_t after = SkipShortBlanks(text, p.after, end);
     if ((after < end && text[after] != ';') || !NothingRereadsTheLine(in, src)) return false;
     src.position = static_cast<std::int64_t>(after) + 1;
-    AddPlainInstr(in, text, p);
+    in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
+                             std::string_view(text + p.data, InstrDataLength));
+    LeavePlainInstr(in, p.dotted);
     return true;
 }
 
@@ -1358,8 +1405,18 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     std::size_t lineStart = 0;
     std::size_t lineEnd = 0;
     std::size_t position = 0;
+    InstrList& table = in.instrs.InstrTable;
+    // The last entry's mnemonic, kept to spare its look-up: a table lists a mnemonic's entries
+    // together. Both names are padded with NULs.
+    std::array<char, 32> lastName{};
+    const std::string_view lastMnemonic =
+        table.empty() ? std::string_view() : table.back().mnemonic;
+    if (lastMnemonic.size() <= lastName.size())
+        std::copy(lastMnemonic.begin(), lastMnemonic.end(), lastName.begin());
     PlainInstrLine p;
+    bool dotted = false; // the last line taken's
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
+        p.name = {};
         if (!ReadPlainInstr<true>(text, at, size, p)) break;
         // Blanks and a comment may follow the data word, or the line's end at once.
         const bool blanks = p.after < size && IsBlank(text[p.after]);
@@ -1380,13 +1437,21 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
         } else if (after != size) {
             break;
         }
-        AddPlainInstr(in, text, p);
+        const std::string_view data(text + p.data, InstrDataLength);
+        if (p.name == lastName && !table.empty()) {
+            table.AddAgain(p.types[0], p.types[1], data);
+        } else {
+            table.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1], data);
+            lastName = p.name;
+        }
+        dotted = p.dotted;
         lineStart = at;
         lineEnd = ends;
         position = after;
         at = next;
     }
     if (index == first) return;
+    LeavePlainInstr(in, dotted);
     // The last line taken is the current line, read.
     s.CursorPast(index - 1, at);
     src.currentLine += index - first;
