@@ -1308,10 +1308,16 @@ template <bool Terminated>
 bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
     const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
     char c = '\0';
-    // Tables line their columns up with runs of spaces: eight at a time where they are.
+    // Tables line their columns up with runs of spaces: the spaces among the next eight
+    // characters at once, the first other byte found by its lowest bit.
     const auto skipBlanks = [text, end, &i, &c, &at] {
         while (IsBlank(c)) {
-            i += i + 8 <= end && EightAt(text + i) == EightSpaces ? 8 : 1;
+            std::size_t n = 1; // a tab
+            if (i + 8 <= end) {
+                const std::uint64_t other = EightAt(text + i) ^ EightSpaces;
+                n = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) >> 3);
+            }
+            i += n == 0 ? 1 : n;
             c = at(i);
         }
     };
