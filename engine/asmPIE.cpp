@@ -1285,6 +1285,7 @@ struct PlainInstrLine {
     std::array<char, 32> name; // the mnemonic, upper-cased
     std::size_t nameLength = 0;
     std::uint16_t types[2] = {0, 0};
+    std::size_t codes = 0; // where the first type code begins
     std::size_t data = 0;  // where the data word begins
     std::size_t after = 0; // where it ends
     bool dotted = false;
@@ -1304,23 +1305,30 @@ template <bool Terminated> char CharAt(const char* text, std::size_t i, std::siz
 //    definition;
 //  - the type codes: decimal numbers of at most nine digits ending at a blank, as EvalFactor
 //    reads them there.
+// Moves i past the blanks from i on, c being the character there. Tables line their columns
+// up with runs of spaces: the spaces among the next eight characters at once, the first other
+// byte found by its lowest bit.
+template <typename At>
+void SkipTableBlanks(const char* text, std::size_t end, std::size_t& i, char& c, const At& at) {
+    while (IsBlank(c)) {
+        std::size_t n = 1; // a tab
+        if (i + 8 <= end) {
+            const std::uint64_t other = EightAt(text + i) ^ EightSpaces;
+            n = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) >> 3);
+        }
+        i += n == 0 ? 1 : n;
+        c = at(i);
+    }
+}
+
+template <bool Terminated>
+bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p);
+
 template <bool Terminated>
 bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
     const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
     char c = '\0';
-    // Tables line their columns up with runs of spaces: the spaces among the next eight
-    // characters at once, the first other byte found by its lowest bit.
-    const auto skipBlanks = [text, end, &i, &c, &at] {
-        while (IsBlank(c)) {
-            std::size_t n = 1; // a tab
-            if (i + 8 <= end) {
-                const std::uint64_t other = EightAt(text + i) ^ EightSpaces;
-                n = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) >> 3);
-            }
-            i += n == 0 ? 1 : n;
-            c = at(i);
-        }
-    };
+    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
     if (i >= end) return false;
     p.dotted = text[i] == '.';
     const std::size_t word = i + (p.dotted ? 1 : 0);
@@ -1340,6 +1348,17 @@ bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstr
     if (!IsBlank(c) || (p.nameLength == 4 && (std::string_view(p.name.data(), 4) == "ENDM" ||
                                               std::string_view(p.name.data(), 4) == "ENDO")))
         return false;
+    skipBlanks();
+    p.codes = i;
+    return ReadPlainCodesAndData<Terminated>(text, i, end, p);
+}
+
+// The rest of ReadPlainInstr, from the first type code's first character at i.
+template <bool Terminated>
+bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
+    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
+    char c = at(i);
+    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
     for (std::uint16_t& code : p.types) {
         skipBlanks();
         const std::size_t first = i;
@@ -1421,9 +1440,19 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
         std::copy(lastMnemonic.begin(), lastMnemonic.end(), lastName.begin());
     PlainInstrLine p;
     bool dotted = false; // the last line taken's
+    // The last line's characters before its first type code: a line that begins with them
+    // has the same words up to there (and maybe more blanks), so only the rest is read.
+    std::string_view head;
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
-        p.name = {};
-        if (!ReadPlainInstr<true>(text, at, size, p)) break;
+        const bool sameHead = !head.empty() && at + head.size() < size &&
+                              std::memcmp(text + at, head.data(), head.size()) == 0;
+        if (sameHead) {
+            p.codes = at + head.size();
+            if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
+        } else {
+            p.name = {};
+            if (!ReadPlainInstr<true>(text, at, size, p)) break;
+        }
         // Blanks and a comment may follow the data word, or the line's end at once.
         const bool blanks = p.after < size && IsBlank(text[p.after]);
         const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
@@ -1444,12 +1473,13 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
             break;
         }
         const std::string_view data(text + p.data, InstrDataLength);
-        if (p.name == lastName && !table.empty()) {
+        if ((sameHead || p.name == lastName) && !table.empty()) {
             table.AddAgain(p.types[0], p.types[1], data);
         } else {
             table.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1], data);
             lastName = p.name;
         }
+        head = std::string_view(text + at, p.codes - at);
         dotted = p.dotted;
         lineStart = at;
         lineEnd = ends;

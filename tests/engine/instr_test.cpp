@@ -666,12 +666,19 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                               "   ; note\ninstr M.V?_1 65535 0 " + d + "\t\nINSTR X 1 2 " + d +
                               ";no blank\nINSTR MOV 8 61 " + d + "\n";
     const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
+    // Lines that begin as the line before them does, up to the type codes, and then do not.
+    const std::string heads = "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d +
+                              "\nINSTR MOV 18 2 " + d + "\nINSTR MOV  7 2 " + d +
+                              "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
+                              "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " +
+                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d + "\n";
     struct Case {
         const char* what;
         std::string init;
     };
     const Case cases[] = {
         {"LF", table + after + "INSTR LAST 1 1 " + d + "\n"},
+        {"the same first words", heads + heads + "INSTR MOV 6 6 " + d.substr(1) + "\n" + heads},
         {"CR LF",
          [&] {
              std::string s;
