@@ -1310,6 +1310,8 @@ template <bool Terminated> char CharAt(const char* text, std::size_t i, std::siz
 // byte found by its lowest bit.
 template <typename At>
 void SkipTableBlanks(const char* text, std::size_t end, std::size_t& i, char& c, const At& at) {
+    if (!IsBlank(c)) return;
+    c = at(++i); // most runs are one blank
     while (IsBlank(c)) {
         std::size_t n = 1; // a tab
         if (i + 8 <= end) {
@@ -1322,7 +1324,8 @@ void SkipTableBlanks(const char* text, std::size_t end, std::size_t& i, char& c,
 }
 
 template <bool Terminated>
-bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p);
+inline bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end,
+                                  PlainInstrLine& p);
 
 template <bool Terminated>
 bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
@@ -1355,7 +1358,8 @@ bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstr
 
 // The rest of ReadPlainInstr, from the first type code's first character at i.
 template <bool Terminated>
-bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
+[[gnu::always_inline]] inline bool ReadPlainCodesAndData(const char* text, std::size_t i,
+                                                         std::size_t end, PlainInstrLine& p) {
     const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
     char c = at(i);
     const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
