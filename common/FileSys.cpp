@@ -4,11 +4,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -189,6 +191,23 @@ bool SameFile(std::string_view a, std::string_view b) {
     return EqualFolded(ca, cb);
 }
 
+namespace {
+
+// Maps the whole pages of a fresh buffer in one call, before they are written: a large file's
+// buffer would otherwise take a page fault for every page. Only a hint; nothing is lost when
+// the system refuses it.
+void PrefaultForWriting(char* data, std::size_t size) {
+    constexpr std::size_t Large = std::size_t{1} << 18;
+    if (size < Large) return;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (at + page - 1) / page * page;
+    const std::uintptr_t last = (at + size) / page * page;
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 bool ReadWholeFile(std::string_view path, std::string& out) {
     std::string p = ResolvePath(path);
     struct stat st {};
@@ -201,7 +220,10 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     std::string bytes;
     std::size_t used = 0;
     try {
-        bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+        const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+        bytes.reserve(size);
+        PrefaultForWriting(bytes.data(), size);
+        bytes.resize(size);
     } catch (const std::bad_alloc&) {
         return false; // too large to hold is as unreadable as a failing disk
     }

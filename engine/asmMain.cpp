@@ -365,15 +365,18 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
          [](const TProcessor& p) -> const std::string& { return p.name; });
     take(e.Out.OutputTable, k.Outputs, &WordFacets::output,
          [](const TOutput& o) -> const std::string& { return o.name; });
-    // A table lists a mnemonic's entries together: one lookup per run of a name.
+    // Each mnemonic once, by number (a table of tens of thousands of entries has a few
+    // hundred), when the table has grown.
     const InstrList& instrs = e.Instrs.InstrTable;
-    for (; k.Instrs < instrs.size(); ++k.Instrs) {
-        const std::uint32_t number = instrs.MnemonicNumber(k.Instrs);
-        if (k.Instrs > 0 && instrs.MnemonicNumber(k.Instrs - 1) == number) continue;
-        WordFacets* f = add(instrs.MnemonicName(number));
-        if (f == nullptr) continue;
-        f->mnemonic = true;
-        if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
+    if (k.Instrs != instrs.size()) {
+        k.Instrs = instrs.size();
+        for (; k.Mnemonics < instrs.MnemonicCount(); ++k.Mnemonics) {
+            const auto number = static_cast<std::uint32_t>(k.Mnemonics);
+            WordFacets* f = add(instrs.MnemonicName(number));
+            if (f == nullptr) continue;
+            f->mnemonic = true;
+            if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
+        }
     }
     if (word.empty()) return {};
     const WordFacets* f = k.Find(word, hash);
@@ -399,15 +402,16 @@ WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     return &Entries[at].facets;
 }
 
-void DispatchLine(Engine& e) {
+bool DispatchLine(Engine& e) {
     // The data sources' instruction tables are tens of thousands of INSTR lines; most other
     // lines start with a blank or another letter, and go on at once.
     const TSource& src = CurrentSource(e.Src);
     if (src.position >= 1 && src.position <= src.length) {
         const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return;
+        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return true;
     }
     DispatchLineInFull(e);
+    return false;
 }
 
 void DispatchLineInFull(Engine& e) {
@@ -534,6 +538,17 @@ void EndOuterFile(Engine& e) {
     EndSourceHere(CurrentSource(e.Src));
 }
 
+// An instruction table's lines read on in one loop while the pass would do nothing else
+// between them: no line is shown, nothing ends the run or the source, no pending equate can
+// be tried. A plain INSTR line changes none of that.
+void TakeFollowingPlainInstrLines(Engine& e, const std::atomic<bool>& stop) {
+    const MainState& m = e.Main;
+    if (m.DisplayLine || m.TerminateFlag || m.EndFileFlag || m.ExitSourceFlag ||
+        StatementFailed(e.Errors) || !NothingToTry(e.Idents, e.Idents.PendingWaits))
+        return;
+    TakeFollowingPlainInstrLines(e.Encoder, stop);
+}
+
 void RunPass(Engine& e) {
     MainState& m = e.Main;
     std::atomic<bool>& stop = e.Host.BuildStopFlag();
@@ -567,7 +582,7 @@ void RunPass(Engine& e) {
                 UseOwnText(src);
             }
             ResolvePendingEquates(e, e.Idents);
-            DispatchLine(e);
+            if (DispatchLine(e)) TakeFollowingPlainInstrLines(e, stop);
             NextSourceLine(e.Src);
             continue;
         }

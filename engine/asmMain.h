@@ -49,7 +49,8 @@ struct KnownWordIndex {
     std::size_t Segments = 0;
     std::size_t Processors = 0;
     std::size_t Outputs = 0;
-    std::size_t Instrs = 0;
+    std::size_t Instrs = 0;    // the instruction table's size at the last look
+    std::size_t Mnemonics = 0; // its mnemonics taken in, by number
 
     // The facets of word, nullptr when it has none.
     const WordFacets* Find(std::string_view word, std::uint64_t hash) const;
@@ -88,7 +89,8 @@ inline void EndRun(MainState& m) {
     m.TerminateFlag = true;
 }
 
-void DispatchLine(Engine& e);
+// True when the line was an INSTR line of the plain shape (TakePlainInstrLine).
+bool DispatchLine(Engine& e);
 // DispatchLine without its short path for INSTR lines of the plain shape, which it reads
 // alike (TakePlainInstrLine).
 void DispatchLineInFull(Engine& e);

@@ -860,21 +860,29 @@ InstrCode DecodeInstrData(std::string_view text) {
 namespace {
 
 // The InstrDataLength characters upper-cased, eight at a time while they are ASCII: for a
-// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on.
+// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on. Tables
+// mostly hold none in lower case: then they are copied as they are.
 void UpperData(const char* from, char* to) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
-    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, from + k, 8);
-        if ((w & highs) != 0) {
-            for (std::size_t j = k; j < k + 8; ++j) to[j] = UpperChar(from[j]);
+    std::uint64_t w[InstrDataLength / 8];
+    std::memcpy(w, from, InstrDataLength);
+    std::uint64_t lowerOrHigh = 0;
+    for (const std::uint64_t x : w)
+        lowerOrHigh |= ((x + ones * (0x80 - 'a')) & ~(x + ones * (0x80 - 'z' - 1))) | x;
+    if ((lowerOrHigh & highs) == 0) {
+        std::memcpy(to, w, InstrDataLength);
+        return;
+    }
+    for (std::size_t k = 0; k < InstrDataLength / 8; ++k) {
+        if ((w[k] & highs) != 0) {
+            for (std::size_t j = 8 * k; j < 8 * k + 8; ++j) to[j] = UpperChar(from[j]);
             continue;
         }
-        const std::uint64_t fromA = w + ones * (0x80 - 'a');
-        const std::uint64_t pastZ = w + ones * (0x80 - 'z' - 1);
-        w -= (fromA & ~pastZ & highs) >> 2;
-        std::memcpy(to + k, &w, 8);
+        const std::uint64_t fromA = w[k] + ones * (0x80 - 'a');
+        const std::uint64_t pastZ = w[k] + ones * (0x80 - 'z' - 1);
+        const std::uint64_t upper = w[k] - ((fromA & ~pastZ & highs) >> 2);
+        std::memcpy(to + 8 * k, &upper, 8);
     }
 }
 
@@ -884,24 +892,37 @@ void InstrList::clear() {
     blocks_.clear();
     size_ = 0;
     names_.clear();
+    firstOf_.clear();
+    lastOf_.clear();
     numbers_.clear();
 }
 
 void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                     std::string_view data) {
     // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    std::uint32_t number = 0;
-    if (size_ > 0 && WordIs(names_[Record(size_ - 1).mnemonic], mnemonic)) {
-        number = Record(size_ - 1).mnemonic;
-    } else {
+    if (size_ == 0 || names_[lastNumber_].size() != mnemonic.size() ||
+        std::memcmp(names_[lastNumber_].data(), mnemonic.data(), mnemonic.size()) != 0) {
         auto it = numbers_.find(mnemonic);
         if (it == numbers_.end()) {
             it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
                      .first;
             names_.emplace_back(mnemonic);
+            firstOf_.push_back(-1);
+            lastOf_.push_back(-1);
         }
-        number = it->second;
+        lastNumber_ = it->second;
     }
+    AddAgain(type1, type2, data);
+}
+
+void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data) {
+    const auto entry = static_cast<std::int32_t>(size_);
+    std::int32_t& last = lastOf_[lastNumber_];
+    if (last < 0)
+        firstOf_[lastNumber_] = entry;
+    else
+        Record(static_cast<std::size_t>(last)).next = entry;
+    last = entry;
     const std::size_t k = size_ & (BlockEntries - 1);
     if (k == 0) {
         blocks_.push_back(
@@ -909,7 +930,7 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
     }
     Block& block = blocks_.back();
-    block.records[k] = EntryRecord{number, type1, type2};
+    block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
     UpperData(data.data(), block.texts.get() + k * InstrDataLength);
     ++size_;
 }
@@ -988,7 +1009,7 @@ std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) co
 void ResetInstrs(InstrModule& m) {
     m.InstrTable.clear();
     m.Chains.Clear();
-    m.ChainedEntries = 0;
+    m.ChainedEntries.clear();
     ++m.MatchGeneration;
     m.Operands[0] = InstrOperand{};
     m.Operands[1] = InstrOperand{};
@@ -1031,23 +1052,38 @@ std::uint8_t ComposeModRM(const InstrScope& in, std::string_view name, std::uint
 
 namespace {
 
-// Puts the entries added since the last look into the chain index.
-void IndexNewEntries(InstrModule& m) {
+// Puts a mnemonic's entries that are not there yet into the chain index.
+void IndexMnemonic(InstrModule& m, std::uint32_t number) {
     const InstrList& table = m.InstrTable;
-    if (m.ChainedEntries == table.size()) return;
-    m.Chains.Reserve(table.size(), table);
-    for (std::size_t i = m.ChainedEntries; i < table.size(); ++i) {
-        const auto entry = static_cast<std::int32_t>(i);
-        m.Chains.AddFirst(EntryKey(table, entry), entry, table);
+    if (number >= m.ChainedEntries.size()) {
+        if (number >= table.MnemonicCount()) return;
+        m.ChainedEntries.resize(table.MnemonicCount());
     }
-    m.ChainedEntries = table.size();
+    InstrModule::Chained& chained = m.ChainedEntries[number];
+    const auto size = static_cast<std::uint32_t>(table.size());
+    if (chained.tableSize == size) return;
+    chained.tableSize = size;
+    std::int32_t& last = chained.last;
+    const std::int32_t first = last < 0 ? table.FirstOfMnemonic(number)
+                                        : table.NextOfMnemonic(static_cast<std::size_t>(last));
+    const auto next = [&table](std::int32_t entry) {
+        return table.NextOfMnemonic(static_cast<std::size_t>(entry));
+    };
+    // Room for them all first: the index grows once, not once for every doubling.
+    std::size_t count = 0;
+    for (std::int32_t entry = first; entry >= 0; entry = next(entry)) ++count;
+    m.Chains.Reserve(m.Chains.Size() + count, table);
+    for (std::int32_t entry = first; entry >= 0; entry = next(entry)) {
+        m.Chains.AddFirst(EntryKey(table, entry), entry, table);
+        last = entry;
+    }
 }
 
 // The first entry, in table order, of the fitting type pairs; -1 when none. An entry of type
 // 0 has no place for an operand, so the register code 0 of one that is there fits none.
 std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
                            const InstrOperand& o2) {
-    IndexNewEntries(m);
+    IndexMnemonic(m, number);
     std::int32_t first = -1;
     const std::uint16_t firsts[2] = {o1.typeCode, o1.regCode};
     const std::uint16_t seconds[2] = {o2.typeCode, o2.regCode};
@@ -1193,6 +1229,14 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 
 namespace {
 
+constexpr std::uint64_t EightSpaces = 0x2020202020202020ull;
+
+std::uint64_t EightAt(const char* text) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text, 8);
+    return w;
+}
+
 // Whether any of the InstrDataLength characters is a blank or a control character, eight at
 // a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
 bool HoldsBlankOrControl(const char* text) {
@@ -1224,22 +1268,6 @@ bool NothingRereadsTheLine(const InstrScope& in, const TSource& src) {
     return state >= src.blockStates.size() || src.blockStates[state].active;
 }
 
-// A type code as a decimal number of at most nine digits ending at a blank, as EvalFactor
-// reads it there.
-bool ReadPlainTypeCode(const char* text, std::size_t& i, std::size_t end, std::uint16_t& code) {
-    // (Tables line their columns up: runs of blanks here may be long.)
-    i = SkipBlanksIn(text, i, end);
-    const std::size_t first = i;
-    std::uint32_t v = 0;
-    for (; i < end && IsDecDigit(text[i]); ++i) {
-        if (i - first == 9) return false;
-        v = v * 10 + static_cast<std::uint32_t>(text[i] - '0');
-    }
-    if (i == first || i >= end || !IsBlank(text[i])) return false;
-    code = static_cast<std::uint16_t>(v & 0xFFFF);
-    return true;
-}
-
 // With the case bit set, "INSTR" in any case reads "instr", and only it; the text holds at
 // least eight characters.
 bool IsInstrWordAt(const char* text) {
@@ -1252,29 +1280,115 @@ bool IsInstrWordAt(const char* text) {
     return ((w | caseBits) & five) == instr;
 }
 
-// The length of the mnemonic at i, upper-cased into name, with the blank after it; 0 for one
-// the dispatcher must read: one it could take for the end of a definition, one starting with
-// "@" (a name the reader may replace) or holding a tilde.
-std::size_t ReadPlainMnemonic(const char* text, std::size_t& i, std::size_t end,
-                              std::array<char, 32>& name) {
-    if (i >= end || !IsNameStart(text[i]) || text[i] == '@') return 0;
-    std::size_t length = 0;
-    for (; i < end && IsPlainNameCharacter(text[i]); ++i, ++length) {
-        if (length == name.size()) return 0;
-        name[length] = UpperChar(text[i]);
-    }
-    if (i >= end || !IsBlank(text[i])) return 0;
-    const std::string_view mnemonic(name.data(), length);
-    return length == 4 && (mnemonic == "ENDM" || mnemonic == "ENDO") ? 0 : length;
+// An INSTR line of the plain shape as read.
+struct PlainInstrLine {
+    std::array<char, 32> name; // the mnemonic, upper-cased
+    std::size_t nameLength = 0;
+    std::uint16_t types[2] = {0, 0};
+    std::size_t codes = 0; // where the first type code begins
+    std::size_t data = 0;  // where the data word begins
+    std::size_t after = 0; // where it ends
+    bool dotted = false;
+};
+
+// The character at i, or NUL past the end; Terminated: the text holds a character that ends
+// every word of the shape at end (a line end, or a string's NUL), so no test is needed.
+template <bool Terminated> char CharAt(const char* text, std::size_t i, std::size_t end) {
+    return Terminated || i < end ? text[i] : '\0';
 }
 
-// Whether the data word from data to i is followed by nothing but blanks and a comment; i
-// moves past the blanks. (A control character, which the word may hold, is left to the
-// general reader.)
-bool EndsPlainDataWord(const char* text, std::size_t data, std::size_t& i, std::size_t end) {
-    if (i > end || HoldsBlankOrControl(text + data) || (i < end && !IsBlank(text[i]))) return false;
-    i = SkipShortBlanks(text, i, end);
-    return i >= end || text[i] == ';';
+// Reads the plain shape from i on, up to the end of the data word; false for any other text.
+// What follows the word is the caller's to judge. The text may go on past the line's end,
+// whose characters end every word before the data word.
+//  - the mnemonic: plain name characters (no "@" first, no tilde: the reader may replace
+//    those), at most 32, upper-cased, not one the dispatcher could take for the end of a
+//    definition;
+//  - the type codes: decimal numbers of at most nine digits ending at a blank, as EvalFactor
+//    reads them there.
+// Moves i past the blanks from i on, c being the character there. Tables line their columns
+// up with runs of spaces: the spaces among the next eight characters at once, the first other
+// byte found by its lowest bit.
+template <typename At>
+void SkipTableBlanks(const char* text, std::size_t end, std::size_t& i, char& c, const At& at) {
+    if (!IsBlank(c)) return;
+    c = at(++i); // most runs are one blank
+    while (IsBlank(c)) {
+        std::size_t n = 1; // a tab
+        if (i + 8 <= end) {
+            const std::uint64_t other = EightAt(text + i) ^ EightSpaces;
+            n = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) >> 3);
+        }
+        i += n == 0 ? 1 : n;
+        c = at(i);
+    }
+}
+
+template <bool Terminated>
+inline bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end,
+                                  PlainInstrLine& p);
+
+template <bool Terminated>
+bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
+    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
+    char c = '\0';
+    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
+    if (i >= end) return false;
+    p.dotted = text[i] == '.';
+    const std::size_t word = i + (p.dotted ? 1 : 0);
+    // The shortest plain line goes on for more than eight characters after the word's start.
+    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word)) return false;
+    i = word + 6;
+    c = at(i);
+    skipBlanks();
+    if (!IsNameStart(c) || !IsPlainNameCharacter(c) || c == '@') return false;
+    const std::size_t name = i;
+    do {
+        if (i - name == p.name.size()) return false;
+        p.name[i - name] = UpperChar(c);
+        c = at(++i);
+    } while (IsPlainNameCharacter(c));
+    p.nameLength = i - name;
+    if (!IsBlank(c) || (p.nameLength == 4 && (std::string_view(p.name.data(), 4) == "ENDM" ||
+                                              std::string_view(p.name.data(), 4) == "ENDO")))
+        return false;
+    skipBlanks();
+    p.codes = i;
+    return ReadPlainCodesAndData<Terminated>(text, i, end, p);
+}
+
+// The rest of ReadPlainInstr, from the first type code's first character at i.
+template <bool Terminated>
+[[gnu::always_inline]] inline bool ReadPlainCodesAndData(const char* text, std::size_t i,
+                                                         std::size_t end, PlainInstrLine& p) {
+    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
+    char c = at(i);
+    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
+    for (std::uint16_t& code : p.types) {
+        skipBlanks();
+        const std::size_t first = i;
+        std::uint32_t v = 0;
+        for (auto digit = static_cast<unsigned char>(c - '0'); digit <= 9;
+             digit = static_cast<unsigned char>(c - '0')) {
+            if (i - first == 9) return false;
+            v = v * 10 + digit;
+            c = at(++i);
+        }
+        if (i == first || !IsBlank(c)) return false;
+        code = static_cast<std::uint16_t>(v & 0xFFFF);
+    }
+    skipBlanks();
+    p.data = i;
+    p.after = i + InstrDataLength;
+    // (A control character, which the word may hold, is left to the general reader.)
+    return p.after <= end && !HoldsBlankOrControl(text + p.data);
+}
+
+// What the dispatcher and the directive leave after a line read.
+void LeavePlainInstr(const InstrScope& in, bool dotted) {
+    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
+    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
+    in.main.SecondWord.clear();
+    ++in.instrs.MatchGeneration;
 }
 
 } // namespace
@@ -1285,34 +1399,106 @@ bool TakePlainInstrLine(const InstrScope& in) {
     const std::string_view line = src.LineText().substr(0, static_cast<std::size_t>(src.length));
     const char* const text = line.data();
     const std::size_t end = line.size();
-    auto i = static_cast<std::size_t>(src.position - 1);
-    if (i >= end) return false;
-    const bool dotted = text[i] == '.';
-    const std::size_t word = i + (dotted ? 1 : 0);
-    // The shortest plain line goes on for more than eight characters after the word's start.
-    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word) ||
-        !NothingRereadsTheLine(in, src))
+    PlainInstrLine p;
+    if (!ReadPlainInstr<false>(text, static_cast<std::size_t>(src.position - 1), end, p) ||
+        (p.after < end && !IsBlank(text[p.after])))
         return false;
-
-    std::array<char, 32> name;
-    i = SkipShortBlanks(text, word + 6, end);
-    const std::size_t nameLength = ReadPlainMnemonic(text, i, end, name);
-    if (nameLength == 0) return false;
-    const std::string_view mnemonic(name.data(), nameLength);
-    std::uint16_t types[2] = {0, 0};
-    for (std::uint16_t& code : types)
-        if (!ReadPlainTypeCode(text, i, end, code)) return false;
-    const std::size_t data = SkipShortBlanks(text, i, end);
-    i = data + InstrDataLength;
-    if (!EndsPlainDataWord(text, data, i, end)) return false;
-
-    // What the dispatcher and the directive would leave.
-    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
-    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
-    in.main.SecondWord.clear();
-    src.position = static_cast<std::int64_t>(i) + 1;
-    AddInstrEntry(in, mnemonic, types[0], types[1], line.substr(data, InstrDataLength));
+    // Nothing but blanks and a comment may follow.
+    const std::size_t after = SkipShortBlanks(text, p.after, end);
+    if ((after < end && text[after] != ';') || !NothingRereadsTheLine(in, src)) return false;
+    src.position = static_cast<std::int64_t>(after) + 1;
+    in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
+                             std::string_view(text + p.data, InstrDataLength));
+    LeavePlainInstr(in, p.dotted);
     return true;
+}
+
+void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>& stop) {
+    SourceModule& s = in.scan.Src;
+    TSource& src = CurrentSource(s);
+    const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
+    const SourceModule::LineStart start = s.CursorAt(first);
+    if (src.kind != SOURCE_FILE || start.file == nullptr || start.file->ends == LineEnds::Mixed ||
+        !NothingRereadsTheLine(in, src))
+        return;
+    // The lines are read in their file's bytes: a line's end is found where its shape ends. A
+    // file's bytes are a string's, which ends in a NUL.
+    static_assert(std::is_same_v<decltype(LoadedFile::bytes), std::string>);
+    const std::string_view bytes = start.file->bytes;
+    const char* const text = bytes.data();
+    const std::size_t size = bytes.size();
+    const std::int64_t end = src.firstLine + src.lineCount; // past the source's last line
+    std::int64_t index = first;
+    std::size_t at = start.at;
+    // The last line taken: where it begins and ends, and the position after its words.
+    std::size_t lineStart = 0;
+    std::size_t lineEnd = 0;
+    std::size_t position = 0;
+    InstrList& table = in.instrs.InstrTable;
+    // The last entry's mnemonic, kept to spare its look-up: a table lists a mnemonic's entries
+    // together. Both names are padded with NULs.
+    std::array<char, 32> lastName{};
+    const std::string_view lastMnemonic =
+        table.empty() ? std::string_view() : table.back().mnemonic;
+    if (lastMnemonic.size() <= lastName.size())
+        std::copy(lastMnemonic.begin(), lastMnemonic.end(), lastName.begin());
+    PlainInstrLine p;
+    bool dotted = false; // the last line taken's
+    // The last line's characters before its first type code: a line that begins with them
+    // has the same words up to there (and maybe more blanks), so only the rest is read.
+    std::string_view head;
+    for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
+        const bool sameHead = !head.empty() && at + head.size() < size &&
+                              std::memcmp(text + at, head.data(), head.size()) == 0;
+        if (sameHead) {
+            p.codes = at + head.size();
+            if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
+        } else {
+            p.name = {};
+            if (!ReadPlainInstr<true>(text, at, size, p)) break;
+        }
+        // Blanks and a comment may follow the data word, or the line's end at once.
+        const bool blanks = p.after < size && IsBlank(text[p.after]);
+        const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
+        const char c = text[after]; // NUL at the end
+        std::size_t next = size;
+        std::size_t ends = after;
+        if (c == '\n' || c == '\r') {
+            next = after + (c == '\r' ? 2 : 1); // a CR is there only before an LF
+        } else if (c == ';' && blanks) {
+            if (const void* lf = std::memchr(text + after, '\n', size - after)) {
+                next = static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1;
+                ends = next - 1;
+                if (start.file->ends == LineEnds::CrLf && text[ends - 1] == '\r') --ends;
+            } else {
+                ends = size;
+            }
+        } else if (after != size) {
+            break;
+        }
+        const std::string_view data(text + p.data, InstrDataLength);
+        if ((sameHead || p.name == lastName) && !table.empty()) {
+            table.AddAgain(p.types[0], p.types[1], data);
+        } else {
+            table.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1], data);
+            lastName = p.name;
+        }
+        head = std::string_view(text + at, p.codes - at);
+        dotted = p.dotted;
+        lineStart = at;
+        lineEnd = ends;
+        position = after;
+        at = next;
+    }
+    if (index == first) return;
+    LeavePlainInstr(in, dotted);
+    // The last line taken is the current line, read.
+    s.CursorPast(index - 1, at);
+    src.currentLine += index - first;
+    src.usesOwnText = false;
+    src.lineView = bytes.substr(lineStart, lineEnd - lineStart);
+    src.length = static_cast<std::int64_t>(src.lineView.size());
+    src.position = static_cast<std::int64_t>(position - lineStart) + 1;
 }
 
 void HandleInstr(const InstrScope& in) {

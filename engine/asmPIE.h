@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,9 +100,16 @@ class InstrList {
     // Appends an entry; data holds InstrDataLength characters, kept upper-cased.
     void Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
              std::string_view data);
+    // Add with the last entry's mnemonic (there is one).
+    void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
     InstrEntryView operator[](std::size_t i) const;
     InstrEntryView back() const { return (*this)[size_ - 1]; }
     std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }
+    // The mnemonics, numbered from 0 in the order of their first entries.
+    std::size_t MnemonicCount() const { return names_.size(); }
+    // A mnemonic's entries in table order: its first, and the one after an entry (-1: none).
+    std::int32_t FirstOfMnemonic(std::uint32_t number) const { return firstOf_[number]; }
+    std::int32_t NextOfMnemonic(std::size_t i) const { return Record(i).next; }
     // Replaces an entry's data text (InstrDataLength characters).
     void SetData(std::size_t i, std::string_view data);
     // The number of a mnemonic, the high half of its chains' keys; -1 when no entry has it.
@@ -113,6 +121,7 @@ class InstrList {
         std::uint32_t mnemonic;
         std::uint16_t type1;
         std::uint16_t type2;
+        std::int32_t next; // the mnemonic's next entry
     };
     static constexpr std::size_t BlockBits = 10;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
@@ -124,10 +133,16 @@ class InstrList {
     const EntryRecord& Record(std::size_t i) const {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
     }
+    EntryRecord& Record(std::size_t i) {
+        return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
+    }
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
+    std::uint32_t lastNumber_ = 0; // the mnemonic of the last entry
     // Mnemonics by number, and their numbers.
     std::vector<std::string> names_;
+    std::vector<std::int32_t> firstOf_; // by mnemonic number: its first entry, its last
+    std::vector<std::int32_t> lastOf_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
 };
 
@@ -341,6 +356,8 @@ class InstrChainIndex {
     void Clear();
     // Room for keys keys in all without growing.
     void Reserve(std::size_t keys, const InstrList& table);
+    // The keys held.
+    std::size_t Size() const { return used_; }
     // Records entry as the first of its key (never 0) unless the key has one already.
     void AddFirst(std::uint64_t key, std::int32_t entry, const InstrList& table);
     // The first entry of the key; -1 when none.
@@ -371,11 +388,16 @@ struct InstrMatch {
 
 struct InstrModule {
     InstrList InstrTable;
-    // The entries before ChainedEntries are in the chain index: entries are indexed when a
-    // statement looks for one, all at once (a table of tens of thousands is built at every
-    // run's start).
+    // A mnemonic's entries are put in the chain index when a statement first looks for one of
+    // them, and those added since at the next look: a table of tens of thousands is built at
+    // every run's start, and a program uses few of its mnemonics. By mnemonic number: its
+    // last entry in the index (-1: none) and the table's size then.
+    struct Chained {
+        std::int32_t last = -1;
+        std::uint32_t tableSize = 0;
+    };
     InstrChainIndex Chains;
-    std::size_t ChainedEntries = 0;
+    std::vector<Chained> ChainedEntries;
     // Found entries by mnemonic and operand codes; the generation moves on whenever a chain
     // or an entry's data may change, which forgets them all at once.
     std::vector<InstrMatch> Matches;
@@ -436,6 +458,12 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
 // but a comment), and nothing could make the dispatcher read it differently; false, with
 // nothing read, for any other line. The dispatcher reads it alike, only slower.
 bool TakePlainInstrLine(const InstrScope& in);
+// After TakePlainInstrLine took the current line: takes the plain INSTR lines that follow it
+// in the current source, a file's, up to the first other line or until stop is set; the last
+// one taken is then the current line, read. The caller makes sure that nothing else would
+// happen between the lines (no line shown, nothing pending); a plain line changes nothing
+// that could make the next one read otherwise.
+void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>& stop);
 
 // Directives.
 void HandleInstr(const InstrScope& in);               // INSTR, .INSTR mnemonic type1 type2 data

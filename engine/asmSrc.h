@@ -168,6 +168,21 @@ struct SourceModule {
     // end counts); returns its number of lines.
     std::int64_t AddFile(std::string bytes);
     std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
+    // Where line index begins in its file when the cursor is on it (file null otherwise): a
+    // reader may take the line from there and find its end itself.
+    struct LineStart {
+        const LoadedFile* file = nullptr;
+        std::size_t at = 0;
+    };
+    LineStart CursorAt(std::int64_t index) const {
+        return Cursor.line == index ? LineStart{Cursor.file, Cursor.start} : LineStart{};
+    }
+    // Moves the cursor from line index (CursorAt's) to the next, which begins at next.
+    void CursorPast(std::int64_t index, std::size_t next) const {
+        const LoadedFile& f = *Cursor.file;
+        Cursor.line = index + 1 < f.firstLine + f.lineCount ? index + 1 : LineCursor::None;
+        Cursor.start = next;
+    }
 
   private:
     // Sets the cursor on a line the cursor is not on.

@@ -632,6 +632,87 @@ TEST(InstrTable, PlainLinesReadAsTheGeneralReaderReadsThem) {
     }
 }
 
+// A run's table and messages, with the current line shown at every line (which reads every
+// line by itself) or not (which reads a table's plain lines on in one loop).
+struct TableRun {
+    Lines table;
+    Lines messages;
+};
+
+TableRun RunTable(const std::string& init, bool showLines) {
+    EngineRun r;
+    r.host.displine = showLines;
+    r.dir.Write("part.zds", "INSTR INC 2 0 --0-10000--40--0----000000000010\nINSTR INC 1 0 "
+                            "--0-10000--FE--2----000000000000\n");
+    r.Assemble("; nothing\n", init);
+    TableRun out;
+    const auto& t = r.engine.Instrs.InstrTable;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        out.table.push_back(std::string(t[i].mnemonic) + " " + std::to_string(t[i].type1) + " " +
+                            std::to_string(t[i].type2) + " " + std::string(t[i].data));
+    }
+    for (std::string m : r.Body()) {
+        for (std::size_t at; (at = m.find(r.dir.path())) != std::string::npos;)
+            m.replace(at, r.dir.path().size(), "D");
+        out.messages.push_back(std::move(m));
+    }
+    return out;
+}
+
+TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
+    const std::string d = "--0-10000--A0--0----000010000000";
+    // Plain lines of every spelling, then lines that end the loop and what comes after them.
+    const std::string table = "INSTR MOV 8 61 " + d + "\n.INSTR  mov\t 9   62\t\t" + d +
+                              "   ; note\ninstr M.V?_1 65535 0 " + d + "\t\nINSTR X 1 2 " + d +
+                              ";no blank\nINSTR MOV 8 61 " + d + "\n";
+    const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
+    // Lines that begin as the line before them does, up to the type codes, and then do not.
+    const std::string heads = "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d +
+                              "\nINSTR MOV 18 2 " + d + "\nINSTR MOV  7 2 " + d +
+                              "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
+                              "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " +
+                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d + "\n";
+    struct Case {
+        const char* what;
+        std::string init;
+    };
+    const Case cases[] = {
+        {"LF", table + after + "INSTR LAST 1 1 " + d + "\n"},
+        {"the same first words", heads + heads + "INSTR MOV 6 6 " + d.substr(1) + "\n" + heads},
+        {"CR LF",
+         [&] {
+             std::string s;
+             for (const char c : table + after)
+                 s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return s;
+         }()},
+        {"lone CRs", "INSTR A 1 1 " + d + "\rINSTR B 1 1 " + d + "\r\nINSTR C 1 1 " + d + "\n"},
+        {"no end after the data", table + "INSTR LAST 1 1 " + d},
+        {"no end after a comment", table + "INSTR LAST 1 1 " + d + " ; c"},
+        {"no end after blanks", table + "INSTR LAST 1 1 " + d + "  "},
+        {"NUL after the data", table + "INSTR NUL 1 1 " + d + std::string(1, '\0') + "\n" + table},
+        {"NUL in the data", table + "INSTR NUL 1 1 " + d.substr(1) + std::string(1, '\0') + "\n"},
+        {"blocks, aliases and definitions", table + ".IF 1 EQ 2\n" + table + ".ENDIF\n" + table +
+                                                "MACRO M\n" + table + "ENDM\nM\n" + table +
+                                                "ALIAS MOV XMOV\n" + table + "BADWORD\n"},
+        {"an included table", table + "INCLUDE \"part.zds\"\n" + table + "INCLUDE \"part.zds\"\n"},
+    };
+    for (const Case& c : cases) {
+        const TableRun loop = RunTable(c.init, false);
+        const TableRun single = RunTable(c.init, true);
+        EXPECT_FALSE(loop.table.empty()) << c.what;
+        EXPECT_EQ(loop.table, single.table) << c.what;
+        EXPECT_EQ(loop.messages, single.messages) << c.what;
+    }
+    // The lines after a table are counted on from it.
+    const TableRun lf = RunTable(cases[0].init, false);
+    EXPECT_EQ(lf.messages,
+              (Lines{"ERROR: D/init.zds: Invalid length of instruction data! Line: [4]",
+                     "ERROR: D/init.zds: Invalid length of instruction data! Line: [6]",
+                     "ERROR: D/init.zds: Unknown identifier [BADWORD]! Line: [8]"}));
+    EXPECT_EQ(lf.table.back(), "LAST 1 1 " + d);
+}
+
 // ------------------------------------------------------------------ registers, processors, models
 
 TEST(Registers, DeclarationsAndTables) {
