@@ -680,8 +680,18 @@ class Assembler {
     std::uint32_t ParseBinaryOrOctal(bool binary);
     std::uint32_t ParseNamedValue();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
-    // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
-    bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
+    // An instruction's bytes before its operand fields: at most a pair, two size prefixes, a
+    // pair, two opcodes, the ModR/M byte and a pair.
+    struct InstrBytes {
+        std::array<std::uint8_t, 8> byte{};
+        std::uint32_t count = 0;
+        bool direct = false; // each byte goes to the store as it comes
+    };
+    bool PutInstrByte(InstrBytes& out, std::uint8_t byte);
+    // Puts hex pair `index` of the entry (see EntryPair) when it holds a byte.
+    bool PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                      InstrBytes& out);
+    bool StoreInstrBytes(const InstrBytes& bytes);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
     // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
@@ -692,8 +702,8 @@ class Assembler {
         std::array<std::uint8_t, 3> number{8, 8, 8};
         std::array<bool, 3> segment{};
     };
-    bool EmitSizePrefixes(std::string_view data, bool use32);
-    bool EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs);
+    bool EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
+                    std::uint8_t& byte);
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);

@@ -659,11 +659,32 @@ bool Assembler::EmitInstrByte(std::uint8_t byte) {
     return true;
 }
 
-bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position) {
+bool Assembler::PutInstrByte(InstrBytes& out, std::uint8_t byte) {
+    if (out.direct) return EmitInstrByte(byte);
+    out.byte[out.count++] = byte;
+    return true;
+}
+
+bool Assembler::PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                             InstrBytes& out) {
     std::uint8_t byte;
     bool present;
     if (!EntryPair(entry, index, position, byte, present)) return false;
-    return !present || EmitInstrByte(byte);
+    return !present || PutInstrByte(out, byte);
+}
+
+bool Assembler::StoreInstrBytes(const InstrBytes& bytes) {
+    const std::uint8_t segment = code_.Current();
+    if (static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + bytes.count <= kSizeLimit &&
+        code_.AppendToOpenRun(segment, bytes.byte, bytes.count)) {
+        code_.Advance(segment, bytes.count);
+        return true;
+    }
+    // A new run, or the size limit within these bytes: each on its own.
+    for (std::uint32_t i = 0; i < bytes.count; ++i) {
+        if (!EmitInstrByte(bytes.byte[i])) return false;
+    }
+    return true;
 }
 
 std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool use32) {
@@ -739,16 +760,14 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 }
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
-// a digit, '4'/'5' a register of operand 1/2 with a digit.
-bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
-                               const SlotRegisters& regs) {
+// a digit, '4'/'5' a register of operand 1/2 with a digit. False for memory to memory.
+bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
+                           std::uint8_t& byte) {
     const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
     if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
         ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
-        ReportError("Invalid ModR/M combination (memory-to-memory)!");
         return false;
     }
-    std::uint8_t byte = 0;
     switch (modrm) {
     case '1':
         byte = BuildModRM(regs.number[1], regs.segment[1], regs.number[2], addr32);
@@ -761,7 +780,7 @@ bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
         byte = static_cast<std::uint8_t>(digit + 8 * regs.number[own]);
         break;
     }
-    return EmitInstrByte(byte);
+    return true;
 }
 
 // A segment's base, code '1' to '6', as a relocated word or dword.
@@ -773,19 +792,6 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     EmitCode(kCurrentSegment, (wide ? kBase32 : kBase16) + static_cast<std::uint32_t>(code - '1'),
              {}, 0, 0, 0);
     AdvanceLocation(size);
-    return true;
-}
-
-// The address-size and operand-size prefixes: the entry writes them for either segment width.
-inline bool Assembler::EmitSizePrefixes(std::string_view d, bool use32) {
-    auto flag = [&](std::size_t position) { return d[position - 1] == '1'; };
-    if (!use32) {
-        if (flag(6) && !EmitInstrByte(0x67)) return false;
-        if (flag(7) && !EmitInstrByte(0x66)) return false;
-    } else {
-        if (flag(8) && !EmitInstrByte(0x67)) return false;
-        if (flag(9) && !EmitInstrByte(0x66)) return false;
-    }
     return true;
 }
 
@@ -806,8 +812,17 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         }
     }
 
-    if (!EmitEntryPair(entry, 0, 1) || !EmitSizePrefixes(d, use32)) return false;
-    if (!EmitEntryPair(entry, 1, 10)) return false;
+    // The bytes before the operand fields are stored at once when nothing on their way can
+    // fail: otherwise each as it comes, so that what fails first reports first.
+    InstrBytes bytes;
+    bytes.direct = !entry.decoded || static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) +
+                                             bytes.byte.size() >
+                                         kSizeLimit;
+    if (!PutEntryPair(entry, 0, 1, bytes)) return false;
+    // The address-size and operand-size prefixes: the entry writes them for either width.
+    if (flag(use32 ? 8 : 6) && !PutInstrByte(bytes, 0x67)) return false;
+    if (flag(use32 ? 9 : 7) && !PutInstrByte(bytes, 0x66)) return false;
+    if (!PutEntryPair(entry, 1, 10, bytes)) return false;
 
     std::uint8_t op1, op2;
     bool has1, has2;
@@ -820,18 +835,24 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     } else if (has1) {
         op1 = static_cast<std::uint8_t>(op1 + add);
     }
-    if (has1 && !EmitInstrByte(op1)) return false;
-    if (has2 && !EmitInstrByte(op2)) return false;
+    if (has1 && !PutInstrByte(bytes, op1)) return false;
+    if (has2 && !PutInstrByte(bytes, op2)) return false;
 
     if (const char modrm = at(16); modrm >= '1' && modrm <= '5') {
         std::uint8_t digit;
         bool present;
         if (!EntryPair(entry, 4, 17, digit, present)) return false;
-        if (!EmitEntryModRM(modrm, digit, addr32, regs)) return false;
+        std::uint8_t byte = 0;
+        if (!EntryModRM(modrm, digit, addr32, regs, byte)) {
+            if (StoreInstrBytes(bytes))
+                ReportError("Invalid ModR/M combination (memory-to-memory)!");
+            return false;
+        }
+        if (!PutInstrByte(bytes, byte)) return false;
     }
-    if (!EmitEntryPair(entry, 5, 19)) return false;
+    if (!PutEntryPair(entry, 5, 19, bytes)) return false;
+    if (!StoreInstrBytes(bytes)) return false;
     if (flag(21)) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
-
     const bool narrow = flag(9);
     for (int field = 0; field < 3; ++field) {
         for (int k = 1; k <= 2; ++k) {
@@ -930,18 +951,16 @@ void Assembler::ClearFitMemo() {
 
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
 void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
-    const TSourceFrame& line = Frame();
-    if (line.text.find('[') == std::string_view::npos) return;
+    // Only a register operand's own few characters are looked at.
+    const TSourceFrame& f = Frame();
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
         if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
-        const TSourceFrame& f = Frame();
-        for (std::uint32_t p = std::max(spans.from[k], 1u); p < spans.to[k] && p <= f.length; ++p) {
-            if (f.text[p - 1] == '[') {
-                ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
-                              " is a register operand, not memory!");
-                break;
-            }
+        const std::uint32_t from = std::max(spans.from[k], 1u);
+        const std::uint32_t to = std::min(spans.to[k], f.length + 1);
+        if (from < to && std::memchr(f.text.data() + from - 1, '[', to - from) != nullptr) {
+            ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
+                          " is a register operand, not memory!");
         }
     }
 }

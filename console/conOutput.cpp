@@ -93,7 +93,7 @@ void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6
     const std::uint32_t size = ItemSize(kind);
     std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
-        out.append(code_.RunBytes(), item.Value, item.Value2);
+        out.append(code_.RunBytes().substr(item.Value, item.Value2));
         return;
     }
     if (kind >= kCodeByte && kind <= kCodeDword) {

@@ -46,4 +46,22 @@ TEST(ConFold, OutputOfMixedItemsIsUnchanged) {
     EXPECT_EQ(r.output, code + "\x04\x05\x06");
 }
 
+// Enough bytes for the run store to grow many times: instruction bytes (stored a few at once)
+// and data keep their order across every growth.
+TEST(ConFold, LongRunsKeepEveryByte) {
+    const std::string database = "INSTR PUSHW 0 0 " + contest::InstrData("1=66 12=6A 14=7F") +
+                                 "\nINSTR NOP 0 0 " + contest::InstrData("12=90") + "\n";
+    std::string source;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        source += "PUSHW\nDB " + std::to_string(i % 256) + "\nNOP\n";
+        expected += "\x66\x6A\x7F";
+        expected += static_cast<char>(i % 256);
+        expected += '\x90';
+    }
+    const auto r = contest::Assemble(source, database);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.output, expected);
+}
+
 } // namespace

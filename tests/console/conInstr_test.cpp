@@ -465,6 +465,8 @@ TEST(ConInstr, Messages) {
         EXPECT_NE(e.text.find(c.message), std::string::npos) << c.line << e.text;
         EXPECT_EQ(e.errors, 1u) << c.line << e.text;
     }
+    // The bytes before a refused ModR/M byte stay stored.
+    EXPECT_EQ(Encode("MOVM VAR, VAR", false, 6, {"VAR DW 0"}).bytes, "89");
     // A failed level check ends the line: no later entry is encoded.
     EXPECT_EQ(Encode("LEVEL3", false, 2).bytes, "");
     EXPECT_EQ(Encode("LEVEL3", false, 3).bytes, "90");
