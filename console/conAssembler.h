@@ -547,7 +547,10 @@ class Assembler {
     bool OutputReplacesInput(const std::string& name) const;
     void WriteCountsLine();
     void WriteOutputSummary(const std::string& name);
-    std::string OutputBytes();
+    // The output file's parts in order (header, written segments, fill; the first and last
+    // kept in the strings given) and its size.
+    std::size_t OutputParts(std::string& header, std::string& fill,
+                            std::vector<std::string_view>& parts);
 
     // ================================================================ the inner modules
     // Each module's own state; the comment names the unit that keeps it.
