@@ -695,6 +695,7 @@ class Assembler {
     bool PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
                       InstrBytes& out);
     bool StoreInstrBytes(const InstrBytes& bytes);
+    bool StoreInstrBytesOneByOne(const InstrBytes& bytes);
     bool EmitInstrByte(std::uint8_t byte);
     bool EncodeInstr(const TInstr& entry);
     // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.

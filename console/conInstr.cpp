@@ -631,7 +631,7 @@ void DecodeEntry(TInstr& entry) {
 
 } // namespace
 
-bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+[[gnu::noinline]] bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
     const int value = DecodeHexPair(c1, c2);
     present = value >= 0;
     byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
@@ -640,8 +640,8 @@ bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present)
     return false;
 }
 
-bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                          std::uint8_t& byte, bool& present) {
+inline bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                                 std::uint8_t& byte, bool& present) {
     if (!entry.decoded)
         return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
     const int value = entry.pairs[index];
@@ -650,7 +650,7 @@ bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t po
     return true;
 }
 
-bool Assembler::EmitInstrByte(std::uint8_t byte) {
+[[gnu::noinline]] bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = code_.Current();
     if (!CheckGrowth(segment, 1)) return false;
     if (!code_.AppendToRun(segment, kCodeByte, byte, 1))
@@ -659,28 +659,34 @@ bool Assembler::EmitInstrByte(std::uint8_t byte) {
     return true;
 }
 
-bool Assembler::PutInstrByte(InstrBytes& out, std::uint8_t byte) {
+inline bool Assembler::PutInstrByte(InstrBytes& out, std::uint8_t byte) {
     if (out.direct) return EmitInstrByte(byte);
     out.byte[out.count++] = byte;
     return true;
 }
 
-bool Assembler::PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                             InstrBytes& out) {
+inline bool Assembler::PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                                    InstrBytes& out) {
     std::uint8_t byte;
     bool present;
     if (!EntryPair(entry, index, position, byte, present)) return false;
     return !present || PutInstrByte(out, byte);
 }
 
-bool Assembler::StoreInstrBytes(const InstrBytes& bytes) {
+inline bool Assembler::StoreInstrBytes(const InstrBytes& bytes) {
+    // Stored one by one already, or nothing to store.
+    if (bytes.count == 0) return true;
+    // Put only while the size limit is out of reach of any instruction's bytes.
     const std::uint8_t segment = code_.Current();
-    if (static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + bytes.count <= kSizeLimit &&
-        code_.AppendToOpenRun(segment, bytes.byte, bytes.count)) {
+    if (code_.AppendToOpenRun(segment, bytes.byte, bytes.count)) {
         code_.Advance(segment, bytes.count);
         return true;
     }
-    // A new run, or the size limit within these bytes: each on its own.
+    return StoreInstrBytesOneByOne(bytes);
+}
+
+// A new run: each byte on its own.
+[[gnu::noinline]] bool Assembler::StoreInstrBytesOneByOne(const InstrBytes& bytes) {
     for (std::uint32_t i = 0; i < bytes.count; ++i) {
         if (!EmitInstrByte(bytes.byte[i])) return false;
     }
