@@ -748,6 +748,7 @@ class Assembler {
     // their own errors once the line has failed.
     void ReadOperand(int k);
     void WarnBracketedRegisters(const OperandSpans& spans);
+    void WarnBracketedRegister(std::string_view name);
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);

@@ -956,19 +956,25 @@ void Assembler::ClearFitMemo() {
 }
 
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
-void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
-    // Only a register operand's own few characters are looked at.
+inline void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
+    // Only a register operand's own few characters are looked at: a loop costs less than a
+    // search call.
     const TSourceFrame& f = Frame();
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
         if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
-        const std::uint32_t from = std::max(spans.from[k], 1u);
         const std::uint32_t to = std::min(spans.to[k], f.length + 1);
-        if (from < to && std::memchr(f.text.data() + from - 1, '[', to - from) != nullptr) {
-            ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
-                          " is a register operand, not memory!");
+        for (std::uint32_t p = std::max(spans.from[k], 1u); p < to; ++p) {
+            if (f.text[p - 1] == '[') {
+                WarnBracketedRegister(slot.name);
+                break;
+            }
         }
     }
+}
+
+[[gnu::noinline]] void Assembler::WarnBracketedRegister(std::string_view name) {
+    ReportWarning("Brackets are ignored: " + Quoted(name) + " is a register operand, not memory!");
 }
 
 // An operand written without a type fits only a type-0 entry, which would drop it: the line
@@ -980,7 +986,10 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
 
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
 bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
-    const std::uint32_t needed = HexDigitValue(entry.data[2]);
+    // A level is nearly always a digit: no call for it.
+    const char level = entry.data[2];
+    const std::uint32_t needed =
+        IsDigit(level) ? static_cast<std::uint32_t>(level - '0') : HexDigitValue(level);
     if (needed > settings_.ProcessorLevel) {
         ReportError("This instruction is only available in " + std::to_string(needed) +
                     "86-mode and higher!");
