@@ -331,6 +331,9 @@ class Assembler {
     const Diagnostics& Diag() const { return diag_; }
     // Messages about the current line, which they name.
     Failure ReportError(std::string_view message);
+    // The message before, the name quoted and after: built out of the line's way.
+    Failure ReportQuotedError(std::string_view before, std::string_view name,
+                              std::string_view after);
     void ReportWarning(std::string_view message);
 
     // ---- sources, scanner and aliases
@@ -750,6 +753,7 @@ class Assembler {
     void WarnBracketedRegisters(const OperandSpans& spans);
     void WarnBracketedRegister(std::string_view name);
     bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
+    void ReportLevelError(std::uint32_t needed);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);
 };

@@ -457,7 +457,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     SkipBlanks();
     if (AtLineEnd() || CurChar() != ':') return;
     if (k == 2) {
-        ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
+        ReportQuotedError("", "seg:offset", " can NOT be used with another parameter!");
         slot.Clear();
         return;
     }
@@ -985,14 +985,18 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
 }
 
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
+[[gnu::noinline]] void Assembler::ReportLevelError(std::uint32_t needed) {
+    ReportError("This instruction is only available in " + std::to_string(needed) +
+                "86-mode and higher!");
+}
+
 bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
     // A level is nearly always a digit: no call for it.
     const char level = entry.data[2];
     const std::uint32_t needed =
         IsDigit(level) ? static_cast<std::uint32_t>(level - '0') : HexDigitValue(level);
     if (needed > settings_.ProcessorLevel) {
-        ReportError("This instruction is only available in " + std::to_string(needed) +
-                    "86-mode and higher!");
+        ReportLevelError(needed);
         return false;
     }
     if (!EncodeInstr(entry)) return false;
@@ -1058,7 +1062,7 @@ Status Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) 
     } else if (first != kNoEntry && EncodeInTableOrder(group, spans)) {
         return LineStatus();
     }
-    return ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+    return ReportQuotedError("Illegal use of ", mnemonic, "!");
 }
 
 } // namespace con

@@ -157,7 +157,7 @@ void Assembler::FinishNameFirstLine() {
             idents_.AddLabelName(lineWord1_, code_.CurrentLocation(false));
             ExpectEndOfLine();
         } else {
-            ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
+            ReportQuotedError("Identifier already exists ", lineWord1_, "!");
         }
         return;
     }
