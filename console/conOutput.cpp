@@ -87,13 +87,26 @@ void Assembler::FinishSegments() {
     for (const TCode& item : code_.Items()) ApplyFixups(item, bases);
 }
 
+namespace {
+// Runs at least this long are written from the code store rather than copied into the image;
+// shorter ones would make as many writes.
+constexpr std::size_t kViewedRun = 4096;
+} // namespace
+
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
     diag_.StartLine(); // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
     std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
-        out.append(code_.RunBytes().substr(item.Value, item.Value2));
+        // The run bytes stay as they are until the output is written: a long run is written
+        // from them.
+        const std::string_view bytes = code_.RunBytes().substr(item.Value, item.Value2);
+        if (bytes.size() >= kViewedRun) {
+            images_.AddView(item.Segment, bytes);
+        } else {
+            out.append(bytes);
+        }
         return;
     }
     if (kind >= kCodeByte && kind <= kCodeDword) {
@@ -222,9 +235,9 @@ std::size_t Assembler::OutputParts(std::string& header, std::string& fill,
     for (std::size_t s = 0; s < 6; ++s) {
         // An empty segment adds nothing.
         if (!code_.Segment(s).WriteOut) continue;
-        const std::string& image = images_.Of(static_cast<std::uint8_t>(s));
-        parts.emplace_back(image);
-        size += image.size();
+        const std::size_t first = parts.size();
+        images_.Parts(static_cast<std::uint8_t>(s), parts);
+        for (std::size_t p = first; p < parts.size(); ++p) size += parts[p].size();
     }
     if (settings_.OutputFillSize > size) {
         fill.assign(settings_.OutputFillSize - size, '\0');

@@ -64,4 +64,27 @@ TEST(ConFold, LongRunsKeepEveryByte) {
     EXPECT_EQ(r.output, expected);
 }
 
+// Long runs are written from the code store, short ones and references from the image: the
+// file keeps their order, across segments too.
+TEST(ConFold, LongRunsAroundReferencesKeepTheirOrder) {
+    std::string source = ".DATA\nWRITESEG ON\nDB 9\n.CODE\n";
+    std::string code;
+    for (int i = 0; i < 3000; ++i) {
+        source += "DB 1, 2\n";
+        code += "\x01\x02";
+    }
+    source += "DW FWD\nDB 3\nDW FWD\n";
+    const std::size_t fwd = code.size() + 5 + 2 * 5000;
+    const std::string ref{static_cast<char>(fwd & 0xFF), static_cast<char>(fwd >> 8)};
+    code += ref + "\x03" + ref;
+    for (int i = 0; i < 5000; ++i) {
+        source += "DB 4, 5\n";
+        code += "\x04\x05";
+    }
+    source += "FWD:\n.DATA\nDB 8\n";
+    const auto r = contest::Assemble(source);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.output, code + "\x09\x08");
+}
+
 } // namespace
