@@ -64,6 +64,10 @@ struct OperandSlot {
     std::uint8_t typeCode = 0;
     std::uint8_t regCode = 0;
     std::uint8_t op = 0;
+    // The data index of the name (-1: none) when the reader looked it up; the table does not
+    // change while the line is assembled.
+    static constexpr std::int32_t kIdentUnknown = -2;
+    std::int32_t ident = kIdentUnknown;
     void KeepName(std::string_view text) {
         kept.assign(text);
         name = kept;
@@ -75,6 +79,7 @@ struct OperandSlot {
         typeCode = 0;
         regCode = 0;
         op = 0;
+        ident = kIdentUnknown;
     }
 };
 

@@ -397,15 +397,18 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
 void Assembler::ReadOperand(int k) {
     OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     slot.Clear();
-    SkipBlanks();
+    // The scanner skips the blanks before the word; a value read again skips them too.
     if (AtLineEnd()) return;
     const std::uint32_t start = Frame().position;
     // Valid until the next token: every use of it comes first.
     const std::string_view w = ScanToken();
 
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
+    std::int32_t ident = -1;
     if (!valueForm) {
-        const TIdentData* d = idents_.FindData(w);
+        ident = idents_.Find(w);
+        const TIdentData* d =
+            ident < 0 ? nullptr : &idents_.Record(static_cast<std::uint32_t>(ident));
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
     }
     if (valueForm) {
@@ -430,6 +433,7 @@ void Assembler::ReadOperand(int k) {
     if (reg == nullptr) {
         slot.typeCode = kOperandMemory;
         SetSlotName(slot, w);
+        slot.ident = ident;
         ParseOperatorTail(slot);
         return;
     }
@@ -753,7 +757,9 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         }
     } else {
         const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
-        const std::int32_t index = idents_.Find(slot.name);
+        // Looked up already when the operand was read, in the same line.
+        const std::int32_t index =
+            slot.ident != OperandSlot::kIdentUnknown ? slot.ident : idents_.Find(slot.name);
         if (index >= 0) {
             EmitCode(kCurrentSegment, byName + 3, slot.name, slot.value,
                      static_cast<std::uint32_t>(index), slot.op);
