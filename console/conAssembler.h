@@ -696,16 +696,14 @@ class Assembler {
     struct InstrBytes {
         std::array<std::uint8_t, 8> byte{};
         std::uint32_t count = 0;
-        bool direct = false; // each byte goes to the store as it comes
     };
-    bool PutInstrByte(InstrBytes& out, std::uint8_t byte);
-    // Puts hex pair `index` of the entry (see EntryPair) when it holds a byte.
-    bool PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                      InstrBytes& out);
     bool StoreInstrBytes(const InstrBytes& bytes);
     bool StoreInstrBytesOneByOne(const InstrBytes& bytes);
+    // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
+    bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
-    bool EncodeInstr(const TInstr& entry);
+    // Entry `index` of the table.
+    bool EncodeInstr(std::uint32_t index, const TInstr& entry);
     // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
     bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
                    bool& present);
@@ -716,6 +714,33 @@ class Assembler {
     };
     bool EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
                     std::uint8_t& byte);
+    bool EmitHeadOneByOne(const TInstr& entry, bool use32, bool addr32, const SlotRegisters& regs);
+    // What the encoder reads from an entry's data for a segment width: the bytes before the
+    // opcodes (decoded entries only), the opcodes and the rest of the layout.
+    struct EncodePlan {
+        std::uint64_t key = 0; // (entry << 1 | use32) + 1; 0 = empty
+        std::array<std::uint8_t, 8> head{};
+        std::uint8_t headCount = 0;
+        std::int16_t op1 = -1; // -1 = none
+        std::int16_t op2 = -1;
+        std::int16_t tail = -1;
+        std::uint8_t digit = 0;
+        char modrm = '\0'; // '1' to '5', or none
+        bool add1 = false; // the register number of operand 1 or 2 added to the last opcode
+        bool add2 = false;
+        bool reloc = false;
+        bool addr32 = false;
+        bool narrow = false;
+        std::uint8_t fieldCount = 0;
+        std::array<std::uint8_t, 6> fields{}; // field << 2 | operand, in emitting order
+        std::array<char, 2> sizes{};          // size digit of operand 1 and 2
+        std::array<char, 2> bases{};          // segment base codes (word, dword)
+    };
+    // A small cache by entry and width, cleared with the table.
+    std::vector<EncodePlan> plans_;
+    void BuildPlan(EncodePlan& plan, const TInstr& entry, bool use32);
+    const EncodePlan& PlanOf(std::uint32_t index, const TInstr& entry, bool use32);
+    void ClearPlans();
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
@@ -757,7 +782,7 @@ class Assembler {
     void ReadOperand(int k);
     void WarnBracketedRegisters(const OperandSpans& spans);
     void WarnBracketedRegister(std::string_view name);
-    bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
+    bool EncodeFittingEntry(std::uint32_t index, const OperandSpans& spans);
     void ReportLevelError(std::uint32_t needed);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);

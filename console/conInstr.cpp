@@ -202,6 +202,7 @@ void InstrTable::Clear() {
 void Assembler::ClearInstrs() {
     instrs_.Clear();
     ClearFitMemo();
+    ClearPlans();
 }
 
 namespace {
@@ -663,24 +664,15 @@ inline bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::si
     return true;
 }
 
-inline bool Assembler::PutInstrByte(InstrBytes& out, std::uint8_t byte) {
-    if (out.direct) return EmitInstrByte(byte);
-    out.byte[out.count++] = byte;
-    return true;
-}
-
-inline bool Assembler::PutEntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                                    InstrBytes& out) {
+bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position) {
     std::uint8_t byte;
     bool present;
     if (!EntryPair(entry, index, position, byte, present)) return false;
-    return !present || PutInstrByte(out, byte);
+    return !present || EmitInstrByte(byte);
 }
 
 inline bool Assembler::StoreInstrBytes(const InstrBytes& bytes) {
-    // Stored one by one already, or nothing to store.
-    if (bytes.count == 0) return true;
-    // Put only while the size limit is out of reach of any instruction's bytes.
+    // Gathered only while the size limit is out of reach of any instruction's bytes.
     const std::uint8_t segment = code_.Current();
     if (code_.AppendToOpenRun(segment, bytes.byte, bytes.count)) {
         code_.Advance(segment, bytes.count);
@@ -807,34 +799,71 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     return true;
 }
 
-bool Assembler::EncodeInstr(const TInstr& entry) {
+// Where the instruction data is read: once for an entry and a segment width.
+[[gnu::noinline]] void Assembler::BuildPlan(EncodePlan& plan, const TInstr& entry, bool use32) {
     const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
     auto flag = [&](std::size_t position) { return at(position) == '1'; };
-    const std::uint8_t segment = code_.Current();
-    const bool use32 = code_.Segment(segment).Use32;
     // Addressing follows the segment width unless an address-size prefix turns it round.
-    const bool addr32 = use32 ? !flag(8) : flag(6);
-    // The operands' registers, looked up once.
-    SlotRegisters regs;
-    for (std::size_t k = 1; k <= 2; ++k) {
-        if (const RegInfo* r = FindReg(slots_[k].name)) {
-            regs.number[k] = r->number;
-            regs.segment[k] = r->regClass == kSegReg;
+    plan.addr32 = use32 ? !flag(8) : flag(6);
+    plan.narrow = flag(9);
+    plan.headCount = 0;
+    if (entry.decoded) {
+        auto put = [&](int value) {
+            if (value >= 0) plan.head[plan.headCount++] = static_cast<std::uint8_t>(value);
+        };
+        put(entry.pairs[0]);
+        // The address-size and operand-size prefixes: the entry writes them for either width.
+        if (flag(use32 ? 8 : 6)) put(0x67);
+        if (flag(use32 ? 9 : 7)) put(0x66);
+        put(entry.pairs[1]);
+        plan.op1 = entry.pairs[2];
+        plan.op2 = entry.pairs[3];
+        plan.digit = static_cast<std::uint8_t>(entry.pairs[4] >= 0 ? entry.pairs[4] : 0);
+        plan.tail = entry.pairs[5];
+    }
+    plan.add1 = flag(30);
+    plan.add2 = flag(31);
+    const char modrm = at(16);
+    plan.modrm = modrm >= '1' && modrm <= '5' ? modrm : '\0';
+    plan.reloc = flag(21);
+    plan.fieldCount = 0;
+    for (int field = 0; field < 3; ++field) {
+        for (int k = 1; k <= 2; ++k) {
+            if (flag(static_cast<std::size_t>(22 + 2 * field + (k - 1))))
+                plan.fields[plan.fieldCount++] = static_cast<std::uint8_t>(field << 2 | k);
         }
     }
+    plan.sizes = {at(4), at(5)};
+    plan.bases = {at(28), at(29)};
+}
 
-    // The bytes before the operand fields are stored at once when nothing on their way can
-    // fail: otherwise each as it comes, so that what fails first reports first.
-    InstrBytes bytes;
-    bytes.direct = !entry.decoded || static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) +
-                                             bytes.byte.size() >
-                                         kSizeLimit;
-    if (!PutEntryPair(entry, 0, 1, bytes)) return false;
-    // The address-size and operand-size prefixes: the entry writes them for either width.
-    if (flag(use32 ? 8 : 6) && !PutInstrByte(bytes, 0x67)) return false;
-    if (flag(use32 ? 9 : 7) && !PutInstrByte(bytes, 0x66)) return false;
-    if (!PutEntryPair(entry, 1, 10, bytes)) return false;
+inline const Assembler::EncodePlan& Assembler::PlanOf(std::uint32_t index, const TInstr& entry,
+                                                      bool use32) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(index) << 1 | (use32 ? 1 : 0)) + 1;
+    EncodePlan& plan = plans_[static_cast<std::size_t>(key) & (plans_.size() - 1)];
+    if (plan.key != key) {
+        BuildPlan(plan, entry, use32);
+        plan.key = key;
+    }
+    return plan;
+}
+
+void Assembler::ClearPlans() {
+    plans_.assign(512, EncodePlan{});
+}
+
+// The bytes before the operand fields one by one, each data pair read as it is reached: what
+// fails first reports first, with the bytes before it stored.
+[[gnu::noinline]] bool Assembler::EmitHeadOneByOne(const TInstr& entry, bool use32, bool addr32,
+                                                   const SlotRegisters& regs) {
+    const std::string_view d = entry.Data();
+    auto at = [&](std::size_t position) { return d[position - 1]; };
+    auto flag = [&](std::size_t position) { return at(position) == '1'; };
+    if (!EmitEntryPair(entry, 0, 1)) return false;
+    if (flag(use32 ? 8 : 6) && !EmitInstrByte(0x67)) return false;
+    if (flag(use32 ? 9 : 7) && !EmitInstrByte(0x66)) return false;
+    if (!EmitEntryPair(entry, 1, 10)) return false;
 
     std::uint8_t op1, op2;
     bool has1, has2;
@@ -847,8 +876,8 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
     } else if (has1) {
         op1 = static_cast<std::uint8_t>(op1 + add);
     }
-    if (has1 && !PutInstrByte(bytes, op1)) return false;
-    if (has2 && !PutInstrByte(bytes, op2)) return false;
+    if (has1 && !EmitInstrByte(op1)) return false;
+    if (has2 && !EmitInstrByte(op2)) return false;
 
     if (const char modrm = at(16); modrm >= '1' && modrm <= '5') {
         std::uint8_t digit;
@@ -856,28 +885,71 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         if (!EntryPair(entry, 4, 17, digit, present)) return false;
         std::uint8_t byte = 0;
         if (!EntryModRM(modrm, digit, addr32, regs, byte)) {
-            if (StoreInstrBytes(bytes))
-                ReportError("Invalid ModR/M combination (memory-to-memory)!");
+            ReportError("Invalid ModR/M combination (memory-to-memory)!");
             return false;
         }
-        if (!PutInstrByte(bytes, byte)) return false;
+        if (!EmitInstrByte(byte)) return false;
     }
-    if (!PutEntryPair(entry, 5, 19, bytes)) return false;
-    if (!StoreInstrBytes(bytes)) return false;
-    if (flag(21)) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
-    const bool narrow = flag(9);
-    for (int field = 0; field < 3; ++field) {
-        for (int k = 1; k <= 2; ++k) {
-            if (!flag(static_cast<std::size_t>(22 + 2 * field + (k - 1)))) continue;
-            if (!EmitOperandField(k, field, at(static_cast<std::size_t>(3 + k)), use32, narrow,
-                                  addr32)) {
-                return false;
-            }
+    return EmitEntryPair(entry, 5, 19);
+}
+
+bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
+    const std::uint8_t segment = code_.Current();
+    const bool use32 = code_.Segment(segment).Use32;
+    const EncodePlan& plan = PlanOf(index, entry, use32);
+    const bool addr32 = plan.addr32;
+    // The operands' registers, looked up once.
+    SlotRegisters regs;
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (const RegInfo* r = FindReg(slots_[k].name)) {
+            regs.number[k] = r->number;
+            regs.segment[k] = r->regClass == kSegReg;
         }
     }
 
+    // The bytes before the operand fields are stored at once when nothing on their way can
+    // fail.
+    if (entry.decoded &&
+        static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + InstrBytes{}.byte.size() <=
+            kSizeLimit) {
+        InstrBytes bytes;
+        bytes.byte = plan.head;
+        bytes.count = plan.headCount;
+        int op1 = plan.op1;
+        int op2 = plan.op2;
+        const std::uint32_t add =
+            (plan.add1 ? regs.number[1] : 0u) + (plan.add2 ? regs.number[2] : 0u);
+        if (op2 >= 0) {
+            op2 += static_cast<int>(add);
+        } else if (op1 >= 0) {
+            op1 += static_cast<int>(add);
+        }
+        if (op1 >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(op1);
+        if (op2 >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(op2);
+        if (plan.modrm != '\0') {
+            std::uint8_t byte = 0;
+            if (!EntryModRM(plan.modrm, plan.digit, addr32, regs, byte)) {
+                if (StoreInstrBytes(bytes))
+                    ReportError("Invalid ModR/M combination (memory-to-memory)!");
+                return false;
+            }
+            bytes.byte[bytes.count++] = byte;
+        }
+        if (plan.tail >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(plan.tail);
+        if (!StoreInstrBytes(bytes)) return false;
+    } else if (!EmitHeadOneByOne(entry, use32, addr32, regs)) {
+        return false;
+    }
+    if (plan.reloc) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
+    for (std::uint32_t i = 0; i < plan.fieldCount; ++i) {
+        const int k = plan.fields[i] & 3;
+        if (!EmitOperandField(k, plan.fields[i] >> 2, plan.sizes[static_cast<std::size_t>(k - 1)],
+                              use32, plan.narrow, addr32)) {
+            return false;
+        }
+    }
     for (int wide = 0; wide < 2; ++wide) {
-        const char code = at(static_cast<std::size_t>(28 + wide));
+        const char code = plan.bases[static_cast<std::size_t>(wide)];
         if (code >= '1' && code <= '6' && !EmitSegmentBase(code, wide != 0)) return false;
     }
     return true;
@@ -996,7 +1068,8 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
                 "86-mode and higher!");
 }
 
-bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
+bool Assembler::EncodeFittingEntry(std::uint32_t index, const OperandSpans& spans) {
+    const TInstr& entry = instrs_.Entry(index);
     // A level is nearly always a digit: no call for it.
     const char level = entry.data[2];
     const std::uint32_t needed =
@@ -1005,7 +1078,7 @@ bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& span
         ReportLevelError(needed);
         return false;
     }
-    if (!EncodeInstr(entry)) return false;
+    if (!EncodeInstr(index, entry)) return false;
     instructionDone_ = true;
     WarnBracketedRegisters(spans);
     return true;
@@ -1024,7 +1097,8 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
             if (next[l] != kNoEntry && (best == count || next[l] < next[best])) best = l;
         }
         if (best == count) break;
-        const TInstr& entry = instrs_.Entry(next[best]);
+        const std::uint32_t index = next[best];
+        const TInstr& entry = instrs_.Entry(index);
         next[best] = entry.next == 0 ? kNoEntry : entry.next;
         if (DropsOperand(entry, spans)) break;
         fitted = true;
@@ -1032,7 +1106,7 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
             ReportError("Invalid processor code!");
             continue;
         }
-        EncodeFittingEntry(entry, spans);
+        EncodeFittingEntry(index, spans);
         return true;
     }
     return fitted;
@@ -1062,7 +1136,7 @@ Status Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) 
         // The usual case: the first entry in table order is the one.
         const TInstr& entry = instrs_.Entry(first);
         if (!DropsOperand(entry, spans)) {
-            EncodeFittingEntry(entry, spans);
+            EncodeFittingEntry(first, spans);
             return LineStatus();
         }
     } else if (first != kNoEntry && EncodeInTableOrder(group, spans)) {
