@@ -736,8 +736,10 @@ class Assembler {
         std::array<char, 2> sizes{};          // size digit of operand 1 and 2
         std::array<char, 2> bases{};          // segment base codes (word, dword)
     };
-    // A small cache by entry and width, cleared with the table.
+    // A small cache by entry and width (open addressing; the size is a power of two), cleared
+    // with the table.
     std::vector<EncodePlan> plans_;
+    std::size_t plansUsed_ = 0;
     void BuildPlan(EncodePlan& plan, const TInstr& entry, bool use32);
     const EncodePlan& PlanOf(std::uint32_t index, const TInstr& entry, bool use32);
     void ClearPlans();

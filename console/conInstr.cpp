@@ -841,16 +841,26 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
 inline const Assembler::EncodePlan& Assembler::PlanOf(std::uint32_t index, const TInstr& entry,
                                                       bool use32) {
     const std::uint64_t key = (static_cast<std::uint64_t>(index) << 1 | (use32 ? 1 : 0)) + 1;
-    EncodePlan& plan = plans_[static_cast<std::size_t>(key) & (plans_.size() - 1)];
-    if (plan.key != key) {
-        BuildPlan(plan, entry, use32);
-        plan.key = key;
+    const std::size_t mask = plans_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+    for (; plans_[i].key != 0; i = (i + 1) & mask) {
+        if (plans_[i].key == key) return plans_[i];
     }
+    // Only so many entries come up; past that the cache starts again.
+    if (++plansUsed_ * 2 > plans_.size()) {
+        ClearPlans();
+        plansUsed_ = 1;
+        i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+    }
+    EncodePlan& plan = plans_[i];
+    BuildPlan(plan, entry, use32);
+    plan.key = key;
     return plan;
 }
 
 void Assembler::ClearPlans() {
     plans_.assign(512, EncodePlan{});
+    plansUsed_ = 0;
 }
 
 // The bytes before the operand fields one by one, each data pair read as it is reached: what
