@@ -229,6 +229,7 @@ class CodeStore {
             pendingRefs_[item.Name].push_back(static_cast<std::uint32_t>(items_.size()));
         }
         items_.push_back(item);
+        itemsAdded_ = true;
     }
     // Appends constant bytes to the last item when it is a run of the segment.
     bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
@@ -265,8 +266,9 @@ class CodeStore {
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
     void FoldConstantItems() {
-        // Most lines leave no new item (their bytes joined the open run): a deque's size is
-        // worked out, so once.
+        // Most lines leave no new item (their bytes joined the open run).
+        if (!itemsAdded_) return;
+        itemsAdded_ = false;
         const std::size_t size = items_.size();
         if (foldStart_ >= size) {
             foldStart_ = size;
@@ -323,6 +325,7 @@ class CodeStore {
     std::vector<std::vector<std::uint32_t>> pendingRefs_;
     zfs::NameIndex nameIndex_;        // names_ by name
     std::size_t foldStart_ = 0;       // first item not yet looked at by FoldConstantItems
+    bool itemsAdded_ = false;         // an item was appended since FoldConstantItems
     std::vector<TCode> foldTail_;
 };
 
