@@ -418,20 +418,21 @@ void Assembler::ReadOperand(int k) {
         ParseImmediateOperand(slot, k);
         return;
     }
-    if (WordIs(w, "VALUE")) {
-        ParseValueOfOperand(slot);
-        return;
-    }
-    if (const int code = OperandWordCode(w); code >= 0) {
-        slot.typeCode = static_cast<std::uint8_t>(code);
-        return;
-    }
-    if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
-        ParseSizedOperand(slot, WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
-        return;
-    }
+    // Most operands are registers, whose names are none of the words below.
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
+        if (WordIs(w, "VALUE")) {
+            ParseValueOfOperand(slot);
+            return;
+        }
+        if (const int code = OperandWordCode(w); code >= 0) {
+            slot.typeCode = static_cast<std::uint8_t>(code);
+            return;
+        }
+        if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
+            ParseSizedOperand(slot, WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
+            return;
+        }
         slot.typeCode = kOperandMemory;
         SetSlotName(slot, w);
         slot.ident = ident;
