@@ -506,7 +506,14 @@ class Assembler {
     // Makes (a copy of) the line the current frame's line with the cursor at its start.
     void BeginLine(std::string_view line);
     // The same without a copy: the caller keeps the line's bytes until the next line.
-    void BeginLineView(std::string_view line);
+    void BeginLineView(std::string_view line) {
+        TSourceFrame& f = Frame();
+        f.raw = line.substr(0, kMaxShort);
+        f.text = f.raw;
+        f.position = 1;
+        f.length = static_cast<std::uint32_t>(f.text.size());
+        if (aliases_.MapsChars()) aliases_.MapLine(f, 0);
+    }
     // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
     void OpenFileFrame(const std::string& name, bool required);
 

@@ -36,7 +36,7 @@ void IdentTable::Reserve(std::uint32_t lines) {
 }
 
 void IdentTable::IndexSlot(std::uint32_t slot) {
-    if (next_.size() < slots_.size()) next_.resize(slots_.size(), kEnd);
+    while (next_.size() < slots_.size()) next_.push_back(kEnd);
     const std::string& name = slots_[slot].name;
     // Into the chain in slot order, so the first slot of the name stays its head.
     std::uint32_t* link = &keys_.Place(IndexHash(name), SameName(name));
