@@ -1,9 +1,6 @@
 #include "conFiles.h"
 
 #include <algorithm>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -182,39 +179,7 @@ bool LineReader::NextChunk(std::string_view& chunk) {
     return true;
 }
 
-namespace {
-
-// The first line feed in [from, to), or to; sixteen bytes at a time, as lines are short and a
-// search call costs more than the line.
-std::size_t FindLineFeed(const char* data, std::size_t from, std::size_t to) {
-    std::size_t i = from;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; to - i >= 16; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
-        if (hits != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-    }
-#endif
-    for (; i < to; ++i) {
-        if (data[i] == '\n') return i;
-    }
-    return to;
-}
-
-} // namespace
-
-bool LineReader::Next(std::string_view& line) {
-    // The usual line: ended by a line feed, with no carriage return in the buffer.
-    if (!crSeen_ && !afterCr_) {
-        const std::size_t p = FindLineFeed(buffer_.get(), begin_, end_);
-        if (p < end_) {
-            line = std::string_view(buffer_.get() + begin_, p - begin_);
-            begin_ = p + 1;
-            return true;
-        }
-    }
+bool LineReader::NextAnyEnd(std::string_view& line) {
     if (afterCr_) {
         if (begin_ == end_) Fill();
         if (begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
