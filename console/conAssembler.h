@@ -446,6 +446,16 @@ class Assembler {
     void ParseDataList(std::uint8_t sizeClass);
 
     // ---- instruction table, operand parser and encoder
+    // Defines the entry of an INSTR line of the usual form (most of a database: the word at the
+    // line's start) at the start of a file's unread text, as the statement path would, and returns
+    // the bytes of the line and its end; 0, with nothing done, for any other line or when a macro,
+    // an alias, a skipped block or a macro body could change its meaning. plainKnown caches that
+    // last test between lines; the caller clears it after a line that went the statement path. Only
+    // a line that begins with its letter is tried: other lines pay one test.
+    std::size_t DefinePlainInstr(std::string_view text, bool& plainKnown) {
+        return !text.empty() && text[0] == 'I' ? DefinePlainInstrLine(text, plainKnown) : 0;
+    }
+    std::size_t DefinePlainInstrLine(std::string_view text, bool& plainKnown);
     Status ParseInstrOperand(int k) {
         ReadOperand(k);
         return LineStatus();
@@ -655,6 +665,9 @@ class Assembler {
 
     // ---- instruction table, operand parser and encoder
     bool DefineInstr();
+    bool InstrLinesPlain() const;
+    void StoreInstr(std::string_view name, std::uint32_t type1, std::uint32_t type2,
+                    std::string_view data);
     Status ParseInstrType(std::uint32_t& type) {
         type = InstrTypeValue();
         return LineStatus();

@@ -273,6 +273,7 @@ void Assembler::OpenSources() {
     ClearLineState();
     BeginLineView("");
     OpenFileFrame(settings_.DatabasePath, true);
+    instrs_.Reserve(Frame().lineCount);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was
@@ -302,6 +303,7 @@ void Assembler::AssembleSource() {
     // Every line stays where it was read (the file's buffer, line, first) while it is
     // processed, so the frame only looks at it.
     std::string line;
+    bool plainInstrs = false; // see DefinePlainInstr
     while (!stopRequested_) {
         if (endOfSource_) Frame().lineNumber = Frame().lineCount;
         TSourceFrame& f = Frame();
@@ -309,6 +311,7 @@ void Assembler::AssembleSource() {
         if (f.lineNumber > f.lineCount) {
             if (sources_.Level() == 0) break;
             LeaveFrame();
+            plainInstrs = false;
             continue;
         }
         ClearLineState();
@@ -320,11 +323,16 @@ void Assembler::AssembleSource() {
         } else {
             // Straight from the file into the frame's line; fewer lines than counted read as
             // empty lines.
+            if (const std::size_t used = DefinePlainInstr(f.file.Unread(), plainInstrs)) {
+                f.file.Skip(used);
+                continue;
+            }
             std::string_view view;
             if (!f.file.Next(view)) view = {};
             BeginLineView(view);
         }
         ProcessLine();
+        plainInstrs = false;
         code_.FoldConstantItems();
     }
     CloseSources();

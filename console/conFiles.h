@@ -66,6 +66,13 @@ class LineReader {
         }
         return NextAnyEnd(line);
     }
+    // The unread bytes of the buffer when the next line begins with them (else none), for a
+    // reader that cuts a line itself and then skips it.
+    std::string_view Unread() const {
+        if (afterCr_ || begin_ == end_) return {};
+        return {buffer_.get() + begin_, end_ - begin_};
+    }
+    void Skip(std::size_t n) { begin_ += n; }
     // The next bytes as read, for a reader that takes no lines; false at the end.
     bool NextChunk(std::string_view& chunk);
 

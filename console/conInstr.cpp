@@ -2,6 +2,11 @@
 // table-driven instruction encoder.
 #include "conAssembler.h"
 
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace con {
 
 namespace {
@@ -240,9 +245,19 @@ std::uint32_t InstrTable::ListHead(std::uint32_t group, std::uint16_t types) con
     return slot.first == 0 ? kNoEntry : slot.first - 1;
 }
 
+void InstrTable::Reserve(std::size_t entries) {
+    // A larger table grows as it fills.
+    entries = std::min<std::size_t>(entries, 1 << 16);
+    if (count_ != 0) return;
+    entries_.reserve(entries + 1);
+    // A pair list per entry at most, and the table at most half full.
+    std::size_t size = pairs_.size();
+    while (size < entries * 2) size *= 2;
+    if (size != pairs_.size()) pairs_.assign(size, PairSlot{});
+}
+
 std::uint32_t InstrTable::Group(std::string_view mnemonic,
                                 bool (*statementWord)(std::string_view)) {
-    if (!groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic)) return lastGroup_;
     std::uint32_t& group = names_.Place(IndexHash(mnemonic), SameName(mnemonic));
     if (group == zfs::NameIndex::kEmpty) {
         group = static_cast<std::uint32_t>(groupNames_.size());
@@ -342,12 +357,209 @@ bool Assembler::DefineInstr() {
         ReportError("Invalid length of instruction data!");
         return false;
     }
+    StoreInstr(name, type1, type2, data);
+    return true;
+}
+
+void Assembler::StoreInstr(std::string_view name, std::uint32_t type1, std::uint32_t type2,
+                           std::string_view data) {
     TInstr& entry = instrs_.Spare();
     UpperData(data, entry.data);
     DecodeEntry(entry);
     instrs_.Add(name, type1, type2, &IsStatementWord);
     if (fitMemoUsed_ != 0) ClearFitMemo();
-    return true;
+}
+
+namespace {
+
+// The fields of an INSTR line in the one form that the statement path reads without a
+// lookup or a message: a mnemonic in capitals, two decimal types, a data word of the right
+// length, nothing after it but blanks or a comment.
+struct PlainInstrFields {
+    std::string_view line; // without its end
+    std::string_view name;
+    std::uint32_t type1 = 0;
+    std::uint32_t type2 = 0;
+    std::string_view data;
+};
+
+constexpr std::uint64_t kByteOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kByteHighs = 0x8080808080808080ull;
+
+std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Eight bytes from '!' to 'Z': no blank, bracket or line end among them.
+bool PrintableWord(std::uint64_t w) {
+    const std::uint64_t fromBang = w + kByteOnes * (0x80 - '!');
+    const std::uint64_t pastZ = w + kByteOnes * (0x80 - 'Z' - 1);
+    // A byte from 128 up fails itself; the carry it may pass on does not matter then.
+    return (fromBang & ~pastZ & ~w & kByteHighs) == kByteHighs;
+}
+
+// Reads the INSTR line at the start of text as a file's line reader would cut it (at LF, CR
+// or CR LF); returns the bytes of the line and its end, or 0 when it is not of the plain form
+// or its end is not in text.
+std::size_t ReadPlainInstrLine(std::string_view text, PlainInstrFields& out) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = p + text.size();
+    auto skipBlanks = [&] {
+        for (; end - p >= 8; p += 8) {
+            if (const std::uint64_t other = Load8(p) ^ kByteOnes * ' '; other != 0) {
+                p += std::countr_zero(other) / 8;
+                break;
+            }
+        }
+        while (p != end && IsSeparatorFast(*p)) ++p;
+    };
+    // The value the statement path's type reader takes at once: at most nine digits, then a
+    // blank.
+    auto type = [&](std::uint32_t& value) {
+        skipBlanks();
+        const char* const start = p;
+        value = 0;
+        while (p != end && p - start < 9 && IsDigit(*p)) {
+            value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+            ++p;
+        }
+        return p != start && p != end && (*p == ' ' || *p == '\t');
+    };
+    auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    if (end - p < 6 || std::memcmp(p, "INSTR", 5) != 0 || !IsSeparatorFast(p[5])) return 0;
+    p += 5;
+    skipBlanks();
+    if (p == end || !IsNameStartChar(*p)) return 0;
+    const char* const name = p;
+    std::uint8_t classes = 0;
+    for (; p != end && IsNameChar(*p); ++p) classes |= kCharClasses[static_cast<unsigned char>(*p)];
+    if ((classes & 8) != 0) return 0; // copied in capitals by the statement path
+    out.name = std::string_view(name, static_cast<std::size_t>(p - name));
+    if (!type(out.type1) || !type(out.type2)) return 0;
+    skipBlanks();
+    // The data word, then what ends it.
+    if (end - p <= static_cast<std::ptrdiff_t>(kInstrDataLength)) return 0;
+    static_assert(kInstrDataLength > 24 && kInstrDataLength <= 32);
+    if (!PrintableWord(Load8(p)) || !PrintableWord(Load8(p + 8)) || !PrintableWord(Load8(p + 16)) ||
+        !PrintableWord(Load8(p + kInstrDataLength - 8))) {
+        for (const char* c = p; c != p + kInstrDataLength; ++c) {
+            if (IsSeparatorFast(*c) || lineEnd(*c)) return 0;
+        }
+    }
+    out.data = std::string_view(p, kInstrDataLength);
+    p += kInstrDataLength;
+    if (!IsSeparatorFast(*p) && !lineEnd(*p)) return 0;
+    skipBlanks();
+    if (p != end && *p == ';') {
+        while (p != end && !lineEnd(*p)) ++p;
+    }
+    if (p == end || !lineEnd(*p)) return 0;
+    const auto length = static_cast<std::size_t>(p - begin);
+    if (length > kMaxShort) return 0; // the statement path reads it cut
+    out.line = std::string_view(begin, length);
+    if (*p == '\n') return length + 1;
+    if (p + 1 == end) return 0; // an LF may follow in the next read
+    return length + (p[1] == '\n' ? 2 : 1);
+}
+
+#if defined(__SSE2__)
+
+// ReadPlainInstrLine's answer is needed.
+constexpr std::size_t kUndecided = ~std::size_t{0};
+
+// The same for a line shorter than 64 bytes with 64 bytes of text at hand, by masks of its
+// separators and line ends: every field then costs a few instructions whatever its blanks.
+std::size_t ReadPlainInstrBlock(std::string_view text, PlainInstrFields& out) {
+    constexpr std::size_t kBlock = 64;
+    if (text.size() < kBlock) return kUndecided;
+    const char* const p = text.data();
+    std::uint64_t separators = 0;
+    std::uint64_t lineEnds = 0;
+    for (std::size_t at = 0; at < kBlock; at += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+        const __m128i separator =
+            _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('['), is(']')));
+        const __m128i lineEnd = _mm_or_si128(is('\n'), is('\r'));
+        separators |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(separator))} << at;
+        lineEnds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lineEnd))} << at;
+    }
+    if (lineEnds == 0) return kUndecided;
+    const auto end = static_cast<std::size_t>(std::countr_zero(lineEnds));
+    if (end + 1 == text.size()) return kUndecided; // a CR there may have its LF in the next read
+    // The words: runs of bits of the line's characters that are no separator.
+    const std::uint64_t chars = ~separators & ((std::uint64_t{1} << end) - 1);
+    std::uint64_t starts = chars & ~(chars << 1);
+    std::size_t at = 0;
+    std::size_t length = 0;
+    auto nextWord = [&] {
+        if (starts == 0) return false;
+        at = static_cast<std::size_t>(std::countr_zero(starts));
+        starts &= starts - 1;
+        length = static_cast<std::size_t>(std::countr_zero(~(chars >> at)));
+        return true;
+    };
+    if (!nextWord() || at != 0 || length != 5 || std::memcmp(p, "INSTR", 5) != 0) return 0;
+    if (!nextWord() || !IsNameStartChar(p[at])) return 0;
+    std::uint8_t classes = 0;
+    for (std::size_t i = at; i != at + length; ++i) {
+        const std::uint8_t c = kCharClasses[static_cast<unsigned char>(p[i])];
+        if ((c & 4) == 0) return 0;
+        classes |= c;
+    }
+    if ((classes & 8) != 0) return 0;
+    out.name = std::string_view(p + at, length);
+    auto type = [&](std::uint32_t& value) {
+        if (!nextWord() || length > 9) return false;
+        value = 0;
+        for (std::size_t i = at; i != at + length; ++i) {
+            if (!IsDigit(p[i])) return false;
+            value = value * 10 + static_cast<std::uint32_t>(p[i] - '0');
+        }
+        return p[at + length] == ' ' || p[at + length] == '\t';
+    };
+    if (!type(out.type1) || !type(out.type2)) return 0;
+    if (!nextWord() || length != kInstrDataLength) return 0;
+    out.data = std::string_view(p + at, length);
+    if (starts != 0 && p[std::countr_zero(starts)] != ';') return 0;
+    out.line = std::string_view(p, end);
+    if (p[end] == '\n') return end + 1;
+    return end + (p[end + 1] == '\n' ? 2 : 1);
+}
+
+#endif
+
+} // namespace
+
+bool Assembler::InstrLinesPlain() const {
+    if (statements_.InMacroDefinition() || !Frame().ifs.Active()) return false;
+    if (aliases_.HasWords() || aliases_.MapsChars()) return false;
+    const TIdentData* d = idents_.FindData("INSTR");
+    return d == nullptr || d->kind != kMacroName;
+}
+
+std::size_t Assembler::DefinePlainInstrLine(std::string_view text, bool& plainKnown) {
+    if (text.size() < 6 || std::memcmp(text.data(), "INSTR", 5) != 0) return 0;
+    PlainInstrFields fields;
+#if defined(__SSE2__)
+    std::size_t used = ReadPlainInstrBlock(text, fields);
+    if (used == kUndecided) used = ReadPlainInstrLine(text, fields);
+#else
+    const std::size_t used = ReadPlainInstrLine(text, fields);
+#endif
+    if (used == 0) return 0;
+    if (!plainKnown && !(plainKnown = InstrLinesPlain())) return 0;
+    // The frame holds the line as the statement path would have left it.
+    TSourceFrame& f = Frame();
+    f.raw = fields.line;
+    f.text = fields.line;
+    f.length = static_cast<std::uint32_t>(fields.line.size());
+    f.position = f.length + 1;
+    StoreInstr(fields.name, fields.type1, fields.type2, fields.data);
+    return used;
 }
 
 // ---------------------------------------------------------------- operands
@@ -611,13 +823,26 @@ int DecodeHexPair(char c1, char c2) {
         }
         return t;
     }();
+    // By the two digit values (from -2): the result, without a branch (a database decodes
+    // six pairs of each of its entries).
+    static constexpr std::array<std::int16_t, 18 * 18> kPairs = [] {
+        std::array<std::int16_t, 18 * 18> t{};
+        for (int d1 = -2; d1 < 16; ++d1) {
+            for (int d2 = -2; d2 < 16; ++d2) {
+                const int value = d1 >= 0 && d2 >= 0     ? d1 * 16 + d2
+                                  : d1 == -1 && d2 == -1 ? -1
+                                  : d1 >= 0 && d2 == -1  ? d1
+                                  : d1 == -1 && d2 >= 0  ? d2
+                                                         : -2;
+                t[static_cast<std::size_t>((d1 + 2) * 18 + d2 + 2)] =
+                    static_cast<std::int16_t>(value);
+            }
+        }
+        return t;
+    }();
     const int d1 = kDigits[static_cast<unsigned char>(c1)];
     const int d2 = kDigits[static_cast<unsigned char>(c2)];
-    if (d1 >= 0 && d2 >= 0) return d1 * 16 + d2;
-    if (d1 == -1 && d2 == -1) return -1;
-    if (d1 >= 0 && d2 == -1) return d1;
-    if (d1 == -1 && d2 >= 0) return d2;
-    return -2;
+    return kPairs[static_cast<std::size_t>((d1 + 2) * 18 + d2 + 2)];
 }
 
 // Where the hex pairs of TInstr::pairs begin in the data.
@@ -626,13 +851,15 @@ constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
 // Fills the entry's decoded pairs from its data.
 void DecodeEntry(TInstr& entry) {
     const std::string_view d = entry.Data();
-    entry.decoded = true;
-    for (std::size_t i = 0; i < 6 && entry.decoded; ++i) {
+    // The ModR/M digit is read only with a ModR/M code.
+    const bool digitRead = d[15] >= '1' && d[15] <= '5';
+    bool decoded = true;
+    for (std::size_t i = 0; i < 6; ++i) {
         const int value = DecodeHexPair(d[kPairPositions[i] - 1], d[kPairPositions[i]]);
         entry.pairs[i] = static_cast<std::int16_t>(value);
-        // The ModR/M digit is read only with a ModR/M code.
-        if (value == -2 && !(i == 4 && (d[15] < '1' || d[15] > '5'))) entry.decoded = false;
+        decoded &= value != -2 || (i == 4 && !digitRead);
     }
+    entry.decoded = decoded;
 }
 
 } // namespace

@@ -46,6 +46,8 @@ class InstrTable {
   public:
     InstrTable() { Clear(); }
     void Clear();
+    // Room for this many entries, for an empty table: a database's lines are a bound.
+    void Reserve(std::size_t entries);
 
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindGroup(std::string_view mnemonic) const {
@@ -65,7 +67,9 @@ class InstrTable {
     void Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
              bool (*statementWord)(std::string_view)) {
         TInstr& entry = entries_[count_];
-        entry.group = Group(mnemonic, statementWord);
+        // A database lists the entries of a mnemonic together.
+        const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
+        entry.group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
         entry.type1 = type1;
         entry.type2 = type2;
         Index(entry.group, type1, type2);
@@ -100,8 +104,7 @@ class InstrTable {
     std::vector<bool> groupPlain_;
     std::vector<PairSlot> pairs_; // sizes are powers of two
     std::size_t pairsUsed_ = 0;
-    // The group of the last entry: a database lists the entries of a mnemonic together.
-    std::uint32_t lastGroup_ = 0;
+    std::uint32_t lastGroup_ = 0; // the group of the last entry
 };
 
 } // namespace con

@@ -234,6 +234,131 @@ TEST(ConInstr, InstrLines) {
     EXPECT_EQ(a.Instrs().Entries()[1].type2, 16u);
 }
 
+// The source loop reads a database's usual INSTR line straight from the file's text: exactly
+// the lines the statement path reads alike, with the same entry, and the line end as the
+// line reader cuts it.
+TEST(ConInstr, PlainInstrLinesReadAsTheStatementPathReadsThem) {
+    const std::string ok = D("12=90 16=1 17=-3");
+    std::string lower = ok;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"INSTR MOV        8  61 --0-10000--A0--0----00001000000", true},
+        {"INSTR\tNOP 0\t0 " + ok + " ; INSTR X", true},
+        {"INSTR NOP 0 0 [" + ok + "]]", true},
+        {"INSTR NOP 0 0 " + lower, true},     // kept in capitals
+        {"INSTR NOP 0 0 " + D("1=ZZ"), true}, // invalid data: the encoder reads it then
+        {"INSTR A.B_@ 256 999999999 " + ok, true},
+        {"INSTR NOP 08 000 " + ok, true},
+        // The statement path copies, looks up, reports or reads a value.
+        {"instr NOP 0 0 " + ok, false},
+        {" INSTR NOP 0 0 " + ok, false}, // the usual line begins with the word
+        {"INSTR nop 0 0 " + ok, false},
+        {"INSTR NOP# 0 0 " + ok, false},
+        {"INSTRNOP 0 0 " + ok, false},
+        {"INSTR;NOP 0 0 " + ok, false},
+        {"INSTR NOP 1234567890 0 " + ok, false},
+        {"INSTR NOP 0x10 0 " + ok, false},
+        {"INSTR NOP 10h 0 " + ok, false},
+        {"INSTR NOP 'A' 0 " + ok, false},
+        {"INSTR NOP 0 T " + ok, false},
+        {"INSTR NOP 0[0 " + ok, false},
+        {"INSTR NOP 0 0 " + ok + "-", false},
+        {"INSTR NOP 0 0 " + ok.substr(1), false},
+        {"INSTR NOP 0 0 " + ok.substr(0, 10) + "]" + ok.substr(11), false},
+        {"INSTR NOP 0 0 " + ok + " X", false},
+        {"INSTR NOP 0 0 " + ok + ";", false},
+        {"INSTR NOP 0 0", false},
+        {"INSTR NOP", false},
+        {"INSTR", false},
+        {"; INSTR NOP 0 0 " + ok, false},
+        {"INSTR NOP 0 0 " + ok + " ;" + std::string(240, 'x'), false}, // cut by the statement path
+    };
+    // Read at the end of the text, and with a block of text at hand.
+    const std::string tails[] = {"NOP", std::string(64, ' ')};
+    for (const std::string& after : tails) {
+        for (const Case& c : cases) {
+            contest::LineFixture plain;
+            bool known = false;
+            const std::size_t used = plain.assembler.DefinePlainInstr(c.line + "\n" + after, known);
+            const con::InstrTable& taken = plain.assembler.Instrs();
+            contest::LineFixture statement;
+            statement.Line(c.line);
+            statement.assembler.ProcessLine();
+            const con::InstrTable& read = statement.assembler.Instrs();
+            if (!c.taken) {
+                EXPECT_EQ(used, 0u) << c.line;
+                EXPECT_EQ(taken.Count(), 0u) << c.line;
+                continue;
+            }
+            ASSERT_EQ(used, c.line.size() + 1) << c.line;
+            ASSERT_EQ(read.Count(), 1u) << c.line << statement.Text();
+            ASSERT_EQ(taken.Count(), 1u) << c.line;
+            EXPECT_EQ(statement.assembler.Diag().ErrorCount(), 0u) << c.line;
+            const con::TInstr& a = taken.Entry(0);
+            const con::TInstr& b = read.Entry(0);
+            EXPECT_EQ(taken.Mnemonic(a), read.Mnemonic(b)) << c.line;
+            EXPECT_EQ(a.type1, b.type1) << c.line;
+            EXPECT_EQ(a.type2, b.type2) << c.line;
+            EXPECT_EQ(a.Data(), b.Data()) << c.line;
+            EXPECT_EQ(a.decoded, b.decoded) << c.line;
+            EXPECT_EQ(a.pairs, b.pairs) << c.line;
+        }
+    }
+    // Line ends: LF, CR LF and CR end the line; one not yet read, or a CR inside the data,
+    // leaves the line to the line reader.
+    const std::string line = "INSTR NOP 0 0 " + ok;
+    const struct {
+        std::string text;
+        std::size_t used;
+    } ends[] = {
+        {line + "\n", line.size() + 1},
+        {line + "\r\nX", line.size() + 2},
+        {line + "\rX", line.size() + 1},
+        {line + "\r", 0},
+        {line + "\n" + std::string(64, ' '), line.size() + 1},
+        {line + "\r\n" + std::string(64, ' '), line.size() + 2},
+        {line + "\r" + std::string(64, ' '), line.size() + 1},
+        {line + std::string(64 - line.size() - 1, ' ') + "\r", 0},
+        {line, 0},
+        {line.substr(0, 20) + "\r" + line.substr(21) + "\n", 0},
+        {line.substr(0, 20) + "\n" + line.substr(21) + "\n" + std::string(64, ' '), 0},
+    };
+    for (const auto& e : ends) {
+        contest::LineFixture f;
+        bool known = false;
+        EXPECT_EQ(f.assembler.DefinePlainInstr(e.text, known), e.used) << e.text;
+    }
+}
+
+// Whatever can give an INSTR line another meaning sends it the statement path's way: a skipped
+// block, a macro body and aliases.
+TEST(ConInstr, PlainInstrLinesKeepWhatMayChangeThem) {
+    const std::string data = D("12=90");
+    auto instr = [&](const std::string& name) { return "INSTR " + name + " 0 0 " + data + "\n"; };
+    const std::string database = instr("A1") + ".IF 1 EQ 2\n" + instr("SKIPPED") + ".ENDIF\n" +
+                                 "M MACRO\n" + instr("INBODY") + "M ENDM\n" + instr("A2") +
+                                 "DELETE M\n" + instr("A3") + "ALIASCHAR 'Q' 'R'\n" + instr("A4Q") +
+                                 "ALIAS A5X A5\n" + instr("A5X") + instr("A6");
+    contest::ScratchDir dir;
+    dir.Write("prog.asm", "A1\nA6\n");
+    dir.Write("db.zif", database);
+    contest::WorkingDir cwd(dir.path());
+    con::TextTerminal terminal;
+    Assembler a(terminal);
+    EXPECT_EQ(a.ConsoleMain({"prog.asm", "-i:db.zif"}), 0) << terminal.text;
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < a.Instrs().Count(); ++i) {
+        names.emplace_back(a.Instrs().Mnemonic(a.Instrs().Entry(i)));
+    }
+    const std::vector<std::string> expected = {"A1", "A2", "A3", "A4R", "A5", "A6"};
+    EXPECT_EQ(names, expected) << terminal.text;
+    EXPECT_EQ(dir.Read("prog.bin"), "\x90\x90");
+}
+
 TEST(ConInstr, OperandForms) {
     struct Case {
         std::string text;
