@@ -64,6 +64,10 @@ struct OperandSlot {
     std::uint8_t typeCode = 0;
     std::uint8_t regCode = 0;
     std::uint8_t op = 0;
+    // The data index of the name (-1: none) when the reader looked it up; the table does not
+    // change while the line is assembled.
+    static constexpr std::int32_t kIdentUnknown = -2;
+    std::int32_t ident = kIdentUnknown;
     void KeepName(std::string_view text) {
         kept.assign(text);
         name = kept;
@@ -75,6 +79,7 @@ struct OperandSlot {
         typeCode = 0;
         regCode = 0;
         op = 0;
+        ident = kIdentUnknown;
     }
 };
 
@@ -331,6 +336,9 @@ class Assembler {
     const Diagnostics& Diag() const { return diag_; }
     // Messages about the current line, which they name.
     Failure ReportError(std::string_view message);
+    // The message before, the name quoted and after: built out of the line's way.
+    Failure ReportQuotedError(std::string_view before, std::string_view name,
+                              std::string_view after);
     void ReportWarning(std::string_view message);
 
     // ---- sources, scanner and aliases
@@ -508,7 +516,14 @@ class Assembler {
     // Makes (a copy of) the line the current frame's line with the cursor at its start.
     void BeginLine(std::string_view line);
     // The same without a copy: the caller keeps the line's bytes until the next line.
-    void BeginLineView(std::string_view line);
+    void BeginLineView(std::string_view line) {
+        TSourceFrame& f = Frame();
+        f.raw = line.substr(0, kMaxShort);
+        f.text = f.raw;
+        f.position = 1;
+        f.length = static_cast<std::uint32_t>(f.text.size());
+        if (aliases_.MapsChars()) aliases_.MapLine(f, 0);
+    }
     // PushFileFrame; a file that is required (the database) and cannot be read ends the run.
     void OpenFileFrame(const std::string& name, bool required);
 
@@ -557,7 +572,10 @@ class Assembler {
     bool OutputReplacesInput(const std::string& name) const;
     void WriteCountsLine();
     void WriteOutputSummary(const std::string& name);
-    std::string OutputBytes();
+    // The output file's parts in order (header, written segments, fill; the first and last
+    // kept in the strings given) and its size.
+    std::size_t OutputParts(std::string& header, std::string& fill,
+                            std::vector<std::string_view>& parts);
 
     // ================================================================ the inner modules
     // Each module's own state; the comment names the unit that keeps it.
@@ -693,10 +711,19 @@ class Assembler {
     std::uint32_t ParseBinaryOrOctal(bool binary);
     std::uint32_t ParseNamedValue();
     bool ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present);
+    // An instruction's bytes before its operand fields: at most a pair, two size prefixes, a
+    // pair, two opcodes, the ModR/M byte and a pair.
+    struct InstrBytes {
+        std::array<std::uint8_t, 8> byte{};
+        std::uint32_t count = 0;
+    };
+    bool StoreInstrBytes(const InstrBytes& bytes);
+    bool StoreInstrBytesOneByOne(const InstrBytes& bytes);
     // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
     bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
-    bool EncodeInstr(const TInstr& entry);
+    // Entry `index` of the table.
+    bool EncodeInstr(std::uint32_t index, const TInstr& entry);
     // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
     bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
                    bool& present);
@@ -705,8 +732,37 @@ class Assembler {
         std::array<std::uint8_t, 3> number{8, 8, 8};
         std::array<bool, 3> segment{};
     };
-    bool EmitSizePrefixes(std::string_view data, bool use32);
-    bool EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs);
+    bool EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
+                    std::uint8_t& byte);
+    bool EmitHeadOneByOne(const TInstr& entry, bool use32, bool addr32, const SlotRegisters& regs);
+    // What the encoder reads from an entry's data for a segment width: the bytes before the
+    // opcodes (decoded entries only), the opcodes and the rest of the layout.
+    struct EncodePlan {
+        std::uint64_t key = 0; // (entry << 1 | use32) + 1; 0 = empty
+        std::array<std::uint8_t, 8> head{};
+        std::uint8_t headCount = 0;
+        std::int16_t op1 = -1; // -1 = none
+        std::int16_t op2 = -1;
+        std::int16_t tail = -1;
+        std::uint8_t digit = 0;
+        char modrm = '\0'; // '1' to '5', or none
+        bool add1 = false; // the register number of operand 1 or 2 added to the last opcode
+        bool add2 = false;
+        bool reloc = false;
+        bool addr32 = false;
+        bool narrow = false;
+        std::uint8_t fieldCount = 0;
+        std::array<std::uint8_t, 6> fields{}; // field << 2 | operand, in emitting order
+        std::array<char, 2> sizes{};          // size digit of operand 1 and 2
+        std::array<char, 2> bases{};          // segment base codes (word, dword)
+    };
+    // A small cache by entry and width (open addressing; the size is a power of two), cleared
+    // with the table.
+    std::vector<EncodePlan> plans_;
+    std::size_t plansUsed_ = 0;
+    void BuildPlan(EncodePlan& plan, const TInstr& entry, bool use32);
+    const EncodePlan& PlanOf(std::uint32_t index, const TInstr& entry, bool use32);
+    void ClearPlans();
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
     void ParseOperatorTail(OperandSlot& slot);
@@ -747,7 +803,9 @@ class Assembler {
     // their own errors once the line has failed.
     void ReadOperand(int k);
     void WarnBracketedRegisters(const OperandSpans& spans);
-    bool EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans);
+    void WarnBracketedRegister(std::string_view name);
+    bool EncodeFittingEntry(std::uint32_t index, const OperandSpans& spans);
+    void ReportLevelError(std::uint32_t needed);
     static bool DropsOperand(const TInstr& entry, const OperandSpans& spans);
     bool EncodeInTableOrder(std::uint32_t group, const OperandSpans& spans);
 };

@@ -17,6 +17,7 @@ void CodeStore::Clear() {
     customOrigin_ = 0;
     customUse32_ = false;
     items_.clear();
+    itemsAdded_ = false;
     names_.assign(1, std::string());
     bytes_.clear();
     foldStart_ = 0;
@@ -142,6 +143,7 @@ bool CodeStore::AppendToAnyRun(std::uint8_t segment, std::uint32_t kind, std::ui
         fresh.Value = static_cast<std::uint32_t>(bytes_.size());
         fresh.Location = CurrentLocation(false);
         items_.push_back(fresh);
+        itemsAdded_ = true;
         foldStart_ = items_.size();
         last = &items_.back();
     }

@@ -3,9 +3,14 @@
 // relocation table.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +84,47 @@ constexpr bool IsResolvedKind(std::uint32_t kind) {
 constexpr bool IsPendingKind(std::uint32_t kind) {
     return (kind >= kRel8Name && kind <= kRel32Name) || (kind >= kMem8Name && kind <= kMem32Name);
 }
+
+// Bytes appended a few at a time. The storage grows by realloc, which moves a large block's
+// pages rather than copying them into fresh ones.
+class ByteBuffer {
+  public:
+    std::size_t size() const { return size_; }
+    std::string_view View() const { return {data_.get(), size_}; }
+    // Keeps the storage.
+    void clear() { size_ = 0; }
+    void push_back(char c) {
+        if (size_ == capacity_) Grow(1);
+        data_.get()[size_++] = c;
+    }
+    void append(const char* bytes, std::size_t n) {
+        if (capacity_ - size_ < n) Grow(n);
+        std::memcpy(data_.get() + size_, bytes, n);
+        size_ += n;
+    }
+    // The first n (at most 8) of eight bytes: one copy of all eight into spare room.
+    void AppendShort(const std::array<std::uint8_t, 8>& bytes, std::size_t n) {
+        if (capacity_ - size_ < bytes.size()) Grow(bytes.size());
+        std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+        size_ += n;
+    }
+
+  private:
+    void Grow(std::size_t n) {
+        const std::size_t capacity = std::max({capacity_ * 2, size_ + n, std::size_t{4096}});
+        void* grown = std::realloc(data_.get(), capacity);
+        if (grown == nullptr) throw std::bad_alloc();
+        static_cast<void>(data_.release());
+        data_.reset(static_cast<char*>(grown));
+        capacity_ = capacity;
+    }
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 class CodeStore {
   public:
@@ -173,7 +219,7 @@ class CodeStore {
     // ---- items
     const std::deque<TCode>& Items() const { return items_; }
     // The bytes of the kCodeRun items.
-    const std::string& RunBytes() const { return bytes_; }
+    std::string_view RunBytes() const { return bytes_.View(); }
     std::string_view NameOf(const TCode& item) const { return names_[item.Name]; }
     // The index of a reference's name, made when new.
     std::uint32_t NameIndexOf(std::string_view name);
@@ -183,6 +229,7 @@ class CodeStore {
             pendingRefs_[item.Name].push_back(static_cast<std::uint32_t>(items_.size()));
         }
         items_.push_back(item);
+        itemsAdded_ = true;
     }
     // Appends constant bytes to the last item when it is a run of the segment.
     bool AppendToRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value,
@@ -203,11 +250,25 @@ class CodeStore {
         }
         return AppendToAnyRun(segment, kind, value, repeat);
     }
+    // Appends n constant bytes to the last item when it is the open run of the segment.
+    bool AppendToOpenRun(std::uint8_t segment, const std::array<std::uint8_t, 8>& bytes,
+                         std::uint32_t n) {
+        if (items_.empty()) return false;
+        TCode& last = items_.back();
+        if (last.Kind != kCodeRun || last.Segment != segment ||
+            last.Value + last.Value2 != bytes_.size()) {
+            return false;
+        }
+        bytes_.AppendShort(bytes, n);
+        last.Value2 += n;
+        return true;
+    }
     // Folds the constant items appended since the last call into runs of bytes, so that the
     // store stays small; the source loop calls it after each line.
     void FoldConstantItems() {
-        // Most lines leave no new item (their bytes joined the open run): a deque's size is
-        // worked out, so once.
+        // Most lines leave no new item (their bytes joined the open run).
+        if (!itemsAdded_) return;
+        itemsAdded_ = false;
         const std::size_t size = items_.size();
         if (foldStart_ >= size) {
             foldStart_ = size;
@@ -258,12 +319,13 @@ class CodeStore {
 
     std::deque<TCode> items_;        // grows without copying itself
     std::vector<std::string> names_; // entry 0 is the empty name
-    std::string bytes_;              // the bytes of the kCodeRun items
+    ByteBuffer bytes_;               // the bytes of the kCodeRun items
     std::vector<TReloc> relocs_;
     // pendingRefs_[n]: the items naming names_[n] that wait for it, in store order.
     std::vector<std::vector<std::uint32_t>> pendingRefs_;
     zfs::NameIndex nameIndex_;        // names_ by name
     std::size_t foldStart_ = 0;       // first item not yet looked at by FoldConstantItems
+    bool itemsAdded_ = false;         // an item was appended since FoldConstantItems
     std::vector<TCode> foldTail_;
 };
 

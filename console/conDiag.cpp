@@ -136,6 +136,11 @@ Failure Assembler::ReportError(std::string_view message) {
     return {};
 }
 
+Failure Assembler::ReportQuotedError(std::string_view before, std::string_view name,
+                                     std::string_view after) {
+    return ReportError(std::string(before) + Quoted(name) + std::string(after));
+}
+
 void Assembler::ReportWarning(std::string_view message) {
     const TSourceFrame& f = Frame();
     diag_.ReportCounted("WARNING: ", message, {f.name, f.lineNumber, true}, false);

@@ -59,6 +59,19 @@ std::uint32_t Assembler::ApplyOperator(std::uint32_t left, std::uint8_t op, std:
     }
 }
 
+// A number with no operator after it, as most operands are, without the levels of ParseSum;
+// anything else is read again by them.
+inline std::uint32_t Assembler::ParseLoneNumber() {
+    const std::uint32_t start = Frame().position;
+    const std::uint32_t value = ParseNumber();
+    if (LineFailed()) return value;
+    SkipBlanks();
+    const char c = CurChar();
+    if (!IsAddOp(c) && !IsMulOp(c) && c != '^' && !IsNameStartChar(c)) return value;
+    Frame().position = start;
+    return ParseSum();
+}
+
 std::uint32_t Assembler::RangedValue(std::uint8_t rangeKind) {
     SkipBlanks();
     const std::uint32_t value =
@@ -70,19 +83,6 @@ std::uint32_t Assembler::RangedValue(std::uint8_t rangeKind) {
         ReportError("WORD value expected (-32768 to 65535)!");
     }
     return value;
-}
-
-// A number with no operator after it, as most operands are, without the levels of ParseSum;
-// anything else is read again by them.
-std::uint32_t Assembler::ParseLoneNumber() {
-    const std::uint32_t start = Frame().position;
-    const std::uint32_t value = ParseNumber();
-    if (LineFailed()) return value;
-    SkipBlanks();
-    const char c = CurChar();
-    if (!IsAddOp(c) && !IsMulOp(c) && c != '^' && !IsNameStartChar(c)) return value;
-    Frame().position = start;
-    return ParseSum();
 }
 
 std::uint32_t Assembler::ExpressionValue() {

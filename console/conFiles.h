@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace con {
 
@@ -51,7 +54,18 @@ class LineReader {
     static constexpr std::size_t kWholeFile = std::size_t{1} << 20;
     void Close();
     // The next line without its end, valid until the next call; false at the end.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line) {
+        // The usual line: ended by a line feed, with no carriage return in the buffer.
+        if (!crSeen_ && !afterCr_) {
+            const std::size_t p = FindLineFeed(buffer_.get(), begin_, end_);
+            if (p < end_) {
+                line = std::string_view(buffer_.get() + begin_, p - begin_);
+                begin_ = p + 1;
+                return true;
+            }
+        }
+        return NextAnyEnd(line);
+    }
     // The unread bytes of the buffer when the next line begins with them (else none), for a
     // reader that cuts a line itself and then skips it.
     std::string_view Unread() const {
@@ -63,6 +77,27 @@ class LineReader {
     bool NextChunk(std::string_view& chunk);
 
   private:
+    // The first line feed in [from, to), or to: sixteen bytes at a time, as lines are short and
+    // a search call costs more than the line.
+    static std::size_t FindLineFeed(const char* data, std::size_t from, std::size_t to) {
+        std::size_t i = from;
+#ifdef __SSE2__
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (; to - i >= 16; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
+            if (hits != 0) {
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+            }
+        }
+#endif
+        for (; i < to; ++i) {
+            if (data[i] == '\n') return i;
+        }
+        return to;
+    }
+    // Next for any line end, and at the buffer's end.
+    bool NextAnyEnd(std::string_view& line);
     bool Fill();
     // Makes the buffer n bytes long, keeping its first end_ bytes; new bytes are not cleared
     // (a read fills them).

@@ -26,8 +26,17 @@ void IdentTable::Clear() {
     filter_.fill(0);
 }
 
+void IdentTable::Reserve(std::uint32_t lines) {
+    // Seldom more than one name in four lines; a bound keeps the address space asked for small.
+    const std::size_t n = std::min<std::size_t>(lines / 4, std::size_t{1} << 20) + 1;
+    if (n <= slots_.capacity()) return;
+    slots_.reserve(n);
+    records_.reserve(n);
+    next_.reserve(n);
+}
+
 void IdentTable::IndexSlot(std::uint32_t slot) {
-    if (next_.size() < slots_.size()) next_.resize(slots_.size(), kEnd);
+    while (next_.size() < slots_.size()) next_.push_back(kEnd);
     const std::string& name = slots_[slot].name;
     // Into the chain in slot order, so the first slot of the name stays its head.
     std::uint32_t* link = &keys_.Place(IndexHash(name), SameName(name));

@@ -51,6 +51,10 @@ class IdentTable {
     IdentTable() { Clear(); }
     void Clear();
 
+    // Room for the identifiers of a source of that many lines, so that the tables of a large
+    // one do not grow by copying themselves again and again. Only the room taken is touched.
+    void Reserve(std::uint32_t lines);
+
     // The data index of a name, or -1.
     std::int32_t Find(std::string_view name) const {
         const std::int32_t slot = FirstSlot(name);

@@ -207,6 +207,7 @@ void InstrTable::Clear() {
 void Assembler::ClearInstrs() {
     instrs_.Clear();
     ClearFitMemo();
+    ClearPlans();
 }
 
 namespace {
@@ -609,15 +610,18 @@ void Assembler::ParseDisplacement(OperandSlot& slot, std::string_view word, std:
 void Assembler::ReadOperand(int k) {
     OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     slot.Clear();
-    SkipBlanks();
+    // The scanner skips the blanks before the word; a value read again skips them too.
     if (AtLineEnd()) return;
     const std::uint32_t start = Frame().position;
     // Valid until the next token: every use of it comes first.
     const std::string_view w = ScanToken();
 
     bool valueForm = w.empty() || WordIs(w, "OFFSET");
+    std::int32_t ident = -1;
     if (!valueForm) {
-        const TIdentData* d = idents_.FindData(w);
+        ident = idents_.Find(w);
+        const TIdentData* d =
+            ident < 0 ? nullptr : &idents_.Record(static_cast<std::uint32_t>(ident));
         valueForm = d != nullptr && (d->kind == kValueEquate || d->kind == kStringEquate);
     }
     if (valueForm) {
@@ -626,22 +630,24 @@ void Assembler::ReadOperand(int k) {
         ParseImmediateOperand(slot, k);
         return;
     }
-    if (WordIs(w, "VALUE")) {
-        ParseValueOfOperand(slot);
-        return;
-    }
-    if (const int code = OperandWordCode(w); code >= 0) {
-        slot.typeCode = static_cast<std::uint8_t>(code);
-        return;
-    }
-    if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
-        ParseSizedOperand(slot, WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
-        return;
-    }
+    // Most operands are registers, whose names are none of the words below.
     const RegInfo* reg = FindReg(w);
     if (reg == nullptr) {
+        if (WordIs(w, "VALUE")) {
+            ParseValueOfOperand(slot);
+            return;
+        }
+        if (const int code = OperandWordCode(w); code >= 0) {
+            slot.typeCode = static_cast<std::uint8_t>(code);
+            return;
+        }
+        if (WordIs(w, "BYTE") || WordIs(w, "WORD") || WordIs(w, "DWORD")) {
+            ParseSizedOperand(slot, WordIs(w, "BYTE") ? 0 : WordIs(w, "WORD") ? 1 : 2);
+            return;
+        }
         slot.typeCode = kOperandMemory;
         SetSlotName(slot, w);
+        slot.ident = ident;
         ParseOperatorTail(slot);
         return;
     }
@@ -669,7 +675,7 @@ void Assembler::ParseImmediateOperand(OperandSlot& slot, int k) {
     SkipBlanks();
     if (AtLineEnd() || CurChar() != ':') return;
     if (k == 2) {
-        ReportError(Quoted("seg:offset") + " can NOT be used with another parameter!");
+        ReportQuotedError("", "seg:offset", " can NOT be used with another parameter!");
         slot.Clear();
         return;
     }
@@ -858,7 +864,7 @@ void DecodeEntry(TInstr& entry) {
 
 } // namespace
 
-bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
+[[gnu::noinline]] bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present) {
     const int value = DecodeHexPair(c1, c2);
     present = value >= 0;
     byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
@@ -867,8 +873,8 @@ bool Assembler::ReadHexPair(char c1, char c2, std::uint8_t& byte, bool& present)
     return false;
 }
 
-bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                          std::uint8_t& byte, bool& present) {
+inline bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
+                                 std::uint8_t& byte, bool& present) {
     if (!entry.decoded)
         return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
     const int value = entry.pairs[index];
@@ -877,7 +883,7 @@ bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t po
     return true;
 }
 
-bool Assembler::EmitInstrByte(std::uint8_t byte) {
+[[gnu::noinline]] bool Assembler::EmitInstrByte(std::uint8_t byte) {
     const std::uint8_t segment = code_.Current();
     if (!CheckGrowth(segment, 1)) return false;
     if (!code_.AppendToRun(segment, kCodeByte, byte, 1))
@@ -891,6 +897,24 @@ bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_
     bool present;
     if (!EntryPair(entry, index, position, byte, present)) return false;
     return !present || EmitInstrByte(byte);
+}
+
+inline bool Assembler::StoreInstrBytes(const InstrBytes& bytes) {
+    // Gathered only while the size limit is out of reach of any instruction's bytes.
+    const std::uint8_t segment = code_.Current();
+    if (code_.AppendToOpenRun(segment, bytes.byte, bytes.count)) {
+        code_.Advance(segment, bytes.count);
+        return true;
+    }
+    return StoreInstrBytesOneByOne(bytes);
+}
+
+// A new run: each byte on its own.
+[[gnu::noinline]] bool Assembler::StoreInstrBytesOneByOne(const InstrBytes& bytes) {
+    for (std::uint32_t i = 0; i < bytes.count; ++i) {
+        if (!EmitInstrByte(bytes.byte[i])) return false;
+    }
+    return true;
 }
 
 std::uint8_t Assembler::BuildModRM(std::string_view name, std::uint32_t n, bool use32) {
@@ -953,7 +977,9 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         }
     } else {
         const std::uint32_t byName = (field == 0 ? kRel8Name : kMem8Name) + width;
-        const std::int32_t index = idents_.Find(slot.name);
+        // Looked up already when the operand was read, in the same line.
+        const std::int32_t index =
+            slot.ident != OperandSlot::kIdentUnknown ? slot.ident : idents_.Find(slot.name);
         if (index >= 0) {
             EmitCode(kCurrentSegment, byName + 3, slot.name, slot.value,
                      static_cast<std::uint32_t>(index), slot.op);
@@ -966,16 +992,14 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 }
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
-// a digit, '4'/'5' a register of operand 1/2 with a digit.
-bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
-                               const SlotRegisters& regs) {
+// a digit, '4'/'5' a register of operand 1/2 with a digit. False for memory to memory.
+bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
+                           std::uint8_t& byte) {
     const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
     if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
         ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
-        ReportError("Invalid ModR/M combination (memory-to-memory)!");
         return false;
     }
-    std::uint8_t byte = 0;
     switch (modrm) {
     case '1':
         byte = BuildModRM(regs.number[1], regs.segment[1], regs.number[2], addr32);
@@ -988,7 +1012,7 @@ bool Assembler::EmitEntryModRM(char modrm, std::uint8_t digit, bool addr32,
         byte = static_cast<std::uint8_t>(digit + 8 * regs.number[own]);
         break;
     }
-    return EmitInstrByte(byte);
+    return true;
 }
 
 // A segment's base, code '1' to '6', as a relocated word or dword.
@@ -1003,37 +1027,80 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     return true;
 }
 
-// The address-size and operand-size prefixes: the entry writes them for either segment width.
-inline bool Assembler::EmitSizePrefixes(std::string_view d, bool use32) {
-    auto flag = [&](std::size_t position) { return d[position - 1] == '1'; };
-    if (!use32) {
-        if (flag(6) && !EmitInstrByte(0x67)) return false;
-        if (flag(7) && !EmitInstrByte(0x66)) return false;
-    } else {
-        if (flag(8) && !EmitInstrByte(0x67)) return false;
-        if (flag(9) && !EmitInstrByte(0x66)) return false;
-    }
-    return true;
-}
-
-bool Assembler::EncodeInstr(const TInstr& entry) {
+// Where the instruction data is read: once for an entry and a segment width.
+[[gnu::noinline]] void Assembler::BuildPlan(EncodePlan& plan, const TInstr& entry, bool use32) {
     const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
     auto flag = [&](std::size_t position) { return at(position) == '1'; };
-    const std::uint8_t segment = code_.Current();
-    const bool use32 = code_.Segment(segment).Use32;
     // Addressing follows the segment width unless an address-size prefix turns it round.
-    const bool addr32 = use32 ? !flag(8) : flag(6);
-    // The operands' registers, looked up once.
-    SlotRegisters regs;
-    for (std::size_t k = 1; k <= 2; ++k) {
-        if (const RegInfo* r = FindReg(slots_[k].name)) {
-            regs.number[k] = r->number;
-            regs.segment[k] = r->regClass == kSegReg;
+    plan.addr32 = use32 ? !flag(8) : flag(6);
+    plan.narrow = flag(9);
+    plan.headCount = 0;
+    if (entry.decoded) {
+        auto put = [&](int value) {
+            if (value >= 0) plan.head[plan.headCount++] = static_cast<std::uint8_t>(value);
+        };
+        put(entry.pairs[0]);
+        // The address-size and operand-size prefixes: the entry writes them for either width.
+        if (flag(use32 ? 8 : 6)) put(0x67);
+        if (flag(use32 ? 9 : 7)) put(0x66);
+        put(entry.pairs[1]);
+        plan.op1 = entry.pairs[2];
+        plan.op2 = entry.pairs[3];
+        plan.digit = static_cast<std::uint8_t>(entry.pairs[4] >= 0 ? entry.pairs[4] : 0);
+        plan.tail = entry.pairs[5];
+    }
+    plan.add1 = flag(30);
+    plan.add2 = flag(31);
+    const char modrm = at(16);
+    plan.modrm = modrm >= '1' && modrm <= '5' ? modrm : '\0';
+    plan.reloc = flag(21);
+    plan.fieldCount = 0;
+    for (int field = 0; field < 3; ++field) {
+        for (int k = 1; k <= 2; ++k) {
+            if (flag(static_cast<std::size_t>(22 + 2 * field + (k - 1))))
+                plan.fields[plan.fieldCount++] = static_cast<std::uint8_t>(field << 2 | k);
         }
     }
+    plan.sizes = {at(4), at(5)};
+    plan.bases = {at(28), at(29)};
+}
 
-    if (!EmitEntryPair(entry, 0, 1) || !EmitSizePrefixes(d, use32)) return false;
+inline const Assembler::EncodePlan& Assembler::PlanOf(std::uint32_t index, const TInstr& entry,
+                                                      bool use32) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(index) << 1 | (use32 ? 1 : 0)) + 1;
+    const std::size_t mask = plans_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+    for (; plans_[i].key != 0; i = (i + 1) & mask) {
+        if (plans_[i].key == key) return plans_[i];
+    }
+    // Only so many entries come up; past that the cache starts again.
+    if (++plansUsed_ * 2 > plans_.size()) {
+        ClearPlans();
+        plansUsed_ = 1;
+        i = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+    }
+    EncodePlan& plan = plans_[i];
+    BuildPlan(plan, entry, use32);
+    plan.key = key;
+    return plan;
+}
+
+void Assembler::ClearPlans() {
+    plans_.assign(512, EncodePlan{});
+    plansUsed_ = 0;
+}
+
+// The bytes before the operand fields one by one, each data pair read as it is reached: what
+// fails first reports first, with the bytes before it stored.
+[[gnu::noinline]] bool Assembler::EmitHeadOneByOne(const TInstr& entry, bool use32, bool addr32,
+                                                   const SlotRegisters& regs) {
+    const std::string_view d = entry.Data();
+    auto at = [&](std::size_t position) { return d[position - 1]; };
+    auto flag = [&](std::size_t position) { return at(position) == '1'; };
+    if (!EmitEntryPair(entry, 0, 1)) return false;
+    if (flag(use32 ? 8 : 6) && !EmitInstrByte(0x67)) return false;
+    if (flag(use32 ? 9 : 7) && !EmitInstrByte(0x66)) return false;
     if (!EmitEntryPair(entry, 1, 10)) return false;
 
     std::uint8_t op1, op2;
@@ -1054,24 +1121,73 @@ bool Assembler::EncodeInstr(const TInstr& entry) {
         std::uint8_t digit;
         bool present;
         if (!EntryPair(entry, 4, 17, digit, present)) return false;
-        if (!EmitEntryModRM(modrm, digit, addr32, regs)) return false;
+        std::uint8_t byte = 0;
+        if (!EntryModRM(modrm, digit, addr32, regs, byte)) {
+            ReportError("Invalid ModR/M combination (memory-to-memory)!");
+            return false;
+        }
+        if (!EmitInstrByte(byte)) return false;
     }
-    if (!EmitEntryPair(entry, 5, 19)) return false;
-    if (flag(21)) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
+    return EmitEntryPair(entry, 5, 19);
+}
 
-    const bool narrow = flag(9);
-    for (int field = 0; field < 3; ++field) {
-        for (int k = 1; k <= 2; ++k) {
-            if (!flag(static_cast<std::size_t>(22 + 2 * field + (k - 1)))) continue;
-            if (!EmitOperandField(k, field, at(static_cast<std::size_t>(3 + k)), use32, narrow,
-                                  addr32)) {
-                return false;
-            }
+bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
+    const std::uint8_t segment = code_.Current();
+    const bool use32 = code_.Segment(segment).Use32;
+    const EncodePlan& plan = PlanOf(index, entry, use32);
+    const bool addr32 = plan.addr32;
+    // The operands' registers, looked up once.
+    SlotRegisters regs;
+    for (std::size_t k = 1; k <= 2; ++k) {
+        if (const RegInfo* r = FindReg(slots_[k].name)) {
+            regs.number[k] = r->number;
+            regs.segment[k] = r->regClass == kSegReg;
         }
     }
 
+    // The bytes before the operand fields are stored at once when nothing on their way can
+    // fail.
+    if (entry.decoded &&
+        static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + InstrBytes{}.byte.size() <=
+            kSizeLimit) {
+        InstrBytes bytes;
+        bytes.byte = plan.head;
+        bytes.count = plan.headCount;
+        int op1 = plan.op1;
+        int op2 = plan.op2;
+        const std::uint32_t add =
+            (plan.add1 ? regs.number[1] : 0u) + (plan.add2 ? regs.number[2] : 0u);
+        if (op2 >= 0) {
+            op2 += static_cast<int>(add);
+        } else if (op1 >= 0) {
+            op1 += static_cast<int>(add);
+        }
+        if (op1 >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(op1);
+        if (op2 >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(op2);
+        if (plan.modrm != '\0') {
+            std::uint8_t byte = 0;
+            if (!EntryModRM(plan.modrm, plan.digit, addr32, regs, byte)) {
+                if (StoreInstrBytes(bytes))
+                    ReportError("Invalid ModR/M combination (memory-to-memory)!");
+                return false;
+            }
+            bytes.byte[bytes.count++] = byte;
+        }
+        if (plan.tail >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(plan.tail);
+        if (!StoreInstrBytes(bytes)) return false;
+    } else if (!EmitHeadOneByOne(entry, use32, addr32, regs)) {
+        return false;
+    }
+    if (plan.reloc) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
+    for (std::uint32_t i = 0; i < plan.fieldCount; ++i) {
+        const int k = plan.fields[i] & 3;
+        if (!EmitOperandField(k, plan.fields[i] >> 2, plan.sizes[static_cast<std::size_t>(k - 1)],
+                              use32, plan.narrow, addr32)) {
+            return false;
+        }
+    }
     for (int wide = 0; wide < 2; ++wide) {
-        const char code = at(static_cast<std::size_t>(28 + wide));
+        const char code = plan.bases[static_cast<std::size_t>(wide)];
         if (code >= '1' && code <= '6' && !EmitSegmentBase(code, wide != 0)) return false;
     }
     return true;
@@ -1156,21 +1272,25 @@ void Assembler::ClearFitMemo() {
 }
 
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
-void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
-    const TSourceFrame& line = Frame();
-    if (line.text.find('[') == std::string_view::npos) return;
+inline void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
+    // Only a register operand's own few characters are looked at: a loop costs less than a
+    // search call.
+    const TSourceFrame& f = Frame();
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
         if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
-        const TSourceFrame& f = Frame();
-        for (std::uint32_t p = std::max(spans.from[k], 1u); p < spans.to[k] && p <= f.length; ++p) {
+        const std::uint32_t to = std::min(spans.to[k], f.length + 1);
+        for (std::uint32_t p = std::max(spans.from[k], 1u); p < to; ++p) {
             if (f.text[p - 1] == '[') {
-                ReportWarning("Brackets are ignored: " + Quoted(slot.name) +
-                              " is a register operand, not memory!");
+                WarnBracketedRegister(slot.name);
                 break;
             }
         }
     }
+}
+
+[[gnu::noinline]] void Assembler::WarnBracketedRegister(std::string_view name) {
+    ReportWarning("Brackets are ignored: " + Quoted(name) + " is a register operand, not memory!");
 }
 
 // An operand written without a type fits only a type-0 entry, which would drop it: the line
@@ -1181,14 +1301,22 @@ bool Assembler::DropsOperand(const TInstr& entry, const OperandSpans& spans) {
 }
 
 // Encodes the entry when the run's processor has it; false when it was refused or failed.
-bool Assembler::EncodeFittingEntry(const TInstr& entry, const OperandSpans& spans) {
-    const std::uint32_t needed = HexDigitValue(entry.data[2]);
+[[gnu::noinline]] void Assembler::ReportLevelError(std::uint32_t needed) {
+    ReportError("This instruction is only available in " + std::to_string(needed) +
+                "86-mode and higher!");
+}
+
+bool Assembler::EncodeFittingEntry(std::uint32_t index, const OperandSpans& spans) {
+    const TInstr& entry = instrs_.Entry(index);
+    // A level is nearly always a digit: no call for it.
+    const char level = entry.data[2];
+    const std::uint32_t needed =
+        IsDigit(level) ? static_cast<std::uint32_t>(level - '0') : HexDigitValue(level);
     if (needed > settings_.ProcessorLevel) {
-        ReportError("This instruction is only available in " + std::to_string(needed) +
-                    "86-mode and higher!");
+        ReportLevelError(needed);
         return false;
     }
-    if (!EncodeInstr(entry)) return false;
+    if (!EncodeInstr(index, entry)) return false;
     instructionDone_ = true;
     WarnBracketedRegisters(spans);
     return true;
@@ -1207,7 +1335,8 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
             if (next[l] != kNoEntry && (best == count || next[l] < next[best])) best = l;
         }
         if (best == count) break;
-        const TInstr& entry = instrs_.Entry(next[best]);
+        const std::uint32_t index = next[best];
+        const TInstr& entry = instrs_.Entry(index);
         next[best] = entry.next == 0 ? kNoEntry : entry.next;
         if (DropsOperand(entry, spans)) break;
         fitted = true;
@@ -1215,7 +1344,7 @@ bool Assembler::EncodeInTableOrder(std::uint32_t group, const OperandSpans& span
             ReportError("Invalid processor code!");
             continue;
         }
-        EncodeFittingEntry(entry, spans);
+        EncodeFittingEntry(index, spans);
         return true;
     }
     return fitted;
@@ -1245,13 +1374,13 @@ Status Assembler::AssembleInstr(std::string_view mnemonic, std::uint32_t group) 
         // The usual case: the first entry in table order is the one.
         const TInstr& entry = instrs_.Entry(first);
         if (!DropsOperand(entry, spans)) {
-            EncodeFittingEntry(entry, spans);
+            EncodeFittingEntry(first, spans);
             return LineStatus();
         }
     } else if (first != kNoEntry && EncodeInTableOrder(group, spans)) {
         return LineStatus();
     }
-    return ReportError("Illegal use of " + Quoted(mnemonic) + "!");
+    return ReportQuotedError("Illegal use of ", mnemonic, "!");
 }
 
 } // namespace con

@@ -122,17 +122,19 @@ void Assembler::ProcessWordLine(std::string_view word) {
 void Assembler::ProcessStatementLine(std::uint32_t group) {
     // Most lines begin with a mnemonic that is no statement word.
     if (group == kNoEntry || !instrs_.IsPlain(group)) {
+        // The data words are no other statement's words: a data line needs no other lookup.
+        if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
+            if (LineFailed()) return;
+            ParseDataList(static_cast<std::uint8_t>(sizeClass));
+            ExpectEndOfLine();
+            return;
+        }
         if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {
             ExpectEndOfLine();
             return;
         }
         if (LineFailed()) return;
-        if (const int sizeClass = DataSizeClass(lineWord1_); sizeClass >= 0) {
-            ParseDataList(static_cast<std::uint8_t>(sizeClass));
-            ExpectEndOfLine();
-            return;
-        }
         // A statement may have changed the table.
         group = instrs_.FindGroup(lineWord1_);
     }
@@ -157,7 +159,7 @@ void Assembler::FinishNameFirstLine() {
             idents_.AddLabelName(lineWord1_, code_.CurrentLocation(false));
             ExpectEndOfLine();
         } else {
-            ReportError("Identifier already exists " + Quoted(lineWord1_) + "!");
+            ReportQuotedError("Identifier already exists ", lineWord1_, "!");
         }
         return;
     }

@@ -87,13 +87,26 @@ void Assembler::FinishSegments() {
     for (const TCode& item : code_.Items()) ApplyFixups(item, bases);
 }
 
+namespace {
+// Runs at least this long are written from the code store rather than copied into the image;
+// shorter ones would make as many writes.
+constexpr std::size_t kViewedRun = 4096;
+} // namespace
+
 void Assembler::ApplyFixups(const TCode& item, const std::array<std::uint32_t, 6>& bases) {
     diag_.StartLine(); // every failing item reports its own error
     const std::uint32_t kind = item.Kind;
     const std::uint32_t size = ItemSize(kind);
     std::string& out = images_.Of(item.Segment);
     if (kind == kCodeRun) {
-        out.append(code_.RunBytes(), item.Value, item.Value2);
+        // The run bytes stay as they are until the output is written: a long run is written
+        // from them.
+        const std::string_view bytes = code_.RunBytes().substr(item.Value, item.Value2);
+        if (bytes.size() >= kViewedRun) {
+            images_.AddView(item.Segment, bytes);
+        } else {
+            out.append(bytes);
+        }
         return;
     }
     if (kind >= kCodeByte && kind <= kCodeDword) {
@@ -207,24 +220,34 @@ void Assembler::WriteOutputSummary(const std::string& name) {
 }
 
 // The header, the segments written out and the fill, in file order.
-std::string Assembler::OutputBytes() {
-    std::string bytes;
+std::size_t Assembler::OutputParts(std::string& header, std::string& fill,
+                                   std::vector<std::string_view>& parts) {
+    std::size_t size = 0;
     if (header_.Size() > 0) {
         diag_.SetTextColour(kLightGrey);
         diag_.WriteTextLine("[Writing Header]");
-        bytes = WriteHeader();
+        header = WriteHeader();
+        parts.emplace_back(header);
+        size += header.size();
     }
     diag_.SetTextColour(kLightGrey);
     diag_.WriteTextLine("[Writing segments]");
     for (std::size_t s = 0; s < 6; ++s) {
         // An empty segment adds nothing.
-        if (code_.Segment(s).WriteOut) bytes += images_.Of(static_cast<std::uint8_t>(s));
+        if (!code_.Segment(s).WriteOut) continue;
+        const std::size_t first = parts.size();
+        images_.Parts(static_cast<std::uint8_t>(s), parts);
+        for (std::size_t p = first; p < parts.size(); ++p) size += parts[p].size();
     }
-    if (settings_.OutputFillSize > bytes.size()) bytes.resize(settings_.OutputFillSize, '\0');
-    if (settings_.OutputSizeLimit > 0 && bytes.size() > settings_.OutputSizeLimit) {
+    if (settings_.OutputFillSize > size) {
+        fill.assign(settings_.OutputFillSize - size, '\0');
+        parts.emplace_back(fill);
+        size += fill.size();
+    }
+    if (settings_.OutputSizeLimit > 0 && size > settings_.OutputSizeLimit) {
         diag_.ReportFatalWarning("Output file is larger than the limited size!");
     }
-    return bytes;
+    return size;
 }
 
 bool Assembler::WriteOutput() {
@@ -247,16 +270,27 @@ bool Assembler::WriteOutput() {
     WriteCountsLine();
     if (diag_.ErrorCount() > 0) return false;
     WriteOutputSummary(name);
-    const std::string bytes = OutputBytes();
+    // The images are written as they are, with no copy of the whole output.
+    std::string header;
+    std::string fill;
+    std::vector<std::string_view> parts;
+    const std::size_t size = OutputParts(header, fill, parts);
     // The log goes first: a run that fails on it must not leave a new output behind.
     diag_.WriteErrorLog();
-    if (!zfs::AtomicWriteFile(name, bytes)) {
+    bool written = false;
+    {
+        zfs::AtomicWriter out(name);
+        written = true;
+        for (const std::string_view part : parts) written = written && out.Write(part);
+        written = written && out.Commit();
+    }
+    if (!written) {
         diag_.StartLine();
         diag_.ReportFatalError("Can not create output file " + Quoted(name) + "!");
         return false;
     }
     diag_.WriteTextLine("");
-    diag_.WriteSummaryLine("Output size ", std::to_string(bytes.size()), kLightGreen);
+    diag_.WriteSummaryLine("Output size ", std::to_string(size), kLightGreen);
     return true;
 }
 

@@ -139,15 +139,6 @@ void Assembler::BeginLine(std::string_view line) {
     BeginLineView(f.line);
 }
 
-void Assembler::BeginLineView(std::string_view line) {
-    TSourceFrame& f = Frame();
-    f.raw = line.substr(0, kMaxShort);
-    f.text = f.raw;
-    f.position = 1;
-    f.length = static_cast<std::uint32_t>(f.text.size());
-    if (aliases_.MapsChars()) aliases_.MapLine(f, 0);
-}
-
 void AliasTables::MapLine(TSourceFrame& f, std::size_t from) const {
     if (f.text.data() != f.mapped.data() || f.mapped.size() != f.raw.size()) f.mapped.assign(f.raw);
     for (std::size_t i = from; i < f.raw.size(); ++i) f.mapped[i] = Map(f.raw[i]);

@@ -46,4 +46,45 @@ TEST(ConFold, OutputOfMixedItemsIsUnchanged) {
     EXPECT_EQ(r.output, code + "\x04\x05\x06");
 }
 
+// Enough bytes for the run store to grow many times: instruction bytes (stored a few at once)
+// and data keep their order across every growth.
+TEST(ConFold, LongRunsKeepEveryByte) {
+    const std::string database = "INSTR PUSHW 0 0 " + contest::InstrData("1=66 12=6A 14=7F") +
+                                 "\nINSTR NOP 0 0 " + contest::InstrData("12=90") + "\n";
+    std::string source;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        source += "PUSHW\nDB " + std::to_string(i % 256) + "\nNOP\n";
+        expected += "\x66\x6A\x7F";
+        expected += static_cast<char>(i % 256);
+        expected += '\x90';
+    }
+    const auto r = contest::Assemble(source, database);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.output, expected);
+}
+
+// Long runs are written from the code store, short ones and references from the image: the
+// file keeps their order, across segments too.
+TEST(ConFold, LongRunsAroundReferencesKeepTheirOrder) {
+    std::string source = ".DATA\nWRITESEG ON\nDB 9\n.CODE\n";
+    std::string code;
+    for (int i = 0; i < 3000; ++i) {
+        source += "DB 1, 2\n";
+        code += "\x01\x02";
+    }
+    source += "DW FWD\nDB 3\nDW FWD\n";
+    const std::size_t fwd = code.size() + 5 + 2 * 5000;
+    const std::string ref{static_cast<char>(fwd & 0xFF), static_cast<char>(fwd >> 8)};
+    code += ref + "\x03" + ref;
+    for (int i = 0; i < 5000; ++i) {
+        source += "DB 4, 5\n";
+        code += "\x04\x05";
+    }
+    source += "FWD:\n.DATA\nDB 8\n";
+    const auto r = contest::Assemble(source);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.output, code + "\x09\x08");
+}
+
 } // namespace

@@ -544,6 +544,30 @@ TEST(ConInstr, Encodings) {
     }
 }
 
+// One assembler encodes an entry in both segment widths, and a table made again after
+// CLEARINSTRS with other data for the same mnemonic: each line gets its own bytes.
+TEST(ConInstr, BytesFollowTheSegmentWidthAndTheTableOfTheLine) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    auto run = [&](const std::string& line, bool use32 = false) {
+        a.Code().SetUse32(use32);
+        const std::size_t from = a.Code().Items().size();
+        f.Line(line);
+        a.ProcessLine();
+        EXPECT_EQ(a.Diag().ErrorCount(), 0u) << line << f.Text();
+        return Render(a, from);
+    };
+    run(Entry("MOVW", kOperandReg16, kOperandValue, "9=1 12=B8 30=1 5=2 27=1"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(run("MOVW CX, 5"), "B9 05 00 00 00");
+        EXPECT_EQ(run("MOVW CX, 5", true), "66 B9 05 00");
+    }
+    run("CLEARINSTRS");
+    run(Entry("MOVW", kOperandReg16, kOperandValue, "1=F0 12=C7 16=4 17=C0 5=1 27=1"));
+    EXPECT_EQ(run("MOVW CX, 5"), "F0 C7 C8 05 00");
+    EXPECT_EQ(run("MOVW CX, 5", true), "F0 C7 C8 05 00 00 00");
+}
+
 TEST(ConInstr, RelocationsAtTheirBytePosition) {
     const Encoded e = Encode("RELOC 5", false, 6, {"DB 1,2,3"});
     EXPECT_EQ(e.bytes, "B8 05 00");
@@ -590,6 +614,8 @@ TEST(ConInstr, Messages) {
         EXPECT_NE(e.text.find(c.message), std::string::npos) << c.line << e.text;
         EXPECT_EQ(e.errors, 1u) << c.line << e.text;
     }
+    // The bytes before a refused ModR/M byte stay stored.
+    EXPECT_EQ(Encode("MOVM VAR, VAR", false, 6, {"VAR DW 0"}).bytes, "89");
     // A failed level check ends the line: no later entry is encoded.
     EXPECT_EQ(Encode("LEVEL3", false, 2).bytes, "");
     EXPECT_EQ(Encode("LEVEL3", false, 3).bytes, "90");

@@ -20,6 +20,9 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
         std::string(edge - 1, 'x') + "\r",
         std::string(edge - 1, 'x') + "\rnext\n",
         std::string(edge, 'x') + "\n" + std::string(3 * edge + 7, 'y') + "\r\nz",
+        // Line feeds only, counted many bytes at a time: every byte one, across the edges.
+        std::string(2 * 255 * 16 + 5, '\n'),
+        std::string(edge + 3, '\n') + "tail",
     };
     contest::ScratchDir dir;
     for (const std::string& text : texts) {
@@ -62,6 +65,15 @@ TEST(ConLineReader, SplitsLikeNextLineAcrossBufferEdges) {
     }
     EXPECT_EQ(line, "end");
     EXPECT_EQ(lines + 1, count);
+    // The same with line feeds only.
+    std::string feeds;
+    std::uint32_t feedLines = 0;
+    for (; feeds.size() <= con::LineReader::kWholeFile; ++feedLines) {
+        feeds += std::string(feedLines % 40, 'x') + "\n";
+    }
+    dir.Write("feeds.asm", feeds);
+    ASSERT_TRUE(reader.Open(dir / "feeds.asm", count));
+    EXPECT_EQ(count, feedLines);
     EXPECT_FALSE(reader.Open(dir / "missing.asm"));
     EXPECT_FALSE(reader.Open(dir.path().string()));
     EXPECT_FALSE(reader.Open(dir / "missing.asm", count));
