@@ -915,7 +915,8 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
     AddAgain(type1, type2, data);
 }
 
-void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data) {
+[[gnu::always_inline]] inline void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2,
+                                                       std::string_view data) {
     const auto entry = static_cast<std::int32_t>(size_);
     std::int32_t& last = lastOf_[lastNumber_];
     if (last < 0)
@@ -1237,6 +1238,15 @@ std::uint64_t EightAt(const char* text) {
     return w;
 }
 
+// Whether the n bytes at a and b are the same, eight at a time: the words of a table line's
+// head are too short for a call to pay.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    for (std::size_t k = 0; k + 8 < n; k += 8)
+        if (EightAt(a + k) != EightAt(b + k)) return false;
+    return EightAt(a + n - 8) == EightAt(b + n - 8);
+}
+
 // Whether any of the InstrDataLength characters is a blank or a control character, eight at
 // a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
 bool HoldsBlankOrControl(const char* text) {
@@ -1449,7 +1459,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     std::string_view head;
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
         const bool sameHead = !head.empty() && at + head.size() < size &&
-                              std::memcmp(text + at, head.data(), head.size()) == 0;
+                              SameBytes(text + at, head.data(), head.size());
         if (sameHead) {
             p.codes = at + head.size();
             if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
