@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -159,8 +158,7 @@ bool RunToEnd(ide::BuildRun& run, const StopSignals& stopSignals) {
 
 int RunHeadless(int argc, char* argv[]) {
     StopSignals stopSignals;
-    // The user's locale, as Qt sets it for the window: .GET DATE and TIME use its formats.
-    std::setlocale(LC_ALL, "");
+    // No setlocale: .GET DATE and TIME load the user's formats themselves when used.
     const auto args = ProgramArguments(argc, argv);
     const std::string scriptPath = buildrunner::BuildScriptPath(int(args.size()), args.data());
 
