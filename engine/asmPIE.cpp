@@ -1,5 +1,8 @@
 #include "asmPIE.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
 #include <span>
@@ -886,6 +889,16 @@ void UpperData(const char* from, char* to) {
     }
 }
 
+// Maps the whole pages of a fresh block's room in one call before it is written: a large
+// table would otherwise take a page fault for every few entries. Only a hint.
+void MapBeforeWriting(void* room, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t first = (at + page - 1) / page * page;
+    const std::uintptr_t stop = (at + size) / page * page;
+    if (stop > first) ::madvise(reinterpret_cast<void*>(first), stop - first, MADV_POPULATE_WRITE);
+}
+
 } // namespace
 
 void InstrList::clear() {
@@ -929,6 +942,8 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
         blocks_.push_back(
             Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
+        MapBeforeWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord));
+        MapBeforeWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength);
     }
     Block& block = blocks_.back();
     block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
