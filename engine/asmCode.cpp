@@ -47,7 +47,7 @@ void Bind(Engine& e, CodeListModule& c, const IdentModule& idents, CodeRef& ref,
           std::int64_t identIndex) {
     CodeStore::Position next = 0;
     CodeItem item = c.CodeList.Read(ref.at, next);
-    ref.index = identIndex;
+    ref.index = static_cast<std::int32_t>(identIndex);
     const TIdent& id = Ident(idents, identIndex);
     switch (item.kind) {
     case CODE_RELATIVE:
@@ -149,6 +149,12 @@ std::int32_t CodeListModule::AddRef(const CodeRef& ref, std::string_view name) {
     return static_cast<std::int32_t>(Refs.size() - 1);
 }
 
+std::uint32_t CodeListModule::ScopesIndex(IdentScopes at) {
+    const IdentScopes& last = RefScopes.back();
+    if (last.scope != at.scope || last.outer != at.outer) RefScopes.push_back(at);
+    return static_cast<std::uint32_t>(RefScopes.size() - 1);
+}
+
 std::string_view CodeListModule::RefName(std::size_t ref) const {
     const std::uint64_t begin = Refs[ref].nameAt;
     const std::uint64_t end = ref + 1 < Refs.size() ? Refs[ref + 1].nameAt : RefNames.size();
@@ -170,8 +176,7 @@ void ResetCodeList(CodeListModule& c) {
 }
 
 void UseScopesForLastRef(CodeListModule& c, std::int64_t scope, std::int64_t outerScope) {
-    c.Refs.back().scope = scope;
-    c.Refs.back().outerScope = outerScope;
+    c.Refs.back().scopes = c.ScopesIndex({scope, outerScope});
 }
 
 std::string_view CodeKindLabel(std::int64_t kind) {
@@ -295,9 +300,8 @@ void AddRecordItem(CodeListModule& c, SegmentModule& segs, SectionState& section
     item.op = static_cast<std::uint8_t>(args.op);
     if (args.kind != CODE_VALUE) {
         CodeRef ref;
-        ref.index = args.identIndex;
-        ref.scope = CurrentSource(src).scope;
-        ref.outerScope = OuterSource(src).scope;
+        ref.index = static_cast<std::int32_t>(args.identIndex);
+        ref.scopes = c.ScopesIndex({CurrentSource(src).scope, OuterSource(src).scope});
         ref.location = LocationCounter(segs, section, false);
         item.ref = c.AddRef(ref, args.name);
         const bool named = args.kind == CODE_RELATIVE || args.kind == CODE_MEMORY ||
@@ -358,11 +362,12 @@ void ResolveCodeListNames(Engine& e, CodeListModule& c, IdentModule& idents) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
         const std::string_view name = c.RefName(static_cast<std::size_t>(r));
-        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
+        const IdentScopes at = c.ScopesOf(ref);
+        const std::int64_t idx = LookupIdentFrom(idents, name, at.scope, at.outer);
         if (idx >= 0)
             Bind(e, c, idents, c.Refs[static_cast<std::size_t>(r)], idx);
         else
-            WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
+            WaitForIdent(c.Waits, name, at.scope, at.outer, r);
     }
 }
 
@@ -442,7 +447,8 @@ struct SegmentWriter {
 
     // The identifier an entry names: its stored index, or found by name now.
     std::int64_t Lookup(const CodeRef& ref, std::string_view name) {
-        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
+        const IdentScopes& at = code.ScopesOf(ref);
+        const std::int64_t idx = LookupIdentFrom(idents, name, at.scope, at.outer);
         if (idx < 0) ReportAsmFatal(e, Named("Identifier not found [", name));
         return idx;
     }

@@ -240,14 +240,17 @@ class CodeStore {
     std::size_t count_ = 0;
 };
 
-// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name.
+// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name;
+// the scopes it resolves in are a pair in the list's RefScopes, shared by the refs made one
+// after another in one source.
 struct CodeRef {
-    std::int64_t index = -1; // identifier, or segment for kinds 64 and 65; -1 = not yet known
-    std::int64_t scope = 0;  // scopes of the source that made the entry
-    std::int64_t outerScope = 0;
     std::int64_t location = 0;  // the entry's own location in the labels' space
     CodeStore::Position at = 0; // where the entry is stored
     std::uint64_t nameAt = 0;   // where its name begins in RefNames
+    // Identifier, or segment for kinds 64 and 65; -1 = not yet known. 32 bits: no table of
+    // the engine comes near 2^31 records.
+    std::int32_t index = -1;
+    std::uint32_t scopes = 0; // index into RefScopes
 };
 
 struct SegmentRun {
@@ -261,6 +264,8 @@ struct CodeListModule {
     // Blocks rather than one array: refs keep their addresses.
     std::deque<CodeRef> Refs;
     std::string RefNames; // the names of the refs, one after another
+    // The scopes of the sources that made the refs; the first pair is for refs made without.
+    std::vector<IdentScopes> RefScopes = std::vector<IdentScopes>(1);
     std::vector<SegmentRun> Runs;
     std::int64_t EntryBytes = 0; // the bytes all entries write, for sizing the segment data
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
@@ -272,6 +277,9 @@ struct CodeListModule {
     // Appends a ref named name; its index.
     std::int32_t AddRef(const CodeRef& ref, std::string_view name);
     std::string_view RefName(std::size_t ref) const;
+    // The index of a pair of scopes in RefScopes: the last one's when it is the same.
+    std::uint32_t ScopesIndex(IdentScopes at);
+    const IdentScopes& ScopesOf(const CodeRef& ref) const { return RefScopes[ref.scopes]; }
 };
 
 // An entry with every field, as the engine table viewer shows it.
