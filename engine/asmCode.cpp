@@ -104,6 +104,15 @@ CodeStore::Position CodeStore::push_back(const CodeItem& item) {
         if (!sizeInTag) p[n++] = item.size;
         Put<std::uint64_t>(p + n, u);
         n += stored;
+    } else if (item.ref >= 0 && item.value == 0 && item.op == 0 && item.kind != CODE_EQU_OFFSET &&
+               item.kind != CODE_EQU_SIZE) {
+        // Binding gives these another kind only; an OFFSET or SIZE equate's entry becomes a
+        // constant of its value.
+        p[0] = ShortRecordTag;
+        p[1] = item.kind;
+        p[2] = item.size;
+        Put<std::uint32_t>(p + 3, static_cast<std::uint32_t>(item.ref));
+        n = ShortRecordBytes;
     } else {
         p[0] = RecordTag;
         p[1] = item.kind;
@@ -137,6 +146,7 @@ CodeItem CodeStore::operator[](std::size_t index) const {
 
 void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
     auto* p = blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
+    if (p[0] == ShortRecordTag && value == 0) p[1] = kind;
     if (p[0] != RecordTag) return;
     p[1] = kind;
     Put<std::uint64_t>(p + 4, static_cast<std::uint64_t>(value));

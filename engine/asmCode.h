@@ -51,8 +51,9 @@ struct CodeItem {
 
 // The entries packed, as most are constants of a byte or two: a constant keeps a tag byte and
 // the value bytes above which all are sign or zero fill (two bytes for a byte of code); any
-// other entry a fixed record that binding rewrites in place. Blocks never move and are never
-// grown by copying; an entry never spans two blocks.
+// other entry a record that binding rewrites in place: a short one for a ref with neither
+// constant nor operator (most are, and binding changes only their kind). Blocks never move and are
+// never grown by copying; an entry never spans two blocks.
 class CodeStore {
     static constexpr std::size_t BlockSize = std::size_t{1} << 16;
     // Tag byte 0xFF: a record, 16 bytes with the tag; an entry of any form fits in it.
@@ -60,8 +61,11 @@ class CodeStore {
     static constexpr std::size_t MarkEvery = 64;
     // Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them
     // (clear zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a
-    // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes).
+    // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes); a short record
+    // (tag 0xFE, 7 bytes) kind, size and ref. No constant's tag is above 0xF8.
     static constexpr std::uint8_t RecordTag = 0xFF;
+    static constexpr std::uint8_t ShortRecordTag = 0xFE;
+    static constexpr std::size_t ShortRecordBytes = 7;
     static constexpr std::uint8_t SizeFollows = 7;
     // The tag of a BYTE constant that stores no byte; with one stored, the tag plus one.
     static constexpr std::uint8_t ByteTag = SIZE_BYTE << 5;
@@ -89,7 +93,7 @@ class CodeStore {
             const std::uint8_t* base = block_->get();
             std::size_t offset = offset_;
             std::size_t k = 0;
-            while (k < count && base[offset] != RecordTag) {
+            while (k < count && base[offset] < ShortRecordTag) {
                 const std::uint8_t tag = base[offset];
                 // Code is mostly single bytes: a BYTE constant of its byte or of none (zero).
                 if (tag == (ByteTag | 1)) {
@@ -186,7 +190,8 @@ class CodeStore {
     Position PositionOf(std::size_t index) const;
     // The entry stored at at, and the position of the entry after it.
     CodeItem Read(Position at, Position& next) const;
-    // A record's kind and value change in place (binding); constants are not records.
+    // A record's kind and value change in place (binding); constants are not records, and a
+    // short record keeps a value of 0.
     void Rewrite(Position at, std::uint8_t kind, std::int64_t value);
     // Bytes up to the end of the last entry.
     std::uint64_t StoredBytes() const { return end_; }
@@ -212,6 +217,12 @@ class CodeStore {
             item.value = static_cast<std::int64_t>(Get<std::uint64_t>(p + 4));
             item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 12));
             return RecordBytes;
+        }
+        if (p[0] == ShortRecordTag) {
+            item.kind = p[1];
+            item.size = p[2];
+            item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 3));
+            return ShortRecordBytes;
         }
         const std::size_t stored = p[0] & 0x0Fu;
         const bool ones = (p[0] & 0x10u) != 0;

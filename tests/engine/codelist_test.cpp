@@ -61,7 +61,8 @@ TEST(CodeList, EntriesAreSmall) {
 }
 
 // Every form read back as stored, past many blocks, by index and in order; records change in
-// place and constants never do.
+// place and constants never do. A ref with neither constant nor operator takes a short record
+// whose kind changes (an OFFSET or SIZE equate's entry, whose value binding sets, never does).
 TEST(CodeList, PackedEntriesReadBackAsStored) {
     const std::int64_t values[] = {
         0,          1,           127,       128,       255,           256,
@@ -85,6 +86,14 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
                                      .size = size,
                                      .op = 3});
                 }
+                if ((items.size() & 7) == 4) {
+                    const std::uint8_t kinds[] = {CODE_RELATIVE, CODE_MEMORY,     CODE_EQU_OFFSET,
+                                                  CODE_EQU_SIZE, CODE_SEG_OFFSET, CODE_END};
+                    items.push_back({.value = 0,
+                                     .ref = static_cast<std::int32_t>(round),
+                                     .kind = kinds[items.size() / 8 % std::size(kinds)],
+                                     .size = size});
+                }
             }
     CodeStore store;
     std::vector<CodeStore::Position> at;
@@ -101,11 +110,18 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         CodeItem want = items[i];
-        if (want.kind != CODE_VALUE || want.ref >= 0 || want.op != 0) {
-            want.kind = CODE_VALUE;
-            want.value = ~want.value;
+        const bool record = want.kind != CODE_VALUE || want.ref >= 0 || want.op != 0;
+        const bool equate = want.kind == CODE_EQU_OFFSET || want.kind == CODE_EQU_SIZE;
+        if (record && want.value == 0 && want.op == 0 && !equate) {
+            want.kind = CODE_RELATIVE_ID;
+            store.Rewrite(at[i], CODE_RELATIVE_ID, 0);
+        } else {
+            if (record) {
+                want.kind = CODE_VALUE;
+                want.value = ~want.value;
+            }
+            store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
         }
-        store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
         ASSERT_TRUE(SameItem(store[i], want)) << i;
     }
 }
@@ -121,6 +137,9 @@ TEST(CodeList, CursorReadsPushedConstantsInOrder) {
         CodeItem item;
         if (i % 1009 == 1008) {
             item = {.value = -i, .ref = 3, .kind = CODE_RELATIVE, .size = SIZE_WORD};
+            at.push_back(store.push_back(item));
+        } else if (i % 1013 == 1012) {
+            item = {.value = 0, .ref = 4, .kind = CODE_MEMORY, .size = SIZE_WORD};
             at.push_back(store.push_back(item));
         } else {
             item.value =
