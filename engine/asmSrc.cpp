@@ -158,7 +158,7 @@ class LineSplitter {
             // line waits for more bytes.
             if (!last && (end == n || (end + 1 == n && p[end] == '\r'))) break;
             if (count % LoadedFile::SampleLines == 0)
-                f_.samples.push_back(f_.used + static_cast<std::size_t>(out - first));
+                f_.AddSample(f_.used + static_cast<std::size_t>(out - first));
             ++count;
             *out++ = static_cast<char>(i - at);
             const std::size_t text = end - i;
@@ -205,6 +205,7 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
         std::memmove(piece.data(), piece.data() + taken, held);
     }
     f.samples.shrink_to_fit();
+    f.wideSamples.shrink_to_fit();
     return true;
 }
 
@@ -263,8 +264,7 @@ void SourceModule::SeekLine(std::int64_t index) const {
     }
     const LoadedFile& f = Files[file];
     const std::int64_t k = index - f.firstLine;
-    std::size_t at =
-        static_cast<std::size_t>(f.samples[static_cast<std::size_t>(k / LoadedFile::SampleLines)]);
+    std::size_t at = f.Sample(static_cast<std::size_t>(k / LoadedFile::SampleLines));
     const char* const bytes = f.bytes.get();
     for (std::int64_t skip = k % LoadedFile::SampleLines; skip > 0; --skip)
         at = static_cast<std::size_t>(

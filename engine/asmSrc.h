@@ -136,7 +136,24 @@ struct LoadedFile {
     std::size_t room = 0;
     std::int64_t firstLine = 0; // store index of its line 1
     std::int64_t lineCount = 0;
-    std::vector<std::uint64_t> samples; // samples[k]: where line k * SampleLines + 1 begins
+    // Where line k * SampleLines + 1 begins: in 32 bits while every start fits, then in 64.
+    std::vector<std::uint32_t> samples;
+    std::vector<std::uint64_t> wideSamples;
+
+    void AddSample(std::size_t at) {
+        if (wideSamples.empty() && at <= UINT32_MAX) {
+            samples.push_back(static_cast<std::uint32_t>(at));
+            return;
+        }
+        if (wideSamples.empty()) {
+            wideSamples.assign(samples.begin(), samples.end());
+            samples = {};
+        }
+        wideSamples.push_back(at);
+    }
+    std::size_t Sample(std::size_t k) const {
+        return wideSamples.empty() ? samples[k] : static_cast<std::size_t>(wideSamples[k]);
+    }
 };
 
 // A stored line: its text without the leading spaces, and how many there were.
