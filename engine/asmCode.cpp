@@ -86,6 +86,11 @@ template <typename T> void Put(std::uint8_t* p, T v) {
 } // namespace
 
 CodeStore::Position CodeStore::push_back(const CodeItem& item) {
+    tail_ = NoTail;
+    return PushEntry(item);
+}
+
+CodeStore::Position CodeStore::PushEntry(const CodeItem& item) {
     const Position at = Aligned(end_);
     if (at / BlockSize >= blocks_.size())
         blocks_.push_back(std::make_unique<std::uint8_t[]>(BlockSize));
@@ -133,15 +138,10 @@ CodeItem CodeStore::Read(Position at, Position& next) const {
     return item;
 }
 
-CodeStore::Position CodeStore::PositionOf(std::size_t index) const {
-    Position at = marks_[index / MarkEvery];
-    for (std::size_t k = index % MarkEvery; k > 0; --k) Read(at, at);
-    return at;
-}
-
 CodeItem CodeStore::operator[](std::size_t index) const {
-    Position next = 0;
-    return Read(PositionOf(index), next);
+    Cursor cursor(*this, marks_[index / MarkEvery]);
+    for (std::size_t k = index % MarkEvery; k > 0; --k) cursor.Next();
+    return cursor.Next();
 }
 
 void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
@@ -264,6 +264,7 @@ struct EntrySlot {
 };
 
 [[gnu::noinline]] void AddRun(CodeListModule& c, std::int64_t segment) {
+    c.CodeList.EndRun();
     c.Runs.push_back({c.CodeListCount(), segment, 0});
 }
 
