@@ -125,13 +125,13 @@ struct TSourceTree {
 // A loaded file, split into lines: each kept as one byte for its leading spaces (up to 255;
 // any more stay in the text), the text and an LF. Indented code is mostly spaces, and the
 // parser passes a line's leading spaces anyway, so the line loop reads the text alone. The
-// start of every SampleLines-th line is kept (8 bytes for that many lines) and the lines
+// start of every SampleLines-th line is kept (4 bytes for that many lines) and the lines
 // between are found by reading on from it. Lines are mostly read in order, and then the next
 // one begins where the last one ended.
 struct LoadedFile {
     static constexpr std::int64_t SampleLines = 16;
     static constexpr std::size_t MaxIndent = 255;
-    std::unique_ptr<char[]> bytes; // the split lines; room beyond used is never touched
+    std::unique_ptr<char[]> bytes; // the split lines; the pages of room past them stay untouched
     std::size_t used = 0;
     std::size_t room = 0;
     std::int64_t firstLine = 0; // store index of its line 1
