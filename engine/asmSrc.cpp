@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "DiskCmd.h"
@@ -182,27 +183,34 @@ class LineSplitter {
 template <typename Read>
 bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, Read&& read) {
     LineSplitter split(f);
-    // Room for the whole file as it stands, touched only as far as the lines fill it.
+    // Room for the whole file as it stands, touched only as far as the lines fill it; a small
+    // file takes small pieces, so that it reserves little.
     const std::uint64_t hint = std::min<std::uint64_t>(sizeHint, std::uint64_t{1} << 40);
+    pieceSize = static_cast<std::size_t>(
+        std::min<std::uint64_t>(pieceSize, std::max<std::uint64_t>(hint + 1, 4096)));
     split.Reserve(static_cast<std::size_t>(hint / 2 + hint / 16) + pieceSize);
-    // The piece, and after it room the splitter may read.
-    std::vector<char> piece(pieceSize + LineSplitter::Slack);
+    // The piece, and after it room the splitter may read, zeroed after each read. Not
+    // zero-filled as a whole: that would be a pass over it for every file.
+    std::size_t size = pieceSize;
+    auto piece = std::make_unique_for_overwrite<char[]>(size + LineSplitter::Slack);
     std::size_t held = 0; // bytes of a line begun in the last piece, at the front
     for (;;) {
-        std::size_t size = piece.size() - LineSplitter::Slack;
         // A line longer than the piece: the piece grows.
         if (held == size) {
+            auto larger = std::make_unique_for_overwrite<char[]>(2 * size + LineSplitter::Slack);
+            std::memcpy(larger.get(), piece.get(), held);
+            piece = std::move(larger);
             size *= 2;
-            piece.resize(size + LineSplitter::Slack);
         }
-        const std::int64_t got = read(piece.data() + held, size - held);
+        const std::int64_t got = read(piece.get() + held, size - held);
         if (got < 0) return false;
         const std::size_t n = held + static_cast<std::size_t>(got);
+        std::memset(piece.get() + n, 0, LineSplitter::Slack);
         split.Reserve(n);
-        const std::size_t taken = split.Take(piece.data(), n, got == 0);
+        const std::size_t taken = split.Take(piece.get(), n, got == 0);
         if (got == 0) break;
         held = n - taken;
-        std::memmove(piece.data(), piece.data() + taken, held);
+        std::memmove(piece.get(), piece.get() + taken, held);
     }
     f.samples.shrink_to_fit();
     f.wideSamples.shrink_to_fit();
