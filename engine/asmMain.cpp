@@ -408,7 +408,9 @@ bool DispatchLine(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
     if (src.position >= 1 && src.position <= src.length) {
         const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return true;
+        // A plain line begins in its first column: one indented goes the full way.
+        if ((c == 'I' || c == 'i' || c == '.') && src.indent == 0 && TakePlainInstrLine(e.Encoder))
+            return true;
     }
     DispatchLineInFull(e);
     return false;
@@ -519,11 +521,12 @@ void OpenTopLevel(Engine& e, const std::string& name) {
 
 void ShowSourceInfo(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
-    const std::string_view text = src.LineText();
     MainState& m = e.Main;
     m.ShownSourceCaption.assign("[").append(src.name).append("]");
     e.Host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption, src.name);
-    m.ShownLineCaption.assign("[").append(text).append("]");
+    // The line as written: its leading spaces were not stored with it.
+    m.ShownLineCaption.assign("[").append(src.indent, ' ').append(src.LineText()).append("]");
+    const std::string_view text(m.ShownLineCaption.data() + 1, m.ShownLineCaption.size() - 2);
     e.Host.SetInfoLabel(InfoLabel::CurrentLine, m.ShownLineCaption, text);
     const std::int64_t n = src.currentLine > src.lineCount ? src.lineCount : src.currentLine;
     const std::string count = std::to_string(n) + " of " + std::to_string(src.lineCount);

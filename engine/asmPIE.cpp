@@ -1418,15 +1418,12 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     TSource& src = CurrentSource(s);
     const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
     const SourceModule::LineStart start = s.CursorAt(first);
-    if (src.kind != SOURCE_FILE || start.file == nullptr || start.file->ends == LineEnds::Mixed ||
-        !NothingRereadsTheLine(in, src))
+    if (src.kind != SOURCE_FILE || start.file == nullptr || !NothingRereadsTheLine(in, src))
         return;
-    // The lines are read in their file's bytes: a line's end is found where its shape ends. A
-    // file's bytes are a string's, which ends in a NUL.
-    static_assert(std::is_same_v<decltype(LoadedFile::bytes), std::string>);
-    const std::string_view bytes = start.file->bytes;
-    const char* const text = bytes.data();
-    const std::size_t size = bytes.size();
+    // The lines are read where they are stored: each one is a byte counting its leading
+    // spaces, its text and an LF, so every word of the shape ends within its line.
+    const char* const text = start.file->bytes.get();
+    const std::size_t size = start.file->used;
     const std::int64_t end = src.firstLine + src.lineCount; // past the source's last line
     std::int64_t index = first;
     std::size_t at = start.at;
@@ -1450,30 +1447,28 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
         const bool sameHead = !head.empty() && at + head.size() < size &&
                               std::memcmp(text + at, head.data(), head.size()) == 0;
+        // (The head holds the line's count of leading spaces, which is none.)
         if (sameHead) {
             p.codes = at + head.size();
             if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
         } else {
+            // A plain line begins in its first column: one indented goes the full way.
             p.name = {};
-            if (!ReadPlainInstr<true>(text, at, size, p)) break;
+            if (text[at] != 0 || !ReadPlainInstr<true>(text, at + 1, size, p)) break;
         }
         // Blanks and a comment may follow the data word, or the line's end at once.
         const bool blanks = p.after < size && IsBlank(text[p.after]);
         const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
-        const char c = text[after]; // NUL at the end
-        std::size_t next = size;
+        const char c = text[after];
+        std::size_t next = 0;
         std::size_t ends = after;
-        if (c == '\n' || c == '\r') {
-            next = after + (c == '\r' ? 2 : 1); // a CR is there only before an LF
+        if (c == '\n') {
+            next = after + 1;
         } else if (c == ';' && blanks) {
-            if (const void* lf = std::memchr(text + after, '\n', size - after)) {
-                next = static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1;
-                ends = next - 1;
-                if (start.file->ends == LineEnds::CrLf && text[ends - 1] == '\r') --ends;
-            } else {
-                ends = size;
-            }
-        } else if (after != size) {
+            const void* lf = std::memchr(text + after, '\n', size - after);
+            ends = static_cast<std::size_t>(static_cast<const char*>(lf) - text);
+            next = ends + 1;
+        } else {
             break;
         }
         const std::string_view data(text + p.data, InstrDataLength);
@@ -1496,9 +1491,10 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     s.CursorPast(index - 1, at);
     src.currentLine += index - first;
     src.usesOwnText = false;
-    src.lineView = bytes.substr(lineStart, lineEnd - lineStart);
+    src.lineView = std::string_view(text + lineStart + 1, lineEnd - lineStart - 1);
+    src.indent = 0;
     src.length = static_cast<std::int64_t>(src.lineView.size());
-    src.position = static_cast<std::int64_t>(position - lineStart) + 1;
+    src.position = static_cast<std::int64_t>(position - lineStart);
 }
 
 void HandleInstr(const InstrScope& in) {
