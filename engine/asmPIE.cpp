@@ -1418,8 +1418,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     TSource& src = CurrentSource(s);
     const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
     const SourceModule::LineStart start = s.CursorAt(first);
-    if (src.kind != SOURCE_FILE || start.file == nullptr || !NothingRereadsTheLine(in, src))
-        return;
+    if (src.kind != SOURCE_FILE || start.file == nullptr || !NothingRereadsTheLine(in, src)) return;
     // The lines are read where they are stored: each one is a byte counting its leading
     // spaces, its text and an LF, so every word of the shape ends within its line.
     const char* const text = start.file->bytes.get();
