@@ -367,6 +367,12 @@ struct InstrMatch {
     std::uint16_t type1 = 0;
     std::uint16_t type2 = 0;
     InstrCode code;
+    // The entry's bytes for operands that are registers or none (whose codes tell each
+    // register), kept once built: they depend on nothing else but the segment's bits.
+    // fixedBits: 16 or 32 when kept, 0 when not.
+    std::uint8_t fixedBits = 0;
+    std::uint8_t fixedCount = 0;
+    std::array<std::uint8_t, 8> fixed{};
 };
 
 struct InstrModule {

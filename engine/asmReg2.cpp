@@ -35,6 +35,16 @@ constexpr X86Register Registers[] = {
     {"TR7", 7, REG_TEST, OPT_TR7},
 };
 
+// The encoder keeps the bytes it built for register operands by their codes: no two
+// registers share one.
+constexpr bool OperandCodesDiffer() {
+    for (std::size_t a = 0; a < std::size(Registers); ++a)
+        for (std::size_t b = a + 1; b < std::size(Registers); ++b)
+            if (Registers[a].operandCode == Registers[b].operandCode) return false;
+    return true;
+}
+static_assert(OperandCodesDiffer());
+
 // Words that are operand forms of their own (OPT_AT_CODE to OPT_SCASD, in code order).
 constexpr std::string_view FormWords[] = {
     "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
