@@ -612,11 +612,13 @@ class FixedBytes {
         return EmitByteItems(in.e, in.code, in.segs, in.section, all);
     }
     // Keeps the bytes not yet placed into the match, when none were placed before them.
-    void KeepIn(InstrMatch& match, std::uint8_t bits) const {
+    void KeepIn(InstrMatch& match, std::uint8_t bits, const X86Register* const (&named)[2]) const {
         if (places_ != 0) return;
         match.fixed = bytes_;
         match.fixedCount = static_cast<std::uint8_t>(n_);
         match.fixedBits = bits;
+        match.fixedNamed[0] = named[0];
+        match.fixedNamed[1] = named[1];
     }
     // "Invalid instruction data!" after the bytes before it; false.
     bool Invalid(const InstrScope& in) {
@@ -757,30 +759,21 @@ bool EmitOperandFields(const InstrScope& in, const InstrCode& c, const InstrOper
     return true;
 }
 
-// Whether an operand is a register (its codes tell which) or none.
-bool RegisterOrNone(const InstrOperand& o) {
-    return (o.typeCode >= OPT_REG8 && o.typeCode <= OPT_TESTREG) ||
-           (o.typeCode == OPT_NONE && o.name.empty());
+// What an operand's name adds to the match's codes for the fixed bytes: the register it
+// names, if any. A register operand's codes tell the register already (nullptr).
+const X86Register* NamedRegister(const InstrOperand& o) {
+    if ((o.typeCode >= OPT_REG8 && o.typeCode <= OPT_TESTREG) || o.name.empty()) return nullptr;
+    return FindX86Register(o.name);
 }
 
-// Whether an entry's bytes are its fixed bytes alone: no field, relocation or segment word.
-bool FixedOnly(const InstrCode& c) {
-    for (const InstrOperandFields& f : c.fields)
-        if (f.relative != 0 || f.displacement != 0 || f.immediate != 0) return false;
-    return !c.relocate && c.segmentWord == 0 && c.segmentDword == 0;
-}
-
-bool EncodeEntry(const InstrScope& in, InstrMatch& match) {
+// Builds and places the entry's bytes before its fields; false after the message. Keeps
+// them in the match when they were placed at once and nothing failed. Apart: a statement of a
+// shape seen before takes the kept bytes.
+[[gnu::noinline]] bool BuildFixedBytes(const InstrScope& in, InstrMatch& match, bool seg32,
+                                       const X86Register* const (&named)[2]) {
     const InstrCode& c = match.code;
     const InstrOperand& o1 = in.instrs.Operands[0];
     const InstrOperand& o2 = in.instrs.Operands[1];
-    const std::int64_t seg = ActiveSegment(in.segs, in.section);
-    const bool seg32 = seg >= 0 && seg < in.segs.SegmentCount() &&
-                       in.segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
-    const std::uint8_t bits = seg32 ? 32 : 16;
-    if (match.fixedBits == bits && RegisterOrNone(o1) && RegisterOrNone(o2))
-        return EmitByteItems(in.e, in.code, in.segs, in.section,
-                             std::span<const std::uint8_t>(match.fixed.data(), match.fixedCount));
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
     bool address32 = seg32;
 
@@ -819,11 +812,29 @@ bool EncodeEntry(const InstrScope& in, InstrMatch& match) {
 
     if (c.modrm != InstrModRM::NONE && !AddModRMByte(in, c, fixed, m1, m2, address32)) return false;
     if (!fixed.AddGiven(in, c.trailer)) return false;
-    if (FixedOnly(c) && RegisterOrNone(o1) && RegisterOrNone(o2) && !StatementFailed(in.errors))
-        fixed.KeepIn(match, bits);
-    if (!fixed.Place(in)) return false;
-    if (c.relocate && !RelocateHere(in)) return false;
+    if (!StatementFailed(in.errors)) fixed.KeepIn(match, seg32 ? 32 : 16, named);
+    return fixed.Place(in);
+}
 
+bool EncodeEntry(const InstrScope& in, InstrMatch& match) {
+    const InstrCode& c = match.code;
+    const InstrOperand& o1 = in.instrs.Operands[0];
+    const InstrOperand& o2 = in.instrs.Operands[1];
+    const std::int64_t seg = ActiveSegment(in.segs, in.section);
+    const bool seg32 = seg >= 0 && seg < in.segs.SegmentCount() &&
+                       in.segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
+    // The bytes before the fields depend on nothing else but the entry, the segment's bits
+    // and the registers the operands name.
+    const X86Register* const named[2] = {NamedRegister(o1), NamedRegister(o2)};
+    if (match.fixedBits == (seg32 ? 32 : 16) && match.fixedNamed[0] == named[0] &&
+        match.fixedNamed[1] == named[1]) {
+        if (!EmitByteItems(in.e, in.code, in.segs, in.section,
+                           std::span<const std::uint8_t>(match.fixed.data(), match.fixedCount)))
+            return false;
+    } else if (!BuildFixedBytes(in, match, seg32, named)) {
+        return false;
+    }
+    if (c.relocate && !RelocateHere(in)) return false;
     return EmitOperandFields(in, c, o1, o2);
 }
 

@@ -359,6 +359,8 @@ class InstrChainIndex {
 // time (-1: none fits), with its type codes and its data decoded: a program repeats few
 // operand shapes, each of which would otherwise look up to four chains again. Valid only for
 // the generation it was found in.
+struct X86Register;
+
 struct InstrMatch {
     std::uint64_t generation = 0; // 0: never filled
     std::uint64_t codes = 0;
@@ -367,12 +369,13 @@ struct InstrMatch {
     std::uint16_t type1 = 0;
     std::uint16_t type2 = 0;
     InstrCode code;
-    // The entry's bytes for operands that are registers or none (whose codes tell each
-    // register), kept once built: they depend on nothing else but the segment's bits.
-    // fixedBits: 16 or 32 when kept, 0 when not.
+    // The entry's bytes before its fields, kept once built, with what they were built for:
+    // the segment's bits (16 or 32; 0: none kept) and the registers the operands named
+    // besides their codes.
     std::uint8_t fixedBits = 0;
     std::uint8_t fixedCount = 0;
     std::array<std::uint8_t, 8> fixed{};
+    const X86Register* fixedNamed[2] = {nullptr, nullptr};
 };
 
 struct InstrModule {
