@@ -766,6 +766,13 @@ const X86Register* NamedRegister(const InstrOperand& o) {
     return FindX86Register(o.name);
 }
 
+// Whether an entry has no field and no segment word after its fixed bytes.
+bool FixedOnly(const InstrCode& c) {
+    for (const InstrOperandFields& f : c.fields)
+        if (f.relative != 0 || f.displacement != 0 || f.immediate != 0) return false;
+    return c.segmentWord == 0 && c.segmentDword == 0;
+}
+
 // Builds and places the entry's bytes before its fields; false after the message. Keeps
 // them in the match when they were placed at once and nothing failed. Apart: a statement of a
 // shape seen before takes the kept bytes.
@@ -835,7 +842,7 @@ bool EncodeEntry(const InstrScope& in, InstrMatch& match) {
         return false;
     }
     if (c.relocate && !RelocateHere(in)) return false;
-    return EmitOperandFields(in, c, o1, o2);
+    return match.fixedOnly || EmitOperandFields(in, c, o1, o2);
 }
 
 void WriteLevelMessage(const InstrScope& in, int level) {
@@ -1119,6 +1126,7 @@ std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOper
         slot.type1 = entry.type1;
         slot.type2 = entry.type2;
         slot.code = DecodeInstrData(entry.data);
+        slot.fixedOnly = FixedOnly(slot.code);
     }
 }
 

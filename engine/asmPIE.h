@@ -376,6 +376,7 @@ struct InstrMatch {
     std::uint8_t fixedCount = 0;
     std::array<std::uint8_t, 8> fixed{};
     const X86Register* fixedNamed[2] = {nullptr, nullptr};
+    bool fixedOnly = false; // no field and no segment word follows the fixed bytes
 };
 
 struct InstrModule {
