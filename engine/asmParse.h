@@ -358,18 +358,30 @@ inline bool PlainNumberExpression(const SourceModule& sources, const AliasModule
         SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
     const std::size_t first = i;
     if (i >= text.size() || !IsDecDigit(text[i])) return false;
+    // Both readings in the one scan, in wrapping arithmetic as HexToInt64 sums.
     bool letters = false;
-    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
-    const std::string_view digits = text.substr(first, i - first);
+    std::uint64_t hex = 0, dec = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned d = 0;
+        if (IsDecDigit(c)) {
+            d = static_cast<unsigned>(c - '0');
+        } else if (IsHexLetter(c)) {
+            d = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+            letters = true;
+        } else {
+            break;
+        }
+        hex = hex * 16 + d;
+        dec = dec * 10 + d;
+    }
     if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
-        value = zfs::HexToInt64(digits);
+        value = static_cast<std::int64_t>(hex);
         ++i;
-    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
+    } else if (letters || i - first > 9 || (i < text.size() && IsHexMark(text[i]))) {
         return false;
     } else {
-        std::int64_t v = 0;
-        for (const char d : digits) v = v * 10 + (d - '0');
-        value = v;
+        value = static_cast<std::int64_t>(dec);
     }
     i = SkipBlanksIn(text.data(), i, text.size());
     if (i < text.size()) {
