@@ -289,6 +289,8 @@ Status ExpectEndOfLine(Engine& e);
 // The same as a statement's last step, which nothing follows.
 void EndStatement(Engine& e);
 inline void ExpectEndOfLine(Engine& e, LineScanner s) {
+    // Most statements read their line to the end; there no blank is left to skip.
+    if (AtEndOfLine(s.Src)) return;
     LineSkipBlanks(s);
     if (!AtEndOfLine(s.Src) && LineChar(s) != ';')
         ReportAsmError(e, "Syntax Error! [Expected end of line]!");
