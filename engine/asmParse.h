@@ -117,8 +117,9 @@ inline void LineNextChar(SourceModule& s) {
 inline void LineSkipBlanks(LineScanner s) {
     // LineChar's reading, with the line looked up once for the whole run of blanks.
     TSource& src = CurrentSource(s.Src);
-    const std::string_view text = src.LineText();
     std::int64_t p = src.position;
+    if (p > src.length) return; // past the end: nothing to skip
+    const std::string_view text = src.LineText();
     if (p >= 1 && s.Aliases.CharAliasTable.empty()) {
         const auto end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
         src.position = static_cast<std::int64_t>(
