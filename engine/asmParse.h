@@ -183,9 +183,25 @@ inline void LineSkipChar(LineScanner s, char c) {
 // A name of plain characters that the word ends with, upper-cased into out; false when the
 // word holds more (a tilde), which only the full reader handles. i ends after the name.
 bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out);
-// LineNextNameMayBe over the bytes as they stand (no aliases), from index i.
-bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
-                    std::string_view b);
+// LineNextNameMayBe over the bytes as they stand (no aliases), from index i. Inline: every
+// line asks after its first word.
+inline bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
+                           std::string_view b) {
+    i = SkipBlanksIn(text, i, end);
+    if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
+    if (text[i] == '@') return true;
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && text[i] == '~') return true;
+    auto is = [&](std::string_view keyword) {
+        if (i - start != keyword.size()) return false;
+        for (std::size_t k = 0; k < keyword.size(); ++k)
+            if (UpperChar(text[start + k]) != keyword[k]) return false;
+        return true;
+    };
+    return is(a) || is(b);
+}
+
 // The full readings of the two below, for what they do not read in place.
 std::string_view LineGetNameViewInFull(Engine& e, LineScanner s, ParseModule& p);
 bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std::string_view a,
