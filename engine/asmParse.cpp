@@ -72,15 +72,6 @@ namespace {
 
 } // namespace
 
-bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
-    const std::size_t start = i;
-    while (i < end && IsPlainNameCharacter(text[i])) ++i;
-    if (i < end && IsNameCharacter(text[i])) return false;
-    out.resize(i - start);
-    for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
-    return true;
-}
-
 void LineGetNameInto(Engine& e, LineScanner s, std::string& out) {
     out.clear();
     TSource& src = CurrentSource(s.Src);

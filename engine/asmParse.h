@@ -182,7 +182,15 @@ inline void LineSkipChar(LineScanner s, char c) {
 
 // A name of plain characters that the word ends with, upper-cased into out; false when the
 // word holds more (a tilde), which only the full reader handles. i ends after the name.
-bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out);
+inline bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && IsNameCharacter(text[i])) return false;
+    out.resize(i - start);
+    for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
+    return true;
+}
+
 // LineNextNameMayBe over the bytes as they stand (no aliases), from index i. Inline: every
 // line asks after its first word.
 inline bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
