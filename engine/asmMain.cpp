@@ -430,7 +430,7 @@ void DispatchLineInFull(Engine& e) {
     LineSetPosition(e, afterFirst);
     const std::uint64_t hash = IdentNameHash(m.FirstWord);
     const WordFacets facets = ClassifyFirstWord(e, m.FirstWord, hash);
-    const bool block = HandleBlockDirective(e, facets.block);
+    const bool block = facets.block != nullptr && HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;
     if (block) {
         EndStatement(e);
@@ -446,7 +446,7 @@ void DispatchLineInFull(Engine& e) {
         facets.directive(e);
     else
         Fallback(e, facets, hash);
-    if (!StatementFailed(e.Errors)) EndStatement(e);
+    if (!StatementFailed(e.Errors)) ExpectEndOfLine(e, Scanner(e));
 }
 
 void AddRunInput(Engine& e, std::string_view path) {
