@@ -412,7 +412,7 @@ void DispatchLine(Engine& e) {
 
 void DispatchLineInFull(Engine& e) {
     MainState& m = e.Main;
-    const bool secondMayEnd = LineGetNameThenMayBe(e, m.FirstWord, "ENDM", "ENDO");
+    const bool secondMayEnd = LineGetNameThenMayBe(e, Scanner(e), m.FirstWord, "ENDM", "ENDO");
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
