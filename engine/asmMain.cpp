@@ -376,18 +376,14 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
         if (f->mnemonicNumber < 0) f->mnemonicNumber = static_cast<std::int32_t>(number);
     }
     if (word.empty()) return {};
-    const WordFacets* f = k.Find(word, hash);
-    return f == nullptr ? WordFacets{} : *f;
+    // The probe here, inline: every line takes it.
+    const KnownWordIndex::Entry* entries = k.Entries.data();
+    const std::uint32_t at = k.Index.Find(
+        hash, [entries, &word](std::uint32_t i) { return WordIs(entries[i].word, word); });
+    return at == zfs::NameIndex::kEmpty ? WordFacets{} : entries[at].facets;
 }
 
 } // namespace
-
-const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash) const {
-    const Entry* entries = Entries.data();
-    const std::uint32_t at = Index.Find(
-        hash, [entries, word](std::uint32_t i) { return WordIs(entries[i].word, word); });
-    return at == zfs::NameIndex::kEmpty ? nullptr : &entries[at].facets;
-}
 
 WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     if (word.empty()) return nullptr;

@@ -51,8 +51,6 @@ struct KnownWordIndex {
     std::size_t Outputs = 0;
     std::size_t Instrs = 0;
 
-    // The facets of word, nullptr when it has none.
-    const WordFacets* Find(std::string_view word, std::uint64_t hash) const;
     // The facets of word, added empty when absent; nullptr for the empty word.
     WordFacets* Add(std::string_view word, std::uint64_t hash);
 };
