@@ -379,18 +379,14 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
         }
     }
     if (word.empty()) return {};
-    const WordFacets* f = k.Find(word, hash);
-    return f == nullptr ? WordFacets{} : *f;
+    // The probe here, inline: every line takes it.
+    const KnownWordIndex::Entry* entries = k.Entries.data();
+    const std::uint32_t at = k.Index.Find(
+        hash, [entries, &word](std::uint32_t i) { return WordIs(entries[i].word, word); });
+    return at == zfs::NameIndex::kEmpty ? WordFacets{} : entries[at].facets;
 }
 
 } // namespace
-
-const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash) const {
-    const Entry* entries = Entries.data();
-    const std::uint32_t at = Index.Find(
-        hash, [entries, word](std::uint32_t i) { return WordIs(entries[i].word, word); });
-    return at == zfs::NameIndex::kEmpty ? nullptr : &entries[at].facets;
-}
 
 WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     if (word.empty()) return nullptr;
@@ -418,7 +414,7 @@ bool DispatchLine(Engine& e) {
 
 void DispatchLineInFull(Engine& e) {
     MainState& m = e.Main;
-    const bool secondMayEnd = LineGetNameThenMayBe(e, m.FirstWord, "ENDM", "ENDO");
+    const bool secondMayEnd = LineGetNameThenMayBe(e, Scanner(e), m.FirstWord, "ENDM", "ENDO");
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
@@ -436,7 +432,7 @@ void DispatchLineInFull(Engine& e) {
     LineSetPosition(e, afterFirst);
     const std::uint64_t hash = IdentNameHash(m.FirstWord);
     const WordFacets facets = ClassifyFirstWord(e, m.FirstWord, hash);
-    const bool block = HandleBlockDirective(e, facets.block);
+    const bool block = facets.block != nullptr && HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;
     if (block) {
         EndStatement(e);
@@ -452,7 +448,7 @@ void DispatchLineInFull(Engine& e) {
         facets.directive(e);
     else
         Fallback(e, facets, hash);
-    if (!StatementFailed(e.Errors)) EndStatement(e);
+    if (!StatementFailed(e.Errors)) ExpectEndOfLine(e, Scanner(e));
 }
 
 void AddRunInput(Engine& e, std::string_view path) {

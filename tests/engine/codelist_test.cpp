@@ -516,6 +516,20 @@ TEST(CodeList, ByteRunsStopAtTheSizeLimit) {
     }
 }
 
+// A DB line passing the size limit places the bytes below it, gives one message and reads no
+// further (the open parenthesis would be a message of its own).
+TEST(CodeList, DataBytesStopAtTheSizeLimit) {
+    for (const std::int64_t room : {0, 1, 2, 3}) {
+        Direct d;
+        d.e.Segs.SegmentTable[0].size = SizeLimit - room;
+        enginetest::PutLine(d.e, "DB 1, 0, 3, -1, (");
+        engine::DispatchLine(d.e);
+        EXPECT_EQ(d.e.Code.CodeListCount(), room) << room;
+        EXPECT_EQ(d.e.Segs.SegmentTable[0].size, SizeLimit) << room;
+        EXPECT_EQ(d.Problems(), Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"}) << room;
+    }
+}
+
 TEST(CodeList, SegmentGrowthStopsAtTheSizeLimit) {
     Direct d;
     d.e.Segs.SegmentTable[0].size = SizeLimit - 2;
