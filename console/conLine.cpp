@@ -129,14 +129,15 @@ void Assembler::ProcessStatementLine(std::uint32_t group) {
             ExpectEndOfLine();
             return;
         }
+        const std::uint32_t entries = instrs_.Count();
         if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {
             ExpectEndOfLine();
             return;
         }
         if (LineFailed()) return;
-        // A statement may have changed the table.
-        group = instrs_.FindGroup(lineWord1_);
+        // A statement may have changed the table (a label line's word is looked up once).
+        if (instrs_.Count() != entries) group = instrs_.FindGroup(lineWord1_);
     }
     const TIdentData* d = idents_.FindData(lineWord1_);
     if (d != nullptr && d->kind == kMacroName) {
