@@ -247,6 +247,26 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     return true;
 }
 
+FileReader::FileReader(std::string_view path) {
+    const std::string p = ResolvePath(path);
+    struct stat st {};
+    // As ReadWholeFile: a FIFO is refused before it is opened, which would wait for a writer.
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    Fd in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    fd_ = std::move(in);
+}
+
+std::int64_t FileReader::Read(char* to, std::size_t n) {
+    if (fd_.get() < 0) return -1;
+    for (;;) {
+        const ssize_t got = ::read(fd_.get(), to, n);
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 ? -1 : static_cast<std::int64_t>(got);
+    }
+}
+
 Fd::~Fd() {
     if (fd_ >= 0) ::close(fd_);
 }

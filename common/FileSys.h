@@ -91,6 +91,25 @@ class Fd {
     int fd_;
 };
 
+// A regular file read from its start in pieces, opened with ReadWholeFile's checks: for a
+// reader that keeps the bytes in another form, without holding them all first.
+class FileReader {
+  public:
+    explicit FileReader(std::string_view path);
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    // False when the file could not be opened (missing, not a regular file, no permission).
+    bool Opened() const { return fd_.get() >= 0; }
+    // The size when opened: a hint only, the file may change meanwhile.
+    std::uint64_t SizeHint() const { return size_; }
+    // Reads up to n bytes into to: how many, 0 at the end, -1 on a read error.
+    std::int64_t Read(char* to, std::size_t n);
+
+  private:
+    Fd fd_{-1};
+    std::uint64_t size_ = 0;
+};
+
 // The folders and files a writer unpacks from a file go beneath the folder the user chose and
 // never through a link that lies there already: OpenFolderBeneath opens the folder sub
 // beneath base. base is opened as any path, links and all (the user chose it). Each part of

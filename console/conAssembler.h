@@ -425,7 +425,8 @@ class Assembler {
     // The line after its first word, whatever that is.
     void ProcessWordLine(std::string_view word);
     void ProcessStatementLine(std::uint32_t group);
-    void FinishNameFirstLine();
+    // nameFree: the caller found no identifier of the line's first word.
+    void FinishNameFirstLine(bool nameFree = false);
     // A slot's name from a word of the scanner: copied unless it stands in the line.
     void SetSlotName(OperandSlot& slot, std::string_view word) {
         if (InLineText(word)) {

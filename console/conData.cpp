@@ -101,6 +101,17 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
     for (;;) {
         SkipBlanks();
         const std::uint32_t start = Frame().position;
+        // A number is no word the scanner reads: its value comes at once.
+        if (!aliases_.HasWords() && !AtLineEnd() && IsDigit(CurChar())) {
+            std::uint32_t value = 0;
+            if (!ParseRangedValue(range, value)) return;
+            EmitDataValue(sizeClass, value);
+            if (LineFailed()) return;
+            SkipBlanks();
+            if (AtLineEnd() || CurChar() != ',') return;
+            AdvanceChar();
+            continue;
+        }
         // Valid until the next token: a reference keeps a copy.
         const std::string_view token = ScanToken();
         if (WordIs(token, "?")) {

@@ -269,6 +269,7 @@ void Assembler::OpenSources() {
     main.isMacro = false;
     main.lineNumber = 0;
     if (!main.file.Open(settings_.InputFile, main.lineCount)) throw IoFailure{settings_.InputFile};
+    sources_.NoteFileRead(main.file);
     idents_.Reserve(main.lineCount);
     ClearLineState();
     BeginLineView("");

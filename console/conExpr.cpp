@@ -1,6 +1,8 @@
 // Expressions: unsigned 32-bit values that wrap, string expressions and range checks.
 #include "conExpr.h"
 
+#include <array>
+
 #include "conAssembler.h"
 
 namespace con {
@@ -316,35 +318,59 @@ std::uint32_t Assembler::ParsePrefixedHex(std::uint32_t pos) {
     return HexToNumber(std::string_view(digits.data(), count));
 }
 
+namespace {
+// A number's characters: digit values 0-15, then the h suffix, the x of 0x and the rest.
+constexpr std::uint8_t kHexSuffix = 16;
+constexpr std::uint8_t kHexPrefix = 17;
+constexpr std::uint8_t kNoDigit = 18;
+constexpr std::array<std::uint8_t, 256> MakeNumberChars() {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(kNoDigit);
+    for (int c = '0'; c <= '9'; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 0; c < 6; ++c) {
+        t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+        t[static_cast<std::size_t>('a' + c)] = static_cast<std::uint8_t>(10 + c);
+    }
+    t['H'] = t['h'] = kHexSuffix;
+    t['X'] = t['x'] = kHexPrefix;
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kNumberChars = MakeNumberChars();
+} // namespace
+
 std::uint32_t Assembler::ParseNumber() {
     // The digits are read straight from the line; it holds at most kMaxShort characters.
     TSourceFrame& f = Frame();
     const char* text = f.text.data();
     const std::uint32_t length = f.length;
     std::uint32_t pos = f.position;
-    auto atEnd = [&] { return pos - 1 >= length; };
-    std::array<char, kMaxShort> digits;
     std::size_t count = 0;
     bool hex = false;
     bool suffix = false;
-    // Read as hexadecimal on the way, in case an h follows (modulo 2^32, as HexToNumber).
+    // Read as hexadecimal (modulo 2^32, as HexToNumber) and as decimal on the way, in case an
+    // h follows or not; a decimal past the limit stays past it.
+    constexpr std::uint64_t kDecimalLimit = 2147483647u;
     std::uint32_t hexValue = 0;
-    while (!atEnd() && count < digits.size()) {
-        const char c = UpperChar(text[pos - 1]);
-        if (c == 'X' && count == 1 && digits[0] == '0') return ParsePrefixedHex(pos + 1);
-        if (IsDigit(c)) {
-            digits[count++] = c;
-            hexValue = hexValue * 16 + static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            digits[count++] = c;
-            hexValue = hexValue * 16 + static_cast<std::uint32_t>(c - 'A' + 10);
-            hex = true;
-        } else if (c == 'H') {
+    std::uint64_t decimal = 0;
+    while (pos - 1 < length && count < kMaxShort) {
+        const std::uint8_t d = kNumberChars[static_cast<unsigned char>(text[pos - 1])];
+        if (d < 16) {
+            if (d >= 10) {
+                hex = true;
+            } else if (decimal <= kDecimalLimit) {
+                decimal = decimal * 10 + d;
+            }
+            hexValue = hexValue * 16 + d;
+            ++count;
+        } else if (d == kHexSuffix) {
             hex = true;
             suffix = true;
             ++pos;
             break;
         } else {
+            // Only a lone 0 before the x makes a prefix.
+            if (d == kHexPrefix && count == 1 && hexValue == 0) return ParsePrefixedHex(pos + 1);
             break;
         }
         ++pos;
@@ -359,15 +385,11 @@ std::uint32_t Assembler::ParseNumber() {
         return 0;
     }
     if (hex) return hexValue;
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-        if (value > 2147483647u) {
-            ReportError("Value expected!");
-            return 0;
-        }
+    if (decimal > kDecimalLimit) {
+        ReportError("Value expected!");
+        return 0;
     }
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(decimal);
 }
 
 std::string Assembler::StringExprValue() {

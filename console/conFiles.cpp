@@ -49,6 +49,7 @@ bool LineReader::Open(std::string_view name) {
         return false;
     }
     fileSize_ = static_cast<std::size_t>(st.st_size);
+    identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     Resize(65536);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -75,6 +76,8 @@ class LineReader {
     void Skip(std::size_t n) { begin_ += n; }
     // The next bytes as read, for a reader that takes no lines; false at the end.
     bool NextChunk(std::string_view& chunk);
+    // The device and inode of the open file.
+    std::pair<std::uint64_t, std::uint64_t> Identity() const { return identity_; }
 
   private:
     // The first line feed in [from, to), or to: sixteen bytes at a time, as lines are short and
@@ -111,6 +114,7 @@ class LineReader {
     std::size_t end_ = 0;
     bool atEnd_ = false;
     std::size_t fileSize_ = 0; // when it was opened
+    std::pair<std::uint64_t, std::uint64_t> identity_;
     bool afterCr_ = false;     // the last line ended in CR at the buffer's end: skip one LF
     bool crSeen_ = false;      // the buffer holds a CR: lines look for one before their LF
 };

@@ -39,7 +39,7 @@ void IdentTable::IndexSlot(std::uint32_t slot) {
     while (next_.size() < slots_.size()) next_.push_back(kEnd);
     const std::string& name = slots_[slot].name;
     // Into the chain in slot order, so the first slot of the name stays its head.
-    std::uint32_t* link = &keys_.Place(IndexHash(name), SameName(name));
+    std::uint32_t* link = &keys_.Place(KeyHash(name), SameName(name));
     while (*link != kEnd && *link < slot) link = &next_[*link];
     next_[slot] = *link;
     *link = slot;
@@ -47,7 +47,7 @@ void IdentTable::IndexSlot(std::uint32_t slot) {
 
 void IdentTable::UnindexSlot(std::uint32_t slot) {
     const std::string& name = slots_[slot].name;
-    zfs::NameIndex::Slot* key = keys_.FindSlot(IndexHash(name), SameName(name));
+    KeyIndex::Slot* key = keys_.FindSlot(KeyHash(name), SameName(name));
     if (key == nullptr) return;
     std::uint32_t* link = &key->entry;
     while (*link != kEnd && *link != slot) link = &next_[*link];
@@ -55,7 +55,7 @@ void IdentTable::UnindexSlot(std::uint32_t slot) {
     *link = next_[slot];
     next_[slot] = kEnd;
     // A name without slots keeps its key as a tombstone until the keys grow.
-    if (key->entry == kEnd) key->entry = zfs::NameIndex::kGone;
+    if (key->entry == kEnd) key->entry = KeyIndex::kGone;
 }
 
 void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t value1,
@@ -132,8 +132,8 @@ std::vector<std::uint32_t> IdentTable::SlotsToRemove(const std::string& name) {
         };
         // The sorted names are made at the first removal and kept from then on.
         if (!namesBuilt_) {
-            for (const zfs::NameIndex::Slot& k : keys_.Slots()) {
-                if (k.entry < zfs::NameIndex::kGone) names_.insert(slots_[k.entry].name);
+            for (const KeyIndex::Slot& k : keys_.Slots()) {
+                if (k.entry < KeyIndex::kGone) names_.insert(slots_[k.entry].name);
             }
             namesBuilt_ = true;
         }

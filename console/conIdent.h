@@ -112,9 +112,15 @@ class IdentTable {
     // Lookup indexes; they keep the meaning of a first match in table order.
     // Name slots by name: open addressing over the first slot of each name; the slots of
     // one name are chained in slot order through next_ (parallel to slots_).
-    zfs::NameIndex keys_;             // a name's entry is its first slot, or kGone once it has none
+    // Half-width hashes: the index is touched page by page as a large source's labels come in,
+    // and the name is compared anyway.
+    using KeyIndex = zfs::BasicNameIndex<std::uint32_t>;
+    static std::uint32_t KeyHash(std::string_view name) {
+        return static_cast<std::uint32_t>(IndexHash(name));
+    }
+    KeyIndex keys_;                   // a name's entry is its first slot, or kGone once it has none
     std::vector<std::uint32_t> next_; // kEnd ends a chain
-    static constexpr std::uint32_t kEnd = zfs::NameIndex::kEmpty;
+    static constexpr std::uint32_t kEnd = KeyIndex::kEmpty;
     auto SameName(std::string_view name) const {
         return [this, name](std::uint32_t slot) { return WordIs(slots_[slot].name, name); };
     }
@@ -123,7 +129,7 @@ class IdentTable {
     // Most words that name no identifier are told apart by the filter, inline.
     std::int32_t FirstSlot(std::string_view name) const {
         if (name.empty() || filter_[FilterKey(name)] == 0) return -1;
-        const std::uint32_t slot = keys_.Find(IndexHash(name), SameName(name));
+        const std::uint32_t slot = keys_.Find(KeyHash(name), SameName(name));
         return slot == kEnd ? -1 : static_cast<std::int32_t>(slot);
     }
     std::set<std::string> names_; // sorted, for the dotted names of Remove

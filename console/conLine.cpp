@@ -129,16 +129,18 @@ void Assembler::ProcessStatementLine(std::uint32_t group) {
             ExpectEndOfLine();
             return;
         }
+        const std::uint32_t entries = instrs_.Count();
         if (ProcessOneWordStatement() || LineFailed()) return;
         if (ParseHeaderDirective() || ProcessDirective()) {
             ExpectEndOfLine();
             return;
         }
         if (LineFailed()) return;
-        // A statement may have changed the table.
-        group = instrs_.FindGroup(lineWord1_);
+        // A statement may have changed the table (a label line's word is looked up once).
+        if (instrs_.Count() != entries) group = instrs_.FindGroup(lineWord1_);
     }
-    if (const TIdentData* d = idents_.FindData(lineWord1_); d != nullptr && d->kind == kMacroName) {
+    const TIdentData* d = idents_.FindData(lineWord1_);
+    if (d != nullptr && d->kind == kMacroName) {
         ProcessMacroCall(lineWord1_, *d);
         return;
     }
@@ -147,15 +149,16 @@ void Assembler::ProcessStatementLine(std::uint32_t group) {
         ExpectEndOfLine();
         return;
     }
-    FinishNameFirstLine();
+    // With no group nothing was assembled: the lookup above still holds for a label.
+    FinishNameFirstLine(group == kNoEntry && d == nullptr);
 }
 
 // A line whose first word is no statement and no instruction that fits: a label or a
 // statement after a name.
-void Assembler::FinishNameFirstLine() {
+void Assembler::FinishNameFirstLine(bool nameFree) {
     if (!AtLineEnd() && CurChar() == ':') {
         AdvanceChar();
-        if (idents_.Find(lineWord1_) < 0) {
+        if (nameFree || idents_.Find(lineWord1_) < 0) {
             idents_.AddLabelName(lineWord1_, code_.CurrentLocation(false));
             ExpectEndOfLine();
         } else {

@@ -5,14 +5,35 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace con {
 
-// A word against a keyword: the length first, then the characters, all inline.
+// A word against a keyword: the length first, then the characters, all inline. Names are
+// short: two loads of each, which may overlap, take in the characters of up to eight.
 constexpr bool WordIs(std::string_view word, std::string_view keyword) {
-    if (word.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
+    const std::size_t n = keyword.size();
+    if (word.size() != n) return false;
+    if (!std::is_constant_evaluated() && n >= 2 && n <= 8) {
+        const char* a = word.data();
+        const char* b = keyword.data();
+        if (n >= 4) {
+            std::uint32_t a1, a2, b1, b2;
+            std::memcpy(&a1, a, 4);
+            std::memcpy(&b1, b, 4);
+            std::memcpy(&a2, a + n - 4, 4);
+            std::memcpy(&b2, b + n - 4, 4);
+            return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+        }
+        std::uint16_t a1, a2, b1, b2;
+        std::memcpy(&a1, a, 2);
+        std::memcpy(&b1, b, 2);
+        std::memcpy(&a2, a + n - 2, 2);
+        std::memcpy(&b2, b + n - 2, 2);
+        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         if (word[i] != keyword[i]) return false;
     }
     return true;

@@ -2,6 +2,9 @@
 // the summary and the output file with its header and fill.
 #include "conOutput.h"
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include "FileSys.h"
 #include "conAssembler.h"
 
@@ -174,14 +177,25 @@ std::string Assembler::OutputFileName() const {
 
 // Neither the source, the database nor any file the source included is replaced.
 bool Assembler::OutputReplacesInput(const std::string& name) const {
+    const std::string folded = FoldNameCase(name);
     auto isInput = [&](const std::string& input) {
-        return zfs::SameFile(name, input) || FoldNameCase(name) == FoldNameCase(input);
+        return folded == FoldNameCase(input) || zfs::SameFile(name, input);
     };
     if (isInput(settings_.InputFile) || isInput(settings_.DatabasePath)) return true;
-    for (const std::string& included : sources_.IncludedFiles()) {
-        if (isInput(included)) return true;
+    const std::set<std::string>& included = sources_.IncludedFiles();
+    for (const std::string& file : included) {
+        if (folded == file) return true;
     }
-    return false;
+    // The included names are kept in capitals, and resolving such a name scans every folder
+    // on its path: an output that exists is rather told by the files the run read.
+    struct stat st {};
+    if (::stat(zfs::ResolvePath(name).c_str(), &st) == 0) {
+        const std::pair<std::uint64_t, std::uint64_t> output{static_cast<std::uint64_t>(st.st_dev),
+                                                             static_cast<std::uint64_t>(st.st_ino)};
+        const auto& read = sources_.FilesRead();
+        return std::find(read.begin(), read.end(), output) != read.end();
+    }
+    return std::any_of(included.begin(), included.end(), isInput);
 }
 
 void Assembler::WriteCountsLine() {

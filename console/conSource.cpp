@@ -33,6 +33,7 @@ void SourceStack::Clear() {
     for (TSourceFrame& f : frames_) ClearFrame(f);
     macroLines_.assign(1, std::string());
     included_.clear();
+    filesRead_.clear();
 }
 
 bool SourceStack::IsOpen(std::string_view name) const {
@@ -130,6 +131,7 @@ void Assembler::OpenFileFrame(const std::string& name, bool required) {
     f.name = name;
     CutShort(f.name);
     f.lineCount = count;
+    sources_.NoteFileRead(f.file);
     sources_.EnterFile(name);
 }
 

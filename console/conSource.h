@@ -72,6 +72,11 @@ class SourceStack {
 
     // Every file the run included, once each, in folded form.
     const std::set<std::string>& IncludedFiles() const { return included_; }
+    // The device and inode of every file the run read: the source, the database, includes.
+    void NoteFileRead(const LineReader& file) { filesRead_.push_back(file.Identity()); }
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>>& FilesRead() const {
+        return filesRead_;
+    }
 
     // Macro bodies: their lines in one store, a macro's from its start.
     std::uint32_t MacroLineCount() const {
@@ -100,6 +105,7 @@ class SourceStack {
     // The stored lines and one spare, empty entry.
     std::vector<std::string> macroLines_ = std::vector<std::string>(1);
     std::set<std::string> included_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> filesRead_;
 };
 
 } // namespace con

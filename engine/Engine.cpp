@@ -255,12 +255,21 @@ void WriteOutputFile(Engine& e) {
         }
         if (host.ProjectMode() && folded != zfs::FoldCase(host.ProjectOutputName(), caseSensitive))
             host.SetProjectOutputName(name);
-        const std::vector<std::uint8_t>& image = e.Out.OutputImage;
-        const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-        if (!zfs::AtomicWriteFile(RunPath(e, name), bytes))
+        // The image's parts straight from where they are kept: the segment data is not copied.
+        const OutputModule& out = e.Out;
+        const auto bytes = [](const std::uint8_t* p, std::size_t n) {
+            return std::string_view(reinterpret_cast<const char*>(p), n);
+        };
+        zfs::AtomicWriter file(RunPath(e, name));
+        const bool written = file.Write(bytes(out.ImageHead.data(), out.ImageHead.size())) &&
+                             file.Write(bytes(e.Segs.SegmentBytes.data(),
+                                              static_cast<std::size_t>(out.ImageDataSize))) &&
+                             file.Write(bytes(out.ImageFill.data(), out.ImageFill.size())) &&
+                             file.Commit();
+        if (!written)
             ReportAsmFatal(e, "Could not write [" + name + "]!");
         else
-            DisplayMessage(e, "Output Size: " + std::to_string(image.size()));
+            DisplayMessage(e, "Output Size: " + std::to_string(out.OutputImageSize()));
     }
     DisplayMessage(e, "------ END WRITING OUTPUT FILE [" + TimeStampText(true) + "] ------");
     host.RefreshFileList();

@@ -75,7 +75,7 @@ struct Engine {
     // The evaluator's reader, bound once: an evaluation is given it as one reference.
     const LineEvalReader Eval{*this, Src, Aliases, Parse, Errors, Pool};
     // What data statements work on, bound once as well.
-    const DataScope Data{*this, {Src, Aliases}, Code, Segs, Section, Idents, Pool, Errors};
+    const DataScope Data{*this, {Src, Aliases}, Code, Segs, Section, Idents, Pool, Errors, Parse};
     // And what instruction statements work on.
     const InstrScope Encoder{*this, {Src, Aliases}, Eval,    Instrs, Main, Parse,  Errors,
                              Code,  Segs,           Section, Hdr,    CPU,  Macros, Idents};

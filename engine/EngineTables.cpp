@@ -317,7 +317,7 @@ std::size_t TableBytes(const Engine& e, EngineTable table, std::int64_t first,
     for (std::size_t k = 0; k < n; ++k) {
         const std::int64_t i = first + static_cast<std::int64_t>(k);
         out[k] = table == EngineTable::OutputHex
-                     ? At(e.Out.OutputImage, i)
+                     ? OutputImageByte(e.Out, e.Segs, i)
                      : static_cast<std::uint8_t>(
                            static_cast<std::uint64_t>(At(e.Pool.ValuePool, i)) & 0xFF);
     }

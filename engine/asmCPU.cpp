@@ -31,12 +31,6 @@ bool SelectProcessorByName(ProcessorModule& p, std::string_view name) {
     return true;
 }
 
-bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value) {
-    if (p.CurrentProcessor < 0 || p.CurrentProcessor >= p.ProcessorCount()) return false;
-    value = p.ProcessorTable[static_cast<std::size_t>(p.CurrentProcessor)].value;
-    return true;
-}
-
 void HandleProcessor(Engine& e, ProcessorModule& p) {
     std::string name;
     if (!LineGetName(e, name)) return;

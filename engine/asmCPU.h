@@ -31,8 +31,13 @@ std::int64_t FindProcessor(const ProcessorModule& p, std::string_view name);
 bool DefineProcessor(Engine& e, ProcessorModule& p, std::string_view name, std::int64_t value);
 // A line naming a processor selects it; false when the word names none.
 bool SelectProcessorByName(ProcessorModule& p, std::string_view name);
-// The current processor's value; false when none is selected.
-bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value);
+// The current processor's value; false when none is selected. Inline: every instruction
+// statement asks.
+inline bool CurrentProcessorValue(const ProcessorModule& p, std::int64_t& value) {
+    if (p.CurrentProcessor < 0 || p.CurrentProcessor >= p.ProcessorCount()) return false;
+    value = p.ProcessorTable[static_cast<std::size_t>(p.CurrentProcessor)].value;
+    return true;
+}
 
 void HandleProcessor(Engine& e, ProcessorModule& p); // .PROCESSOR name value
 // The directive table's entry: the above on e's processors.

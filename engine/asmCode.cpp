@@ -47,7 +47,7 @@ void Bind(Engine& e, CodeListModule& c, const IdentModule& idents, CodeRef& ref,
           std::int64_t identIndex) {
     CodeStore::Position next = 0;
     CodeItem item = c.CodeList.Read(ref.at, next);
-    ref.index = identIndex;
+    ref.index = static_cast<std::int32_t>(identIndex);
     const TIdent& id = Ident(idents, identIndex);
     switch (item.kind) {
     case CODE_RELATIVE:
@@ -86,6 +86,11 @@ template <typename T> void Put(std::uint8_t* p, T v) {
 } // namespace
 
 CodeStore::Position CodeStore::push_back(const CodeItem& item) {
+    tail_ = NoTail;
+    return PushEntry(item);
+}
+
+CodeStore::Position CodeStore::PushEntry(const CodeItem& item) {
     const Position at = Aligned(end_);
     if (at / BlockSize >= blocks_.size())
         blocks_.push_back(std::make_unique<std::uint8_t[]>(BlockSize));
@@ -104,6 +109,15 @@ CodeStore::Position CodeStore::push_back(const CodeItem& item) {
         if (!sizeInTag) p[n++] = item.size;
         Put<std::uint64_t>(p + n, u);
         n += stored;
+    } else if (item.ref >= 0 && item.value == 0 && item.op == 0 && item.kind != CODE_EQU_OFFSET &&
+               item.kind != CODE_EQU_SIZE) {
+        // Binding gives these another kind only; an OFFSET or SIZE equate's entry becomes a
+        // constant of its value.
+        p[0] = ShortRecordTag;
+        p[1] = item.kind;
+        p[2] = item.size;
+        Put<std::uint32_t>(p + 3, static_cast<std::uint32_t>(item.ref));
+        n = ShortRecordBytes;
     } else {
         p[0] = RecordTag;
         p[1] = item.kind;
@@ -124,19 +138,15 @@ CodeItem CodeStore::Read(Position at, Position& next) const {
     return item;
 }
 
-CodeStore::Position CodeStore::PositionOf(std::size_t index) const {
-    Position at = marks_[index / MarkEvery];
-    for (std::size_t k = index % MarkEvery; k > 0; --k) Read(at, at);
-    return at;
-}
-
 CodeItem CodeStore::operator[](std::size_t index) const {
-    Position next = 0;
-    return Read(PositionOf(index), next);
+    Cursor cursor(*this, marks_[index / MarkEvery]);
+    for (std::size_t k = index % MarkEvery; k > 0; --k) cursor.Next();
+    return cursor.Next();
 }
 
 void CodeStore::Rewrite(Position at, std::uint8_t kind, std::int64_t value) {
     auto* p = blocks_[static_cast<std::size_t>(at / BlockSize)].get() + at % BlockSize;
+    if (p[0] == ShortRecordTag && value == 0) p[1] = kind;
     if (p[0] != RecordTag) return;
     p[1] = kind;
     Put<std::uint64_t>(p + 4, static_cast<std::uint64_t>(value));
@@ -147,6 +157,12 @@ std::int32_t CodeListModule::AddRef(const CodeRef& ref, std::string_view name) {
     Refs.back().nameAt = RefNames.size();
     RefNames.append(name);
     return static_cast<std::int32_t>(Refs.size() - 1);
+}
+
+std::uint32_t CodeListModule::ScopesIndex(IdentScopes at) {
+    const IdentScopes& last = RefScopes.back();
+    if (last.scope != at.scope || last.outer != at.outer) RefScopes.push_back(at);
+    return static_cast<std::uint32_t>(RefScopes.size() - 1);
 }
 
 std::string_view CodeListModule::RefName(std::size_t ref) const {
@@ -170,8 +186,7 @@ void ResetCodeList(CodeListModule& c) {
 }
 
 void UseScopesForLastRef(CodeListModule& c, std::int64_t scope, std::int64_t outerScope) {
-    c.Refs.back().scope = scope;
-    c.Refs.back().outerScope = outerScope;
+    c.Refs.back().scopes = c.ScopesIndex({scope, outerScope});
 }
 
 std::string_view CodeKindLabel(std::int64_t kind) {
@@ -249,6 +264,7 @@ struct EntrySlot {
 };
 
 [[gnu::noinline]] void AddRun(CodeListModule& c, std::int64_t segment) {
+    c.CodeList.EndRun();
     c.Runs.push_back({c.CodeListCount(), segment, 0});
 }
 
@@ -295,9 +311,8 @@ void AddRecordItem(CodeListModule& c, SegmentModule& segs, SectionState& section
     item.op = static_cast<std::uint8_t>(args.op);
     if (args.kind != CODE_VALUE) {
         CodeRef ref;
-        ref.index = args.identIndex;
-        ref.scope = CurrentSource(src).scope;
-        ref.outerScope = OuterSource(src).scope;
+        ref.index = static_cast<std::int32_t>(args.identIndex);
+        ref.scopes = c.ScopesIndex({CurrentSource(src).scope, OuterSource(src).scope});
         ref.location = LocationCounter(segs, section, false);
         item.ref = c.AddRef(ref, args.name);
         const bool named = args.kind == CODE_RELATIVE || args.kind == CODE_MEMORY ||
@@ -358,11 +373,12 @@ void ResolveCodeListNames(Engine& e, CodeListModule& c, IdentModule& idents) {
         CodeRef& ref = c.Refs[static_cast<std::size_t>(r)];
         if (ref.index >= 0) continue;
         const std::string_view name = c.RefName(static_cast<std::size_t>(r));
-        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
+        const IdentScopes at = c.ScopesOf(ref);
+        const std::int64_t idx = LookupIdentFrom(idents, name, at.scope, at.outer);
         if (idx >= 0)
             Bind(e, c, idents, c.Refs[static_cast<std::size_t>(r)], idx);
         else
-            WaitForIdent(c.Waits, name, ref.scope, ref.outerScope, r);
+            WaitForIdent(c.Waits, name, at.scope, at.outer, r);
     }
 }
 
@@ -442,7 +458,8 @@ struct SegmentWriter {
 
     // The identifier an entry names: its stored index, or found by name now.
     std::int64_t Lookup(const CodeRef& ref, std::string_view name) {
-        const std::int64_t idx = LookupIdentFrom(idents, name, ref.scope, ref.outerScope);
+        const IdentScopes& at = code.ScopesOf(ref);
+        const std::int64_t idx = LookupIdentFrom(idents, name, at.scope, at.outer);
         if (idx < 0) ReportAsmFatal(e, Named("Identifier not found [", name));
         return idx;
     }

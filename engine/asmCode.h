@@ -51,8 +51,11 @@ struct CodeItem {
 
 // The entries packed, as most are constants of a byte or two: a constant keeps a tag byte and
 // the value bytes above which all are sign or zero fill (two bytes for a byte of code); any
-// other entry a fixed record that binding rewrites in place. Blocks never move and are never
-// grown by copying; an entry never spans two blocks.
+// other entry a record that binding rewrites in place: a short one for a ref with neither
+// constant nor operator (most are, and binding changes only their kind). BYTE constants of 0
+// to 255 pushed one after another (code's bytes) are kept as a run: a tag, their count and
+// the bytes. A run never holds a block's end nor passes a mark. Blocks never move and are
+// never grown by copying; an entry never spans two blocks.
 class CodeStore {
     static constexpr std::size_t BlockSize = std::size_t{1} << 16;
     // Tag byte 0xFF: a record, 16 bytes with the tag; an entry of any form fits in it.
@@ -60,15 +63,22 @@ class CodeStore {
     static constexpr std::size_t MarkEvery = 64;
     // Tag of a constant: bits 0-3 the value bytes stored (0-8), bit 4 the fill above them
     // (clear zeros, set ones), bits 5-7 the size code, 7 meaning that the code follows in a
-    // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes).
+    // byte. A record holds kind, size, op, value (8 bytes) and ref (4 bytes); a short record
+    // (tag 0xFE, 7 bytes) kind, size and ref. No constant's tag is above 0xF8.
     static constexpr std::uint8_t RecordTag = 0xFF;
+    static constexpr std::uint8_t ShortRecordTag = 0xFE;
+    static constexpr std::size_t ShortRecordBytes = 7;
+    // Tag of a run of 2 to 255 BYTE constants: the count follows, then the bytes.
+    static constexpr std::uint8_t RunTag = 0xFD;
+    static constexpr std::uint8_t MaxRun = 255;
     static constexpr std::uint8_t SizeFollows = 7;
     // The tag of a BYTE constant that stores no byte; with one stored, the tag plus one.
     static constexpr std::uint8_t ByteTag = SIZE_BYTE << 5;
     static constexpr bool Little = std::endian::native == std::endian::little;
 
   public:
-    // Where an entry's bytes are; stable for the list's life.
+    // Where an entry's bytes are (for a byte of a run, where the run is); stable for the
+    // list's life.
     using Position = std::uint64_t;
 
     // Reads entries in list order from a position, a block at a time. Pushing entries makes
@@ -80,7 +90,20 @@ class CodeStore {
               offset_(static_cast<std::size_t>(at % BlockSize)) {}
         CodeItem Next() {
             CodeItem item;
-            Pass(Decode(block_->get() + offset_, item));
+            const std::uint8_t* p = block_->get() + offset_;
+            if (runLeft_ == 0 && p[0] == RunTag) {
+                runLeft_ = p[1];
+                offset_ += 2;
+                p += 2;
+            }
+            if (runLeft_ > 0) {
+                item.value = p[0];
+                item.size = SIZE_BYTE;
+                --runLeft_;
+                Pass(1);
+                return item;
+            }
+            Pass(Decode(p, item));
             return item;
         }
         // Passes the constants that come next, at most count, handing each one's value and
@@ -89,21 +112,34 @@ class CodeStore {
             const std::uint8_t* base = block_->get();
             std::size_t offset = offset_;
             std::size_t k = 0;
-            while (k < count && base[offset] != RecordTag) {
+            while (k < count && (runLeft_ > 0 || base[offset] < ShortRecordTag)) {
                 const std::uint8_t tag = base[offset];
-                // Code is mostly single bytes: a BYTE constant of its byte or of none (zero).
-                if (tag == (ByteTag | 1)) {
+                if (runLeft_ > 0 || tag == RunTag) {
+                    if (runLeft_ == 0) {
+                        runLeft_ = base[offset + 1];
+                        offset += 2;
+                    }
+                    const std::size_t n = std::min<std::size_t>(runLeft_, count - k);
+                    for (std::size_t i = 0; i < n; ++i) put(base[offset + i], SIZE_BYTE);
+                    offset += n;
+                    k += n;
+                    runLeft_ = static_cast<std::uint8_t>(runLeft_ - n);
+                    if (runLeft_ > 0) break; // the count ends inside the run
+                } else if (tag == (ByteTag | 1)) {
+                    // Code is mostly single bytes: a BYTE constant of its byte or of none (zero).
                     put(base[offset + 1], SIZE_BYTE);
                     offset += 2;
+                    ++k;
                 } else if (tag == ByteTag) {
                     put(0, SIZE_BYTE);
                     offset += 1;
+                    ++k;
                 } else {
                     CodeItem item;
                     offset += Decode(base + offset, item);
                     put(item.value, item.size);
+                    ++k;
                 }
-                ++k;
                 if (offset > BlockSize - RecordBytes) {
                     ++block_;
                     offset = 0;
@@ -127,21 +163,81 @@ class CodeStore {
 
         const std::unique_ptr<std::uint8_t[]>* block_;
         std::size_t offset_;
+        std::uint8_t runLeft_ = 0; // bytes of the run at offset_ not passed yet
     };
 
     // Appends an entry; where it is stored.
     Position push_back(const CodeItem& item);
     // Appends a constant with no operator; the common entry, so its usual case is inline.
     Position PushConstant(std::int64_t value, std::uint8_t size) {
+        if (size == SIZE_BYTE && static_cast<std::uint64_t>(value) <= 0xFF)
+            return PushByte(static_cast<std::uint8_t>(value));
+        tail_ = NoTail;
+        return PushSingle(value, size);
+    }
+    // Appends each byte as a BYTE constant, as PushConstant does; where the first is stored.
+    // Not empty.
+    Position PushBytes(std::span<const std::uint8_t> bytes) {
+        const Position first = PushByte(bytes[0]);
+        for (std::size_t i = 1; i < bytes.size(); ++i) PushByte(bytes[i]);
+        return first;
+    }
+    // The next entry starts no run with the ones before (it begins a segment's run of entries,
+    // which is read from its position).
+    void EndRun() { tail_ = NoTail; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Entry index: from the nearest mark, a short walk.
+    CodeItem operator[](std::size_t index) const;
+    // The entry stored at at, and the position of the entry after it; not for a run's bytes.
+    CodeItem Read(Position at, Position& next) const;
+    // A record's kind and value change in place (binding); constants are not records, and a
+    // short record keeps a value of 0.
+    void Rewrite(Position at, std::uint8_t kind, std::int64_t value);
+    // Bytes up to the end of the last entry.
+    std::uint64_t StoredBytes() const { return end_; }
+
+  private:
+    static constexpr Position NoTail = ~Position{0};
+
+    // A BYTE constant: it joins the single byte or the run stored last when both lie between
+    // two marks and in room of the block a record would leave.
+    Position PushByte(std::uint8_t b) {
         const auto offset = static_cast<std::size_t>(end_ % BlockSize);
-        // Past the start of a block with room for a record and not due a mark: no block or
-        // mark to add, and the entry starts where the last one ended.
+        if (Little && tail_ != NoTail && offset != 0 && offset + 2 <= BlockSize - RecordBytes &&
+            count_ % MarkEvery != 0) {
+            std::uint8_t* t = blocks_.back().get() + tail_ % BlockSize;
+            if (t[0] != RunTag) {
+                const std::uint8_t first = t[0] == ByteTag ? 0 : t[1];
+                t[0] = RunTag;
+                t[1] = 2;
+                t[2] = first;
+                t[3] = b;
+                end_ = tail_ + 4;
+                ++count_;
+                return tail_;
+            }
+            if (t[1] < MaxRun) {
+                ++t[1];
+                blocks_.back()[offset] = b;
+                ++end_;
+                ++count_;
+                return tail_;
+            }
+        }
+        tail_ = PushSingle(b, SIZE_BYTE);
+        return tail_;
+    }
+    // A constant of its own: inline past the start of a block with room for a record and not
+    // due a mark (no block or mark to add; it starts where the last entry ended).
+    Position PushSingle(std::int64_t value, std::uint8_t size) {
+        const auto offset = static_cast<std::size_t>(end_ % BlockSize);
         if (!Little || offset == 0 || offset > BlockSize - RecordBytes || size >= SizeFollows ||
             count_ % MarkEvery == 0) {
             CodeItem item;
             item.value = value;
             item.size = size;
-            return push_back(item);
+            return PushEntry(item);
         }
         std::uint8_t* p = blocks_.back().get() + offset;
         const auto u = static_cast<std::uint64_t>(value);
@@ -154,44 +250,9 @@ class CodeStore {
         ++count_;
         return at;
     }
-    // Appends each byte as a BYTE constant, the entries PushConstant makes of them; where the
-    // first is stored. Not empty.
-    Position PushBytes(std::span<const std::uint8_t> bytes) {
-        const auto offset = static_cast<std::size_t>(end_ % BlockSize);
-        const std::size_t n = bytes.size();
-        const std::size_t sinceMark = count_ % MarkEvery;
-        // Each takes at most two bytes; none may start a block or be due a mark.
-        if (!Little || offset == 0 || offset + 2 * n > BlockSize - RecordBytes || sinceMark == 0 ||
-            n > MarkEvery - sinceMark) {
-            const Position first = PushConstant(bytes[0], SIZE_BYTE);
-            for (std::size_t i = 1; i < n; ++i) PushConstant(bytes[i], SIZE_BYTE);
-            return first;
-        }
-        std::uint8_t* p = blocks_.back().get() + offset;
-        const Position first = end_;
-        for (const std::uint8_t b : bytes) {
-            const unsigned stored = b != 0 ? 1 : 0;
-            p[0] = static_cast<std::uint8_t>(stored | unsigned{SIZE_BYTE} << 5);
-            p[1] = b;
-            p += 1 + stored;
-        }
-        end_ = first + static_cast<Position>(p - (blocks_.back().get() + offset));
-        count_ += n;
-        return first;
-    }
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    // Entry index: from the nearest mark, a short walk.
-    CodeItem operator[](std::size_t index) const;
-    Position PositionOf(std::size_t index) const;
-    // The entry stored at at, and the position of the entry after it.
-    CodeItem Read(Position at, Position& next) const;
-    // A record's kind and value change in place (binding); constants are not records.
-    void Rewrite(Position at, std::uint8_t kind, std::int64_t value);
-    // Bytes up to the end of the last entry.
-    std::uint64_t StoredBytes() const { return end_; }
+    // push_back without ending a run.
+    Position PushEntry(const CodeItem& item);
 
-  private:
     template <typename T> static T Get(const std::uint8_t* p) {
         T v = 0;
         if constexpr (Little) {
@@ -212,6 +273,12 @@ class CodeStore {
             item.value = static_cast<std::int64_t>(Get<std::uint64_t>(p + 4));
             item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 12));
             return RecordBytes;
+        }
+        if (p[0] == ShortRecordTag) {
+            item.kind = p[1];
+            item.size = p[2];
+            item.ref = static_cast<std::int32_t>(Get<std::uint32_t>(p + 3));
+            return ShortRecordBytes;
         }
         const std::size_t stored = p[0] & 0x0Fu;
         const bool ones = (p[0] & 0x10u) != 0;
@@ -238,16 +305,20 @@ class CodeStore {
     std::vector<Position> marks_; // position of every MarkEvery-th entry
     Position end_ = 0;
     std::size_t count_ = 0;
+    Position tail_ = NoTail; // the last entry, when a BYTE constant of 0 to 255 may join it
 };
 
-// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name.
+// An entry's reference. Its name is kept in the list's RefNames, up to the next ref's name;
+// the scopes it resolves in are a pair in the list's RefScopes, shared by the refs made one
+// after another in one source.
 struct CodeRef {
-    std::int64_t index = -1; // identifier, or segment for kinds 64 and 65; -1 = not yet known
-    std::int64_t scope = 0;  // scopes of the source that made the entry
-    std::int64_t outerScope = 0;
     std::int64_t location = 0;  // the entry's own location in the labels' space
     CodeStore::Position at = 0; // where the entry is stored
     std::uint64_t nameAt = 0;   // where its name begins in RefNames
+    // Identifier, or segment for kinds 64 and 65; -1 = not yet known. 32 bits: no table of
+    // the engine comes near 2^31 records.
+    std::int32_t index = -1;
+    std::uint32_t scopes = 0; // index into RefScopes
 };
 
 struct SegmentRun {
@@ -261,6 +332,8 @@ struct CodeListModule {
     // Blocks rather than one array: refs keep their addresses.
     std::deque<CodeRef> Refs;
     std::string RefNames; // the names of the refs, one after another
+    // The scopes of the sources that made the refs; the first pair is for refs made without.
+    std::vector<IdentScopes> RefScopes = std::vector<IdentScopes>(1);
     std::vector<SegmentRun> Runs;
     std::int64_t EntryBytes = 0; // the bytes all entries write, for sizing the segment data
     // Late resolution: refs never tried yet, and refs waiting for an identifier that their
@@ -272,6 +345,9 @@ struct CodeListModule {
     // Appends a ref named name; its index.
     std::int32_t AddRef(const CodeRef& ref, std::string_view name);
     std::string_view RefName(std::size_t ref) const;
+    // The index of a pair of scopes in RefScopes: the last one's when it is the same.
+    std::uint32_t ScopesIndex(IdentScopes at);
+    const IdentScopes& ScopesOf(const CodeRef& ref) const { return RefScopes[ref.scopes]; }
 };
 
 // An entry with every field, as the engine table viewer shows it.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <span>
 
 #include "DiskCmd.h"
 #include "FileSys.h"
@@ -225,11 +227,57 @@ void NameItem(const DataScope& d, std::int32_t sizeCode, std::int64_t elem) {
 
 } // namespace
 
+namespace {
+
+// Plain byte numbers of a DB line, placed together as the entries each would make: nothing
+// that reads them can see the location counter. Placed before anything else is read.
+class PendingBytes {
+  public:
+    explicit PendingBytes(const DataScope& d) : d_(d) {}
+    // False when the bytes were taken into the statement's number.
+    bool Add(std::int64_t v) {
+        bytes_[n_++] = static_cast<std::uint8_t>(v);
+        return n_ < bytes_.size() || Place();
+    }
+    // False after a message.
+    bool Place() {
+        if (n_ == 0) return true;
+        const std::span<const std::uint8_t> all(bytes_.data(), n_);
+        n_ = 0;
+        return EmitByteItems(d_.e, d_.code, d_.segs, d_.section, all) &&
+               !StatementFailed(d_.errors);
+    }
+
+  private:
+    const DataScope& d_;
+    std::array<std::uint8_t, 32> bytes_{};
+    std::size_t n_ = 0;
+};
+
+} // namespace
+
 void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode) {
     const std::int64_t offset = LocationCounter(d.segs, d.section, true);
     const std::int64_t elem = SizeCodeBytes(sizeCode);
+    PendingBytes pending(d);
     for (;;) {
         LineSkipBlanks(d.scan);
+        // The evaluator's short path, as EvalSized takes it first.
+        std::int64_t plain = 0;
+        if (sizeCode == SIZE_BYTE && TakeSizedNumber(d.scan, d.parse, d.errors, sizeCode, plain)) {
+            if (plain >= 0) {
+                if (!pending.Add(plain)) return;
+            } else {
+                if (!pending.Place()) return;
+                EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, plain);
+                if (StatementFailed(d.errors)) return;
+            }
+            LineSkipBlanks(d.scan);
+            if (LineChar(d.scan) != ',') break;
+            LineNextChar(d.scan.Src);
+            continue;
+        }
+        if (!pending.Place()) return;
         const char c = LineChar(d.scan);
         if (c == '"' || c == '\'') {
             std::string chars;
@@ -248,6 +296,7 @@ void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode
         if (LineChar(d.scan) != ',') break;
         LineNextChar(d.scan.Src);
     }
+    if (!pending.Place()) return;
     if (!StatementFailed(d.errors) && !name.empty())
         DefineMemoryIdent(d.e, name, static_cast<std::uint8_t>(sizeCode), elem, offset);
 }

@@ -28,6 +28,7 @@ struct DataScope {
     const IdentModule& idents;
     const ValuePoolModule& pool;
     ErrorCounters& errors;
+    ParseModule& parse;
 };
 
 // The size code of DB .. DT; SIZE_NONE for any other word.

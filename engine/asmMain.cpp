@@ -379,18 +379,14 @@ WordFacets ClassifyFirstWord(Engine& e, const std::string& word, std::uint64_t h
         }
     }
     if (word.empty()) return {};
-    const WordFacets* f = k.Find(word, hash);
-    return f == nullptr ? WordFacets{} : *f;
+    // The probe here, inline: every line takes it.
+    const KnownWordIndex::Entry* entries = k.Entries.data();
+    const std::uint32_t at = k.Index.Find(
+        hash, [entries, &word](std::uint32_t i) { return WordIs(entries[i].word, word); });
+    return at == zfs::NameIndex::kEmpty ? WordFacets{} : entries[at].facets;
 }
 
 } // namespace
-
-const WordFacets* KnownWordIndex::Find(std::string_view word, std::uint64_t hash) const {
-    const Entry* entries = Entries.data();
-    const std::uint32_t at = Index.Find(
-        hash, [entries, word](std::uint32_t i) { return WordIs(entries[i].word, word); });
-    return at == zfs::NameIndex::kEmpty ? nullptr : &entries[at].facets;
-}
 
 WordFacets* KnownWordIndex::Add(std::string_view word, std::uint64_t hash) {
     if (word.empty()) return nullptr;
@@ -408,7 +404,9 @@ bool DispatchLine(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
     if (src.position >= 1 && src.position <= src.length) {
         const char c = src.LineText()[static_cast<std::size_t>(src.position - 1)];
-        if ((c == 'I' || c == 'i' || c == '.') && TakePlainInstrLine(e.Encoder)) return true;
+        // A plain line begins in its first column: one indented goes the full way.
+        if ((c == 'I' || c == 'i' || c == '.') && src.indent == 0 && TakePlainInstrLine(e.Encoder))
+            return true;
     }
     DispatchLineInFull(e);
     return false;
@@ -416,7 +414,7 @@ bool DispatchLine(Engine& e) {
 
 void DispatchLineInFull(Engine& e) {
     MainState& m = e.Main;
-    const bool secondMayEnd = LineGetNameThenMayBe(e, m.FirstWord, "ENDM", "ENDO");
+    const bool secondMayEnd = LineGetNameThenMayBe(e, Scanner(e), m.FirstWord, "ENDM", "ENDO");
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
@@ -434,7 +432,7 @@ void DispatchLineInFull(Engine& e) {
     LineSetPosition(e, afterFirst);
     const std::uint64_t hash = IdentNameHash(m.FirstWord);
     const WordFacets facets = ClassifyFirstWord(e, m.FirstWord, hash);
-    const bool block = HandleBlockDirective(e, facets.block);
+    const bool block = facets.block != nullptr && HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;
     if (block) {
         EndStatement(e);
@@ -450,7 +448,7 @@ void DispatchLineInFull(Engine& e) {
         facets.directive(e);
     else
         Fallback(e, facets, hash);
-    if (!StatementFailed(e.Errors)) EndStatement(e);
+    if (!StatementFailed(e.Errors)) ExpectEndOfLine(e, Scanner(e));
 }
 
 void AddRunInput(Engine& e, std::string_view path) {
@@ -519,11 +517,12 @@ void OpenTopLevel(Engine& e, const std::string& name) {
 
 void ShowSourceInfo(Engine& e) {
     const TSource& src = CurrentSource(e.Src);
-    const std::string_view text = src.LineText();
     MainState& m = e.Main;
     m.ShownSourceCaption.assign("[").append(src.name).append("]");
     e.Host.SetInfoLabel(InfoLabel::CurrentSource, m.ShownSourceCaption, src.name);
-    m.ShownLineCaption.assign("[").append(text).append("]");
+    // The line as written: its leading spaces were not stored with it.
+    m.ShownLineCaption.assign("[").append(src.indent, ' ').append(src.LineText()).append("]");
+    const std::string_view text(m.ShownLineCaption.data() + 1, m.ShownLineCaption.size() - 2);
     e.Host.SetInfoLabel(InfoLabel::CurrentLine, m.ShownLineCaption, text);
     const std::int64_t n = src.currentLine > src.lineCount ? src.lineCount : src.currentLine;
     const std::string count = std::to_string(n) + " of " + std::to_string(src.lineCount);

@@ -52,8 +52,6 @@ struct KnownWordIndex {
     std::size_t Instrs = 0;    // the instruction table's size at the last look
     std::size_t Mnemonics = 0; // its mnemonics taken in, by number
 
-    // The facets of word, nullptr when it has none.
-    const WordFacets* Find(std::string_view word, std::uint64_t hash) const;
     // The facets of word, added empty when absent; nullptr for the empty word.
     WordFacets* Add(std::string_view word, std::uint64_t hash);
 };

@@ -1,5 +1,7 @@
 #include "asmOut.h"
 
+#include <algorithm>
+
 #include "asmCode.h"
 #include "asmDisp.h"
 #include "asmError.h"
@@ -97,34 +99,47 @@ bool SelectOutputByName(OutputModule& m, std::string_view name) {
     return true;
 }
 
-void SizeOutputImage(OutputModule& m, const ValuePoolModule& pool, std::int64_t total,
-                     std::int64_t from) {
-    if (total < 0) total = 0;
-    const auto t = static_cast<std::size_t>(total);
-    const std::size_t f = from < 0 ? 0 : static_cast<std::size_t>(from);
-    m.OutputImage.resize(t);
+std::uint8_t OutputImageByte(const OutputModule& m, const SegmentModule& segs, std::int64_t i) {
+    const auto head = static_cast<std::int64_t>(m.ImageHead.size());
+    if (i < head) return m.ImageHead[static_cast<std::size_t>(i)];
+    i -= head;
+    if (i < m.ImageDataSize) return segs.SegmentBytes[static_cast<std::size_t>(i)];
+    return m.ImageFill[static_cast<std::size_t>(i - m.ImageDataSize)];
+}
+
+std::vector<std::uint8_t> OutputImageBytes(const OutputModule& m, const SegmentModule& segs) {
+    std::vector<std::uint8_t> out(m.ImageHead);
+    out.insert(out.end(), segs.SegmentBytes.begin(),
+               segs.SegmentBytes.begin() + static_cast<std::ptrdiff_t>(m.ImageDataSize));
+    out.insert(out.end(), m.ImageFill.begin(), m.ImageFill.end());
+    return out;
+}
+
+namespace {
+
+// The file is the header (cut or padded with zeros to its size), the segment data and the
+// output's fill pattern (cycling from its first entry) or zeros, cut to the total size.
+void GenerateOutputImage(Engine& e, OutputModule& m, const ValuePoolModule& pool,
+                         std::int64_t headerSize, const std::vector<std::uint8_t>& data) {
+    DisplayMessage(e, "------ START GENERATING OUTPUT FILE [" + TimeStampText(true) + "] ------");
+    const std::uint64_t total = m.TotalSize < 0 ? 0 : static_cast<std::uint64_t>(m.TotalSize);
+    const std::uint64_t head =
+        std::min(headerSize < 0 ? 0 : static_cast<std::uint64_t>(headerSize), total);
+    m.ImageHead.resize(static_cast<std::size_t>(head));
+    const std::uint64_t used = std::min<std::uint64_t>(data.size(), total - head);
+    m.ImageDataSize = static_cast<std::int64_t>(used);
+    m.ImageFill.resize(static_cast<std::size_t>(total - head - used));
     const TOutput* o = CurrentOutput(m);
     std::int64_t k = 0;
-    for (std::size_t i = f; i < t; ++i) {
-        std::uint8_t b = 0;
+    for (std::uint8_t& b : m.ImageFill) {
+        b = 0;
         if (o != nullptr && o->patternLength > 0) {
             const std::uint64_t at = static_cast<std::uint64_t>(o->patternStart) +
                                      static_cast<std::uint64_t>(k % o->patternLength);
             b = PoolLowByte(pool, at);
             ++k;
         }
-        m.OutputImage[i] = b;
     }
-}
-
-namespace {
-
-void GenerateOutputImage(Engine& e, OutputModule& m, const ValuePoolModule& pool,
-                         std::int64_t headerSize, const std::vector<std::uint8_t>& data) {
-    DisplayMessage(e, "------ START GENERATING OUTPUT FILE [" + TimeStampText(true) + "] ------");
-    m.OutputImage.resize(static_cast<std::size_t>(headerSize));
-    m.OutputImage.insert(m.OutputImage.end(), data.begin(), data.end());
-    SizeOutputImage(m, pool, m.TotalSize, headerSize + static_cast<std::int64_t>(data.size()));
     DisplayMessage(e, "------ END GENERATING OUTPUT FILE [" + TimeStampText(true) + "] ------");
 }
 
@@ -142,7 +157,11 @@ void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderMo
     auto clean = [&] { return ErrorCount(e) == 0; };
     if (clean()) OutputOffSegmentsLast(e, segs);
     if (clean()) PrepareHeader(e, hdr, pool, header);
-    if (clean()) BuildHeader(e, hdr, pool, segs, o, header, m.TotalSize, m.OutputImage);
+    if (clean()) {
+        m.ImageDataSize = 0;
+        m.ImageFill.clear();
+        BuildHeader(e, hdr, pool, segs, o, header, m.TotalSize, m.ImageHead);
+    }
     if (clean()) GenerateOutputImage(e, m, pool, HeaderSize(hdr, header), segs.SegmentBytes);
     if (!clean()) return;
     if (o->sizeLimit > 0 && m.OutputImageSize() > o->sizeLimit) {

@@ -32,12 +32,23 @@ struct TOutput {
 struct OutputModule {
     zfs::NamedTable<TOutput> OutputTable;
     std::int64_t CurrentOutputIndex = -1;
-    std::vector<std::uint8_t> OutputImage; // the file built by the last run
-    std::int64_t TotalSize = 0;            // T, computed while the header is built
+    // The file built by the last run: the header's bytes, then the first ImageDataSize bytes
+    // of the segment data (kept by the segments, not copied), then the fill after them.
+    std::vector<std::uint8_t> ImageHead;
+    std::int64_t ImageDataSize = 0;
+    std::vector<std::uint8_t> ImageFill;
+    std::int64_t TotalSize = 0; // T, computed while the header is built
 
     std::int64_t OutputCount() const { return static_cast<std::int64_t>(OutputTable.size()); }
-    std::int64_t OutputImageSize() const { return static_cast<std::int64_t>(OutputImage.size()); }
+    std::int64_t OutputImageSize() const {
+        return static_cast<std::int64_t>(ImageHead.size() + ImageFill.size()) + ImageDataSize;
+    }
 };
+
+// Byte i (below OutputImageSize) of the file built by the last run.
+std::uint8_t OutputImageByte(const OutputModule& m, const SegmentModule& segs, std::int64_t i);
+// The whole file built by the last run.
+std::vector<std::uint8_t> OutputImageBytes(const OutputModule& m, const SegmentModule& segs);
 
 void ResetOutputs(OutputModule& m);
 std::int64_t FindOutput(const OutputModule& m, std::string_view name);
@@ -50,10 +61,6 @@ const TOutput* CurrentOutput(const OutputModule& m);
 // A line naming an output selects it; false when the word names none.
 bool SelectOutputByName(OutputModule& m, std::string_view name);
 
-// The image becomes total bytes; bytes from position from on are the output's fill pattern
-// (cycling from its first entry) or 0.
-void SizeOutputImage(OutputModule& m, const ValuePoolModule& pool, std::int64_t total,
-                     std::int64_t from);
 // The build step: segment data, header, image, size limit, the file and its name.
 void BuildOutput(Engine& e, OutputModule& m, const SegmentModule& segs, HeaderModule& hdr,
                  ValuePoolModule& pool);

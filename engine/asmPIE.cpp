@@ -611,7 +611,17 @@ class FixedBytes {
     bool Place(const InstrScope& in) {
         const std::span<const std::uint8_t> all(bytes_.data(), n_);
         n_ = 0;
+        ++places_;
         return EmitByteItems(in.e, in.code, in.segs, in.section, all);
+    }
+    // Keeps the bytes not yet placed into the match, when none were placed before them.
+    void KeepIn(InstrMatch& match, std::uint8_t bits, const X86Register* const (&named)[2]) const {
+        if (places_ != 0) return;
+        match.fixed = bytes_;
+        match.fixedCount = static_cast<std::uint8_t>(n_);
+        match.fixedBits = bits;
+        match.fixedNamed[0] = named[0];
+        match.fixedNamed[1] = named[1];
     }
     // "Invalid instruction data!" after the bytes before it; false.
     bool Invalid(const InstrScope& in) {
@@ -621,8 +631,9 @@ class FixedBytes {
 
   private:
     // Prefix, 67h, 66h, override, two opcode bytes, ModR/M and trailer.
-    std::array<std::uint8_t, 8> bytes_;
+    std::array<std::uint8_t, 8> bytes_{};
     std::size_t n_ = 0;
+    int places_ = 0;
 };
 
 // The current location of the active segment, for a relocation.
@@ -751,13 +762,29 @@ bool EmitOperandFields(const InstrScope& in, const InstrCode& c, const InstrOper
     return true;
 }
 
-bool EncodeEntry(const InstrScope& in, const InstrCode& c) {
+// What an operand's name adds to the match's codes for the fixed bytes: the register it
+// names, if any. A register operand's codes tell the register already (nullptr).
+const X86Register* NamedRegister(const InstrOperand& o) {
+    if ((o.typeCode >= OPT_REG8 && o.typeCode <= OPT_TESTREG) || o.name.empty()) return nullptr;
+    return FindX86Register(o.name);
+}
+
+// Whether an entry has no field and no segment word after its fixed bytes.
+bool FixedOnly(const InstrCode& c) {
+    for (const InstrOperandFields& f : c.fields)
+        if (f.relative != 0 || f.displacement != 0 || f.immediate != 0) return false;
+    return c.segmentWord == 0 && c.segmentDword == 0;
+}
+
+// Builds and places the entry's bytes before its fields; false after the message. Keeps
+// them in the match when they were placed at once and nothing failed. Apart: a statement of a
+// shape seen before takes the kept bytes.
+[[gnu::noinline]] bool BuildFixedBytes(const InstrScope& in, InstrMatch& match, bool seg32,
+                                       const X86Register* const (&named)[2]) {
+    const InstrCode& c = match.code;
     const InstrOperand& o1 = in.instrs.Operands[0];
     const InstrOperand& o2 = in.instrs.Operands[1];
     const std::string_view m1 = ModRMName(o1), m2 = ModRMName(o2);
-    const std::int64_t seg = ActiveSegment(in.segs, in.section);
-    const bool seg32 = seg >= 0 && seg < in.segs.SegmentCount() &&
-                       in.segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
     bool address32 = seg32;
 
     FixedBytes fixed;
@@ -794,10 +821,31 @@ bool EncodeEntry(const InstrScope& in, const InstrCode& c) {
     }
 
     if (c.modrm != InstrModRM::NONE && !AddModRMByte(in, c, fixed, m1, m2, address32)) return false;
-    if (!fixed.AddGiven(in, c.trailer) || !fixed.Place(in)) return false;
-    if (c.relocate && !RelocateHere(in)) return false;
+    if (!fixed.AddGiven(in, c.trailer)) return false;
+    if (!StatementFailed(in.errors)) fixed.KeepIn(match, seg32 ? 32 : 16, named);
+    return fixed.Place(in);
+}
 
-    return EmitOperandFields(in, c, o1, o2);
+bool EncodeEntry(const InstrScope& in, InstrMatch& match) {
+    const InstrCode& c = match.code;
+    const InstrOperand& o1 = in.instrs.Operands[0];
+    const InstrOperand& o2 = in.instrs.Operands[1];
+    const std::int64_t seg = ActiveSegment(in.segs, in.section);
+    const bool seg32 = seg >= 0 && seg < in.segs.SegmentCount() &&
+                       in.segs.SegmentTable[static_cast<std::size_t>(seg)].bits == 32;
+    // The bytes before the fields depend on nothing else but the entry, the segment's bits
+    // and the registers the operands name.
+    const X86Register* const named[2] = {NamedRegister(o1), NamedRegister(o2)};
+    if (match.fixedBits == (seg32 ? 32 : 16) && match.fixedNamed[0] == named[0] &&
+        match.fixedNamed[1] == named[1]) {
+        if (!EmitByteItems(in.e, in.code, in.segs, in.section,
+                           std::span<const std::uint8_t>(match.fixed.data(), match.fixedCount)))
+            return false;
+    } else if (!BuildFixedBytes(in, match, seg32, named)) {
+        return false;
+    }
+    if (c.relocate && !RelocateHere(in)) return false;
+    return match.fixedOnly || EmitOperandFields(in, c, o1, o2);
 }
 
 void WriteLevelMessage(const InstrScope& in, int level) {
@@ -1130,11 +1178,12 @@ std::int32_t FirstInChains(InstrModule& m, std::uint32_t number, const InstrOper
         slot.type1 = entry.type1;
         slot.type2 = entry.type2;
         slot.code = DecodeInstrData(entry.data);
+        slot.fixedOnly = FixedOnly(slot.code);
     }
 }
 
-const InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
-                               const InstrOperand& o2) {
+InstrMatch& FirstFitting(InstrModule& m, std::uint32_t number, const InstrOperand& o1,
+                         const InstrOperand& o2) {
     constexpr std::size_t slots = 256;
     if (m.Matches.empty()) m.Matches.resize(slots);
     const std::uint64_t codes = static_cast<std::uint64_t>(o1.typeCode) << 48 |
@@ -1208,7 +1257,7 @@ bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_
     }
     bool written[2] = {false, false};
     if (!ReadOperands(in, written)) return true;
-    const InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
+    InstrMatch& match = FirstFitting(m, number, m.Operands[0], m.Operands[1]);
     // An operand written without a type (such as [BP]) fits only a type-0 entry, which would
     // drop it: the statement is refused rather than built without it.
     if (match.entry < 0 || (written[0] && match.type1 == OPT_NONE) ||
@@ -1216,7 +1265,7 @@ bool EncodeNumbered(const InstrScope& in, std::string_view mnemonic, std::int32_
         ReportAsmError(in.e, "Illegal use of [" + std::string(mnemonic) + "]!");
         return true;
     }
-    if (LevelAllows(in, match.code) && EncodeEntry(in, match.code)) m.InstrEncoded = true;
+    if (LevelAllows(in, match.code) && EncodeEntry(in, match)) m.InstrEncoded = true;
     return true;
 }
 
@@ -1443,15 +1492,11 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     TSource& src = CurrentSource(s);
     const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
     const SourceModule::LineStart start = s.CursorAt(first);
-    if (src.kind != SOURCE_FILE || start.file == nullptr || start.file->ends == LineEnds::Mixed ||
-        !NothingRereadsTheLine(in, src))
-        return;
-    // The lines are read in their file's bytes: a line's end is found where its shape ends. A
-    // file's bytes are a string's, which ends in a NUL.
-    static_assert(std::is_same_v<decltype(LoadedFile::bytes), std::string>);
-    const std::string_view bytes = start.file->bytes;
-    const char* const text = bytes.data();
-    const std::size_t size = bytes.size();
+    if (src.kind != SOURCE_FILE || start.file == nullptr || !NothingRereadsTheLine(in, src)) return;
+    // The lines are read where they are stored: each one is a byte counting its leading
+    // spaces, its text and an LF, so every word of the shape ends within its line.
+    const char* const text = start.file->bytes.get();
+    const std::size_t size = start.file->used;
     const std::int64_t end = src.firstLine + src.lineCount; // past the source's last line
     std::int64_t index = first;
     std::size_t at = start.at;
@@ -1475,30 +1520,28 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
         const bool sameHead = !head.empty() && at + head.size() < size &&
                               SameBytes(text + at, head.data(), head.size());
+        // (The head holds the line's count of leading spaces, which is none.)
         if (sameHead) {
             p.codes = at + head.size();
             if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
         } else {
+            // A plain line begins in its first column: one indented goes the full way.
             p.name = {};
-            if (!ReadPlainInstr<true>(text, at, size, p)) break;
+            if (text[at] != 0 || !ReadPlainInstr<true>(text, at + 1, size, p)) break;
         }
         // Blanks and a comment may follow the data word, or the line's end at once.
         const bool blanks = p.after < size && IsBlank(text[p.after]);
         const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
-        const char c = text[after]; // NUL at the end
-        std::size_t next = size;
+        const char c = text[after];
+        std::size_t next = 0;
         std::size_t ends = after;
-        if (c == '\n' || c == '\r') {
-            next = after + (c == '\r' ? 2 : 1); // a CR is there only before an LF
+        if (c == '\n') {
+            next = after + 1;
         } else if (c == ';' && blanks) {
-            if (const void* lf = std::memchr(text + after, '\n', size - after)) {
-                next = static_cast<std::size_t>(static_cast<const char*>(lf) - text) + 1;
-                ends = next - 1;
-                if (start.file->ends == LineEnds::CrLf && text[ends - 1] == '\r') --ends;
-            } else {
-                ends = size;
-            }
-        } else if (after != size) {
+            const void* lf = std::memchr(text + after, '\n', size - after);
+            ends = static_cast<std::size_t>(static_cast<const char*>(lf) - text);
+            next = ends + 1;
+        } else {
             break;
         }
         const std::string_view data(text + p.data, InstrDataLength);
@@ -1521,9 +1564,10 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     s.CursorPast(index - 1, at);
     src.currentLine += index - first;
     src.usesOwnText = false;
-    src.lineView = bytes.substr(lineStart, lineEnd - lineStart);
+    src.lineView = std::string_view(text + lineStart + 1, lineEnd - lineStart - 1);
+    src.indent = 0;
     src.length = static_cast<std::int64_t>(src.lineView.size());
-    src.position = static_cast<std::int64_t>(position - lineStart) + 1;
+    src.position = static_cast<std::int64_t>(position - lineStart);
 }
 
 void HandleInstr(const InstrScope& in) {

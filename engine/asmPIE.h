@@ -376,6 +376,8 @@ class InstrChainIndex {
 // time (-1: none fits), with its type codes and its data decoded: a program repeats few
 // operand shapes, each of which would otherwise look up to four chains again. Valid only for
 // the generation it was found in.
+struct X86Register;
+
 struct InstrMatch {
     std::uint64_t generation = 0; // 0: never filled
     std::uint64_t codes = 0;
@@ -384,6 +386,14 @@ struct InstrMatch {
     std::uint16_t type1 = 0;
     std::uint16_t type2 = 0;
     InstrCode code;
+    // The entry's bytes before its fields, kept once built, with what they were built for:
+    // the segment's bits (16 or 32; 0: none kept) and the registers the operands named
+    // besides their codes.
+    std::uint8_t fixedBits = 0;
+    std::uint8_t fixedCount = 0;
+    std::array<std::uint8_t, 8> fixed{};
+    const X86Register* fixedNamed[2] = {nullptr, nullptr};
+    bool fixedOnly = false; // no field and no segment word follows the fixed bytes
 };
 
 struct InstrModule {

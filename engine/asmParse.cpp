@@ -72,15 +72,6 @@ namespace {
 
 } // namespace
 
-bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
-    const std::size_t start = i;
-    while (i < end && IsPlainNameCharacter(text[i])) ++i;
-    if (i < end && IsNameCharacter(text[i])) return false;
-    out.resize(i - start);
-    for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
-    return true;
-}
-
 void LineGetNameInto(Engine& e, LineScanner s, std::string& out) {
     out.clear();
     TSource& src = CurrentSource(s.Src);
@@ -108,23 +99,6 @@ bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std:
                                 std::string_view b) {
     LineGetNameInto(e, s, out);
     return LineNextNameMayBe(s.Src, s.Aliases, a, b);
-}
-
-bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
-                    std::string_view b) {
-    i = SkipBlanksIn(text, i, end);
-    if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
-    if (text[i] == '@') return true;
-    const std::size_t start = i;
-    while (i < end && IsPlainNameCharacter(text[i])) ++i;
-    if (i < end && text[i] == '~') return true;
-    auto is = [&](std::string_view keyword) {
-        if (i - start != keyword.size()) return false;
-        for (std::size_t k = 0; k < keyword.size(); ++k)
-            if (UpperChar(text[start + k]) != keyword[k]) return false;
-        return true;
-    };
-    return is(a) || is(b);
 }
 
 bool LineNextNameMayBe(const SourceModule& sources, const AliasModule& aliases, std::string_view a,

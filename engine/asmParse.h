@@ -117,8 +117,9 @@ inline void LineNextChar(SourceModule& s) {
 inline void LineSkipBlanks(LineScanner s) {
     // LineChar's reading, with the line looked up once for the whole run of blanks.
     TSource& src = CurrentSource(s.Src);
-    const std::string_view text = src.LineText();
     std::int64_t p = src.position;
+    if (p > src.length) return; // past the end: nothing to skip
+    const std::string_view text = src.LineText();
     if (p >= 1 && s.Aliases.CharAliasTable.empty()) {
         const auto end = static_cast<std::size_t>(src.length > 0 ? src.length : 0);
         src.position = static_cast<std::int64_t>(
@@ -181,10 +182,34 @@ inline void LineSkipChar(LineScanner s, char c) {
 
 // A name of plain characters that the word ends with, upper-cased into out; false when the
 // word holds more (a tilde), which only the full reader handles. i ends after the name.
-bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out);
-// LineNextNameMayBe over the bytes as they stand (no aliases), from index i.
-bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
-                    std::string_view b);
+inline bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std::string& out) {
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && IsNameCharacter(text[i])) return false;
+    out.resize(i - start);
+    for (std::size_t k = start; k < i; ++k) out[k - start] = UpperChar(text[k]);
+    return true;
+}
+
+// LineNextNameMayBe over the bytes as they stand (no aliases), from index i. Inline: every
+// line asks after its first word.
+inline bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
+                           std::string_view b) {
+    i = SkipBlanksIn(text, i, end);
+    if (i >= end || !IsNameStart(text[i])) return false; // no name: the empty word
+    if (text[i] == '@') return true;
+    const std::size_t start = i;
+    while (i < end && IsPlainNameCharacter(text[i])) ++i;
+    if (i < end && text[i] == '~') return true;
+    auto is = [&](std::string_view keyword) {
+        if (i - start != keyword.size()) return false;
+        for (std::size_t k = 0; k < keyword.size(); ++k)
+            if (UpperChar(text[start + k]) != keyword[k]) return false;
+        return true;
+    };
+    return is(a) || is(b);
+}
+
 // The full readings of the two below, for what they do not read in place.
 std::string_view LineGetNameViewInFull(Engine& e, LineScanner s, ParseModule& p);
 bool LineGetNameThenMayBeInFull(Engine& e, LineScanner s, std::string& out, std::string_view a,
@@ -289,6 +314,8 @@ Status ExpectEndOfLine(Engine& e);
 // The same as a statement's last step, which nothing follows.
 void EndStatement(Engine& e);
 inline void ExpectEndOfLine(Engine& e, LineScanner s) {
+    // Most statements read their line to the end; there no blank is left to skip.
+    if (AtEndOfLine(s.Src)) return;
     LineSkipBlanks(s);
     if (!AtEndOfLine(s.Src) && LineChar(s) != ';')
         ReportAsmError(e, "Syntax Error! [Expected end of line]!");
@@ -358,18 +385,30 @@ inline bool PlainNumberExpression(const SourceModule& sources, const AliasModule
         SkipBlanksIn(text.data(), static_cast<std::size_t>(src.position - 1), text.size());
     const std::size_t first = i;
     if (i >= text.size() || !IsDecDigit(text[i])) return false;
+    // Both readings in the one scan, in wrapping arithmetic as HexToInt64 sums.
     bool letters = false;
-    for (; i < text.size() && IsHexDigit(text[i]); ++i) letters = letters || IsHexLetter(text[i]);
-    const std::string_view digits = text.substr(first, i - first);
+    std::uint64_t hex = 0, dec = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        unsigned d = 0;
+        if (IsDecDigit(c)) {
+            d = static_cast<unsigned>(c - '0');
+        } else if (IsHexLetter(c)) {
+            d = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+            letters = true;
+        } else {
+            break;
+        }
+        hex = hex * 16 + d;
+        dec = dec * 10 + d;
+    }
     if (i < text.size() && (text[i] == 'h' || text[i] == 'H')) {
-        value = zfs::HexToInt64(digits);
+        value = static_cast<std::int64_t>(hex);
         ++i;
-    } else if (letters || digits.size() > 9 || (i < text.size() && IsHexMark(text[i]))) {
+    } else if (letters || i - first > 9 || (i < text.size() && IsHexMark(text[i]))) {
         return false;
     } else {
-        std::int64_t v = 0;
-        for (const char d : digits) v = v * 10 + (d - '0');
-        value = v;
+        value = static_cast<std::int64_t>(dec);
     }
     i = SkipBlanksIn(text.data(), i, text.size());
     if (i < text.size()) {

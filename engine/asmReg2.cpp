@@ -35,6 +35,16 @@ constexpr X86Register Registers[] = {
     {"TR7", 7, REG_TEST, OPT_TR7},
 };
 
+// The encoder keeps the bytes it built for register operands by their codes: no two
+// registers share one.
+constexpr bool OperandCodesDiffer() {
+    for (std::size_t a = 0; a < std::size(Registers); ++a)
+        for (std::size_t b = a + 1; b < std::size(Registers); ++b)
+            if (Registers[a].operandCode == Registers[b].operandCode) return false;
+    return true;
+}
+static_assert(OperandCodesDiffer());
+
 // Words that are operand forms of their own (OPT_AT_CODE to OPT_SCASD, in code order).
 constexpr std::string_view FormWords[] = {
     "@CODE", "@DATA", "@SSEG", "@BSS",  "@FSEG", "@GSEG", "INS",   "INSB",  "INSW",
@@ -45,37 +55,18 @@ constexpr std::string_view FormWords[] = {
 constexpr std::uint16_t FirstFormWordCode = OPT_AT_CODE;
 static_assert(std::size(FormWords) == OPT_SCASD - OPT_AT_CODE + 1);
 
-// A name of at most eight characters as one number, the first character in the lowest byte;
-// no name holds a zero byte, so the number tells the length too.
-constexpr std::uint64_t PackWord(std::string_view name) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-    return key;
-}
-
 // Open addressing over the packed words, built at compile time: every operand word of every
 // instruction is looked up here, most of them no register at all. The shared name index, built
 // at start, cost the engine 1.2% of its instructions on a long program, so this stays apart.
 struct OperandWordIndex {
-    static constexpr std::size_t Size = 256;
-    struct Slot {
-        std::uint64_t key = 0; // 0: free
-        OperandWordKind kind = OperandWordKind::NONE;
-        std::uint16_t formCode = 0;
-        std::int8_t reg = -1;
-    };
-    std::array<Slot, Size> slots{};
+    std::array<OperandWordSlot, OperandWordSlots> slots{};
 
-    static constexpr std::size_t SlotOf(std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
-    }
     constexpr void Put(std::string_view word, OperandWordKind kind, std::uint16_t formCode,
                        std::int8_t reg) {
-        const std::uint64_t key = PackWord(word);
-        std::size_t i = SlotOf(key);
-        while (slots[i].key != 0) i = (i + 1) % Size;
-        slots[i] = Slot{key, kind, formCode, reg};
+        const std::uint64_t key = PackOperandWord(word);
+        std::size_t i = OperandWordSlotOf(key);
+        while (slots[i].key != 0) i = (i + 1) % OperandWordSlots;
+        slots[i] = OperandWordSlot{key, kind, formCode, reg};
     }
     constexpr OperandWordIndex() {
         for (std::size_t r = 0; r < std::size(Registers); ++r)
@@ -95,17 +86,8 @@ constexpr OperandWordIndex TheOperandWordIndex{};
 
 } // namespace
 
-OperandWord FindOperandWord(std::string_view name) {
-    if (name.empty() || name.size() > 8) return {};
-    const std::uint64_t key = PackWord(name);
-    for (std::size_t i = OperandWordIndex::SlotOf(key);; i = (i + 1) % OperandWordIndex::Size) {
-        const OperandWordIndex::Slot& slot = TheOperandWordIndex.slots[i];
-        if (slot.key == 0) return {};
-        if (slot.key != key) continue;
-        return OperandWord{slot.kind, slot.formCode,
-                           slot.reg < 0 ? nullptr : &Registers[static_cast<std::size_t>(slot.reg)]};
-    }
-}
+const std::array<OperandWordSlot, OperandWordSlots> OperandWordTable = TheOperandWordIndex.slots;
+const X86Register* const OperandRegisters = Registers;
 
 const X86Register* FindX86Register(std::string_view name) {
     if (name.size() < 2 || name.size() > 3) return nullptr;

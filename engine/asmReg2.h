@@ -2,6 +2,8 @@
 // other words its operand parser tells apart.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -48,8 +50,40 @@ struct OperandWord {
     std::uint16_t formCode = 0;       // FORM: the operand code of the form
     const X86Register* reg = nullptr; // REGISTER
 };
-// One probe for every kind: the operand parser asks for each operand word.
-OperandWord FindOperandWord(std::string_view name);
+// A name of at most eight characters as one number, the first character in the lowest byte;
+// no name holds a zero byte, so the number tells the length too.
+constexpr std::uint64_t PackOperandWord(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+inline constexpr std::size_t OperandWordSlots = 256;
+constexpr std::size_t OperandWordSlotOf(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+}
+struct OperandWordSlot {
+    std::uint64_t key = 0; // 0: free
+    OperandWordKind kind = OperandWordKind::NONE;
+    std::uint16_t formCode = 0;
+    std::int8_t reg = -1; // in OperandRegisters
+};
+// The words by packed key, open addressing (asmReg2.cpp); the registers they name.
+extern const std::array<OperandWordSlot, OperandWordSlots> OperandWordTable;
+extern const X86Register* const OperandRegisters;
+
+// One probe for every kind: the operand parser asks for each operand word, inline.
+inline OperandWord FindOperandWord(std::string_view name) {
+    if (name.empty() || name.size() > 8) return {};
+    const std::uint64_t key = PackOperandWord(name);
+    for (std::size_t i = OperandWordSlotOf(key);; i = (i + 1) % OperandWordSlots) {
+        const OperandWordSlot& slot = OperandWordTable[i];
+        if (slot.key == 0) return {};
+        if (slot.key != key) continue;
+        return OperandWord{slot.kind, slot.formCode,
+                           slot.reg < 0 ? nullptr : &OperandRegisters[slot.reg]};
+    }
+}
 
 // The register's number; 8 (memory) for any other name, the empty name included.
 std::uint8_t RegisterCode(std::string_view name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "DiskCmd.h"
 #include "FileSys.h"
@@ -38,6 +40,7 @@ void SetupSource(SourceModule& s, std::string_view name, std::uint8_t kind, std:
     src.currentLine = 1;
     src.lineCount = 0;
     src.lineView = {};
+    src.indent = 0;
     src.ownText.clear();
     src.usesOwnText = false;
     src.position = 1;
@@ -87,8 +90,8 @@ void CountSkippedBlock(TSource& src, std::uint8_t kind) {
 
 namespace {
 
-// LineEnd in a file with a CR alone: a window at a time, so that neither search runs far
-// past the line in a file that mixes line ends.
+// Where the line that begins at `at` ends in bytes that hold a CR: at its first CR or LF, or
+// at the end of the bytes. A window at a time, so that neither search runs far past the line.
 [[gnu::noinline]] std::size_t LineEndWithCr(std::string_view bytes, std::size_t at) {
     constexpr std::size_t Window = 256;
     const char* const base = bytes.data();
@@ -105,50 +108,145 @@ namespace {
     return bytes.size();
 }
 
-// Where the line that begins at `at` ends: at its CR or LF, or at the end of the bytes.
-std::size_t LineEnd(std::string_view bytes, std::size_t at, LineEnds ends) {
-    if (ends == LineEnds::Mixed) return LineEndWithCr(bytes, at);
-    const void* lf = std::memchr(bytes.data() + at, '\n', bytes.size() - at);
-    if (lf == nullptr) return bytes.size();
-    const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data());
-    return ends == LineEnds::CrLf && end > at && bytes[end - 1] == '\r' ? end - 1 : end;
-}
+// Splits pieces of a file into a LoadedFile, in order.
+class LineSplitter {
+  public:
+    // Bytes a piece may be read past its end: a line's text is copied a block at a time.
+    static constexpr std::size_t Slack = 16;
 
-// How the bytes' lines end.
-LineEnds EndsOf(std::string_view bytes) {
-    LineEnds ends = LineEnds::Lf;
-    for (std::size_t at = 0; (at = bytes.find('\r', at)) != std::string_view::npos; ++at) {
-        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return LineEnds::Mixed;
-        ends = LineEnds::CrLf;
+    explicit LineSplitter(LoadedFile& f) : f_(f) {}
+
+    // Room for what splitting n more bytes may store: an LF alone becomes two bytes, and a
+    // text's last block may be written whole.
+    void Reserve(std::size_t n) {
+        const std::size_t need = 2 * n + 2 + Slack;
+        if (f_.room - f_.used >= need) return;
+        const std::size_t room = std::max(f_.used + need, 2 * f_.room);
+        auto bytes = std::unique_ptr<char[]>(new char[room]);
+        if (f_.used > 0) std::memcpy(bytes.get(), f_.bytes.get(), f_.used);
+        f_.bytes = std::move(bytes);
+        f_.room = room;
     }
-    return ends;
-}
 
-// Where the line after the one that ends at `end` begins (the end of the bytes after the
-// last line).
-std::size_t NextStart(std::string_view bytes, std::size_t end) {
-    if (end >= bytes.size()) return bytes.size();
-    if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') return end + 2;
-    return end + 1;
+    // Stores the lines of the n bytes at p that end in them, all of them when last (the rest
+    // is a last line without end); how many bytes those were. Reserve(n) first; p may be read
+    // up to Slack bytes past n.
+    std::size_t Take(const char* p, std::size_t n, bool last) {
+        const std::string_view piece(p, n);
+        const bool withCr = std::memchr(p, '\r', n) != nullptr;
+        char* const first = f_.bytes.get() + f_.used;
+        char* out = first;
+        std::int64_t count = f_.lineCount;
+        std::size_t at = 0;
+        while (at < n) {
+            const std::size_t most = std::min(n, at + LoadedFile::MaxIndent);
+            std::size_t i = at;
+            constexpr std::uint64_t Spaces = 0x2020202020202020u;
+            for (std::uint64_t eight = 0; i + 8 <= most; i += 8) {
+                std::memcpy(&eight, p + i, 8);
+                if (eight != Spaces) break;
+            }
+            while (i < most && p[i] == ' ') ++i;
+            std::size_t end;
+            if (withCr) {
+                end = LineEndWithCr(piece, i);
+            } else {
+                const void* lf = std::memchr(p + i, '\n', n - i);
+                end =
+                    lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+            }
+            // Without its end in the piece (or a CR that an LF may follow in the next), the
+            // line waits for more bytes.
+            if (!last && (end == n || (end + 1 == n && p[end] == '\r'))) break;
+            if (count % LoadedFile::SampleLines == 0)
+                f_.AddSample(f_.used + static_cast<std::size_t>(out - first));
+            ++count;
+            *out++ = static_cast<char>(i - at);
+            const std::size_t text = end - i;
+            for (std::size_t k = 0; k < text; k += Slack) std::memcpy(out + k, p + i + k, Slack);
+            out += text;
+            *out++ = '\n';
+            at = end == n ? n : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+        }
+        f_.lineCount = count;
+        f_.used += static_cast<std::size_t>(out - first);
+        return at;
+    }
+
+  private:
+    LoadedFile& f_;
+};
+
+// Splits what read hands in pieces of at most pieceSize bytes (more for a longer line) into f:
+// read(to, n) stores up to n bytes and returns how many, 0 at the end, -1 on an error. False
+// on an error.
+template <typename Read>
+bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, Read&& read) {
+    LineSplitter split(f);
+    // Room for the whole file as it stands, touched only as far as the lines fill it; a small
+    // file takes small pieces, so that it reserves little.
+    const std::uint64_t hint = std::min<std::uint64_t>(sizeHint, std::uint64_t{1} << 40);
+    pieceSize = static_cast<std::size_t>(
+        std::min<std::uint64_t>(pieceSize, std::max<std::uint64_t>(hint + 1, 4096)));
+    split.Reserve(static_cast<std::size_t>(hint / 2 + hint / 16) + pieceSize);
+    // The piece, and after it room the splitter may read, zeroed after each read. Not
+    // zero-filled as a whole: that would be a pass over it for every file.
+    std::size_t size = pieceSize;
+    auto piece = std::make_unique_for_overwrite<char[]>(size + LineSplitter::Slack);
+    std::size_t held = 0; // bytes of a line begun in the last piece, at the front
+    for (;;) {
+        // A line longer than the piece: the piece grows.
+        if (held == size) {
+            auto larger = std::make_unique_for_overwrite<char[]>(2 * size + LineSplitter::Slack);
+            std::memcpy(larger.get(), piece.get(), held);
+            piece = std::move(larger);
+            size *= 2;
+        }
+        const std::int64_t got = read(piece.get() + held, size - held);
+        if (got < 0) return false;
+        const std::size_t n = held + static_cast<std::size_t>(got);
+        std::memset(piece.get() + n, 0, LineSplitter::Slack);
+        split.Reserve(n);
+        const std::size_t taken = split.Take(piece.get(), n, got == 0);
+        if (got == 0) break;
+        held = n - taken;
+        std::memmove(piece.get(), piece.get() + taken, held);
+    }
+    f.samples.shrink_to_fit();
+    f.wideSamples.shrink_to_fit();
+    return true;
 }
 
 } // namespace
 
-std::int64_t SourceModule::AddFile(std::string bytes) {
-    LoadedFile& f = Files.emplace_back();
-    f.bytes = std::move(bytes);
+std::int64_t SourceModule::AddFile(std::string_view bytes, std::size_t pieceSize) {
+    LoadedFile f;
+    std::size_t at = 0;
+    (void)SplitPieces(f, bytes.size(), std::max<std::size_t>(pieceSize, 1),
+                      [&](char* to, std::size_t n) {
+                          n = std::min(n, bytes.size() - at);
+                          std::copy_n(bytes.data() + at, n, to);
+                          at += n;
+                          return static_cast<std::int64_t>(n);
+                      });
     f.firstLine = LineCount;
-    const std::string_view text = f.bytes;
-    f.ends = EndsOf(text);
-    std::int64_t count = 0;
-    for (std::size_t at = 0; at < text.size(); ++count) {
-        if (count % LoadedFile::SampleLines == 0) f.samples.push_back(at);
-        at = NextStart(text, LineEnd(text, at, f.ends));
-    }
-    f.samples.shrink_to_fit();
-    f.lineCount = count;
-    LineCount += count;
-    return count;
+    LineCount += f.lineCount;
+    return Files.emplace_back(std::move(f)).lineCount;
+}
+
+bool SourceModule::AddFileAt(const std::string& path, std::int64_t& lineCount) try {
+    zfs::FileReader in(path);
+    if (!in.Opened()) return false;
+    LoadedFile f;
+    if (!SplitPieces(f, in.SizeHint(), PieceSize,
+                     [&](char* to, std::size_t n) { return in.Read(to, n); }))
+        return false;
+    f.firstLine = LineCount;
+    LineCount += f.lineCount;
+    lineCount = Files.emplace_back(std::move(f)).lineCount;
+    return true;
+} catch (const std::bad_alloc&) {
+    return false; // too large to hold is as unreadable as a failing disk
 }
 
 void SourceModule::SeekLine(std::int64_t index) const {
@@ -174,22 +272,34 @@ void SourceModule::SeekLine(std::int64_t index) const {
     }
     const LoadedFile& f = Files[file];
     const std::int64_t k = index - f.firstLine;
-    std::size_t at =
-        static_cast<std::size_t>(f.samples[static_cast<std::size_t>(k / LoadedFile::SampleLines)]);
+    std::size_t at = f.Sample(static_cast<std::size_t>(k / LoadedFile::SampleLines));
+    const char* const bytes = f.bytes.get();
     for (std::int64_t skip = k % LoadedFile::SampleLines; skip > 0; --skip)
-        at = NextStart(f.bytes, LineEnd(f.bytes, at, f.ends));
+        at = static_cast<std::size_t>(
+                 static_cast<const char*>(std::memchr(bytes + at + 1, '\n', f.used - at - 1)) -
+                 bytes) +
+             1;
     Cursor = {index, &f, at};
     slot(Targets, index) = Cursor;
 }
 
-std::string_view SourceModule::SourceLine(std::int64_t index) const {
+StoredLine SourceModule::StoredSourceLine(std::int64_t index) const {
     if (index != Cursor.line) SeekLine(index);
     const LoadedFile& f = *Cursor.file;
-    const std::size_t at = Cursor.start;
-    const std::size_t end = LineEnd(f.bytes, at, f.ends);
+    const char* const line = f.bytes.get() + Cursor.start;
+    // Every stored line ends in an LF.
+    const auto* end =
+        static_cast<const char*>(std::memchr(line + 1, '\n', f.used - Cursor.start - 1));
     Cursor.line = index + 1 < f.firstLine + f.lineCount ? index + 1 : LineCursor::None;
-    Cursor.start = NextStart(f.bytes, end);
-    return {f.bytes.data() + at, end - at};
+    Cursor.start = static_cast<std::size_t>(end + 1 - f.bytes.get());
+    return {{line + 1, static_cast<std::size_t>(end - line - 1)},
+            static_cast<std::uint8_t>(line[0])};
+}
+
+std::string SourceModule::SourceLine(std::int64_t index) const {
+    const StoredLine line = StoredSourceLine(index);
+    std::string text(line.indent, ' ');
+    return text.append(line.text);
 }
 
 std::string RunPath(std::string_view workDir, std::string_view path) {
@@ -203,12 +313,12 @@ std::string RunPath(std::string_view workDir, std::string_view path) {
 
 void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot) {
     TSource& src = s.SourceStack[static_cast<std::size_t>(slot)];
-    std::string bytes;
-    if (!zfs::ReadWholeFile(RunPath(workDir, src.name), bytes)) {
+    std::int64_t lines = 0;
+    if (!s.AddFileAt(RunPath(workDir, src.name), lines)) {
         ReportAsmError(e, "Can not access file [" + src.name + "]!");
         return;
     }
-    src.lineCount = s.AddFile(std::move(bytes));
+    src.lineCount = lines;
 }
 
 void AddSourceTreeEntry(SourceModule& s, std::int32_t kind, std::string_view name,
@@ -235,6 +345,7 @@ void FinishPushSource(SourceModule& s) {
     TSource& src = CurrentSource(s);
     src.currentLine = 0;
     src.lineView = {};
+    src.indent = 0;
     src.ownText.clear();
     src.usesOwnText = false;
     src.length = 0;
@@ -271,8 +382,13 @@ void FetchSourceLine(SourceModule& s) {
     TSource& src = CurrentSource(s);
     const std::int64_t index = src.firstLine + src.currentLine - 1;
     src.usesOwnText = false;
-    src.lineView =
-        (index >= 0 && index < s.SourceLineCount()) ? s.SourceLine(index) : std::string_view();
+    src.lineView = {};
+    src.indent = 0;
+    if (index >= 0 && index < s.SourceLineCount()) {
+        const StoredLine line = s.StoredSourceLine(index);
+        src.lineView = line.text;
+        src.indent = line.indent;
+    }
     src.position = 1;
     src.length = static_cast<std::int64_t>(src.lineView.size());
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,12 @@ struct TSource {
     std::int64_t firstLine = 0;   // index in the line store of line 1
     std::int64_t currentLine = 1; // 1-based
     std::int64_t lineCount = 0;
-    // The current line: a view into the line store, or ownText for a substituted line.
+    // The current line: a view into the line store, or ownText for a substituted line. A
+    // stored line is read without its leading spaces; indent tells how many it had.
     std::string_view lineView;
     std::string ownText;
     bool usesOwnText = false;
+    std::uint8_t indent = 0;   // in usesOwnText's padding: the frame's size stays as it was
     std::int64_t position = 1; // 1-based index of the next character
     std::int64_t length = 0;
     std::int64_t savedArgLevel = 0;
@@ -119,20 +122,44 @@ struct TSourceTree {
     std::string name;
 };
 
-// The line ends a file holds: LF alone, LF and CR LF, or also CRs alone (then a line's end
-// is searched for both).
-enum class LineEnds : std::uint8_t { Lf, CrLf, Mixed };
-
-// A loaded file and where its lines begin: the start of every SampleLines-th line is kept
-// (8 bytes for that many lines) and the lines between are found by reading on from it. Lines
-// are mostly read in order, and then the next one begins where the last one ended.
+// A loaded file, split into lines: each kept as one byte for its leading spaces (up to 255;
+// any more stay in the text), the text and an LF. Indented code is mostly spaces, and the
+// parser passes a line's leading spaces anyway, so the line loop reads the text alone. The
+// start of every SampleLines-th line is kept (4 bytes for that many lines) and the lines
+// between are found by reading on from it. Lines are mostly read in order, and then the next
+// one begins where the last one ended.
 struct LoadedFile {
     static constexpr std::int64_t SampleLines = 16;
-    std::string bytes;
+    static constexpr std::size_t MaxIndent = 255;
+    std::unique_ptr<char[]> bytes; // the split lines; the pages of room past them stay untouched
+    std::size_t used = 0;
+    std::size_t room = 0;
     std::int64_t firstLine = 0; // store index of its line 1
     std::int64_t lineCount = 0;
-    LineEnds ends = LineEnds::Lf;
-    std::vector<std::uint64_t> samples; // samples[k]: where line k * SampleLines + 1 begins
+    // Where line k * SampleLines + 1 begins: in 32 bits while every start fits, then in 64.
+    std::vector<std::uint32_t> samples;
+    std::vector<std::uint64_t> wideSamples;
+
+    void AddSample(std::size_t at) {
+        if (wideSamples.empty() && at <= UINT32_MAX) {
+            samples.push_back(static_cast<std::uint32_t>(at));
+            return;
+        }
+        if (wideSamples.empty()) {
+            wideSamples.assign(samples.begin(), samples.end());
+            samples = {};
+        }
+        wideSamples.push_back(at);
+    }
+    std::size_t Sample(std::size_t k) const {
+        return wideSamples.empty() ? samples[k] : static_cast<std::size_t>(wideSamples[k]);
+    }
+};
+
+// A stored line: its text without the leading spaces, and how many there were.
+struct StoredLine {
+    std::string_view text;
+    std::uint8_t indent = 0;
 };
 
 struct SourceModule {
@@ -162,11 +189,18 @@ struct SourceModule {
     std::vector<TSourceTree> SourceTree;
 
     std::int64_t SourceLineCount() const { return LineCount; }
-    // Line index (0-based, below SourceLineCount) of the store.
-    std::string_view SourceLine(std::int64_t index) const;
+    // Line index (0-based, below SourceLineCount) of the store, as in its file.
+    std::string SourceLine(std::int64_t index) const;
+    // The same line as stored, for the line loop.
+    StoredLine StoredSourceLine(std::int64_t index) const;
+    // Files are read in pieces of this many bytes.
+    static constexpr std::size_t PieceSize = std::size_t{1} << 18;
     // Adds a file's bytes, split into lines at CR LF, LF or a lone CR (a last line without
-    // end counts); returns its number of lines.
-    std::int64_t AddFile(std::string bytes);
+    // end counts), taking them in pieces as from a file; returns its number of lines.
+    std::int64_t AddFile(std::string_view bytes, std::size_t pieceSize = PieceSize);
+    // The same for the file path names, read in pieces; false, adding nothing, when it cannot
+    // be opened or read.
+    bool AddFileAt(const std::string& path, std::int64_t& lineCount);
     std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
     // Where line index begins in its file when the cursor is on it (file null otherwise): a
     // reader may take the line from there and find its end itself.

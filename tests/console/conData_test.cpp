@@ -23,6 +23,7 @@ TEST(ConData, FormsAndSizes) {
     };
     const Case cases[] = {
         {"DB 1,2,3", Bytes({1, 2, 3})},
+        {"DB 1+2 , 3 SHL 1,0Fh", Bytes({3, 6, 15})},
         {"DB 'AB',0", Bytes({0x41, 0x42, 0})},
         {"DB \"A\"", "A"},
         {"DW \"AB\"", "AB"},

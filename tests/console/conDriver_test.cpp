@@ -234,6 +234,8 @@ TEST_F(ConDriver, OutputNeverReplacesAnIncludedFile) {
     const Case cases[] = {
         {"DB 1\ninclude 'data.inc'\n", {"prog.asm", "data.inc"}},
         {"DB 1\ninclude 'data.inc'\n", {"prog.asm", "Data.Inc"}},
+        // Another spelling of the path to the file that was read.
+        {"DB 1\ninclude 'data.inc'\n", {"prog.asm", "./Data.inc"}},
         {"DB 1\ninclude 'data.inc'\nEXT 'inc'\n", {"prog.asm", "data.bin"}},
         // Included and finished before the end of the run, from a nested include.
         {"include 'outer.inc'\nDB 1\n", {"prog.asm", "data.inc"}},

@@ -65,3 +65,20 @@ TEST(ConIndex, RegisterNamedEquateStaysAValue) {
 }
 
 } // namespace
+
+// Names are compared by overlapping loads up to eight characters: a difference at any position
+// of any length must show, and views into a longer text compare only their own characters.
+TEST(ConIndex, WordIsSeesEveryCharacter) {
+    static_assert(con::WordIs("INSTR", "INSTR") && !con::WordIs("INSTR", "INSTX"));
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (std::size_t n = 0; n <= 12; ++n) {
+        const std::string word = text.substr(0, n);
+        EXPECT_TRUE(con::WordIs(std::string_view(text).substr(0, n), word)) << n;
+        EXPECT_FALSE(con::WordIs(std::string_view(text).substr(0, n + 1), word)) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = word;
+            other[at] = 'a';
+            EXPECT_FALSE(con::WordIs(other, word)) << n << " " << at;
+        }
+    }
+}

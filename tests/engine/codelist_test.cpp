@@ -1,6 +1,8 @@
 // The code list: late binding of names and the making of segment data.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "SegData_support.h"
 #include "asmCode.h"
 #include "asmIdent.h"
@@ -58,34 +60,49 @@ TEST(CodeList, EntriesAreSmall) {
     for (int i = 0; i < 100000; ++i)
         store.push_back({.value = i % 256, .kind = CODE_VALUE, .size = SIZE_BYTE});
     EXPECT_LE(store.StoredBytes(), 2u * 100000 + 64);
+    // Pushed as code, one after another, they are runs: a byte each and a little.
+    CodeStore runs;
+    for (int i = 0; i < 100000; ++i) runs.PushConstant(i % 256, SIZE_BYTE);
+    EXPECT_LE(runs.StoredBytes(), 100000u + 100000u / 32 + 64);
 }
 
 // Every form read back as stored, past many blocks, by index and in order; records change in
-// place and constants never do.
+// place and constants never do. A ref with neither constant nor operator takes a short record
+// whose kind changes (an OFFSET or SIZE equate's entry, whose value binding sets, never does).
 TEST(CodeList, PackedEntriesReadBackAsStored) {
     const std::int64_t values[] = {
         0,          1,           127,       128,       255,           256,
         -1,         -128,        -129,      -256,      65535,         -65536,
         0x12345678, -0x7FFFFFFF, INT64_MAX, INT64_MIN, INT64_MIN + 1, 0x00FF00FF00FF00FF};
     const std::uint8_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 200};
-    std::vector<CodeItem> items;
-    // Sized up front: gcc 12 warns falsely on the growing path of a vector of these records.
-    items.reserve(300 * std::size(values) * std::size(sizes) * 9 / 8 + 1);
+    // Sized once: gcc 12 warns falsely on the growing path of a vector of these records.
+    std::vector<CodeItem> all(300 * std::size(values) * std::size(sizes) * 3 / 2);
+    std::size_t n = 0;
+    const auto add = [&](const CodeItem& item) { all.at(n++) = item; };
     for (int round = 0; round < 300; ++round)
         for (const std::int64_t v : values)
             for (const std::uint8_t size : sizes) {
-                items.push_back({.value = v, .kind = CODE_VALUE, .size = size});
-                if ((items.size() & 7) == 0) {
-                    const auto k = static_cast<std::uint8_t>(items.size() % 3 == 0   ? CODE_RELATIVE
-                                                             : items.size() % 3 == 1 ? CODE_END
-                                                                                     : CODE_VALUE);
-                    items.push_back({.value = v,
-                                     .ref = static_cast<std::int32_t>(round) - 1,
-                                     .kind = k,
-                                     .size = size,
-                                     .op = 3});
+                add({.value = v, .kind = CODE_VALUE, .size = size});
+                if ((n & 7) == 0) {
+                    const auto k = static_cast<std::uint8_t>(n % 3 == 0   ? CODE_RELATIVE
+                                                             : n % 3 == 1 ? CODE_END
+                                                                          : CODE_VALUE);
+                    add({.value = v,
+                         .ref = static_cast<std::int32_t>(round) - 1,
+                         .kind = k,
+                         .size = size,
+                         .op = 3});
+                }
+                if ((n & 7) == 4) {
+                    const std::uint8_t kinds[] = {CODE_RELATIVE, CODE_MEMORY,     CODE_EQU_OFFSET,
+                                                  CODE_EQU_SIZE, CODE_SEG_OFFSET, CODE_END};
+                    add({.value = 0,
+                         .ref = static_cast<std::int32_t>(round),
+                         .kind = kinds[n / 8 % std::size(kinds)],
+                         .size = size});
                 }
             }
+    const std::span<const CodeItem> items(all.data(), n);
     CodeStore store;
     std::vector<CodeStore::Position> at;
     for (const CodeItem& item : items) at.push_back(store.push_back(item));
@@ -101,11 +118,18 @@ TEST(CodeList, PackedEntriesReadBackAsStored) {
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
         CodeItem want = items[i];
-        if (want.kind != CODE_VALUE || want.ref >= 0 || want.op != 0) {
-            want.kind = CODE_VALUE;
-            want.value = ~want.value;
+        const bool record = want.kind != CODE_VALUE || want.ref >= 0 || want.op != 0;
+        const bool equate = want.kind == CODE_EQU_OFFSET || want.kind == CODE_EQU_SIZE;
+        if (record && want.value == 0 && want.op == 0 && !equate) {
+            want.kind = CODE_RELATIVE_ID;
+            store.Rewrite(at[i], CODE_RELATIVE_ID, 0);
+        } else {
+            if (record) {
+                want.kind = CODE_VALUE;
+                want.value = ~want.value;
+            }
+            store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
         }
-        store.Rewrite(at[i], CODE_VALUE, ~items[i].value);
         ASSERT_TRUE(SameItem(store[i], want)) << i;
     }
 }
@@ -121,6 +145,9 @@ TEST(CodeList, CursorReadsPushedConstantsInOrder) {
         CodeItem item;
         if (i % 1009 == 1008) {
             item = {.value = -i, .ref = 3, .kind = CODE_RELATIVE, .size = SIZE_WORD};
+            at.push_back(store.push_back(item));
+        } else if (i % 1013 == 1012) {
+            item = {.value = 0, .ref = 4, .kind = CODE_MEMORY, .size = SIZE_WORD};
             at.push_back(store.push_back(item));
         } else {
             item.value =
@@ -142,35 +169,66 @@ TEST(CodeList, CursorReadsPushedConstantsInOrder) {
 }
 
 // Bytes pushed as runs are the entries that pushing them one by one makes, across marks and
-// blocks, with other entries between the runs.
-TEST(CodeList, ByteRunsAreStoredAsSingleBytes) {
+// blocks, with other entries between the runs (a run ends at each); read back by a cursor, by
+// index, and by passing constants a few at a time, so that a pass ends inside a run.
+TEST(CodeList, ByteRunsReadBackAsSingleBytes) {
     CodeStore one, runs;
-    std::vector<CodeStore::Position> at;
+    // Sized once: gcc 12 warns falsely on the growing path of a vector of these records.
+    std::vector<CodeItem> all(std::size_t{1} << 19);
+    std::size_t count = 0;
+    const auto add = [&](const CodeItem& item) { all.at(count++) = item; };
     std::vector<std::uint8_t> run;
     for (std::size_t k = 0; runs.StoredBytes() < (std::uint64_t{3} << 16); ++k) {
         run.clear();
-        for (std::size_t i = 0; i < 1 + k % 9; ++i)
+        for (std::size_t i = 0; i < 1 + k % 300; ++i)
             run.push_back(static_cast<std::uint8_t>((k * 7 + i * 13) % 3 == 0 ? 0 : k + i));
         const CodeStore::Position first = runs.PushBytes(run);
-        for (const std::uint8_t b : run) at.push_back(one.PushConstant(b, SIZE_BYTE));
-        ASSERT_EQ(first, at[at.size() - run.size()]) << k;
+        ASSERT_EQ(one.PushConstant(run[0], SIZE_BYTE), first) << k;
+        add({.value = run[0], .size = SIZE_BYTE});
+        for (std::size_t i = 1; i < run.size(); ++i) {
+            one.PushConstant(run[i], SIZE_BYTE);
+            add({.value = run[i], .size = SIZE_BYTE});
+        }
         if (k % 5 == 0) {
             const CodeItem other = k % 10 == 0 ? CodeItem{.value = -300, .size = SIZE_WORD}
                                                : CodeItem{.ref = 1, .kind = CODE_RELATIVE};
-            at.push_back(one.push_back(other));
-            ASSERT_EQ(runs.push_back(other), at.back()) << k;
+            add(other);
+            ASSERT_EQ(runs.push_back(other), one.push_back(other)) << k;
+        } else if (k % 7 == 0) {
+            // A BYTE constant outside 0 to 255 is no run's.
+            add({.value = -2, .size = SIZE_BYTE});
+            runs.PushConstant(-2, SIZE_BYTE);
+            one.PushConstant(-2, SIZE_BYTE);
         }
     }
-    ASSERT_EQ(runs.size(), one.size());
+    const std::span<const CodeItem> items(all.data(), count);
+    ASSERT_EQ(runs.size(), items.size());
+    ASSERT_EQ(one.size(), items.size());
     EXPECT_EQ(runs.StoredBytes(), one.StoredBytes());
+    EXPECT_LT(runs.StoredBytes(), items.size() * 3 / 2);
     CodeStore::Cursor cursor(runs, 0);
-    for (std::size_t i = 0; i < one.size(); ++i) {
-        const CodeItem want = one[i], got = cursor.Next(), indexed = runs[i];
-        ASSERT_EQ(runs.PositionOf(i), at[i]) << i;
-        ASSERT_TRUE(got.value == want.value && got.size == want.size && got.kind == want.kind &&
-                    got.ref == want.ref)
-            << i;
-        ASSERT_TRUE(indexed.value == want.value && indexed.size == want.size) << i;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_TRUE(SameItem(cursor.Next(), items[i])) << i;
+        if (i % 7 == 0) {
+            ASSERT_TRUE(SameItem(runs[i], items[i])) << i;
+        }
+    }
+    for (const std::size_t step : {1, 3, 64, 1000}) {
+        CodeStore::Cursor pass(runs, 0);
+        std::size_t i = 0;
+        while (i < items.size()) {
+            const std::size_t before = i;
+            const std::size_t passed = pass.PassConstants(
+                std::min(step, items.size() - i), [&](std::int64_t value, std::uint8_t size) {
+                    ASSERT_TRUE(value == items[i].value && size == items[i].size) << i;
+                    ++i;
+                });
+            ASSERT_EQ(passed, i - before);
+            if (i == before) {
+                ASSERT_TRUE(SameItem(pass.Next(), items[i])) << i;
+                ++i;
+            }
+        }
     }
 }
 
@@ -455,6 +513,20 @@ TEST(CodeList, ByteRunsStopAtTheSizeLimit) {
         EXPECT_EQ(d.Problems(),
                   fits ? Lines{} : Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"})
             << room;
+    }
+}
+
+// A DB line passing the size limit places the bytes below it, gives one message and reads no
+// further (the open parenthesis would be a message of its own).
+TEST(CodeList, DataBytesStopAtTheSizeLimit) {
+    for (const std::int64_t room : {0, 1, 2, 3}) {
+        Direct d;
+        d.e.Segs.SegmentTable[0].size = SizeLimit - room;
+        enginetest::PutLine(d.e, "DB 1, 0, 3, -1, (");
+        engine::DispatchLine(d.e);
+        EXPECT_EQ(d.e.Code.CodeListCount(), room) << room;
+        EXPECT_EQ(d.e.Segs.SegmentTable[0].size, SizeLimit) << room;
+        EXPECT_EQ(d.Problems(), Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"}) << room;
     }
 }
 

@@ -250,6 +250,21 @@ TEST_F(Eval, SizedNumbersAndWhereTheyEnd) {
     EXPECT_EQ(Error(), "");
 }
 
+// The short path's value of a number is the evaluator's: in parentheses the same number takes
+// the long way. Letters of either case, and more digits than a value holds (they wrap).
+TEST_F(Eval, SizedNumbersValueAsTheEvaluatorDoes) {
+    for (const char* text :
+         {"0", "7", "123456789", "0abcdefh", "0ABCDEFh", "0aBc12h", "10h", "0FFFFFFFFFFFFFFFFh",
+          "1123456789ABCDEF0h", "000000000000000000001h"}) {
+        SetLine(e, text);
+        const std::int64_t shortPath = Sized(engine::SIZE_NONE);
+        EXPECT_EQ(Error(), "") << text;
+        SetLine(e, std::string("(") + text + ")");
+        EXPECT_EQ(shortPath, Sized(engine::SIZE_NONE)) << text;
+        EXPECT_EQ(Error(), "") << text;
+    }
+}
+
 TEST_F(Eval, ApplyOperatorNeverOverflows) {
     struct Case {
         std::int32_t op;

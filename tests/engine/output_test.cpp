@@ -1,7 +1,9 @@
 // Headers, output formats and the build step, seen through whole runs that write real files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "FileSys.h"
 #include "SegData_support.h"
@@ -83,6 +85,20 @@ Bytes MzHeader(std::uint64_t total, std::uint64_t codeSize, const Bytes& relocs)
            Le(28, 2) + Le(0, 2) + relocs + Repeat(0, 12);
 }
 
+// The file as the table viewer shows it, read three bytes at a time so that reads start and
+// end inside the header, the segment data and the fill.
+Bytes ShownImage(const engine::Engine& e) {
+    Bytes out(static_cast<std::size_t>(engine::TableEntryCount(e, engine::EngineTable::OutputHex)));
+    for (std::size_t at = 0; at < out.size(); at += 3) {
+        const std::span<std::uint8_t> to(out.data() + at,
+                                         std::min<std::size_t>(3, out.size() - at));
+        EXPECT_EQ(engine::TableBytes(e, engine::EngineTable::OutputHex,
+                                     static_cast<std::int64_t>(at), to),
+                  to.size());
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(Output, FlatBinaryIsTheSegmentDataAndTheLogNamesEachPhase) {
@@ -106,7 +122,7 @@ TEST(Output, FlatBinaryIsTheSegmentDataAndTheLogNamesEachPhase) {
     ASSERT_GE(r.host.calls.size(), 2u);
     EXPECT_EQ(r.host.calls[r.host.calls.size() - 2], "RefreshFileList");
     EXPECT_EQ(r.engine.Main.OutputFileName, out);
-    EXPECT_EQ(r.engine.Out.OutputImage, HexBytes("01 02 03 42 41"));
+    EXPECT_EQ(engine::OutputImageBytes(r.engine.Out, r.engine.Segs), HexBytes("01 02 03 42 41"));
 }
 
 TEST(Output, ComImageTakesTheExtensionAndKeepsItsFolder) {
@@ -243,6 +259,7 @@ TEST(Output, HeaderPadBytesRestartTheHeaderPatternForEachItem) {
                ".HEADERITEM H ROUND 8\n.OUTPUT \"o\" O \"\" H 0 0 0 0\n");
     EXPECT_EQ(Problems(r), Lines{});
     EXPECT_EQ(FileBytes(r.dir.path() + "/main"), HexBytes("AA 01 02 03 01 02 01 02 09"));
+    EXPECT_EQ(ShownImage(r.engine), HexBytes("AA 01 02 03 01 02 01 02 09"));
 }
 
 TEST(Output, FillRoundAndPatternOfTheFile) {
@@ -265,6 +282,7 @@ TEST(Output, FillRoundAndPatternOfTheFile) {
         Bytes want = Repeat(0xEE, c.data);
         for (std::size_t i = 0; want.size() < c.size; ++i) want.push_back(i % 2 ? 'b' : 'a');
         EXPECT_EQ(FileBytes(r.dir.path() + "/main"), want) << c.settings << " " << c.data;
+        EXPECT_EQ(ShownImage(r.engine), want) << c.settings << " " << c.data;
     }
 }
 
@@ -465,6 +483,7 @@ TEST(Output, SegmentsWithOutputOffComeLast) {
     EXPECT_TRUE(Problems(last).empty());
     // B's padding stays; C's byte is cut from the file.
     EXPECT_EQ(FileBytes(last.dir.path() + "/main"), HexBytes("01 02 03 00 00 00"));
+    EXPECT_EQ(ShownImage(last.engine), HexBytes("01 02 03 00 00 00"));
 
     EngineRun middle;
     build(middle, {true, false, true});
@@ -497,13 +516,13 @@ TEST(Output, UnknownPreparedItemIsFatal) {
     engine::PrepareHeader(e, e.Hdr, e.Pool, 0);
     EXPECT_EQ(e.Hdr.HeaderTable[0].size, 1);
     engine::BuildHeader(e, e.Hdr, e.Pool, e.Segs, engine::CurrentOutput(e.Out), 0, e.Out.TotalSize,
-                        e.Out.OutputImage);
+                        e.Out.ImageHead);
     const Lines shown = enginetest::WithoutTimes(host.messages);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(Lines(shown.end() - 2, shown.end()),
               (Lines{"FATAL ERROR: Invalid Header Item ID [99]!",
                      "------ END BUILDING HEADER [T] ------"}));
-    EXPECT_TRUE(e.Out.OutputImage.empty());
+    EXPECT_TRUE(e.Out.ImageHead.empty());
 }
 
 TEST(Output, AnOutputDifferingOnlyInCaseReplacesTheFile) {

@@ -276,16 +276,20 @@ TEST(RunDriver, LabelsAndAssignments) {
 TEST(RunDriver, DisplayLineShowsSourceLineAndCount) {
     EngineRun r;
     r.host.displine = true;
-    r.Assemble("ECHO \"a\"\nECHO \"b\"\n");
+    r.Assemble("MACRO M A\n   ECHO A\nENDM\n M \"a\"\n  ECHO \"b\"\n");
     const std::string n = r.MainPath();
     EXPECT_EQ(r.host.info[engine::InfoLabel::CurrentSource], std::make_pair("[" + n + "]", n));
+    // Lines as written, leading spaces and all; an expansion's line after its substitution.
     EXPECT_EQ(r.host.info[engine::InfoLabel::CurrentLine],
-              std::make_pair(std::string("[ECHO \"b\"]"), std::string("ECHO \"b\"")));
-    EXPECT_EQ(r.host.info[engine::InfoLabel::LineCount].first, "2 of 2");
-    // The first display, before any line: "[]" and "1 of 2".
+              std::make_pair(std::string("[  ECHO \"b\"]"), std::string("  ECHO \"b\"")));
+    EXPECT_EQ(r.host.info[engine::InfoLabel::LineCount].first, "5 of 5");
+    EXPECT_NE(std::find(r.host.calls.begin(), r.host.calls.end(),
+                        "SetInfoLabel 1 [   ECHO \"a\"] |    ECHO \"a\""),
+              r.host.calls.end());
+    // The first display, before any line: "[]" and "1 of 5".
     bool sawFirst = false;
     for (const std::string& c : r.host.calls)
-        if (c == "SetInfoLabel 2 1 of 2 | 1 of 2") sawFirst = true;
+        if (c == "SetInfoLabel 2 1 of 5 | 1 of 5") sawFirst = true;
     EXPECT_TRUE(sawFirst);
 
     EngineRun empty;

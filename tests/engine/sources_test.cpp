@@ -26,23 +26,34 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
         {"a\r\nb\r", {"a", "b"}},
         {"\r\n\r\n", {"", ""}},
         {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+        // Leading spaces come back as they were; tabs and inner spaces are text.
+        {"   a\n\t b\n  \n \r\n", {"   a", "\t b", "  ", " "}},
+        {"  a \r\n    b\r  c\r\n", {"  a ", "    b", "  c"}},
+        // Counts of spaces that are line-end bytes themselves, and more than a count holds.
+        {std::string(10, ' ') + "x\n" + std::string(13, ' ') + "\n" + std::string(300, ' ') + "y",
+         {std::string(10, ' ') + "x", std::string(13, ' '), std::string(300, ' ') + "y"}},
     };
     // Each case as the third file of the store, after a file of two lines and an empty one,
-    // so that its lines are found past other files.
+    // so that its lines are found past other files; the bytes taken in pieces of every size
+    // up to a few (a line end or a run of spaces split between two) and whole.
     for (const Case& c : cases) {
-        engine::SourceModule m;
-        for (const std::string& bytes : {std::string("p\r\nq"), std::string(), c.bytes})
-            m.AddFile(bytes);
-        Lines out;
-        for (std::int64_t i = 0; i < m.SourceLineCount(); ++i) out.emplace_back(m.SourceLine(i));
-        Lines expected = {"p", "q"};
-        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        EXPECT_EQ(out, expected) << c.bytes;
-        // Read backwards, each line away from the one read before it.
-        Lines back;
-        for (std::int64_t i = m.SourceLineCount() - 1; i >= 0; --i)
-            back.emplace(back.begin(), m.SourceLine(i));
-        EXPECT_EQ(back, expected) << c.bytes;
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                        std::size_t{5}, engine::SourceModule::PieceSize}) {
+            engine::SourceModule m;
+            for (const std::string& bytes : {std::string("p\r\nq"), std::string(), c.bytes})
+                m.AddFile(bytes, piece);
+            Lines out;
+            for (std::int64_t i = 0; i < m.SourceLineCount(); ++i)
+                out.emplace_back(m.SourceLine(i));
+            Lines expected = {"p", "q"};
+            expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+            EXPECT_EQ(out, expected) << c.bytes << " in pieces of " << piece;
+            // Read backwards, each line away from the one read before it.
+            Lines back;
+            for (std::int64_t i = m.SourceLineCount() - 1; i >= 0; --i)
+                back.emplace(back.begin(), m.SourceLine(i));
+            EXPECT_EQ(back, expected) << c.bytes << " in pieces of " << piece;
+        }
     }
 }
 
@@ -57,7 +68,7 @@ TEST(Sources, LongStoresKeepEveryLine) {
         std::string bytes;
         for (int i = 0; i < 5000 * file + 3; ++i) {
             expected.push_back(
-                std::to_string(file) +
+                std::string(static_cast<std::size_t>(i % 11), ' ') + std::to_string(file) +
                 std::string(static_cast<std::size_t>(i % 97 * (file % 2 + 1) * 2), 'x'));
             bytes += expected.back() + (file == 1 && i % 5 == 0   ? ends[1]
                                         : file == 2               ? ends[2]

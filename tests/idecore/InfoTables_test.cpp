@@ -202,7 +202,7 @@ TEST(InfoTables, HexTablesShowSixteenBytesARow) {
     const Row empty(18);
     EXPECT_EQ(rows(ide::INFO_OUTPUT_HEX), std::vector<Row>{empty});
 
-    for (int i = 0; i < 17; ++i) e.Out.OutputImage.push_back(static_cast<std::uint8_t>('a' + i));
+    for (int i = 0; i < 17; ++i) e.Out.ImageHead.push_back(static_cast<std::uint8_t>('a' + i));
     std::vector<Row> got = rows(ide::INFO_OUTPUT_HEX);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0][0], "00000000");
@@ -215,7 +215,7 @@ TEST(InfoTables, HexTablesShowSixteenBytesARow) {
     second[17] = "q";
     EXPECT_EQ(got[1], second);
 
-    e.Out.OutputImage.resize(32, 0);
+    e.Out.ImageHead.resize(32, 0);
     got = rows(ide::INFO_OUTPUT_HEX);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1][16], "00");

@@ -248,7 +248,8 @@ TEST(InstrMaker, TheEngineReadsAndEncodesItsLines) {
         EXPECT_EQ(entry.type2, c.type2);
         EXPECT_EQ(entry.data, zfs::UpperAscii(ide::InstrFormData(c.form)));
         if (!c.bytes.empty()) {
-            EXPECT_EQ(r.engine.Out.OutputImage, HexBytes(c.bytes)) << c.statement;
+            EXPECT_EQ(engine::OutputImageBytes(r.engine.Out, r.engine.Segs), HexBytes(c.bytes))
+                << c.statement;
         }
     }
 }
