@@ -1,9 +1,9 @@
 // Zelto, the build runner. With a display its main window is the IDE's build window, which
 // lives in a program of its own (see WindowProgram) that this one becomes, so that a run on
 // the offscreen platform loads no Qt library at all. There nobody can press a button: the
-// script's build runs on a worker thread, the message list goes to standard output, SIGINT
-// and SIGTERM press Stop, and the program ends after the build. Exit status 0 only when the
-// last build wrote its output without errors.
+// script's build runs on the main thread, the message list goes to standard output, SIGINT
+// and SIGTERM press Stop (a second thread waits for them), and the program ends after the build.
+// Exit status 0 only when the last build wrote its output without errors.
 #include "BuildRun.h"
 #include "BuildScript.h"
 
@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -127,23 +126,18 @@ class PrintingRun final : public ide::BuildRun {
     void RefreshFileList() override {}
 };
 
-// The run on a worker thread, while this one waits for its end and presses Stop on a signal;
-// whether the run wrote its output.
+// The run on this thread, where it starts at once, while a second one waits for a stop signal
+// (and presses Stop) or for the run's end; whether the run wrote its output.
 bool RunToEnd(ide::BuildRun& run, const StopSignals& stopSignals) {
     const OwnedFd done(::eventfd(0, EFD_CLOEXEC));
-    std::thread worker([&run, &done] {
+    if (done.Get() < 0 || stopSignals.Descriptor() < 0) {
         run.Run();
-        if (done.Get() >= 0) {
-            // A fresh eventfd always takes one count.
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(done.Get(), &one, sizeof one);
-        }
-    });
-    if (done.Get() >= 0) {
+        return run.End();
+    }
+    std::thread watcher([&run, &done, &stopSignals] {
         pollfd waits[2] = {{done.Get(), POLLIN, 0}, {stopSignals.Descriptor(), POLLIN, 0}};
-        const nfds_t count = stopSignals.Descriptor() >= 0 ? 2 : 1;
         for (;;) {
-            if (::poll(waits, count, -1) < 0) {
+            if (::poll(waits, 2, -1) < 0) {
                 if (errno == EINTR) continue;
                 break;
             }
@@ -153,15 +147,18 @@ bool RunToEnd(ide::BuildRun& run, const StopSignals& stopSignals) {
                 run.Stop();
             }
         }
-    }
-    worker.join();
+    });
+    run.Run();
+    // A fresh eventfd always takes one count.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(done.Get(), &one, sizeof one);
+    watcher.join();
     return run.End();
 }
 
 int RunHeadless(int argc, char* argv[]) {
     StopSignals stopSignals;
-    // The user's locale, as Qt sets it for the window: .GET DATE and TIME use its formats.
-    std::setlocale(LC_ALL, "");
+    // No setlocale: .GET DATE and TIME load the user's formats themselves when used.
     const auto args = ProgramArguments(argc, argv);
     const std::string scriptPath = buildrunner::BuildScriptPath(int(args.size()), args.data());
 

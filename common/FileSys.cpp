@@ -36,22 +36,23 @@ bool Exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The first directory entry, in byte order, that equals name under ASCII folding.
-std::string FindFolded(const std::string& dir, const std::string& name) {
-    std::error_code ec;
-    std::vector<std::string> hits;
-    for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualFolded(entry, name)) hits.push_back(std::move(entry));
-    }
-    if (hits.empty()) return {};
-    return *std::min_element(hits.begin(), hits.end());
-}
-
 struct DirCloser {
     void operator()(DIR* d) const { ::closedir(d); }
 };
+
+// The first directory entry, in byte order, that equals name under ASCII folding. Read with
+// readdir: a path object for every entry of a large folder cost more than the listing itself.
+std::string FindFolded(const std::string& dir, const std::string& name) {
+    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+    if (!d) return {};
+    std::string hit;
+    while (const dirent* e = ::readdir(d.get())) {
+        const std::string_view entry(e->d_name);
+        if (entry == "." || entry == "..") continue;
+        if (EqualFolded(entry, name) && (hit.empty() || entry < hit)) hit = entry;
+    }
+    return hit;
+}
 
 // The parts of a folder below another, "\" and "/" separating; empty and "." parts go.
 std::vector<std::string> SubParts(std::string_view sub) {

@@ -374,7 +374,7 @@ void HandleNamedEndp(Engine& e) {
 }
 
 void HandleGet(Engine& e) {
-    HandleGet(e, e.Main, e.Src, e.Pool);
+    HandleGet(e, e.Main, e.Src, e.Pool, e.Gen.Time);
 }
 
 void HandleGen(Engine& e) {

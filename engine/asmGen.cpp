@@ -91,6 +91,25 @@ bool ReadParameter(Engine& e, const SourceModule& sources, std::string& text) {
     return true;
 }
 
+TimeLocale::~TimeLocale() {
+    if (locale_ != locale_t{}) ::freelocale(locale_);
+}
+
+std::string TimeLocale::Now(const char* format) {
+    if (!tried_) {
+        tried_ = true;
+        locale_ = ::newlocale(LC_TIME_MASK, "", locale_t{});
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    if (localtime_r(&now, &parts) == nullptr) return {};
+    char buf[128];
+    const std::size_t n = locale_ != locale_t{}
+                              ? ::strftime_l(buf, sizeof buf, format, &parts, locale_)
+                              : std::strftime(buf, sizeof buf, format, &parts);
+    return std::string(buf, n);
+}
+
 namespace {
 
 // --- path parts: "\", "/" and ":" separate (zfs::IsNameSeparator) -------------------------
@@ -108,15 +127,6 @@ std::string ExtractFileDir(std::string_view path) {
         if (!root) dir.pop_back();
     }
     return dir;
-}
-
-std::string LocalTimeText(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (localtime_r(&now, &parts) == nullptr) return {};
-    char buf[128];
-    const std::size_t n = std::strftime(buf, sizeof buf, format, &parts);
-    return std::string(buf, n);
 }
 
 // --- .GET ----------------------------------------------------------------------------------
@@ -238,7 +248,7 @@ std::int64_t VersionPart(int item) {
 
 // Stores the item's value in the target equate.
 void GetItem(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool,
-             int item, const std::string& target) {
+             TimeLocale& time, int item, const std::string& target) {
     switch (item) {
     case GET_PARAMETER: {
         std::string text;
@@ -275,7 +285,7 @@ void GetItem(Engine& e, const MainState& m, const SourceModule& sources, ValuePo
         return;
     case GET_DATE:
     case GET_TIME:
-        SetStringEquateText(e, pool, target, LocalTimeText(item == GET_DATE ? "%x" : "%X"));
+        SetStringEquateText(e, pool, target, time.Now(item == GET_DATE ? "%x" : "%X"));
         return;
     default:
         return;
@@ -292,7 +302,8 @@ void SetStringEquateText(Engine& e, ValuePoolModule& pool, std::string_view name
     for (char c : text) PutPoolValue(pool, static_cast<unsigned char>(c));
 }
 
-void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool) {
+void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool,
+               TimeLocale& time) {
     std::string word;
     if (!ReadDirectiveItem(e, ".GET", word)) return;
     const int item = FindWord(GetItems(), word);
@@ -307,7 +318,7 @@ void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, Value
                                                 : "Target Equate expected [.GET]!");
         return;
     }
-    GetItem(e, m, sources, pool, item, target);
+    GetItem(e, m, sources, pool, time, item, target);
 }
 
 // --- .GEN ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <locale.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,8 +72,27 @@ struct TDynArray {
     void SetLength(std::int64_t n);
 };
 
+// The user's date and time formats (LC_TIME as the environment sets it) for .GET DATE and
+// TIME, loaded when first asked for: loading a locale takes longer than a short run. A locale
+// object of its own leaves the process's locale alone, which another thread may be reading.
+class TimeLocale {
+  public:
+    TimeLocale() = default;
+    TimeLocale(const TimeLocale&) = delete;
+    TimeLocale& operator=(const TimeLocale&) = delete;
+    ~TimeLocale();
+    // The local time now in the strftime format; in the process's formats when the user's
+    // cannot be loaded.
+    std::string Now(const char* format);
+
+  private:
+    locale_t locale_ = locale_t{};
+    bool tried_ = false;
+};
+
 struct GenModule {
     TParse ParseBuffer;
+    TimeLocale Time;
     zfs::NamedTable<TDynArray> DynArrayTable;
     std::string ItemName;       // "@ITEMNAME@"
 
@@ -145,7 +165,8 @@ bool ReadParameter(Engine& e, std::string& text);
 
 // Directives.
 void HandleGet(Engine& e);
-void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool);
+void HandleGet(Engine& e, const MainState& m, const SourceModule& sources, ValuePoolModule& pool,
+               TimeLocale& time);
 void HandleGen(Engine& e);
 void HandleGen(Engine& e, const RegisterModule& regs, const HeaderModule& hdr,
                const ProcessorModule& cpu);

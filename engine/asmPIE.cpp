@@ -1,5 +1,8 @@
 #include "asmPIE.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
 #include <span>
@@ -934,6 +937,16 @@ void UpperData(const char* from, char* to) {
     }
 }
 
+// Maps the whole pages of a fresh block's room in one call before it is written: a large
+// table would otherwise take a page fault for every few entries. Only a hint.
+void MapBeforeWriting(void* room, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t first = (at + page - 1) / page * page;
+    const std::uintptr_t stop = (at + size) / page * page;
+    if (stop > first) ::madvise(reinterpret_cast<void*>(first), stop - first, MADV_POPULATE_WRITE);
+}
+
 } // namespace
 
 void InstrList::clear() {
@@ -963,7 +976,8 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
     AddAgain(type1, type2, data);
 }
 
-void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data) {
+[[gnu::always_inline]] inline void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2,
+                                                       std::string_view data) {
     const auto entry = static_cast<std::int32_t>(size_);
     std::int32_t& last = lastOf_[lastNumber_];
     if (last < 0)
@@ -976,6 +990,8 @@ void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_v
         blocks_.push_back(
             Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
+        MapBeforeWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord));
+        MapBeforeWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength);
     }
     Block& block = blocks_.back();
     block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
@@ -1286,6 +1302,15 @@ std::uint64_t EightAt(const char* text) {
     return w;
 }
 
+// Whether the n bytes at a and b are the same, eight at a time: the words of a table line's
+// head are too short for a call to pay.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    for (std::size_t k = 0; k + 8 < n; k += 8)
+        if (EightAt(a + k) != EightAt(b + k)) return false;
+    return EightAt(a + n - 8) == EightAt(b + n - 8);
+}
+
 // Whether any of the InstrDataLength characters is a blank or a control character, eight at
 // a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
 bool HoldsBlankOrControl(const char* text) {
@@ -1494,7 +1519,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     std::string_view head;
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
         const bool sameHead = !head.empty() && at + head.size() < size &&
-                              std::memcmp(text + at, head.data(), head.size()) == 0;
+                              SameBytes(text + at, head.data(), head.size());
         // (The head holds the line's count of leading spaces, which is none.)
         if (sameHead) {
             p.codes = at + head.size();

@@ -100,8 +100,8 @@ class InstrList {
     // Appends an entry; data holds InstrDataLength characters, kept upper-cased.
     void Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
              std::string_view data);
-    // Add with the last entry's mnemonic (there is one).
-    void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
+    // Add with the last entry's mnemonic (there is one). Inline where the tables are read.
+    inline void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
     InstrEntryView operator[](std::size_t i) const;
     InstrEntryView back() const { return (*this)[size_ - 1]; }
     std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }

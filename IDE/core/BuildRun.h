@@ -1,7 +1,7 @@
 // One engine and its runs, without a user interface: the inputs a run reads, the Stop flag it
 // polls, and whether it wrote its output. The build window's job shows a run; headless Zelto
-// prints its message lines. Whoever hosts a run calls Begin, then Run on a worker thread, then
-// End back on its own thread.
+// prints its message lines. Whoever hosts a run calls Begin, then Run (the window: on a worker
+// thread), then End once Run has returned.
 #pragma once
 
 #include "BuildInputs.h"

@@ -671,7 +671,11 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                               "\nINSTR MOV 18 2 " + d + "\nINSTR MOV  7 2 " + d +
                               "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
                               "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " +
-                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d + "\n";
+                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d +
+                              // Longer heads that differ only in their middle or at the end.
+                              "\nINSTR VFMADD231PS 1 1 " + d + "\nINSTR VFNADD231PS 1 1 " + d +
+                              "\nINSTR VFMSUB231PS 1 1 " + d + "\nINSTR VFMSUB231PD 1 1 " + d +
+                              "\nINSTR VFMSUB231PD 1 2 " + d + "\n";
     struct Case {
         const char* what;
         std::string init;
