@@ -111,6 +111,18 @@ namespace {
     return bytes.size();
 }
 
+// Where the first LF at or after i in the n bytes at p is (n when none), 16 bytes at a time: a
+// call of memchr costs more than the scan of most lines. p may be read 15 bytes past n.
+std::size_t LfFrom(const char* p, std::size_t i, std::size_t n) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i < n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
+    }
+    return n;
+}
+
 // Splits pieces of a file into a LoadedFile, in order.
 class LineSplitter {
   public:
@@ -154,9 +166,7 @@ class LineSplitter {
             if (withCr) {
                 end = LineEndWithCr(piece, i);
             } else {
-                const void* lf = std::memchr(p + i, '\n', n - i);
-                end =
-                    lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+                end = LfFrom(p, i, n);
             }
             // Without its end in the piece (or a CR that an LF may follow in the next), the
             // line waits for more bytes.
