@@ -93,17 +93,18 @@ void RebuildFilter(IdentModule& m) {
     for (const TIdent& id : m.IdentTable) AddToFilter(m, NameHashOf(id.name));
 }
 
-void IndexNew(IdentModule& m, std::int64_t index) {
+// nameHash: NameHashOf of the entry's name, keyHash: KeyHashFrom of it and its scope.
+void IndexNew(IdentModule& m, std::int64_t index, std::uint64_t nameHash, std::uint64_t keyHash) {
     // Slots keep 32-bit entries; a table that large would not fit in memory anyway.
     if (index >= zfs::NameIndex::kGone) throw std::length_error("identifier table full");
     const TIdent& id = m.IdentTable[static_cast<std::size_t>(index)];
-    const auto h = static_cast<std::uint32_t>(KeyHashOf(id.scope, id.name));
-    std::uint32_t& entry = m.Slots.Place(h, KeyIs(m, id.scope, id.name));
+    std::uint32_t& entry =
+        m.Slots.Place(static_cast<std::uint32_t>(keyHash), KeyIs(m, id.scope, id.name));
     // The filter grows with the slots.
     if (m.NameFilter.size() * 8 != m.Slots.Slots().size())
         RebuildFilter(m);
     else
-        AddToFilter(m, NameHashOf(id.name));
+        AddToFilter(m, nameHash);
     if (entry == zfs::NameIndex::kEmpty || m.IdentTable[entry].deleted) {
         entry = static_cast<std::uint32_t>(index);
     } else {
@@ -187,16 +188,31 @@ std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, st
 }
 
 std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {
-    if (LookupIdentFrom(m, name, at.scope, at.outer) >= 0) {
+    const int prefix = ScopePrefixCount(name);
+    const std::string_view s = prefix == 0 ? name : StripView(name);
+    const std::uint64_t h = NameHashOf(s);
+    const std::int64_t scope = ScopeForDefinition(at, name);
+    std::uint64_t key = KeyHashFrom(h, scope);
+    // A new name's slot is mostly a cache miss in a large table: it is fetched while the name
+    // is checked and stored.
+    const auto& slots = m.Slots.Slots();
+    __builtin_prefetch(&slots[static_cast<std::uint32_t>(key) & (slots.size() - 1)], 1);
+    if (LookupStripped(m, prefix, s, h, at.scope, at.outer) >= 0) {
         ReportAsmError(e, "Identifier already exists [" + std::string(name) + "]!");
         return -1;
     }
     TIdent id;
     id.name = m.Names.AddStripped(name);
-    id.scope = ScopeForDefinition(at, name);
+    id.scope = scope;
     m.IdentTable.push_back(id);
     const std::int64_t index = m.IdentCount() - 1;
-    IndexNew(m, index);
+    // An inner "~" is stripped too: the stored name hashes otherwise.
+    std::uint64_t nameHash = h;
+    if (id.name.size() != s.size()) {
+        nameHash = NameHashOf(id.name);
+        key = KeyHashFrom(nameHash, scope);
+    }
+    IndexNew(m, index, nameHash, key);
     return index;
 }
 

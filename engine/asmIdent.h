@@ -213,11 +213,11 @@ bool DeleteIdents(Engine& e, IdentModule& m, IdentScopes at, std::string_view na
 
 // Whether no item of w can be tried: none is fresh, and no identifier was appended since the
 // last look while an item waits.
-inline bool NothingToTry(const IdentModule& m, NameWaitList& w) {
-    const std::int64_t idents = m.IdentCount();
-    if (!w.Fresh.empty() || (w.IdentsSeen != idents && w.SlotsUsed != 0)) return false;
-    w.IdentsSeen = idents;
-    return true;
+inline bool NothingToTry(const IdentModule& m, const NameWaitList& w) {
+    if (!w.Fresh.empty()) return false;
+    // With no item waiting the table is not counted (a deque's size is no single load): items
+    // wait only after a take, which counts anew.
+    return w.SlotsUsed == 0 || w.IdentsSeen == m.IdentCount();
 }
 void ResolveWokenEquates(Engine& e, IdentModule& m);
 // Inline: every line asks, and mostly nothing has come that a pending equate waits for.

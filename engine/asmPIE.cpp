@@ -107,7 +107,7 @@ class OperandReader {
                                                        : 2);
             return;
         case OperandWordKind::NONE:
-            s_.name = w;
+            SetName(w);
             // Read on: Read's callers test the statement.
             static_cast<void>(Tail());
             s_.typeCode = OPT_MEMORY;
@@ -125,10 +125,17 @@ class OperandReader {
     }
 
   private:
+    // Appended to the emptied name: assign's general replace takes several times as long for
+    // the few letters most names have. name is never a view of the slot's own name.
+    void SetName(std::string_view name) {
+        s_.name.clear();
+        s_.name.append(name);
+    }
+
     void Set(std::uint16_t type, std::uint16_t reg, std::string_view name) {
         s_.typeCode = type;
         s_.regCode = reg;
-        s_.name = name;
+        SetName(name);
     }
 
     // An operator tail into the slot's operator and value.

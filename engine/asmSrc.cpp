@@ -1,6 +1,9 @@
 #include "asmSrc.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -108,6 +111,18 @@ namespace {
     return bytes.size();
 }
 
+// Where the first LF at or after i in the n bytes at p is (n when none), 16 bytes at a time: a
+// call of memchr costs more than the scan of most lines. p may be read 15 bytes past n.
+std::size_t LfFrom(const char* p, std::size_t i, std::size_t n) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i < n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
+    }
+    return n;
+}
+
 // Splits pieces of a file into a LoadedFile, in order.
 class LineSplitter {
   public:
@@ -151,9 +166,7 @@ class LineSplitter {
             if (withCr) {
                 end = LineEndWithCr(piece, i);
             } else {
-                const void* lf = std::memchr(p + i, '\n', n - i);
-                end =
-                    lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - p);
+                end = LfFrom(p, i, n);
             }
             // Without its end in the piece (or a CR that an LF may follow in the next), the
             // line waits for more bytes.
@@ -212,9 +225,24 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
         held = n - taken;
         std::memmove(piece.get(), piece.get() + taken, held);
     }
+    // Read past the last LF by LineEnd: Take left room for it.
+    std::memset(f.bytes.get() + f.used, 0, LineSplitter::Slack);
     f.samples.shrink_to_fit();
     f.wideSamples.shrink_to_fit();
     return true;
+}
+
+// The LF that ends the stored line whose text begins at p, 16 bytes at a time: every line read
+// ends in an LF, and Slack zero bytes follow the file's last one. Most lines are short, and a
+// call of memchr costs more than their scan.
+const char* LineEnd(const char* p) {
+    static_assert(LineSplitter::Slack >= 16);
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0) return p + std::countr_zero(found);
+    }
 }
 
 } // namespace
@@ -287,9 +315,7 @@ StoredLine SourceModule::StoredSourceLine(std::int64_t index) const {
     if (index != Cursor.line) SeekLine(index);
     const LoadedFile& f = *Cursor.file;
     const char* const line = f.bytes.get() + Cursor.start;
-    // Every stored line ends in an LF.
-    const auto* end =
-        static_cast<const char*>(std::memchr(line + 1, '\n', f.used - Cursor.start - 1));
+    const char* const end = LineEnd(line + 1);
     Cursor.line = index + 1 < f.firstLine + f.lineCount ? index + 1 : LineCursor::None;
     Cursor.start = static_cast<std::size_t>(end + 1 - f.bytes.get());
     return {{line + 1, static_cast<std::size_t>(end - line - 1)},
