@@ -193,12 +193,8 @@ bool SameFile(std::string_view a, std::string_view b) {
     return EqualFolded(ca, cb);
 }
 
-namespace {
-
-// Maps the whole pages of a fresh buffer in one call, before they are written: a large file's
-// buffer would otherwise take a page fault for every page. Only a hint; nothing is lost when
-// the system refuses it.
-void PrefaultForWriting(char* data, std::size_t size) {
+void PrefaultForWriting(void* buffer, std::size_t size) {
+    char* data = static_cast<char*>(buffer);
     constexpr std::size_t Large = std::size_t{1} << 18;
     if (size < Large) return;
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -207,8 +203,6 @@ void PrefaultForWriting(char* data, std::size_t size) {
     const std::uintptr_t last = (at + size) / page * page;
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
-
-} // namespace
 
 bool ReadWholeFile(std::string_view path, std::string& out) {
     std::string p = ResolvePath(path);

@@ -109,6 +109,7 @@ bool LineReader::Open(std::string_view name, std::uint32_t& count) {
     if (fileSize_ > kWholeFile) return CountSourceLines(name, count);
     // One byte more than the file, so that the read that finds its end needs no more room.
     Resize(fileSize_ + 1);
+    zfs::PrefaultForWriting(buffer_.get(), bufferSize_);
     for (;;) {
         if (end_ == bufferSize_) Resize(bufferSize_ * 2);
         const ssize_t n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
