@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -192,12 +193,8 @@ bool SameFile(std::string_view a, std::string_view b) {
     return EqualFolded(ca, cb);
 }
 
-namespace {
-
-// Maps the whole pages of a fresh buffer in one call, before they are written: a large file's
-// buffer would otherwise take a page fault for every page. Only a hint; nothing is lost when
-// the system refuses it.
-void PrefaultForWriting(char* data, std::size_t size) {
+void PrefaultForWriting(void* buffer, std::size_t size) {
+    char* data = static_cast<char*>(buffer);
     constexpr std::size_t Large = std::size_t{1} << 18;
     if (size < Large) return;
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -206,8 +203,6 @@ void PrefaultForWriting(char* data, std::size_t size) {
     const std::uintptr_t last = (at + size) / page * page;
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
-
-} // namespace
 
 bool ReadWholeFile(std::string_view path, std::string& out) {
     std::string p = ResolvePath(path);
@@ -327,10 +322,16 @@ bool AtomicWriter::Start(bool exists, unsigned oldMode, const std::string& prefi
 
     // Our own unique name and O_EXCL instead of mkstemp: the file is created with 0666 so the
     // process umask applies without reading it (changing it would race other threads).
-    std::random_device rd;
+    // getrandom costs one call where a random_device opens a device; should it fail, the pid
+    // and the attempt still differ between tries, and O_EXCL keeps any clash harmless.
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        std::uint64_t bits = 0;
+        if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+            bits = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                   static_cast<std::uint64_t>(::clock()) ^ static_cast<std::uint64_t>(attempt);
+        }
         char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%08x%08x", rd(), rd());
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(bits));
         tmp_ = prefix + suffix;
         fd_ = ::openat(dir_, tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;

@@ -268,13 +268,15 @@ void Assembler::OpenSources() {
     main.name = FoldNameCase(settings_.InputFile);
     main.isMacro = false;
     main.lineNumber = 0;
-    if (!main.file.Open(settings_.InputFile, main.lineCount)) throw IoFailure{settings_.InputFile};
+    if (!main.file.Open(settings_.InputFile, main.lineCount, main.countPending)) {
+        throw IoFailure{settings_.InputFile};
+    }
     sources_.NoteFileRead(main.file);
-    idents_.Reserve(main.lineCount);
+    idents_.Reserve(main.countPending ? main.file.LinesGuess() : main.lineCount);
     ClearLineState();
     BeginLineView("");
     OpenFileFrame(settings_.DatabasePath, true);
-    instrs_.Reserve(Frame().lineCount);
+    instrs_.Reserve(Frame().countPending ? Frame().file.LinesGuess() : Frame().lineCount);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was
@@ -306,10 +308,17 @@ void Assembler::AssembleSource() {
     std::string line;
     bool plainInstrs = false; // see DefinePlainInstr
     while (!stopRequested_) {
-        if (endOfSource_) Frame().lineNumber = Frame().lineCount;
+        if (endOfSource_) {
+            TSourceFrame& done = Frame();
+            if (done.countPending) {
+                done.lineCount = done.lineNumber + done.file.CountRest();
+                done.countPending = false;
+            }
+            done.lineNumber = done.lineCount;
+        }
         TSourceFrame& f = Frame();
         ++f.lineNumber;
-        if (f.lineNumber > f.lineCount) {
+        if (f.lineNumber > f.lineCount && !f.countPending) {
             if (sources_.Level() == 0) break;
             LeaveFrame();
             plainInstrs = false;
@@ -329,7 +338,15 @@ void Assembler::AssembleSource() {
                 continue;
             }
             std::string_view view;
-            if (!f.file.Next(view)) view = {};
+            if (!f.file.Next(view)) {
+                if (f.countPending) {
+                    // Its end: the lines read are all there are.
+                    f.lineCount = --f.lineNumber;
+                    f.countPending = false;
+                    continue;
+                }
+                view = {};
+            }
             BeginLineView(view);
         }
         ProcessLine();

@@ -105,10 +105,22 @@ std::uint32_t CountLines(std::string_view text, bool crSeen) {
 } // namespace
 
 bool LineReader::Open(std::string_view name, std::uint32_t& count) {
+    bool pending = false;
+    if (!Open(name, count, pending)) return false;
+    return !pending || CountSourceLines(name, count);
+}
+
+bool LineReader::Open(std::string_view name, std::uint32_t& count, bool& pending) {
+    count = 0;
+    pending = false;
     if (!Open(name)) return false;
-    if (fileSize_ > kWholeFile) return CountSourceLines(name, count);
+    if (fileSize_ > kWholeFile) {
+        pending = true;
+        return true;
+    }
     // One byte more than the file, so that the read that finds its end needs no more room.
     Resize(fileSize_ + 1);
+    zfs::PrefaultForWriting(buffer_.get(), bufferSize_);
     for (;;) {
         if (end_ == bufferSize_) Resize(bufferSize_ * 2);
         const ssize_t n = ::read(fd_, buffer_.get() + end_, bufferSize_ - end_);
@@ -124,6 +136,19 @@ bool LineReader::Open(std::string_view name, std::uint32_t& count) {
     crSeen_ = text.find('\r') != std::string_view::npos;
     count = CountLines(text, crSeen_);
     return true;
+}
+
+std::uint32_t LineReader::CountRest() {
+    std::uint32_t count = 0;
+    std::string_view line;
+    while (Next(line)) ++count;
+    return count;
+}
+
+std::uint32_t LineReader::LinesGuess() const {
+    // Source lines seldom run shorter than this on average.
+    constexpr std::size_t kBytesPerLine = 16;
+    return static_cast<std::uint32_t>(std::min<std::size_t>(fileSize_ / kBytesPerLine, kSizeLimit));
 }
 
 void LineReader::Resize(std::size_t n) {

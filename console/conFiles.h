@@ -53,6 +53,13 @@ class LineReader {
     // whole at once, so that its lines are read only once.
     bool Open(std::string_view name, std::uint32_t& count);
     static constexpr std::size_t kWholeFile = std::size_t{1} << 20;
+    // The same, but a larger file is left uncounted (pending true): a reader that meets its
+    // end knows the count, and a pass of its own would read it twice.
+    bool Open(std::string_view name, std::uint32_t& count, bool& pending);
+    // The lines still to come; the reader is at the end afterwards.
+    std::uint32_t CountRest();
+    // An estimate of the lines of the file opened, for reserving room.
+    std::uint32_t LinesGuess() const;
     void Close();
     // The next line without its end, valid until the next call; false at the end.
     bool Next(std::string_view& line) {

@@ -1,5 +1,6 @@
 // The fixed registers, the instruction table filled by INSTR lines, the operand parser and the
 // table-driven instruction encoder.
+#include "FileSys.h"
 #include "conAssembler.h"
 
 #include <bit>
@@ -250,10 +251,15 @@ void InstrTable::Reserve(std::size_t entries) {
     entries = std::min<std::size_t>(entries, 1 << 16);
     if (count_ != 0) return;
     entries_.reserve(entries + 1);
+    zfs::PrefaultForWriting(entries_.data(), entries_.capacity() * sizeof(TInstr));
     // A pair list per entry at most, and the table at most half full.
     std::size_t size = pairs_.size();
     while (size < entries * 2) size *= 2;
-    if (size != pairs_.size()) pairs_.assign(size, PairSlot{});
+    if (size != pairs_.size()) {
+        pairs_.reserve(size);
+        zfs::PrefaultForWriting(pairs_.data(), size * sizeof(PairSlot));
+        pairs_.assign(size, PairSlot{});
+    }
 }
 
 std::uint32_t InstrTable::Group(std::string_view mnemonic,

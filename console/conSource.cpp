@@ -16,6 +16,7 @@ void SourceStack::ClearFrame(TSourceFrame& f) {
     f.name.clear();
     f.isMacro = false;
     f.lineCount = 0;
+    f.countPending = false;
     f.macroStart = 0;
     f.position = 0;
     f.length = 0;
@@ -121,7 +122,7 @@ void Assembler::OpenFileFrame(const std::string& name, bool required) {
     }
     TSourceFrame& f = sources_.NextFrame();
     std::uint32_t count = 0;
-    if (!f.file.Open(file, count)) {
+    if (!f.file.Open(file, count, f.countPending)) {
         // It passed the existence test but cannot be read now.
         sources_.NextFrame();
         if (required) throw IoFailure{name};

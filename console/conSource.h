@@ -21,6 +21,9 @@ struct TSourceFrame {
     std::string name;
     bool isMacro = false;
     std::uint32_t lineCount = 0;
+    // A large file's lines are counted when its end is met (or at END), not by a read of its
+    // own: lineCount holds nothing until then.
+    bool countPending = false;
     std::uint32_t macroStart = 0;
     std::uint32_t position = 0;
     std::uint32_t length = 0;

@@ -374,3 +374,30 @@ TEST_F(ConDriver, DatabaseComesFirstAndIncludesNest) {
 }
 
 } // namespace
+
+// A file too large to be read whole has its lines counted as they are read: the same program
+// padded past that size assembles the same bytes, stops at END and numbers its lines alike.
+TEST_F(ConDriver, LargeFilesReadLikeSmallOnes) {
+    const std::string padLine = "; padding\r\n";
+    const std::size_t padLines = con::LineReader::kWholeFile / padLine.size() + 1;
+    std::string padding;
+    for (std::size_t i = 0; i < padLines; ++i) padding += padLine;
+    for (const std::size_t pad : {std::size_t{0}, padLines}) {
+        const std::string front = pad == 0 ? std::string() : padding;
+        dir.Write("inc.asm", front + "DB 3\rEND\r\nDB 0EEh\n");
+        dir.Write("prog.asm", front + "DB 1\ninclude 'inc.asm'\nDB 2\nEND\nDB 4\n");
+        const auto good = RunProgram(dir.path(), {"prog.asm"});
+        EXPECT_EQ(good.status, 0) << good.text;
+        EXPECT_EQ(dir.Read("prog.bin"), std::string("\x01\x03\x02", 3)) << pad;
+        // The last line has no line end.
+        dir.Write("bad.asm", front + "DB 1\ninclude 'inc.asm'\nDB 300\nDB 2\nDB 1 2");
+        const auto bad = RunProgram(dir.path(), {"bad.asm"});
+        EXPECT_EQ(bad.status, 1);
+        const std::string at = std::to_string(pad + 3);
+        const std::string last = std::to_string(pad + 5);
+        EXPECT_TRUE(Has(bad.text, "ERROR: BAD.ASM: BYTE value expected (-128 to 255)! LINE: [" +
+                                      at + "]\nERROR: BAD.ASM: Expected end of line! LINE: [" +
+                                      last + "]\n\n2 errors"))
+            << bad.text.substr(0, 2000);
+    }
+}
