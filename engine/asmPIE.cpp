@@ -81,8 +81,9 @@ class OperandReader {
             Bracketed();
             return;
         }
-        // The word is only looked at, or copied once into the slot: a view.
-        const std::string_view w = LineGetNameView(in_.e);
+        // The word is only looked at, or copied once into the slot: a view, read inline as
+        // every operand takes one.
+        const std::string_view w = LineGetNameView(in_.e, in_.scan, in_.parse);
         if (StatementFailed(in_.errors)) return;
         if (w.empty() || IsValueEquate(in_, w)) {
             LineSetPosition(in_.scan.Src, start);

@@ -114,7 +114,8 @@ inline void LineNextChar(SourceModule& s) {
     ++CurrentSource(s).position;
 }
 
-inline void LineSkipBlanks(LineScanner s) {
+// Always inline: the readers take it between every two words of a statement.
+[[gnu::always_inline]] inline void LineSkipBlanks(LineScanner s) {
     // LineChar's reading, with the line looked up once for the whole run of blanks.
     TSource& src = CurrentSource(s.Src);
     std::int64_t p = src.position;
@@ -293,8 +294,9 @@ inline bool NameThenMayBeInPlace(TSource& src, const AliasModule& aliases, std::
     return true;
 }
 
-inline bool LineGetNameThenMayBe(Engine& e, LineScanner s, std::string& out, std::string_view a,
-                                 std::string_view b) {
+// Always inline: the dispatcher takes it for every line's first word.
+[[gnu::always_inline]] inline bool LineGetNameThenMayBe(Engine& e, LineScanner s, std::string& out,
+                                                        std::string_view a, std::string_view b) {
     if (bool mayBe = false; NameThenMayBeInPlace(CurrentSource(s.Src), s.Aliases, out, a, b, mayBe))
         return mayBe;
     return LineGetNameThenMayBeInFull(e, s, out, a, b);

@@ -77,7 +77,10 @@ using zfs::UpperChar;
 
 // The first position from i on (below end) that holds no blank; end when there is none.
 inline std::size_t SkipBlanksIn(const char* text, std::size_t i, std::size_t end) {
-    // Lines are mostly indented by runs of spaces: eight at a time first.
+    // Words are mostly apart by one blank or none (a stored line has lost its indent): those
+    // first, then runs of spaces eight at a time.
+    if (i >= end || !IsBlank(text[i])) return i;
+    if (++i >= end || !IsBlank(text[i])) return i;
     constexpr std::uint64_t eightSpaces = 0x2020202020202020ull;
     while (i + 8 <= end) {
         std::uint64_t w = 0;
