@@ -112,11 +112,14 @@ namespace {
 }
 
 // Where the first LF at or after i in the n bytes at p is (n when none), 16 bytes at a time: a
-// call of memchr costs more than the scan of most lines. p may be read 15 bytes past n.
-std::size_t LfFrom(const char* p, std::size_t i, std::size_t n) {
+// call of memchr costs more than the scan of most lines. Each block looked at is also copied to
+// out, in order from out on, so that out receives the text up to there and up to 15 bytes more.
+// p may be read 15 bytes past n.
+std::size_t CopyToLf(const char* p, std::size_t i, std::size_t n, char* out) {
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i < n; i += 16) {
+    for (; i < n; i += 16, out += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
         if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
     }
@@ -162,11 +165,16 @@ class LineSplitter {
                 if (eight != Spaces) break;
             }
             while (i < most && p[i] == ' ') ++i;
+            // Without CRs, the text is copied while its LF is looked for, a block at a time;
+            // the copy goes past the line's end into room the next line overwrites.
             std::size_t end;
             if (withCr) {
                 end = LineEndWithCr(piece, i);
+                const std::size_t text = end - i;
+                for (std::size_t k = 0; k < text; k += Slack)
+                    std::memcpy(out + 1 + k, p + i + k, Slack);
             } else {
-                end = LfFrom(p, i, n);
+                end = CopyToLf(p, i, n, out + 1);
             }
             // Without its end in the piece (or a CR that an LF may follow in the next), the
             // line waits for more bytes.
@@ -175,9 +183,7 @@ class LineSplitter {
                 f_.AddSample(f_.used + static_cast<std::size_t>(out - first));
             ++count;
             *out++ = static_cast<char>(i - at);
-            const std::size_t text = end - i;
-            for (std::size_t k = 0; k < text; k += Slack) std::memcpy(out + k, p + i + k, Slack);
-            out += text;
+            out += end - i;
             *out++ = '\n';
             at = end == n ? n : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
         }
