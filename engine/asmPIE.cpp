@@ -1,5 +1,6 @@
 #include "asmPIE.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -917,30 +918,18 @@ InstrCode DecodeInstrData(std::string_view text) {
 
 namespace {
 
-// The InstrDataLength characters upper-cased, eight at a time while they are ASCII: for a
-// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on. Tables
-// mostly hold none in lower case: then they are copied as they are.
-void UpperData(const char* from, char* to) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t w[InstrDataLength / 8];
-    std::memcpy(w, from, InstrDataLength);
-    std::uint64_t lowerOrHigh = 0;
-    for (const std::uint64_t x : w)
-        lowerOrHigh |= ((x + ones * (0x80 - 'a')) & ~(x + ones * (0x80 - 'z' - 1))) | x;
-    if ((lowerOrHigh & highs) == 0) {
-        std::memcpy(to, w, InstrDataLength);
-        return;
-    }
-    for (std::size_t k = 0; k < InstrDataLength / 8; ++k) {
-        if ((w[k] & highs) != 0) {
-            for (std::size_t j = 8 * k; j < 8 * k + 8; ++j) to[j] = UpperChar(from[j]);
-            continue;
-        }
-        const std::uint64_t fromA = w[k] + ones * (0x80 - 'a');
-        const std::uint64_t pastZ = w[k] + ones * (0x80 - 'z' - 1);
-        const std::uint64_t upper = w[k] - ((fromA & ~pastZ & highs) >> 2);
-        std::memcpy(to + 8 * k, &upper, 8);
+// The InstrDataLength characters upper-cased, sixteen at a time and without a branch: a
+// byte in "a".."z" (compared signed, so no byte from 80h on is one) loses 20h.
+[[gnu::always_inline]] inline void UpperData(const char* from, char* to) {
+    static_assert(InstrDataLength % 16 == 0);
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i pastZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, beforeA), _mm_cmplt_epi8(x, pastZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_sub_epi8(x, _mm_and_si128(lower, caseBit)));
     }
 }
 

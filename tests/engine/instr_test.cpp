@@ -476,6 +476,20 @@ TEST(InstrTable, EntriesAndTheirChecks) {
     EXPECT_EQ(t[1].data, std::string(32, 'F'));
 }
 
+// Only "a".."z" change case in a data text: every byte value, in texts of 32 in a row.
+TEST(InstrTable, DataIsUpperCasedByteForByte) {
+    engine::InstrList t;
+    for (std::size_t first = 0; first < 256; first += engine::InstrDataLength) {
+        std::string data;
+        for (std::size_t k = 0; k < engine::InstrDataLength; ++k)
+            data.push_back(static_cast<char>((first + k) & 0xFF));
+        std::string upper = data;
+        for (char& c : upper) c = zfs::UpperChar(c);
+        t.Add("X", 1, 2, data);
+        EXPECT_EQ(t.back().data, upper) << "bytes from " << first;
+    }
+}
+
 TEST(InstrTable, RemovePrefixesTouchesOnlyExistingEntries) {
     EngineRun r;
     const std::string data = "AB3211111CDEF012345678901234567A";
