@@ -1298,27 +1298,34 @@ std::uint64_t EightAt(const char* text) {
     return w;
 }
 
-// Whether the n bytes at a and b are the same, eight at a time: the words of a table line's
-// head are too short for a call to pay.
+// Whether the n bytes at a and b are the same, in two blocks of 16 (overlapping) or eight at a
+// time: the words of a table line's head are too short for a call to pay.
 bool SameBytes(const char* a, const char* b, std::size_t n) {
     if (n < 8) return std::memcmp(a, b, n) == 0;
+    if (n >= 16 && n <= 32) {
+        const auto block = [](const char* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(block(a), block(b)),
+                                           _mm_cmpeq_epi8(block(a + n - 16), block(b + n - 16)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
     for (std::size_t k = 0; k + 8 < n; k += 8)
         if (EightAt(a + k) != EightAt(b + k)) return false;
     return EightAt(a + n - 8) == EightAt(b + n - 8);
 }
 
-// Whether any of the InstrDataLength characters is a blank or a control character, eight at
-// a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
+// Whether any of the InstrDataLength characters is a blank or a control character, sixteen at
+// a time: a byte up to " " is its own unsigned minimum with " ".
 bool HoldsBlankOrControl(const char* text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t found = 0;
-    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text + k, 8);
-        found |= (w - ones * (' ' + 1)) & ~w;
+    static_assert(InstrDataLength % 16 == 0);
+    const __m128i blank = _mm_set1_epi8(' ');
+    __m128i found = _mm_setzero_si128();
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+        found = _mm_or_si128(found, _mm_cmpeq_epi8(_mm_min_epu8(x, blank), x));
     }
-    return (found & highs) != 0;
+    return _mm_movemask_epi8(found) != 0;
 }
 
 // The first position from i on (below end) that holds no blank: the runs between the

@@ -681,15 +681,16 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                               ";no blank\nINSTR MOV 8 61 " + d + "\n";
     const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
     // Lines that begin as the line before them does, up to the type codes, and then do not.
-    const std::string heads = "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d +
-                              "\nINSTR MOV 18 2 " + d + "\nINSTR MOV  7 2 " + d +
-                              "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
-                              "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " +
-                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d +
-                              // Longer heads that differ only in their middle or at the end.
-                              "\nINSTR VFMADD231PS 1 1 " + d + "\nINSTR VFNADD231PS 1 1 " + d +
-                              "\nINSTR VFMSUB231PS 1 1 " + d + "\nINSTR VFMSUB231PD 1 1 " + d +
-                              "\nINSTR VFMSUB231PD 1 2 " + d + "\n";
+    const std::string heads =
+        "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d + "\nINSTR MOV 18 2 " + d +
+        "\nINSTR MOV  7 2 " + d + "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
+        "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " + d +
+        "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d +
+        // Longer heads that differ only in their middle or at the end.
+        "\nINSTR VFMADD231PS 1 1 " + d + "\nINSTR VFNADD231PS 1 1 " + d +
+        "\nINSTR VFMSUB231PS 1 1 " + d + "\nINSTR VFMSUB231PD 1 1 " + d +
+        "\nINSTR VFMSUB231PD 1 2 " + d + "\nINSTR ABCDEFGHIJKLMNOPQRSTUVW 1 1 " + d +
+        "\nINSTR XBCDEFGHIJKLMNOPQRSTUVW 1 1 " + d + "\n";
     struct Case {
         const char* what;
         std::string init;
