@@ -111,16 +111,25 @@ namespace {
     return bytes.size();
 }
 
-// Where the first LF at or after i in the n bytes at p is (n when none), 16 bytes at a time: a
+// Where the first LF at or after i in the n bytes at p is (n when none), a block at a time: a
 // call of memchr costs more than the scan of most lines. Each block looked at is also copied to
-// out, in order from out on, so that out receives the text up to there and up to 15 bytes more.
-// p may be read 15 bytes past n.
+// out, in order from out on, so that out receives the text up to there and up to 31 bytes more.
+// p may be read 31 bytes past n.
 std::size_t CopyToLf(const char* p, std::size_t i, std::size_t n, char* out) {
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i < n; i += 16, out += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    if (i >= n) return n;
+    // Most lines of sources end within their first block, most of tables in two more.
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lf))))
+        return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
+    for (i += 16, out += 16; i < n; i += 32, out += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), b);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf))) |
+                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf))) << 16;
         if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
     }
     return n;
@@ -130,7 +139,7 @@ std::size_t CopyToLf(const char* p, std::size_t i, std::size_t n, char* out) {
 class LineSplitter {
   public:
     // Bytes a piece may be read past its end: a line's text is copied a block at a time.
-    static constexpr std::size_t Slack = 16;
+    static constexpr std::size_t Slack = 32;
 
     explicit LineSplitter(LoadedFile& f) : f_(f) {}
 
@@ -157,14 +166,16 @@ class LineSplitter {
         std::int64_t count = f_.lineCount;
         std::size_t at = 0;
         while (at < n) {
-            const std::size_t most = std::min(n, at + LoadedFile::MaxIndent);
             std::size_t i = at;
-            constexpr std::uint64_t Spaces = 0x2020202020202020u;
-            for (std::uint64_t eight = 0; i + 8 <= most; i += 8) {
-                std::memcpy(&eight, p + i, 8);
-                if (eight != Spaces) break;
+            if (p[at] == ' ') { // most lines of tables are not indented
+                const std::size_t most = std::min(n, at + LoadedFile::MaxIndent);
+                constexpr std::uint64_t Spaces = 0x2020202020202020u;
+                for (std::uint64_t eight = 0; i + 8 <= most; i += 8) {
+                    std::memcpy(&eight, p + i, 8);
+                    if (eight != Spaces) break;
+                }
+                while (i < most && p[i] == ' ') ++i;
             }
-            while (i < most && p[i] == ' ') ++i;
             // Without CRs, the text is copied while its LF is looked for, a block at a time;
             // the copy goes past the line's end into room the next line overwrites.
             std::size_t end;
