@@ -1042,8 +1042,15 @@ std::size_t InstrChainIndex::SlotOf(std::uint64_t key, const InstrList& table) c
 void InstrChainIndex::Rehash(std::size_t slots, const InstrList& table) {
     std::vector<std::int32_t> old = std::move(slots_);
     slots_.assign(slots, -1);
-    for (const std::int32_t entry : old)
-        if (entry >= 0) slots_[SlotOf(EntryKey(table, entry), table)] = entry;
+    // The keys held are all different: an entry takes the first free slot from its home,
+    // with no key compared on the way.
+    const std::size_t mask = slots - 1;
+    for (const std::int32_t entry : old) {
+        if (entry < 0) continue;
+        std::size_t i = HomeSlot(EntryKey(table, entry), mask);
+        while (slots_[i] >= 0) i = (i + 1) & mask;
+        slots_[i] = entry;
+    }
 }
 
 void InstrChainIndex::Reserve(std::size_t keys, const InstrList& table) {
