@@ -237,6 +237,9 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
         const std::size_t n = held + static_cast<std::size_t>(got);
         std::memset(piece.get() + n, 0, LineSplitter::Slack);
         split.Reserve(n);
+        // The piece's lines take about its size: their pages are mapped in one call, not
+        // faulted in one by one (the last piece may map a few pages more than it fills).
+        zfs::PrefaultForWriting(f.bytes.get() + f.used, n);
         const std::size_t taken = split.Take(piece.get(), n, got == 0);
         if (got == 0) break;
         held = n - taken;
