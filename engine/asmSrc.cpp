@@ -223,6 +223,7 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
     // zero-filled as a whole: that would be a pass over it for every file.
     std::size_t size = pieceSize;
     auto piece = std::make_unique_for_overwrite<char[]>(size + LineSplitter::Slack);
+    zfs::PrefaultForWriting(piece.get(), size); // the first read fills it
     std::size_t held = 0; // bytes of a line begun in the last piece, at the front
     for (;;) {
         // A line longer than the piece: the piece grows.
