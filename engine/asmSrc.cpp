@@ -159,8 +159,13 @@ class LineSplitter {
     // is a last line without end); how many bytes those were. Reserve(n) first; p may be read
     // up to Slack bytes past n.
     std::size_t Take(const char* p, std::size_t n, bool last) {
-        const std::string_view piece(p, n);
-        const bool withCr = std::memchr(p, '\r', n) != nullptr;
+        return std::memchr(p, '\r', n) != nullptr ? TakeLines<true>(p, n, last)
+                                                  : TakeLines<false>(p, n, last);
+    }
+
+  private:
+    // Take for bytes with CRs or without: the line steps of the one are spared the other's tests.
+    template <bool WithCr> std::size_t TakeLines(const char* p, std::size_t n, bool last) {
         char* const first = f_.bytes.get() + f_.used;
         char* out = first;
         std::int64_t count = f_.lineCount;
@@ -179,8 +184,8 @@ class LineSplitter {
             // Without CRs, the text is copied while its LF is looked for, a block at a time;
             // the copy goes past the line's end into room the next line overwrites.
             std::size_t end;
-            if (withCr) {
-                end = LineEndWithCr(piece, i);
+            if constexpr (WithCr) {
+                end = LineEndWithCr(std::string_view(p, n), i);
                 const std::size_t text = end - i;
                 for (std::size_t k = 0; k < text; k += Slack)
                     std::memcpy(out + 1 + k, p + i + k, Slack);
@@ -189,21 +194,24 @@ class LineSplitter {
             }
             // Without its end in the piece (or a CR that an LF may follow in the next), the
             // line waits for more bytes.
-            if (!last && (end == n || (end + 1 == n && p[end] == '\r'))) break;
+            if (!last && (end == n || (WithCr && end + 1 == n && p[end] == '\r'))) break;
             if (count % LoadedFile::SampleLines == 0)
                 f_.AddSample(f_.used + static_cast<std::size_t>(out - first));
             ++count;
             *out++ = static_cast<char>(i - at);
             out += end - i;
             *out++ = '\n';
-            at = end == n ? n : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+            if constexpr (WithCr)
+                at = end == n ? n
+                              : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+            else
+                at = end == n ? n : end + 1;
         }
         f_.lineCount = count;
         f_.used += static_cast<std::size_t>(out - first);
         return at;
     }
 
-  private:
     LoadedFile& f_;
 };
 
