@@ -1,5 +1,6 @@
 #include "asmPIE.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -918,30 +919,18 @@ InstrCode DecodeInstrData(std::string_view text) {
 
 namespace {
 
-// The InstrDataLength characters upper-cased, eight at a time while they are ASCII: for a
-// byte b below 80h, b + 1Fh has the high bit from "a" on, b + 5 from past "z" on. Tables
-// mostly hold none in lower case: then they are copied as they are.
-void UpperData(const char* from, char* to) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t w[InstrDataLength / 8];
-    std::memcpy(w, from, InstrDataLength);
-    std::uint64_t lowerOrHigh = 0;
-    for (const std::uint64_t x : w)
-        lowerOrHigh |= ((x + ones * (0x80 - 'a')) & ~(x + ones * (0x80 - 'z' - 1))) | x;
-    if ((lowerOrHigh & highs) == 0) {
-        std::memcpy(to, w, InstrDataLength);
-        return;
-    }
-    for (std::size_t k = 0; k < InstrDataLength / 8; ++k) {
-        if ((w[k] & highs) != 0) {
-            for (std::size_t j = 8 * k; j < 8 * k + 8; ++j) to[j] = UpperChar(from[j]);
-            continue;
-        }
-        const std::uint64_t fromA = w[k] + ones * (0x80 - 'a');
-        const std::uint64_t pastZ = w[k] + ones * (0x80 - 'z' - 1);
-        const std::uint64_t upper = w[k] - ((fromA & ~pastZ & highs) >> 2);
-        std::memcpy(to + 8 * k, &upper, 8);
+// The InstrDataLength characters upper-cased, sixteen at a time and without a branch: a
+// byte in "a".."z" (compared signed, so no byte from 80h on is one) loses 20h.
+[[gnu::always_inline]] inline void UpperData(const char* from, char* to) {
+    static_assert(InstrDataLength % 16 == 0);
+    const __m128i beforeA = _mm_set1_epi8('a' - 1);
+    const __m128i pastZ = _mm_set1_epi8('z' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, beforeA), _mm_cmplt_epi8(x, pastZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_sub_epi8(x, _mm_and_si128(lower, caseBit)));
     }
 }
 
@@ -1054,8 +1043,15 @@ std::size_t InstrChainIndex::SlotOf(std::uint64_t key, const InstrList& table) c
 void InstrChainIndex::Rehash(std::size_t slots, const InstrList& table) {
     std::vector<std::int32_t> old = std::move(slots_);
     slots_.assign(slots, -1);
-    for (const std::int32_t entry : old)
-        if (entry >= 0) slots_[SlotOf(EntryKey(table, entry), table)] = entry;
+    // The keys held are all different: an entry takes the first free slot from its home,
+    // with no key compared on the way.
+    const std::size_t mask = slots - 1;
+    for (const std::int32_t entry : old) {
+        if (entry < 0) continue;
+        std::size_t i = HomeSlot(EntryKey(table, entry), mask);
+        while (slots_[i] >= 0) i = (i + 1) & mask;
+        slots_[i] = entry;
+    }
 }
 
 void InstrChainIndex::Reserve(std::size_t keys, const InstrList& table) {
@@ -1310,27 +1306,34 @@ std::uint64_t EightAt(const char* text) {
     return w;
 }
 
-// Whether the n bytes at a and b are the same, eight at a time: the words of a table line's
-// head are too short for a call to pay.
+// Whether the n bytes at a and b are the same, in two blocks of 16 (overlapping) or eight at a
+// time: the words of a table line's head are too short for a call to pay.
 bool SameBytes(const char* a, const char* b, std::size_t n) {
     if (n < 8) return std::memcmp(a, b, n) == 0;
+    if (n >= 16 && n <= 32) {
+        const auto block = [](const char* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(block(a), block(b)),
+                                           _mm_cmpeq_epi8(block(a + n - 16), block(b + n - 16)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
     for (std::size_t k = 0; k + 8 < n; k += 8)
         if (EightAt(a + k) != EightAt(b + k)) return false;
     return EightAt(a + n - 8) == EightAt(b + n - 8);
 }
 
-// Whether any of the InstrDataLength characters is a blank or a control character, eight at
-// a time: a word holding a byte below n has one in (w - n * ones) & ~w & highs.
+// Whether any of the InstrDataLength characters is a blank or a control character, sixteen at
+// a time: a byte up to " " is its own unsigned minimum with " ".
 bool HoldsBlankOrControl(const char* text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t found = 0;
-    for (std::size_t k = 0; k < InstrDataLength; k += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text + k, 8);
-        found |= (w - ones * (' ' + 1)) & ~w;
+    static_assert(InstrDataLength % 16 == 0);
+    const __m128i blank = _mm_set1_epi8(' ');
+    __m128i found = _mm_setzero_si128();
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+        found = _mm_or_si128(found, _mm_cmpeq_epi8(_mm_min_epu8(x, blank), x));
     }
-    return (found & highs) != 0;
+    return _mm_movemask_epi8(found) != 0;
 }
 
 // The first position from i on (below end) that holds no blank: the runs between the

@@ -111,13 +111,25 @@ namespace {
     return bytes.size();
 }
 
-// Where the first LF at or after i in the n bytes at p is (n when none), 16 bytes at a time: a
-// call of memchr costs more than the scan of most lines. p may be read 15 bytes past n.
-std::size_t LfFrom(const char* p, std::size_t i, std::size_t n) {
+// Where the first LF at or after i in the n bytes at p is (n when none), a block at a time: a
+// call of memchr costs more than the scan of most lines. Each block looked at is also copied to
+// out, in order from out on, so that out receives the text up to there and up to 31 bytes more.
+// p may be read 31 bytes past n.
+std::size_t CopyToLf(const char* p, std::size_t i, std::size_t n, char* out) {
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i < n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    if (i >= n) return n;
+    // Most lines of sources end within their first block, most of tables in two more.
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lf))))
+        return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
+    for (i += 16, out += 16; i < n; i += 32, out += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), b);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf))) |
+                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf))) << 16;
         if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
     }
     return n;
@@ -127,7 +139,7 @@ std::size_t LfFrom(const char* p, std::size_t i, std::size_t n) {
 class LineSplitter {
   public:
     // Bytes a piece may be read past its end: a line's text is copied a block at a time.
-    static constexpr std::size_t Slack = 16;
+    static constexpr std::size_t Slack = 32;
 
     explicit LineSplitter(LoadedFile& f) : f_(f) {}
 
@@ -147,46 +159,59 @@ class LineSplitter {
     // is a last line without end); how many bytes those were. Reserve(n) first; p may be read
     // up to Slack bytes past n.
     std::size_t Take(const char* p, std::size_t n, bool last) {
-        const std::string_view piece(p, n);
-        const bool withCr = std::memchr(p, '\r', n) != nullptr;
+        return std::memchr(p, '\r', n) != nullptr ? TakeLines<true>(p, n, last)
+                                                  : TakeLines<false>(p, n, last);
+    }
+
+  private:
+    // Take for bytes with CRs or without: the line steps of the one are spared the other's tests.
+    template <bool WithCr> std::size_t TakeLines(const char* p, std::size_t n, bool last) {
         char* const first = f_.bytes.get() + f_.used;
         char* out = first;
         std::int64_t count = f_.lineCount;
         std::size_t at = 0;
         while (at < n) {
-            const std::size_t most = std::min(n, at + LoadedFile::MaxIndent);
             std::size_t i = at;
-            constexpr std::uint64_t Spaces = 0x2020202020202020u;
-            for (std::uint64_t eight = 0; i + 8 <= most; i += 8) {
-                std::memcpy(&eight, p + i, 8);
-                if (eight != Spaces) break;
+            if (p[at] == ' ') { // most lines of tables are not indented
+                const std::size_t most = std::min(n, at + LoadedFile::MaxIndent);
+                constexpr std::uint64_t Spaces = 0x2020202020202020u;
+                for (std::uint64_t eight = 0; i + 8 <= most; i += 8) {
+                    std::memcpy(&eight, p + i, 8);
+                    if (eight != Spaces) break;
+                }
+                while (i < most && p[i] == ' ') ++i;
             }
-            while (i < most && p[i] == ' ') ++i;
+            // Without CRs, the text is copied while its LF is looked for, a block at a time;
+            // the copy goes past the line's end into room the next line overwrites.
             std::size_t end;
-            if (withCr) {
-                end = LineEndWithCr(piece, i);
+            if constexpr (WithCr) {
+                end = LineEndWithCr(std::string_view(p, n), i);
+                const std::size_t text = end - i;
+                for (std::size_t k = 0; k < text; k += Slack)
+                    std::memcpy(out + 1 + k, p + i + k, Slack);
             } else {
-                end = LfFrom(p, i, n);
+                end = CopyToLf(p, i, n, out + 1);
             }
             // Without its end in the piece (or a CR that an LF may follow in the next), the
             // line waits for more bytes.
-            if (!last && (end == n || (end + 1 == n && p[end] == '\r'))) break;
+            if (!last && (end == n || (WithCr && end + 1 == n && p[end] == '\r'))) break;
             if (count % LoadedFile::SampleLines == 0)
                 f_.AddSample(f_.used + static_cast<std::size_t>(out - first));
             ++count;
             *out++ = static_cast<char>(i - at);
-            const std::size_t text = end - i;
-            for (std::size_t k = 0; k < text; k += Slack) std::memcpy(out + k, p + i + k, Slack);
-            out += text;
+            out += end - i;
             *out++ = '\n';
-            at = end == n ? n : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+            if constexpr (WithCr)
+                at = end == n ? n
+                              : end + (p[end] == '\r' && end + 1 < n && p[end + 1] == '\n' ? 2 : 1);
+            else
+                at = end == n ? n : end + 1;
         }
         f_.lineCount = count;
         f_.used += static_cast<std::size_t>(out - first);
         return at;
     }
 
-  private:
     LoadedFile& f_;
 };
 
@@ -206,6 +231,7 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
     // zero-filled as a whole: that would be a pass over it for every file.
     std::size_t size = pieceSize;
     auto piece = std::make_unique_for_overwrite<char[]>(size + LineSplitter::Slack);
+    zfs::PrefaultForWriting(piece.get(), size); // the first read fills it
     std::size_t held = 0; // bytes of a line begun in the last piece, at the front
     for (;;) {
         // A line longer than the piece: the piece grows.
@@ -220,6 +246,9 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
         const std::size_t n = held + static_cast<std::size_t>(got);
         std::memset(piece.get() + n, 0, LineSplitter::Slack);
         split.Reserve(n);
+        // The piece's lines take about its size: their pages are mapped in one call, not
+        // faulted in one by one (the last piece may map a few pages more than it fills).
+        zfs::PrefaultForWriting(f.bytes.get() + f.used, n);
         const std::size_t taken = split.Take(piece.get(), n, got == 0);
         if (got == 0) break;
         held = n - taken;

@@ -476,6 +476,20 @@ TEST(InstrTable, EntriesAndTheirChecks) {
     EXPECT_EQ(t[1].data, std::string(32, 'F'));
 }
 
+// Only "a".."z" change case in a data text: every byte value, in texts of 32 in a row.
+TEST(InstrTable, DataIsUpperCasedByteForByte) {
+    engine::InstrList t;
+    for (std::size_t first = 0; first < 256; first += engine::InstrDataLength) {
+        std::string data;
+        for (std::size_t k = 0; k < engine::InstrDataLength; ++k)
+            data.push_back(static_cast<char>((first + k) & 0xFF));
+        std::string upper = data;
+        for (char& c : upper) c = zfs::UpperChar(c);
+        t.Add("X", 1, 2, data);
+        EXPECT_EQ(t.back().data, upper) << "bytes from " << first;
+    }
+}
+
 TEST(InstrTable, RemovePrefixesTouchesOnlyExistingEntries) {
     EngineRun r;
     const std::string data = "AB3211111CDEF012345678901234567A";
@@ -667,15 +681,16 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                               ";no blank\nINSTR MOV 8 61 " + d + "\n";
     const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
     // Lines that begin as the line before them does, up to the type codes, and then do not.
-    const std::string heads = "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d +
-                              "\nINSTR MOV 18 2 " + d + "\nINSTR MOV  7 2 " + d +
-                              "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
-                              "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " +
-                              d + "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d +
-                              // Longer heads that differ only in their middle or at the end.
-                              "\nINSTR VFMADD231PS 1 1 " + d + "\nINSTR VFNADD231PS 1 1 " + d +
-                              "\nINSTR VFMSUB231PS 1 1 " + d + "\nINSTR VFMSUB231PD 1 1 " + d +
-                              "\nINSTR VFMSUB231PD 1 2 " + d + "\n";
+    const std::string heads =
+        "INSTR MOV 8 61 " + d + "\nINSTR MOV 8 62 " + d + "\nINSTR MOV 18 2 " + d +
+        "\nINSTR MOV  7 2 " + d + "\nINSTR MOV \t7 2 " + d + "\nINSTR MOVE 1 1 " + d +
+        "\nINSTR MOV 5 5 " + d + "\nINSTR MOV x 5 " + d + "\nINSTR MOV 6 6 " + d +
+        "\nINSTR MOVX 1 1 " + d + "\nINSTR MO 5 5 " + d +
+        // Longer heads that differ only in their middle or at the end.
+        "\nINSTR VFMADD231PS 1 1 " + d + "\nINSTR VFNADD231PS 1 1 " + d +
+        "\nINSTR VFMSUB231PS 1 1 " + d + "\nINSTR VFMSUB231PD 1 1 " + d +
+        "\nINSTR VFMSUB231PD 1 2 " + d + "\nINSTR ABCDEFGHIJKLMNOPQRSTUVW 1 1 " + d +
+        "\nINSTR XBCDEFGHIJKLMNOPQRSTUVW 1 1 " + d + "\n";
     struct Case {
         const char* what;
         std::string init;

@@ -32,6 +32,11 @@ TEST(Sources, LinesEndAtCrLfLfOrLoneCr) {
         // Counts of spaces that are line-end bytes themselves, and more than a count holds.
         {std::string(10, ' ') + "x\n" + std::string(13, ' ') + "\n" + std::string(300, ' ') + "y",
          {std::string(10, ' ') + "x", std::string(13, ' '), std::string(300, ' ') + "y"}},
+        // Texts of several 16-byte blocks, with and without CRs in the bytes.
+        {std::string(37, 'q') + "\n" + std::string(16, 'r') + "\n  " + std::string(33, 's'),
+         {std::string(37, 'q'), std::string(16, 'r'), "  " + std::string(33, 's')}},
+        {std::string(37, 'q') + "\r\n" + std::string(16, 'r') + "\n",
+         {std::string(37, 'q'), std::string(16, 'r')}},
     };
     // Each case as the third file of the store, after a file of two lines and an empty one,
     // so that its lines are found past other files; the bytes taken in pieces of every size
