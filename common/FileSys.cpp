@@ -193,10 +193,9 @@ bool SameFile(std::string_view a, std::string_view b) {
     return EqualFolded(ca, cb);
 }
 
-void PrefaultForWriting(void* buffer, std::size_t size) {
+void PrefaultForWriting(void* buffer, std::size_t size, std::size_t atLeast) {
     char* data = static_cast<char*>(buffer);
-    constexpr std::size_t Large = std::size_t{1} << 18;
-    if (size < Large) return;
+    if (size < atLeast) return;
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (at + page - 1) / page * page;

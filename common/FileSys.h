@@ -22,10 +22,11 @@ bool SameFile(std::string_view a, std::string_view b);
 // Reads a whole file; false, with out untouched, when it cannot be opened or read (a read error
 // included). Never throws.
 bool ReadWholeFile(std::string_view path, std::string& out);
-// Maps the whole pages of a fresh buffer of 256 KiB or more in one call, before they are
+// Maps the whole pages of a fresh buffer of atLeast bytes or more in one call, before they are
 // written: each page would otherwise take a fault of its own. Only a hint; nothing is lost when
-// the system refuses it.
-void PrefaultForWriting(void* data, std::size_t size);
+// the system refuses it. Below 256 KiB the call costs about what it saves, unless the buffer is
+// known to be filled.
+void PrefaultForWriting(void* data, std::size_t size, std::size_t atLeast = std::size_t{1} << 18);
 
 // Writes a whole file through a temporary file in the target folder and a rename; on failure
 // the temporary is removed and any previous file stays. A target that exists and is not a

@@ -106,15 +106,8 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
             std::uint32_t value = 0;
             if (!ParseRangedValue(range, value)) return;
             EmitDataValue(sizeClass, value);
-            if (LineFailed()) return;
-            SkipBlanks();
-            if (AtLineEnd() || CurChar() != ',') return;
-            AdvanceChar();
-            continue;
-        }
-        // Valid until the next token: a reference keeps a copy.
-        const std::string_view token = ScanToken();
-        if (WordIs(token, "?")) {
+        } else if (const std::string_view token = ScanToken(); WordIs(token, "?")) {
+            // (The token is valid until the next one: a reference keeps a copy.)
             EmitDataValue(sizeClass, 0);
         } else if (WordIs(token, "DUP")) {
             ParseRepeatedItem(sizeClass, range);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Block16.h"
 #include "DiskCmd.h"
 #include "FileSys.h"
 #include "PathName.h"
@@ -56,30 +57,11 @@ bool LineReader::Open(std::string_view name) {
 
 namespace {
 
-// The lines of text as LineReader splits them.
-// Sixteen bytes at a time: a search per line costs a call for every line.
 std::uint32_t CountLineFeeds(std::string_view text) {
-    std::size_t count = 0;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (text.size() - i >= 16) {
-        // Each byte lane counts down from 0 at most 255 times before its sum is taken.
-        __m128i lanes = _mm_setzero_si128();
-        for (int n = 0; n < 255 && text.size() - i >= 16; ++n, i += 16) {
-            const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lf));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
-    }
-#endif
-    for (; i < text.size(); ++i) count += text[i] == '\n' ? 1 : 0;
-    return static_cast<std::uint32_t>(count);
+    return static_cast<std::uint32_t>(zfs::CountByte(text.data(), text.size(), '\n'));
 }
 
+// The lines of text as LineReader splits them.
 std::uint32_t CountLines(std::string_view text, bool crSeen) {
     std::uint32_t count = 0;
     const char* p = text.data();

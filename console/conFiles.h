@@ -1,6 +1,7 @@
 // File-name helpers, the buffered line reader and the number conversions of ZeltoCon.
 #pragma once
 
+#include "Block16.h"
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace con {
 
@@ -87,24 +85,9 @@ class LineReader {
     std::pair<std::uint64_t, std::uint64_t> Identity() const { return identity_; }
 
   private:
-    // The first line feed in [from, to), or to: sixteen bytes at a time, as lines are short and
-    // a search call costs more than the line.
+    // The first line feed in [from, to), or to.
     static std::size_t FindLineFeed(const char* data, std::size_t from, std::size_t to) {
-        std::size_t i = from;
-#ifdef __SSE2__
-        const __m128i lf = _mm_set1_epi8('\n');
-        for (; to - i >= 16; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
-            if (hits != 0) {
-                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
-            }
-        }
-#endif
-        for (; i < to; ++i) {
-            if (data[i] == '\n') return i;
-        }
-        return to;
+        return zfs::FindByte(data, from, to, '\n');
     }
     // Next for any line end, and at the buffer's end.
     bool NextAnyEnd(std::string_view& line);

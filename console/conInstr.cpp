@@ -4,9 +4,8 @@
 #include "conAssembler.h"
 
 #include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "Block16.h"
 
 namespace con {
 
@@ -471,8 +470,6 @@ std::size_t ReadPlainInstrLine(std::string_view text, PlainInstrFields& out) {
     return length + (p[1] == '\n' ? 2 : 1);
 }
 
-#if defined(__SSE2__)
-
 // ReadPlainInstrLine's answer is needed.
 constexpr std::size_t kUndecided = ~std::size_t{0};
 
@@ -485,13 +482,9 @@ std::size_t ReadPlainInstrBlock(std::string_view text, PlainInstrFields& out) {
     std::uint64_t separators = 0;
     std::uint64_t lineEnds = 0;
     for (std::size_t at = 0; at < kBlock; at += 16) {
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
-        const __m128i separator =
-            _mm_or_si128(_mm_or_si128(is(' '), is('\t')), _mm_or_si128(is('['), is(']')));
-        const __m128i lineEnd = _mm_or_si128(is('\n'), is('\r'));
-        separators |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(separator))} << at;
-        lineEnds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lineEnd))} << at;
+        const zfs::Block16 b = zfs::Block16::Load(p + at);
+        separators |= std::uint64_t{b.EqualAny(' ', '\t', '[', ']')} << at;
+        lineEnds |= std::uint64_t{b.EqualAny('\n', '\r')} << at;
     }
     if (lineEnds == 0) return kUndecided;
     const auto end = static_cast<std::size_t>(std::countr_zero(lineEnds));
@@ -536,8 +529,6 @@ std::size_t ReadPlainInstrBlock(std::string_view text, PlainInstrFields& out) {
     return end + (p[end + 1] == '\n' ? 2 : 1);
 }
 
-#endif
-
 } // namespace
 
 bool Assembler::InstrLinesPlain() const {
@@ -550,12 +541,8 @@ bool Assembler::InstrLinesPlain() const {
 std::size_t Assembler::DefinePlainInstrLine(std::string_view text, bool& plainKnown) {
     if (text.size() < 6 || std::memcmp(text.data(), "INSTR", 5) != 0) return 0;
     PlainInstrFields fields;
-#if defined(__SSE2__)
     std::size_t used = ReadPlainInstrBlock(text, fields);
     if (used == kUndecided) used = ReadPlainInstrLine(text, fields);
-#else
-    const std::size_t used = ReadPlainInstrLine(text, fields);
-#endif
     if (used == 0) return 0;
     if (!plainKnown && !(plainKnown = InstrLinesPlain())) return 0;
     // The frame holds the line as the statement path would have left it.

@@ -1,13 +1,10 @@
 #include "asmPIE.h"
 
-#include <emmintrin.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cstring>
 #include <span>
 
+#include "Block16.h"
 #include "FileSys.h"
 #include "asmCPU.h"
 #include "asmCode.h"
@@ -919,29 +916,11 @@ InstrCode DecodeInstrData(std::string_view text) {
 
 namespace {
 
-// The InstrDataLength characters upper-cased, sixteen at a time and without a branch: a
-// byte in "a".."z" (compared signed, so no byte from 80h on is one) loses 20h.
+// The InstrDataLength characters upper-cased, sixteen at a time and without a branch.
 [[gnu::always_inline]] inline void UpperData(const char* from, char* to) {
     static_assert(InstrDataLength % 16 == 0);
-    const __m128i beforeA = _mm_set1_epi8('a' - 1);
-    const __m128i pastZ = _mm_set1_epi8('z' + 1);
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-        const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(x, beforeA), _mm_cmplt_epi8(x, pastZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
-                         _mm_sub_epi8(x, _mm_and_si128(lower, caseBit)));
-    }
-}
-
-// Maps the whole pages of a fresh block's room in one call before it is written: a large
-// table would otherwise take a page fault for every few entries. Only a hint.
-void MapBeforeWriting(void* room, std::size_t size) {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<std::uintptr_t>(room);
-    const std::uintptr_t first = (at + page - 1) / page * page;
-    const std::uintptr_t stop = (at + size) / page * page;
-    if (stop > first) ::madvise(reinterpret_cast<void*>(first), stop - first, MADV_POPULATE_WRITE);
+    for (std::size_t k = 0; k < InstrDataLength; k += 16)
+        zfs::Block16::Load(from + k).Upper().Store(to + k);
 }
 
 } // namespace
@@ -987,8 +966,10 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
         blocks_.push_back(
             Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
                   std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
-        MapBeforeWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord));
-        MapBeforeWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength);
+        // A block is filled before the next is made: its pages are mapped at once.
+        zfs::PrefaultForWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord),
+                                0);
+        zfs::PrefaultForWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength, 0);
     }
     Block& block = blocks_.back();
     block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
@@ -1311,12 +1292,9 @@ std::uint64_t EightAt(const char* text) {
 bool SameBytes(const char* a, const char* b, std::size_t n) {
     if (n < 8) return std::memcmp(a, b, n) == 0;
     if (n >= 16 && n <= 32) {
-        const auto block = [](const char* p) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        };
-        const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(block(a), block(b)),
-                                           _mm_cmpeq_epi8(block(a + n - 16), block(b + n - 16)));
-        return _mm_movemask_epi8(same) == 0xFFFF;
+        using zfs::Block16;
+        return (Block16::Load(a).Same(Block16::Load(b)) &
+                Block16::Load(a + n - 16).Same(Block16::Load(b + n - 16))) == 0xFFFF;
     }
     for (std::size_t k = 0; k + 8 < n; k += 8)
         if (EightAt(a + k) != EightAt(b + k)) return false;
@@ -1324,16 +1302,13 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 }
 
 // Whether any of the InstrDataLength characters is a blank or a control character, sixteen at
-// a time: a byte up to " " is its own unsigned minimum with " ".
+// a time.
 bool HoldsBlankOrControl(const char* text) {
     static_assert(InstrDataLength % 16 == 0);
-    const __m128i blank = _mm_set1_epi8(' ');
-    __m128i found = _mm_setzero_si128();
-    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
-        found = _mm_or_si128(found, _mm_cmpeq_epi8(_mm_min_epu8(x, blank), x));
-    }
-    return _mm_movemask_epi8(found) != 0;
+    unsigned found = 0;
+    for (std::size_t k = 0; k < InstrDataLength; k += 16)
+        found |= zfs::Block16::Load(text + k).AtMost(' ');
+    return found != 0;
 }
 
 // The first position from i on (below end) that holds no blank: the runs between the

@@ -1,13 +1,12 @@
 #include "asmSrc.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "Block16.h"
 #include "DiskCmd.h"
 #include "FileSys.h"
 #include "PathName.h"
@@ -116,21 +115,20 @@ namespace {
 // out, in order from out on, so that out receives the text up to there and up to 31 bytes more.
 // p may be read 31 bytes past n.
 std::size_t CopyToLf(const char* p, std::size_t i, std::size_t n, char* out) {
-    const __m128i lf = _mm_set1_epi8('\n');
+    using zfs::Block16;
     if (i >= n) return n;
     // Most lines of sources end within their first block, most of tables in two more.
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
-    if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, lf))))
+    const Block16 first = Block16::Load(p + i);
+    first.Store(out);
+    if (const unsigned found = first.Equal('\n'))
         return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
     for (i += 16, out += 16; i < n; i += 32, out += 32) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), b);
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf))) |
-                           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf))) << 16;
-        if (found != 0) return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
+        const Block16 a = Block16::Load(p + i);
+        const Block16 b = Block16::Load(p + i + 16);
+        a.Store(out);
+        b.Store(out + 16);
+        if (const unsigned found = a.Equal('\n') | b.Equal('\n') << 16)
+            return std::min(n, i + static_cast<std::size_t>(std::countr_zero(found)));
     }
     return n;
 }
@@ -266,11 +264,9 @@ bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, R
 // call of memchr costs more than their scan.
 const char* LineEnd(const char* p) {
     static_assert(LineSplitter::Slack >= 16);
-    const __m128i lf = _mm_set1_epi8('\n');
     for (;; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-        if (found != 0) return p + std::countr_zero(found);
+        if (const unsigned found = zfs::Block16::Load(p).Equal('\n'))
+            return p + std::countr_zero(found);
     }
 }
 
