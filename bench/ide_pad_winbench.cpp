@@ -51,14 +51,8 @@ int main(int argc, char** argv) {
     const std::string file = MakeFile(megabytes << 20);
     const std::string path = dir.Write("big.txt", file);
 
-    ide::TfrmMainOptions options;
-    options.configPath = dir.path + "/config";
-    options.prompts = std::make_unique<bench::BenchPrompts>();
-    ide::TfrmMain main(std::move(options));
-    main.resize(1000, 700);
-    main.show();
-    while (!main.IDEStarted()) QCoreApplication::processEvents();
-    main.About()->close();
+    const auto mainWindow = bench::StartMainWindow(dir);
+    ide::TfrmMain& main = *mainWindow;
     bench::AwaitAccessibility();
     bench::Reader reader;
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

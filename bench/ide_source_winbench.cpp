@@ -44,15 +44,8 @@ int main(int argc, char** argv) {
     const std::string source = bench::MakeBigSource(20u << 20);
     const std::string path = dir.Write("big.asm", source);
 
-    ide::TfrmMainOptions options;
-    options.configPath = dir.path + "/config";
-    options.prompts = std::make_unique<bench::BenchPrompts>();
-    ide::TfrmMain main(std::move(options));
-    main.resize(1000, 700);
-    main.show();
-    // The start-up splash keeps the main window disabled until it closes.
-    while (!main.IDEStarted()) QCoreApplication::processEvents();
-    main.About()->close();
+    const auto mainWindow = bench::StartMainWindow(dir);
+    ide::TfrmMain& main = *mainWindow;
 
     auto t0 = std::chrono::steady_clock::now();
     auto* window = qobject_cast<ide::TfrmSource*>(main.NewSource(path, false));
