@@ -124,12 +124,7 @@ class OperandReader {
     }
 
   private:
-    // Appended to the emptied name: assign's general replace takes several times as long for
-    // the few letters most names have. name is never a view of the slot's own name.
-    void SetName(std::string_view name) {
-        s_.name.clear();
-        s_.name.append(name);
-    }
+    void SetName(std::string_view name) { s_.name = name; }
 
     void Set(std::uint16_t type, std::uint16_t reg, std::string_view name) {
         s_.typeCode = type;
@@ -1075,6 +1070,11 @@ bool AddInstrEntry(const InstrScope& in, std::string_view mnemonic, std::uint16_
     m.InstrTable.Add(mnemonic, type1, type2, data);
     ++m.MatchGeneration;
     return true;
+}
+
+[[gnu::noinline]] void OperandName::AssignLong(std::string_view s) {
+    long_.assign(s);
+    size_ = Long;
 }
 
 void ParseOperand(const InstrScope& in, int slot) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,8 +148,70 @@ class InstrList {
 };
 
 // One operand as read: form, register code, and what its bytes are made of.
+// An operand's name. Most are a few letters (a register, a label) and are kept in place by a
+// byte loop; the string's general copy took several times as long for them. Longer names go to
+// the string.
+class OperandName {
+  public:
+    OperandName() = default;
+    OperandName(const OperandName& other) { assign(other); }
+    OperandName& operator=(const OperandName& other) {
+        if (this != &other) assign(other);
+        return *this;
+    }
+    OperandName& operator=(std::string_view s) {
+        assign(s);
+        return *this;
+    }
+    // s may be a view of this name: every byte is loaded before any is stored.
+    void assign(std::string_view s) {
+        if (s.size() > Short) {
+            AssignLong(s);
+            return;
+        }
+        const char* from = s.data();
+        const std::size_t n = s.size();
+        // Two loads of a width that together cover the name, overlapping in the middle.
+        const auto two = [this, from, n]<std::size_t W>() {
+            char a[W], b[W];
+            std::memcpy(a, from, W);
+            std::memcpy(b, from + n - W, W);
+            std::memcpy(short_, a, W);
+            std::memcpy(short_ + n - W, b, W);
+        };
+        if (n >= 16)
+            two.template operator()<16>();
+        else if (n >= 8)
+            two.template operator()<8>();
+        else if (n >= 4)
+            two.template operator()<4>();
+        else if (n >= 2)
+            two.template operator()<2>();
+        else if (n == 1)
+            short_[0] = from[0];
+        size_ = static_cast<std::uint8_t>(n);
+    }
+    void clear() { size_ = 0; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return view().size(); }
+    std::string_view view() const {
+        return size_ == Long ? std::string_view(long_) : std::string_view(short_, size_);
+    }
+    operator std::string_view() const { return view(); }
+    friend bool operator==(const OperandName& a, std::string_view b) { return a.view() == b; }
+
+  private:
+    [[gnu::noinline]] void AssignLong(std::string_view s);
+
+    static constexpr std::size_t Short = 30;
+    static constexpr std::uint8_t Long = 0xFF;
+    char short_[Short] = {};
+    std::uint8_t size_ = 0; // Long: the name is in long_
+    std::string long_;
+};
+
 struct InstrOperand {
-    std::string name; // register, memory or equate name; empty for plain values
+    OperandName name; // register, memory or equate name; empty for plain values
     std::int64_t value = 0;
     std::uint16_t typeCode = 0;
     std::uint16_t regCode = 0;

@@ -135,7 +135,7 @@ void CheckOperand(const OperandCase& c, int slot = 1) {
     const engine::InstrOperand& o = e.Instrs.Operands[slot - 1];
     EXPECT_EQ(o.typeCode, c.type) << c.text;
     EXPECT_EQ(o.regCode, c.regCode) << c.text;
-    EXPECT_EQ(o.name, c.name) << c.text;
+    EXPECT_EQ(std::string_view(o.name), c.name) << c.text;
     EXPECT_EQ(o.value, c.value) << c.text;
     EXPECT_EQ(o.op, c.op) << c.text;
     std::string error;
@@ -177,6 +177,29 @@ TEST(Operands, RegistersValuesAndWords) {
         {"1234h:5678h", OPT_FAR_ADDRESS, OPT_NONE, "", 0x5678, 0, ""},
     };
     for (const OperandCase& c : cases) CheckOperand(c);
+}
+
+// A slot is read again and again: each name comes back whole, whatever the length of the
+// one before it, short names and long ones alike.
+TEST(Operands, NamesOfAnyLengthComeBackWhole) {
+    enginetest::RecordingHost host;
+    engine::Engine e(host);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const std::size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 29, 30, 31, 32, 70, 3, 30, 1}) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) name += letters[i % letters.size()];
+        name[0] = 'Q'; // no register's, size word's or form's name
+        enginetest::PutLine(e, name + "+2");
+        engine::ParseOperand(e, 1);
+        const engine::InstrOperand& o = e.Instrs.Operands[0];
+        EXPECT_EQ(std::string_view(o.name), name) << n;
+        EXPECT_EQ(o.typeCode, OPT_MEMORY) << n;
+        EXPECT_EQ(o.value, 2) << n;
+        // A copy of the operand holds the same name.
+        const engine::InstrOperand copy = o;
+        EXPECT_EQ(std::string_view(copy.name), name) << n;
+    }
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(Operands, MemoryAndSizedForms) {
