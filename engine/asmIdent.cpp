@@ -32,14 +32,9 @@ std::int64_t ScopeForDefinition(IdentScopes at, std::string_view name) {
 }
 
 // The part of a key's hash that depends on the name alone, so that a lookup over three
-// scopes reads the name once. Byte by byte: most names are a few letters long.
+// scopes reads the name once.
 std::uint64_t NameHashOf(std::string_view name) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
+    return IdentNameHash(name);
 }
 
 std::uint64_t KeyHashFrom(std::uint64_t nameHash, std::int64_t scope) {
@@ -67,24 +62,10 @@ auto KeyIs(const IdentModule& m, std::int64_t scope, std::string_view name) {
     };
 }
 
-// Two bits of the name filter per name; a name whose bits are not both set is no
-// identifier's name in any scope.
-std::pair<std::size_t, std::size_t> FilterBits(const IdentModule& m, std::uint64_t nameHash) {
-    const std::uint64_t f = nameHash * 0x9e3779b97f4a7c15ull;
-    const std::size_t mask = m.NameFilter.size() * 64 - 1;
-    return {static_cast<std::size_t>(f >> 40) & mask, static_cast<std::size_t>(f >> 8) & mask};
-}
-
 void AddToFilter(IdentModule& m, std::uint64_t nameHash) {
-    const auto [a, b] = FilterBits(m, nameHash);
+    const auto [a, b] = IdentFilterBits(m, nameHash);
     m.NameFilter[a / 64] |= std::uint64_t{1} << (a % 64);
     m.NameFilter[b / 64] |= std::uint64_t{1} << (b % 64);
-}
-
-bool MayHaveName(const IdentModule& m, std::uint64_t nameHash) {
-    const auto [a, b] = FilterBits(m, nameHash);
-    return (m.NameFilter[a / 64] >> (a % 64) & 1) != 0 &&
-           (m.NameFilter[b / 64] >> (b % 64) & 1) != 0;
 }
 
 void RebuildFilter(IdentModule& m) {
@@ -148,7 +129,7 @@ std::string StripScopePrefix(std::string_view name) {
 std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped) {
     if (m.NameFilter.empty()) return -1;
     const std::uint64_t h = NameHashOf(stripped);
-    return MayHaveName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
+    return MayHaveIdentName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
 }
 
 namespace {
@@ -156,7 +137,7 @@ namespace {
 // The lookup of a stripped name s (prefix ~ count given) with its hash h.
 std::int64_t LookupStripped(const IdentModule& m, int prefix, std::string_view s, std::uint64_t h,
                             std::int64_t scope, std::int64_t outerScope) {
-    if (m.NameFilter.empty() || !MayHaveName(m, h)) return -1;
+    if (!MayHaveIdentName(m, h)) return -1;
     if (prefix == 2) return FindInScope(m, 0, s, h);
     if (prefix == 1) return FindInScope(m, outerScope, s, h);
     std::int64_t i = FindInScope(m, scope, s, h);
@@ -174,16 +155,10 @@ std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::i
     return LookupStripped(m, prefix, s, NameHashOf(s), scope, outerScope);
 }
 
-std::uint64_t IdentNameHash(std::string_view name) {
-    return NameHashOf(name);
-}
-
-std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, std::string_view name,
-                               std::uint64_t nameHash) {
-    // A prefixed name is hashed without its prefix.
+std::int64_t LookupIdentHashedInFull(const IdentModule& m, const SourceModule& src,
+                                     std::string_view name, std::uint64_t nameHash) {
     if (ScopePrefixCount(name) != 0)
         return LookupIdentFrom(m, name, CurrentSource(src).scope, OuterSource(src).scope);
-    if (m.NameFilter.empty() || !MayHaveName(m, nameHash)) return -1;
     return LookupStripped(m, 0, name, nameHash, CurrentSource(src).scope, OuterSource(src).scope);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "NameIndex.h"
@@ -178,12 +179,43 @@ std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::str
 std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::int64_t scope,
                              std::int64_t outerScope);
 // The hash the index keys a name without scope prefix by: a caller that looks one word up
-// in several tables hashes it once.
-std::uint64_t IdentNameHash(std::string_view name);
+// in several tables hashes it once. Byte by byte, inline: most names are a few letters long,
+// and every line's first word is hashed.
+inline std::uint64_t IdentNameHash(std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+// Two bits of the name filter per name; a name whose bits are not both set is no
+// identifier's name in any scope.
+inline std::pair<std::size_t, std::size_t> IdentFilterBits(const IdentModule& m,
+                                                           std::uint64_t nameHash) {
+    const std::uint64_t f = nameHash * 0x9e3779b97f4a7c15ull;
+    const std::size_t mask = m.NameFilter.size() * 64 - 1;
+    return {static_cast<std::size_t>(f >> 40) & mask, static_cast<std::size_t>(f >> 8) & mask};
+}
+// False when the table has no identifier of a name of that hash (IdentNameHash).
+inline bool MayHaveIdentName(const IdentModule& m, std::uint64_t nameHash) {
+    if (m.NameFilter.empty()) return false;
+    const auto [a, b] = IdentFilterBits(m, nameHash);
+    return (m.NameFilter[a / 64] >> (a % 64) & 1) != 0 &&
+           (m.NameFilter[b / 64] >> (b % 64) & 1) != 0;
+}
+std::int64_t LookupIdentHashedInFull(const IdentModule& m, const SourceModule& src,
+                                     std::string_view name, std::uint64_t nameHash);
 // The lookup of a name whose IdentNameHash is known, from src's current source; the scopes
-// are read only when the table may have the name.
-std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src, std::string_view name,
-                               std::uint64_t nameHash);
+// are read only when the table may have the name. Inline up to the filter: most first words
+// (mnemonics, new labels) name no identifier.
+inline std::int64_t LookupIdentHashed(const IdentModule& m, const SourceModule& src,
+                                      std::string_view name, std::uint64_t nameHash) {
+    // A prefixed name is hashed without its prefix.
+    const bool prefixed = name.size() >= 2 && name[0] == '~';
+    if (!prefixed && !MayHaveIdentName(m, nameHash)) return -1;
+    return LookupIdentHashedInFull(m, src, name, nameHash);
+}
 
 // Appends an identifier of type NONE; -1 (and "Identifier already exists") on a clash.
 std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name);
