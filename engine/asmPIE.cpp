@@ -72,16 +72,21 @@ class OperandReader {
     void Read(bool blanksSkipped = false) {
         s_.Clear();
         if (!blanksSkipped) LineSkipBlanks(in_.scan);
-        if (AtEndOfLine(in_.scan.Src)) return;
         const std::int64_t start = LinePosition(in_.scan.Src);
-        if (LineChar(in_.scan) == '[') {
-            LineNextChar(in_.scan.Src);
-            Bracketed();
-            return;
-        }
         // The word is only looked at, or copied once into the slot: a view, read inline as
-        // every operand takes one.
-        const std::string_view w = LineGetNameView(in_.e, in_.scan, in_.parse);
+        // every operand takes one. A name read in place stands at neither the end nor a
+        // bracket, and most operands are one: those two are looked for after it.
+        std::string_view w;
+        const bool inPlace = NameViewInPlace(CurrentSource(in_.scan.Src), in_.scan.Aliases, w);
+        if (!inPlace || w.empty()) {
+            if (AtEndOfLine(in_.scan.Src)) return;
+            if (LineChar(in_.scan) == '[') {
+                LineNextChar(in_.scan.Src);
+                Bracketed();
+                return;
+            }
+            if (!inPlace) w = LineGetNameViewInFull(in_.e, in_.scan, in_.parse);
+        }
         if (StatementFailed(in_.errors)) return;
         if (w.empty() || IsValueEquate(in_, w)) {
             LineSetPosition(in_.scan.Src, start);
