@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "NameIndex.h"
+#include "asmScan.h"
 
 namespace engine {
 
@@ -182,12 +183,7 @@ std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::i
 // in several tables hashes it once. Byte by byte, inline: most names are a few letters long,
 // and every line's first word is hashed.
 inline std::uint64_t IdentNameHash(std::string_view name) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ull;
-    }
-    return h;
+    return NameBytesHash(name);
 }
 // Two bits of the name filter per name; a name whose bits are not both set is no
 // identifier's name in any scope.

@@ -414,7 +414,9 @@ bool DispatchLine(Engine& e) {
 
 void DispatchLineInFull(Engine& e) {
     MainState& m = e.Main;
-    const bool secondMayEnd = LineGetNameThenMayBe(e, Scanner(e), m.FirstWord, "ENDM", "ENDO");
+    std::uint64_t hash = 0;
+    const bool secondMayEnd =
+        LineGetNameThenMayBe(e, Scanner(e), m.FirstWord, "ENDM", "ENDO", hash);
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
@@ -430,7 +432,6 @@ void DispatchLineInFull(Engine& e) {
     }
 
     LineSetPosition(e, afterFirst);
-    const std::uint64_t hash = IdentNameHash(m.FirstWord);
     const WordFacets facets = ClassifyFirstWord(e, m.FirstWord, hash);
     const bool block = facets.block != nullptr && HandleBlockDirective(e, facets.block);
     if (StatementFailed(e.Errors)) return;

@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,33 +162,14 @@ class OperandName {
         assign(s);
         return *this;
     }
-    // s may be a view of this name: every byte is loaded before any is stored.
+    // s may be a view of this name: CopyShort loads every byte before it stores any.
     void assign(std::string_view s) {
         if (s.size() > Short) {
             AssignLong(s);
             return;
         }
-        const char* from = s.data();
-        const std::size_t n = s.size();
-        // Two loads of a width that together cover the name, overlapping in the middle.
-        const auto two = [this, from, n]<std::size_t W>() {
-            char a[W], b[W];
-            std::memcpy(a, from, W);
-            std::memcpy(b, from + n - W, W);
-            std::memcpy(short_, a, W);
-            std::memcpy(short_ + n - W, b, W);
-        };
-        if (n >= 16)
-            two.template operator()<16>();
-        else if (n >= 8)
-            two.template operator()<8>();
-        else if (n >= 4)
-            two.template operator()<4>();
-        else if (n >= 2)
-            two.template operator()<2>();
-        else if (n == 1)
-            short_[0] = from[0];
-        size_ = static_cast<std::uint8_t>(n);
+        CopyShort(short_, s.data(), s.size());
+        size_ = static_cast<std::uint8_t>(s.size());
     }
     void clear() { size_ = 0; }
     bool empty() const { return size_ == 0; }

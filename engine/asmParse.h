@@ -1,7 +1,9 @@
 // The line scanner and the expression evaluator over the current line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -192,6 +194,55 @@ inline bool TakePlainName(const char* text, std::size_t& i, std::size_t end, std
     return true;
 }
 
+// Copies n (at most 32) bytes by two overlapping copies of one width; every byte is loaded
+// before any is stored, so from and to may overlap.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+    const auto two = [to, from, n]<std::size_t W>() {
+        char a[W], b[W];
+        std::memcpy(a, from, W);
+        std::memcpy(b, from + n - W, W);
+        std::memcpy(to, a, W);
+        std::memcpy(to + n - W, b, W);
+    };
+    if (n >= 16)
+        two.template operator()<16>();
+    else if (n >= 8)
+        two.template operator()<8>();
+    else if (n >= 4)
+        two.template operator()<4>();
+    else if (n >= 2)
+        two.template operator()<2>();
+    else if (n == 1)
+        to[0] = from[0];
+}
+
+// TakePlainName with the name's NameBytesHash, in one pass over a name of up to 32 characters
+// (upper-cased, checked and hashed as it is copied); a longer one takes the two passes.
+inline bool TakePlainNameHashed(const char* text, std::size_t& i, std::size_t end, std::string& out,
+                                std::uint64_t& hash) {
+    const std::size_t start = i;
+    char name[32];
+    const std::size_t stop = std::min(end, start + sizeof name);
+    std::uint64_t h = NameHashSeed;
+    for (; i < stop && IsPlainNameCharacter(text[i]); ++i) {
+        const char c = UpperChar(text[i]);
+        name[i - start] = c;
+        h = NameHashStep(h, c);
+    }
+    const std::size_t n = i - start;
+    if (n == sizeof name && i < end && IsPlainNameCharacter(text[i])) {
+        i = start;
+        if (!TakePlainName(text, i, end, out)) return false;
+        hash = NameBytesHash(out);
+        return true;
+    }
+    if (i < end && IsNameCharacter(text[i])) return false;
+    out.resize(n);
+    CopyShort(out.data(), name, n);
+    hash = h;
+    return true;
+}
+
 // LineNextNameMayBe over the bytes as they stand (no aliases), from index i. Inline: every
 // line asks after its first word.
 inline bool PlainNameMayBe(const char* text, std::size_t i, std::size_t end, std::string_view a,
@@ -278,17 +329,22 @@ inline std::string_view LineGetNameView(Engine& e, LineScanner s, ParseModule& p
 // LineGetNameThenMayBe's in-place part: true, with the name in out and the answer in mayBe,
 // when the name is a plain one (or there is none); false, with nothing moved, when only a full
 // reading can tell.
+// With hash: NameBytesHash of the name into *hash.
 inline bool NameThenMayBeInPlace(TSource& src, const AliasModule& aliases, std::string& out,
-                                 std::string_view a, std::string_view b, bool& mayBe) {
+                                 std::string_view a, std::string_view b, bool& mayBe,
+                                 std::uint64_t* hash = nullptr) {
     const InPlaceName n = StartNameInPlace<true>(src, aliases);
     if (n.kind == InPlaceName::NoName) {
         out.clear();
+        if (hash != nullptr) *hash = NameHashSeed;
         mayBe = false; // no name, and so none after it
         return true;
     }
     if (n.kind == InPlaceName::Aliased || n.text[n.at] == '@') return false;
     std::size_t i = n.at;
-    if (!TakePlainName(n.text, i, n.end, out)) return false;
+    if (hash != nullptr ? !TakePlainNameHashed(n.text, i, n.end, out, *hash)
+                        : !TakePlainName(n.text, i, n.end, out))
+        return false;
     src.position = static_cast<std::int64_t>(i) + 1;
     mayBe = PlainNameMayBe(n.text, i, n.end, a, b);
     return true;
@@ -300,6 +356,17 @@ inline bool NameThenMayBeInPlace(TSource& src, const AliasModule& aliases, std::
     if (bool mayBe = false; NameThenMayBeInPlace(CurrentSource(s.Src), s.Aliases, out, a, b, mayBe))
         return mayBe;
     return LineGetNameThenMayBeInFull(e, s, out, a, b);
+}
+// The same, with NameBytesHash of the name read into hash, made as the name is read in place.
+[[gnu::always_inline]] inline bool LineGetNameThenMayBe(Engine& e, LineScanner s, std::string& out,
+                                                        std::string_view a, std::string_view b,
+                                                        std::uint64_t& hash) {
+    if (bool mayBe = false;
+        NameThenMayBeInPlace(CurrentSource(s.Src), s.Aliases, out, a, b, mayBe, &hash))
+        return mayBe;
+    const bool mayBe = LineGetNameThenMayBeInFull(e, s, out, a, b);
+    hash = NameBytesHash(out);
+    return mayBe;
 }
 
 // The inline steps as calls (made at the top, Engine.cpp), for the units that do not see the engine

@@ -75,6 +75,18 @@ constexpr bool IsRadixPrefix(char c) {
 
 using zfs::UpperChar;
 
+// The identifiers' name hash (IdentNameHash), a byte at a time: the readers that take a name
+// byte by byte hash it as they go.
+inline constexpr std::uint64_t NameHashSeed = 0xcbf29ce484222325ull;
+constexpr std::uint64_t NameHashStep(std::uint64_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+}
+constexpr std::uint64_t NameBytesHash(std::string_view name) {
+    std::uint64_t h = NameHashSeed;
+    for (const char c : name) h = NameHashStep(h, c);
+    return h;
+}
+
 // The first position from i on (below end) that holds no blank; end when there is none.
 inline std::size_t SkipBlanksIn(const char* text, std::size_t i, std::size_t end) {
     // Words are mostly apart by one blank or none (a stored line has lost its indent): those

@@ -155,6 +155,25 @@ TEST(MacroCalls, IncludeInsideAnExpansionKeepsItsArguments) {
     EXPECT_EQ(r.Body(), (Lines{"n", "m"}));
 }
 
+// A line's first word is upper-cased and hashed as it is read, in one pass up to 32
+// characters and in two past them: a call finds its macro at every length, in any case.
+TEST(MacroCalls, CallsFindMacrosOfAnyNameLength) {
+    std::string source, calls;
+    Lines want;
+    for (const std::size_t n : {1, 2, 3, 8, 16, 31, 32, 33, 40}) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) name += static_cast<char>('A' + (i * 7 + n) % 26);
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+        source += "MACRO " + name + "\nECHO \"" + std::to_string(n) + "\"\nENDM\n";
+        calls += lower + "\n";
+        want.push_back(std::to_string(n));
+    }
+    EngineRun r;
+    r.Assemble(source + calls);
+    EXPECT_EQ(r.Body(), want);
+}
+
 TEST(MacroCalls, EndlessRecursionStopsAtTheSourceDepthLimit) {
     EngineRun r;
     r.Assemble("MACRO R\nR\nENDM\nR\nECHO \"never\"\n");
