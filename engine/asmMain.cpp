@@ -420,7 +420,10 @@ void DispatchLineInFull(Engine& e) {
     m.SecondWord.clear();
     const std::int64_t afterFirst = LinePosition(e);
 
-    bool handled = DefinitionEnd(e, afterFirst, secondMayEnd);
+    // Only ENDM or ENDO, first or second, ends a definition: most lines have neither, and
+    // need not be looked at further while none is open.
+    const bool mayEnd = secondMayEnd || WordIs(m.FirstWord, "ENDM") || WordIs(m.FirstWord, "ENDO");
+    bool handled = mayEnd && DefinitionEnd(e, afterFirst, secondMayEnd);
     if (!handled && OpenDefinitionKind(e.Macros) != DEF_NONE) {
         AddDefinitionLine(e.Macros);
         PassRestOfLine(CurrentSource(e.Src));
