@@ -272,9 +272,7 @@ void DefineData(const DataScope& d, std::string_view name, std::int32_t sizeCode
                 EmitValueItem(d.e, d.code, d.segs, d.section, sizeCode, plain);
                 if (StatementFailed(d.errors)) return;
             }
-            LineSkipBlanks(d.scan);
-            if (LineChar(d.scan) != ',') break;
-            LineNextChar(d.scan.Src);
+            if (!LineSkipComma(d.scan)) break;
             continue;
         }
         if (!pending.Place()) return;

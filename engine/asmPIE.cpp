@@ -1200,11 +1200,7 @@ bool ReadOperands(const InstrScope& in, bool (&written)[2]) {
     if (StatementFailed(errors)) return false;
     written[0] = LinePosition(scan.Src) != start;
     const std::uint16_t t1 = in.instrs.Operands[0].typeCode;
-    if (t1 == OPT_NONE || t1 == OPT_FAR_ADDRESS) return true;
-    LineSkipBlanks(scan);
-    if (LineChar(scan) != ',') return true;
-    LineNextChar(scan.Src);
-    LineSkipBlanks(scan);
+    if (t1 == OPT_NONE || t1 == OPT_FAR_ADDRESS || !LineSkipComma(scan)) return true;
     written[1] = true;
     OperandReader(in, 2).Read(true);
     return !StatementFailed(errors);

@@ -138,6 +138,30 @@ inline void LineNextChar(SourceModule& s) {
     src.position = p;
 }
 
+// Past the blanks; when a comma follows, past it and the blanks after it too, true. One look
+// at the line where no character alias can change a blank or the comma: every operand list
+// takes it between its items.
+inline bool LineSkipComma(LineScanner s) {
+    TSource& src = CurrentSource(s.Src);
+    const std::int64_t p = src.position;
+    if (p >= 1 && p <= src.length && s.Aliases.CharAliasTable.empty()) {
+        const char* text = src.LineText().data();
+        const auto end = static_cast<std::size_t>(src.length);
+        const std::size_t i = SkipBlanksIn(text, static_cast<std::size_t>(p - 1), end);
+        if (i >= end || text[i] != ',') {
+            src.position = static_cast<std::int64_t>(i) + 1;
+            return false;
+        }
+        src.position = static_cast<std::int64_t>(SkipBlanksIn(text, i + 1, end)) + 1;
+        return true;
+    }
+    LineSkipBlanks(s);
+    if (LineChar(s) != ',') return false;
+    LineNextChar(s.Src);
+    LineSkipBlanks(s);
+    return true;
+}
+
 inline std::int64_t LinePosition(const SourceModule& s) {
     return CurrentSource(s).position;
 }

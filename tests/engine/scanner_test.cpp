@@ -77,6 +77,37 @@ TEST_F(Scanner, NamesAndTheTildeRule) {
     EXPECT_EQ(engine::LineGetNameView(e), "Y");
 }
 
+// Between two items of a list: the blanks, a comma and the blanks after it; without a comma
+// only the blanks are passed. A character alias (here ';' read as ',') takes the full reading.
+TEST_F(Scanner, CommaBetweenItems) {
+    struct Case {
+        const char* line;
+        int from; // position to start at
+        bool comma;
+        int after; // position left
+    };
+    const Case cases[] = {
+        {"AX, BX", 3, true, 5}, {"AX ,\t BX", 3, true, 7}, {"AX,BX", 3, true, 4},
+        {"AX BX", 3, false, 4}, {"AX  ", 3, false, 5},     {"AX", 3, false, 3},
+        {"AX ;c", 3, false, 4}, {"AX,", 3, true, 4},       {"AX, ", 3, true, 5},
+        {", X", 1, true, 3},    {"  ", 0, false, 0},
+    };
+    for (const bool aliased : {false, true}) {
+        for (const Case& c : cases) {
+            SetLine(e, c.line);
+            if (aliased) engine::DefineCharAlias(e.Aliases, '$', '$');
+            e.Src.SourceStack[0].position = c.from;
+            EXPECT_EQ(engine::LineSkipComma(engine::Scanner(e)), c.comma) << c.line << aliased;
+            EXPECT_EQ(engine::LinePosition(e), c.after) << c.line << aliased;
+        }
+    }
+    SetLine(e, "AX ; BX");
+    engine::DefineCharAlias(e.Aliases, ';', ',');
+    e.Src.SourceStack[0].position = 3;
+    EXPECT_TRUE(engine::LineSkipComma(engine::Scanner(e)));
+    EXPECT_EQ(engine::LinePosition(e), 6);
+}
+
 // The ENDM/ENDO test looks at the next name in place; whatever it cannot tell so (aliases,
 // tildes, @ names) it leaves to a full reading.
 TEST_F(Scanner, NextNameMayBeOneOfTwo) {
