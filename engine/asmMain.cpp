@@ -448,10 +448,16 @@ void DispatchLineInFull(Engine& e) {
         if (state < src.blockStates.size() && !src.blockStates[state].active) return;
     }
 
-    if (facets.directive != nullptr)
+    if (facets.directive != nullptr) {
         facets.directive(e);
-    else
+    } else if (facets.mnemonic && !facets.segment && !facets.processor && !facets.output &&
+               LookupIdentHashed(e.Idents, e.Src, m.FirstWord, hash) < 0) {
+        // Fallback's way for the most common line, an instruction, without the call: the word
+        // names nothing else, and a known mnemonic is encoded (or reported) whatever follows.
+        static_cast<void>(EncodeInstr(e.Encoder, facets.mnemonicNumber));
+    } else {
         Fallback(e, facets, hash);
+    }
     if (!StatementFailed(e.Errors)) ExpectEndOfLine(e, Scanner(e));
 }
 
