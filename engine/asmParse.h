@@ -248,8 +248,9 @@ inline bool TakePlainNameHashed(const char* text, std::size_t& i, std::size_t en
     char name[32];
     const std::size_t stop = std::min(end, start + sizeof name);
     std::uint64_t h = NameHashSeed;
-    for (; i < stop && IsPlainNameCharacter(text[i]); ++i) {
-        const char c = UpperChar(text[i]);
+    for (; i < stop; ++i) {
+        const char c = PlainUpper[static_cast<unsigned char>(text[i])];
+        if (c == 0) break;
         name[i - start] = c;
         h = NameHashStep(h, c);
     }

@@ -75,6 +75,17 @@ constexpr bool IsRadixPrefix(char c) {
 
 using zfs::UpperChar;
 
+// A plain name character upper-cased; 0 for any other byte (none of them is 0). By table: the
+// first word of every line is read through it.
+inline constexpr std::array<char, 256> PlainUpper = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if (IsPlainNameCharacter(ch)) t[static_cast<std::size_t>(c)] = UpperChar(ch);
+    }
+    return t;
+}();
+
 // The identifiers' name hash (IdentNameHash), a byte at a time: the readers that take a name
 // byte by byte hash it as they go.
 inline constexpr std::uint64_t NameHashSeed = 0xcbf29ce484222325ull;
