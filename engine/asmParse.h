@@ -333,14 +333,10 @@ inline bool NameViewInPlace(TSource& src, const AliasModule& aliases, std::strin
     const char* const text = n.text;
     const std::size_t start = n.at;
     std::size_t i = start;
-    unsigned seen = 0;
-    for (; i < n.end; ++i) {
-        const unsigned c = NameClasses[static_cast<unsigned char>(text[i])];
-        if ((c & 4) == 0) break;
-        seen |= c;
-    }
-    if ((seen & 8) != 0 || text[start] == '@' || (i < n.end && IsNameCharacter(text[i])))
-        return false;
+    while (i < n.end && PlainUpperAsIs[static_cast<unsigned char>(text[i])]) ++i;
+    // Stopped at a lower-case letter or a tilde (both name characters), the name needs the
+    // full reading.
+    if (text[start] == '@' || (i < n.end && IsNameCharacter(text[i]))) return false;
     src.position = static_cast<std::int64_t>(i) + 1;
     name = {text + start, i - start};
     return true;

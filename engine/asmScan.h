@@ -86,6 +86,17 @@ inline constexpr std::array<char, 256> PlainUpper = [] {
     return t;
 }();
 
+// Whether a byte is a plain name character that upper-casing leaves as it is (no lower-case
+// letter): a name of those alone is its own upper-cased reading. By table, as PlainUpper.
+inline constexpr std::array<bool, 256> PlainUpperAsIs = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        t[static_cast<std::size_t>(c)] = IsPlainNameCharacter(ch) && UpperChar(ch) == ch;
+    }
+    return t;
+}();
+
 // The identifiers' name hash (IdentNameHash), a byte at a time: the readers that take a name
 // byte by byte hash it as they go.
 inline constexpr std::uint64_t NameHashSeed = 0xcbf29ce484222325ull;
