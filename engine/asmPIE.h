@@ -146,10 +146,9 @@ class InstrList {
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
 };
 
-// One operand as read: form, register code, and what its bytes are made of.
-// An operand's name. Most are a few letters (a register, a label) and are kept in place by a
-// byte loop; the string's general copy took several times as long for them. Longer names go to
-// the string.
+// An operand's name. Most are a few letters (a register, a label), kept in place by two
+// overlapping copies; the string's general copy took several times as long for them. Longer
+// names go to the string.
 class OperandName {
   public:
     OperandName() = default;
@@ -190,6 +189,7 @@ class OperandName {
     std::string long_;
 };
 
+// One operand as read: form, register code, and what its bytes are made of.
 struct InstrOperand {
     OperandName name; // register, memory or equate name; empty for plain values
     std::int64_t value = 0;
