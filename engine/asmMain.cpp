@@ -472,8 +472,10 @@ bool IsRunInput(const Engine& e, std::string_view path) {
     };
     const MainState& m = e.Main;
     if (same(m.MainSourceName) || same(m.InitSourceName) || same(m.EndSourceName)) return true;
+    // The top-level entries (level 0) are those three names case-folded: a folded name is
+    // found by listing every folder on its path, on every build.
     for (const TSourceTree& t : e.Src.SourceTree)
-        if (t.kind == TREE_FILE && same(t.name)) return true;
+        if (t.kind == TREE_FILE && t.level > 0 && same(t.name)) return true;
     for (const std::string& name : m.OtherInputs)
         if (same(name)) return true;
     return false;
