@@ -923,37 +923,84 @@ namespace {
         zfs::Block16::Load(from + k).Upper().Store(to + k);
 }
 
+// Whether upper-casing would leave the InstrDataLength characters as they are.
+[[gnu::always_inline]] inline bool IsUpperData(const char* text) {
+    unsigned same = 0xFFFF;
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const zfs::Block16 block = zfs::Block16::Load(text + k);
+        same &= block.Upper().Same(block);
+    }
+    return same == 0xFFFF;
+}
+
 } // namespace
 
 void InstrList::clear() {
     blocks_.clear();
     size_ = 0;
+    ownTexts_.clear();
+    textsLeft_ = 0;
     names_.clear();
     firstOf_.clear();
     lastOf_.clear();
     numbers_.clear();
 }
 
+void InstrList::SelectMnemonic(std::string_view mnemonic) {
+    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
+    if (size_ != 0 && names_[lastNumber_].size() == mnemonic.size() &&
+        std::memcmp(names_[lastNumber_].data(), mnemonic.data(), mnemonic.size()) == 0)
+        return;
+    auto it = numbers_.find(mnemonic);
+    if (it == numbers_.end()) {
+        it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
+                 .first;
+        names_.emplace_back(mnemonic);
+        firstOf_.push_back(-1);
+        lastOf_.push_back(-1);
+    }
+    lastNumber_ = it->second;
+}
+
 void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                     std::string_view data) {
-    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    if (size_ == 0 || names_[lastNumber_].size() != mnemonic.size() ||
-        std::memcmp(names_[lastNumber_].data(), mnemonic.data(), mnemonic.size()) != 0) {
-        auto it = numbers_.find(mnemonic);
-        if (it == numbers_.end()) {
-            it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
-                     .first;
-            names_.emplace_back(mnemonic);
-            firstOf_.push_back(-1);
-            lastOf_.push_back(-1);
-        }
-        lastNumber_ = it->second;
-    }
+    SelectMnemonic(mnemonic);
     AddAgain(type1, type2, data);
 }
 
-[[gnu::always_inline]] inline void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2,
-                                                       std::string_view data) {
+void InstrList::AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                              const char* data) {
+    SelectMnemonic(mnemonic);
+    AddAgainFromSource(type1, type2, data);
+}
+
+char* InstrList::NewText() {
+    constexpr std::size_t chunk = BlockEntries * InstrDataLength;
+    if (textsLeft_ == 0) {
+        ownTexts_.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+        // A chunk is filled before the next is made: its pages are mapped at once.
+        zfs::PrefaultForWriting(ownTexts_.back().get(), chunk, 0);
+        textsLeft_ = BlockEntries;
+    }
+    return ownTexts_.back().get() + chunk - textsLeft_-- * InstrDataLength;
+}
+
+void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data) {
+    char* const text = NewText();
+    UpperData(data.data(), text);
+    Append(type1, type2, text, true);
+}
+
+[[gnu::always_inline]] inline void
+InstrList::AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data) {
+    if (IsUpperData(data))
+        Append(type1, type2, data, false);
+    else
+        AddAgain(type1, type2, std::string_view(data, InstrDataLength));
+}
+
+[[gnu::always_inline]] inline void InstrList::Append(std::uint16_t type1, std::uint16_t type2,
+                                                     const char* text, bool own) {
     const auto entry = static_cast<std::int32_t>(size_);
     std::int32_t& last = lastOf_[lastNumber_];
     if (last < 0)
@@ -963,17 +1010,21 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
     last = entry;
     const std::size_t k = size_ & (BlockEntries - 1);
     if (k == 0) {
-        blocks_.push_back(
-            Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
-                  std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
+        blocks_.push_back(Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
+                                std::make_unique_for_overwrite<const char*[]>(BlockEntries)});
         // A block is filled before the next is made: its pages are mapped at once.
         zfs::PrefaultForWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord),
                                 0);
-        zfs::PrefaultForWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength, 0);
+        zfs::PrefaultForWriting(blocks_.back().texts.get(), BlockEntries * sizeof(const char*), 0);
     }
     Block& block = blocks_.back();
-    block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
-    UpperData(data.data(), block.texts.get() + k * InstrDataLength);
+    EntryRecord& r = block.records[k];
+    r.mnemonic = lastNumber_;
+    r.ownText = own;
+    r.type1 = type1;
+    r.type2 = type2;
+    r.next = -1;
+    block.texts[k] = text;
     ++size_;
 }
 
@@ -982,13 +1033,20 @@ InstrEntryView InstrList::operator[](std::size_t i) const {
     const std::size_t k = i & (BlockEntries - 1);
     const EntryRecord& r = block.records[k];
     return {names_[r.mnemonic], r.type1, r.type2,
-            std::string_view(block.texts.get() + k * InstrDataLength, InstrDataLength)};
+            std::string_view(block.texts[k], InstrDataLength)};
 }
 
 void InstrList::SetData(std::size_t i, std::string_view data) {
-    const Block& block = blocks_[i >> BlockBits];
-    std::copy_n(data.begin(), InstrDataLength,
-                block.texts.get() + (i & (BlockEntries - 1)) * InstrDataLength);
+    Block& block = blocks_[i >> BlockBits];
+    const std::size_t k = i & (BlockEntries - 1);
+    EntryRecord& r = block.records[k];
+    if (!r.ownText) {
+        // A source's bytes are never written: the entry takes a text of its own.
+        block.texts[k] = NewText();
+        r.ownText = true;
+    }
+    // (An own text is in the table's writable room.)
+    std::copy_n(data.begin(), InstrDataLength, const_cast<char*>(block.texts[k]));
 }
 
 std::int64_t InstrList::FindMnemonic(std::string_view mnemonic) const {
@@ -1530,11 +1588,12 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
         } else {
             break;
         }
-        const std::string_view data(text + p.data, InstrDataLength);
+        // The file's bytes stay where they are while the table holds its entries.
         if ((sameHead || p.name == lastName) && !table.empty()) {
-            table.AddAgain(p.types[0], p.types[1], data);
+            table.AddAgainFromSource(p.types[0], p.types[1], text + p.data);
         } else {
-            table.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1], data);
+            table.AddFromSource(std::string_view(p.name.data(), p.nameLength), p.types[0],
+                                p.types[1], text + p.data);
             lastName = p.name;
         }
         head = std::string_view(text + at, p.codes - at);

@@ -89,9 +89,11 @@ struct InstrCode {
 InstrCode DecodeInstrData(std::string_view text);
 
 // The instruction table. Tables of tens of thousands of entries are built at every run's
-// start, so an entry is a small record (its mnemonic by number, its type codes) and its data
-// text, both in fixed blocks: the table grows without copies, and without a string or an
-// allocation per entry.
+// start, so an entry is a small record (its mnemonic by number, its type codes) and where its
+// data text is, in fixed blocks: the table grows without copies, and without a string or an
+// allocation per entry. A text read from a loaded source, already upper case, is used where it
+// is (the source's bytes stay in place while the table holds them); any other is copied into
+// the table's own room.
 class InstrList {
   public:
     std::size_t size() const { return size_; }
@@ -100,8 +102,14 @@ class InstrList {
     // Appends an entry; data holds InstrDataLength characters, kept upper-cased.
     void Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
              std::string_view data);
-    // Add with the last entry's mnemonic (there is one). Inline where the tables are read.
-    inline void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
+    // Add with the last entry's mnemonic (there is one).
+    void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
+    // Add and AddAgain for data (InstrDataLength characters) within a loaded source's bytes,
+    // which outlive the table's entries: used there when it needs no upper-casing. The second
+    // is inline where the tables are read.
+    void AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                       const char* data);
+    inline void AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data);
     InstrEntryView operator[](std::size_t i) const;
     InstrEntryView back() const { return (*this)[size_ - 1]; }
     std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }
@@ -118,17 +126,19 @@ class InstrList {
 
   private:
     struct EntryRecord {
-        std::uint32_t mnemonic;
+        std::uint32_t mnemonic : 31; // entries are counted in 31 bits, mnemonics too
+        std::uint32_t ownText : 1;   // the text is in the table's room (else in a source's)
         std::uint16_t type1;
         std::uint16_t type2;
         std::int32_t next; // the mnemonic's next entry
     };
+    static_assert(sizeof(EntryRecord) == 12);
     static constexpr std::size_t BlockBits = 10;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
     // Room for BlockEntries entries, filled without being cleared first.
     struct Block {
         std::unique_ptr<EntryRecord[]> records;
-        std::unique_ptr<char[]> texts; // InstrDataLength characters an entry
+        std::unique_ptr<const char*[]> texts; // where each entry's data text is
     };
     const EntryRecord& Record(std::size_t i) const {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
@@ -136,9 +146,21 @@ class InstrList {
     EntryRecord& Record(std::size_t i) {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
     }
+    const char* Text(std::size_t i) const {
+        return blocks_[i >> BlockBits].texts[i & (BlockEntries - 1)];
+    }
+    // Makes mnemonic the last entry's.
+    void SelectMnemonic(std::string_view mnemonic);
+    // Appends an entry of the last entry's mnemonic whose text is at text.
+    inline void Append(std::uint16_t type1, std::uint16_t type2, const char* text, bool own);
+    // Room in the table for one more text of InstrDataLength characters.
+    char* NewText();
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
     std::uint32_t lastNumber_ = 0; // the mnemonic of the last entry
+    // The texts copied, in chunks that never move; the last one has textsLeft texts unused.
+    std::vector<std::unique_ptr<char[]>> ownTexts_;
+    std::size_t textsLeft_ = 0;
     // Mnemonics by number, and their numbers.
     std::vector<std::string> names_;
     std::vector<std::int32_t> firstOf_; // by mnemonic number: its first entry, its last

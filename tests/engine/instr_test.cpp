@@ -487,7 +487,32 @@ TEST(InstrTable, DataIsUpperCasedByteForByte) {
         for (char& c : upper) c = zfs::UpperChar(c);
         t.Add("X", 1, 2, data);
         EXPECT_EQ(t.back().data, upper) << "bytes from " << first;
+        t.AddFromSource("X", 1, 2, data.data());
+        EXPECT_EQ(t.back().data, upper) << "bytes from " << first << ", a source's";
     }
+}
+
+// A source's text is used in place or copied, and replacing the entry's text never writes the
+// source's bytes.
+TEST(InstrTable, SourceTextsAreNeverWritten) {
+    const std::string upper = "AB3211111CDEF012345678901234567A";
+    const std::string lower = "ab3211111cdef012345678901234567a";
+    const std::string source = upper + lower;
+    std::string bytes = source;
+    engine::InstrList t;
+    t.AddFromSource("X", 1, 2, bytes.data());
+    t.AddFromSource("Y", 1, 2, bytes.data() + engine::InstrDataLength);
+    t.Add("Z", 1, 2, lower);
+    const std::string other = std::string(engine::InstrDataLength, '7');
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].data, upper) << i;
+        t.SetData(i, other);
+        EXPECT_EQ(t[i].data, other) << i;
+    }
+    EXPECT_EQ(bytes, source);
+    t.SetData(0, upper);
+    EXPECT_EQ(t[0].data, upper);
+    EXPECT_EQ(t[1].data, other);
 }
 
 TEST(InstrTable, RemovePrefixesTouchesOnlyExistingEntries) {
@@ -679,6 +704,10 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
     const std::string table = "INSTR MOV 8 61 " + d + "\n.INSTR  mov\t 9   62\t\t" + d +
                               "   ; note\ninstr M.V?_1 65535 0 " + d + "\t\nINSTR X 1 2 " + d +
                               ";no blank\nINSTR MOV 8 61 " + d + "\n";
+    // Data in lower case, and with the prefix flags that .REMOVEINSTRPREFIXES clears.
+    const std::string lower = "INSTR MOV 8 61 --0-11111--a0--0----000010000000\nINSTR MOV 8 62 "
+                              "--0-11111--A0--0----000010000000\nINSTR MOV 8 63 "
+                              "--0-11111--b0--0----000010000000\n";
     const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
     // Lines that begin as the line before them does, up to the type codes, and then do not.
     const std::string heads =
@@ -715,6 +744,8 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                                                 "MACRO M\n" + table + "ENDM\nM\n" + table +
                                                 "ALIAS MOV XMOV\n" + table + "BADWORD\n"},
         {"an included table", table + "INCLUDE \"part.zds\"\n" + table + "INCLUDE \"part.zds\"\n"},
+        {"lower case data, prefixes removed",
+         lower + ".REMOVEINSTRPREFIXES\n" + lower + table + ".REMOVEINSTRPREFIXES\n" + lower},
     };
     for (const Case& c : cases) {
         const TableRun loop = RunTable(c.init, false);
