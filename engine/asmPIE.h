@@ -110,9 +110,17 @@ class InstrList {
     void AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                        const char* data);
     inline void AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data);
-    InstrEntryView operator[](std::size_t i) const;
+    InstrEntryView operator[](std::size_t i) const {
+        const Block& block = blocks_[i >> BlockBits];
+        const std::size_t k = i & (BlockEntries - 1);
+        const EntryRecord& r = block.records[k];
+        return {names_[r.mnemonic], r.type1, r.type2,
+                std::string_view(block.texts[k], InstrDataLength)};
+    }
     InstrEntryView back() const { return (*this)[size_ - 1]; }
     std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }
+    std::uint16_t Type1(std::size_t i) const { return Record(i).type1; }
+    std::uint16_t Type2(std::size_t i) const { return Record(i).type2; }
     // The mnemonics, numbered from 0 in the order of their first entries.
     std::size_t MnemonicCount() const { return names_.size(); }
     // A mnemonic's entries in table order: its first, and the one after an entry (-1: none).
