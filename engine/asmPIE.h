@@ -106,10 +106,12 @@ class InstrList {
     void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
     // Add and AddAgain for data (InstrDataLength characters) within a loaded source's bytes,
     // which outlive the table's entries: used there when it needs no upper-casing. The second
-    // is inline where the tables are read.
+    // is inline where the tables are read, whose reader tells whether the data is upper case
+    // (holds no letter a to z).
     void AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                        const char* data);
-    inline void AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data);
+    inline void AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data,
+                                   bool upper);
     InstrEntryView operator[](std::size_t i) const {
         const Block& block = blocks_[i >> BlockBits];
         const std::size_t k = i & (BlockEntries - 1);

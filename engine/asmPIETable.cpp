@@ -75,7 +75,7 @@ void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_
 void InstrList::AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
                               const char* data) {
     SelectMnemonic(mnemonic);
-    AddAgainFromSource(type1, type2, data);
+    AddAgainFromSource(type1, type2, data, IsUpperData(data));
 }
 
 char* InstrList::NewText() {
@@ -95,9 +95,10 @@ void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_v
     Append(type1, type2, text, true);
 }
 
-[[gnu::always_inline]] inline void
-InstrList::AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data) {
-    if (IsUpperData(data))
+[[gnu::always_inline]] inline void InstrList::AddAgainFromSource(std::uint16_t type1,
+                                                                 std::uint16_t type2,
+                                                                 const char* data, bool upper) {
+    if (upper)
         Append(type1, type2, data, false);
     else
         AddAgain(type1, type2, std::string_view(data, InstrDataLength));
@@ -174,14 +175,19 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
     return EightAt(a + n - 8) == EightAt(b + n - 8);
 }
 
-// Whether any of the InstrDataLength characters is a blank or a control character, sixteen at
-// a time.
-bool HoldsBlankOrControl(const char* text) {
+// Whether none of the InstrDataLength characters is a blank or a control character, sixteen at
+// a time; upper: whether none is a letter a to z either.
+bool NoBlankOrControl(const char* text, bool& upper) {
     static_assert(InstrDataLength % 16 == 0);
     unsigned found = 0;
-    for (std::size_t k = 0; k < InstrDataLength; k += 16)
-        found |= zfs::Block16::Load(text + k).AtMost(' ');
-    return found != 0;
+    unsigned lower = 0;
+    for (std::size_t k = 0; k < InstrDataLength; k += 16) {
+        const zfs::Block16 block = zfs::Block16::Load(text + k);
+        found |= block.AtMost(' ');
+        lower |= block.Between('a', 'z');
+    }
+    upper = lower == 0;
+    return found == 0;
 }
 
 // The first position from i on (below end) that holds no blank: the runs between the
@@ -222,6 +228,7 @@ struct PlainInstrLine {
     std::size_t data = 0;  // where the data word begins
     std::size_t after = 0; // where it ends
     bool dotted = false;
+    bool upper = false; // the data word holds no letter a to z
 };
 
 // The character at i, or NUL past the end; Terminated: the text holds a character that ends
@@ -312,7 +319,7 @@ bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstr
     }
     p.data = i + k;
     p.after = p.data + InstrDataLength;
-    return p.after <= end && !HoldsBlankOrControl(text + p.data);
+    return p.after <= end && NoBlankOrControl(text + p.data, p.upper);
 }
 
 // The rest of ReadPlainInstr, from the first type code's first character at i.
@@ -340,7 +347,7 @@ template <bool Terminated>
     p.data = i;
     p.after = i + InstrDataLength;
     // (A control character, which the word may hold, is left to the general reader.)
-    return p.after <= end && !HoldsBlankOrControl(text + p.data);
+    return p.after <= end && NoBlankOrControl(text + p.data, p.upper);
 }
 
 // What the dispatcher and the directive leave after a line read.
@@ -432,7 +439,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
         }
         // The file's bytes stay where they are while the table holds its entries.
         if ((sameHead || p.name == lastName) && !table.empty()) {
-            table.AddAgainFromSource(p.types[0], p.types[1], text + p.data);
+            table.AddAgainFromSource(p.types[0], p.types[1], text + p.data, p.upper);
         } else {
             table.AddFromSource(std::string_view(p.name.data(), p.nameLength), p.types[0],
                                 p.types[1], text + p.data);
