@@ -127,7 +127,13 @@ class InstrList {
     std::size_t MnemonicCount() const { return names_.size(); }
     // A mnemonic's entries in table order: its first, and the one after an entry (-1: none).
     std::int32_t FirstOfMnemonic(std::uint32_t number) const { return firstOf_[number]; }
-    std::int32_t NextOfMnemonic(std::size_t i) const { return Record(i).next; }
+    std::int32_t NextOfMnemonic(std::size_t i) const {
+        if (i + 1 < size_ && Record(i + 1).mnemonic == Record(i).mnemonic)
+            return static_cast<std::int32_t>(i + 1);
+        if (jumps_.empty()) return -1;
+        const auto it = jumps_.find(static_cast<std::int32_t>(i));
+        return it == jumps_.end() ? -1 : it->second;
+    }
     // Replaces an entry's data text (InstrDataLength characters).
     void SetData(std::size_t i, std::string_view data);
     // The number of a mnemonic, the high half of its chains' keys; -1 when no entry has it.
@@ -140,9 +146,8 @@ class InstrList {
         std::uint32_t ownText : 1;   // the text is in the table's room (else in a source's)
         std::uint16_t type1;
         std::uint16_t type2;
-        std::int32_t next; // the mnemonic's next entry
     };
-    static_assert(sizeof(EntryRecord) == 12);
+    static_assert(sizeof(EntryRecord) == 8);
     static constexpr std::size_t BlockBits = 10;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
     // Room for BlockEntries entries, filled without being cleared first.
@@ -175,6 +180,9 @@ class InstrList {
     std::vector<std::string> names_;
     std::vector<std::int32_t> firstOf_; // by mnemonic number: its first entry, its last
     std::vector<std::int32_t> lastOf_;
+    // A mnemonic's next entry is mostly the one after: an entry whose next is further on is
+    // kept here with it.
+    std::unordered_map<std::int32_t, std::int32_t> jumps_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
 };
 

@@ -47,6 +47,7 @@ void InstrList::clear() {
     names_.clear();
     firstOf_.clear();
     lastOf_.clear();
+    jumps_.clear();
     numbers_.clear();
 }
 
@@ -110,8 +111,8 @@ void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_v
     std::int32_t& last = lastOf_[lastNumber_];
     if (last < 0)
         firstOf_[lastNumber_] = entry;
-    else
-        Record(static_cast<std::size_t>(last)).next = entry;
+    else if (last != entry - 1)
+        jumps_.emplace(last, entry);
     last = entry;
     const std::size_t k = size_ & (BlockEntries - 1);
     if (k == 0) {
@@ -128,7 +129,6 @@ void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_v
     r.ownText = own;
     r.type1 = type1;
     r.type2 = type2;
-    r.next = -1;
     block.texts[k] = text;
     ++size_;
 }

@@ -492,6 +492,35 @@ TEST(InstrTable, DataIsUpperCasedByteForByte) {
     }
 }
 
+// A mnemonic's entries in table order, whether they follow one another or not, and those
+// added after the chain was walked to its end.
+TEST(InstrTable, MnemonicChainsFollowTableOrder) {
+    engine::InstrList t;
+    const std::string data(engine::InstrDataLength, '0');
+    const auto chain = [&t](std::string_view mnemonic) {
+        std::vector<std::int32_t> entries;
+        const std::int64_t number = t.FindMnemonic(mnemonic);
+        if (number < 0) return entries;
+        for (std::int32_t i = t.FirstOfMnemonic(static_cast<std::uint32_t>(number)); i >= 0;
+             i = t.NextOfMnemonic(static_cast<std::size_t>(i)))
+            entries.push_back(i);
+        return entries;
+    };
+    for (const char* m : {"A", "A", "B", "A", "C", "C", "A", "A", "B"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{0, 1, 3, 6, 7}));
+    EXPECT_EQ(chain("B"), (std::vector<std::int32_t>{2, 8}));
+    EXPECT_EQ(chain("C"), (std::vector<std::int32_t>{4, 5}));
+    for (const char* m : {"C", "A", "D"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{0, 1, 3, 6, 7, 10}));
+    EXPECT_EQ(chain("C"), (std::vector<std::int32_t>{4, 5, 9}));
+    EXPECT_EQ(chain("D"), (std::vector<std::int32_t>{11}));
+    EXPECT_EQ(chain("E"), (std::vector<std::int32_t>{}));
+    t.clear();
+    for (const char* m : {"B", "A", "B"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(chain("B"), (std::vector<std::int32_t>{0, 2}));
+}
+
 // A source's text is used in place or copied, and replacing the entry's text never writes the
 // source's bytes.
 TEST(InstrTable, SourceTextsAreNeverWritten) {
