@@ -148,8 +148,11 @@ class InstrList {
         std::uint16_t type2;
     };
     static_assert(sizeof(EntryRecord) == 8);
-    static constexpr std::size_t BlockBits = 10;
+    // Blocks of 4096 entries: the initial data source's table takes ten, each mapped in two
+    // calls.
+    static constexpr std::size_t BlockBits = 12;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
+    static constexpr std::size_t ChunkTexts = 1024; // own texts in a chunk
     // Room for BlockEntries entries, filled without being cleared first.
     struct Block {
         std::unique_ptr<EntryRecord[]> records;

@@ -80,12 +80,12 @@ void InstrList::AddFromSource(std::string_view mnemonic, std::uint16_t type1, st
 }
 
 char* InstrList::NewText() {
-    constexpr std::size_t chunk = BlockEntries * InstrDataLength;
+    constexpr std::size_t chunk = ChunkTexts * InstrDataLength;
     if (textsLeft_ == 0) {
         ownTexts_.push_back(std::make_unique_for_overwrite<char[]>(chunk));
         // A chunk is filled before the next is made: its pages are mapped at once.
         zfs::PrefaultForWriting(ownTexts_.back().get(), chunk, 0);
-        textsLeft_ = BlockEntries;
+        textsLeft_ = ChunkTexts;
     }
     return ownTexts_.back().get() + chunk - textsLeft_-- * InstrDataLength;
 }
