@@ -413,7 +413,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
     for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
         // The lines were stored long enough ago to have left the caches: the ones a few
         // lines on are asked for now.
-        __builtin_prefetch(text + at + 1024);
+        if (at + 1024 < size) __builtin_prefetch(text + at + 1024);
         const bool sameHead = !head.empty() && at + head.size() < size &&
                               SameBytes(text + at, head.data(), head.size());
         // (The head holds the line's count of leading spaces, which is none.)
