@@ -926,51 +926,57 @@ std::uint64_t EntryKey(const InstrList& table, std::int32_t entry) {
     return ChainKey(table.MnemonicNumber(i), table.Type1(i), table.Type2(i));
 }
 
-std::size_t HomeSlot(std::uint64_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+// The high half of the key's product with a large odd number: the slot's check value, whose
+// low bits give its home slot.
+std::uint32_t KeyHash(std::uint64_t key) {
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 } // namespace
 
 std::size_t InstrChainIndex::SlotOf(std::uint64_t key, const InstrList& table) const {
+    const std::uint32_t hash = KeyHash(key);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = HomeSlot(key, mask);
-    while (slots_[i] >= 0 && EntryKey(table, slots_[i]) != key) i = (i + 1) & mask;
+    std::size_t i = hash & mask;
+    // The entry's key is looked up only where the check values agree.
+    while (slots_[i].entry >= 0 &&
+           (slots_[i].hash != hash || EntryKey(table, slots_[i].entry) != key))
+        i = (i + 1) & mask;
     return i;
 }
 
-void InstrChainIndex::Rehash(std::size_t slots, const InstrList& table) {
-    std::vector<std::int32_t> old = std::move(slots_);
-    slots_.assign(slots, -1);
+void InstrChainIndex::Rehash(std::size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
     // The keys held are all different: an entry takes the first free slot from its home,
     // with no key compared on the way.
     const std::size_t mask = slots - 1;
-    for (const std::int32_t entry : old) {
-        if (entry < 0) continue;
-        std::size_t i = HomeSlot(EntryKey(table, entry), mask);
-        while (slots_[i] >= 0) i = (i + 1) & mask;
-        slots_[i] = entry;
+    for (const Slot& slot : old) {
+        if (slot.entry < 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].entry >= 0) i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 
-void InstrChainIndex::Reserve(std::size_t keys, const InstrList& table) {
+void InstrChainIndex::Reserve(std::size_t keys) {
     // At most three quarters full.
     std::size_t slots = slots_.empty() ? 64 : slots_.size();
     while (4 * keys > 3 * slots) slots *= 2;
-    if (slots != slots_.size()) Rehash(slots, table);
+    if (slots != slots_.size()) Rehash(slots);
 }
 
 void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry, const InstrList& table) {
-    Reserve(used_ + 1, table);
-    std::int32_t& slot = slots_[SlotOf(key, table)];
-    if (slot >= 0) return;
-    slot = entry;
+    Reserve(used_ + 1);
+    Slot& slot = slots_[SlotOf(key, table)];
+    if (slot.entry >= 0) return;
+    slot = Slot{entry, KeyHash(key)};
     ++used_;
 }
 
 std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) const {
     if (slots_.empty()) return -1;
-    return slots_[SlotOf(key, table)];
+    return slots_[SlotOf(key, table)].entry;
 }
 
 void ResetInstrs(InstrModule& m) {
@@ -1039,7 +1045,7 @@ void IndexMnemonic(InstrModule& m, std::uint32_t number) {
     // Room for them all first: the index grows once, not once for every doubling.
     std::size_t count = 0;
     for (std::int32_t entry = first; entry >= 0; entry = next(entry)) ++count;
-    m.Chains.Reserve(m.Chains.Size() + count, table);
+    m.Chains.Reserve(m.Chains.Size() + count);
     for (std::int32_t entry = first; entry >= 0; entry = next(entry)) {
         m.Chains.AddFirst(EntryKey(table, entry), entry, table);
         last = entry;

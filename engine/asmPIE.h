@@ -398,7 +398,7 @@ class InstrChainIndex {
   public:
     void Clear();
     // Room for keys keys in all without growing.
-    void Reserve(std::size_t keys, const InstrList& table);
+    void Reserve(std::size_t keys);
     // The keys held.
     std::size_t Size() const { return used_; }
     // Records entry as the first of its key (never 0) unless the key has one already.
@@ -407,11 +407,16 @@ class InstrChainIndex {
     std::int32_t Find(std::uint64_t key, const InstrList& table) const;
 
   private:
-    // A slot holds an entry alone (-1: none), whose key the table gives back: a quarter of
-    // the room a slot with its key would take.
+    // A slot holds an entry (-1: none), whose key the table gives back, and a hash of the key:
+    // half the room a slot with its key would take, and a key is looked up only where the
+    // hashes agree (a rehash looks up none).
+    struct Slot {
+        std::int32_t entry = -1;
+        std::uint32_t hash = 0;
+    };
     std::size_t SlotOf(std::uint64_t key, const InstrList& table) const;
-    void Rehash(std::size_t slots, const InstrList& table);
-    std::vector<std::int32_t> slots_;
+    void Rehash(std::size_t slots);
+    std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
 

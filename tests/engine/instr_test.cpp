@@ -1,6 +1,7 @@
 // Registers, processors, models, the instruction table, the operand parser and the encoder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -424,6 +425,40 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
         EXPECT_EQ(errors, fits ? Lines{} : Lines{"ERROR: T: Size limit exceeded [C]! Line: [1]"})
             << room;
     }
+}
+
+// Each mnemonic's first entry of a type pair is found while the index of the entries grows
+// with each mnemonic first used, and again after it has grown: twenty mnemonics of 300 type
+// pairs each, every pair given twice.
+TEST(Encoder, FirstEntryOfAPairAsTheIndexGrows) {
+    constexpr int mnemonics = 20;
+    std::string table;
+    std::string body;
+    std::string want;
+    for (int m = 0; m < mnemonics; ++m) {
+        const std::string name = "M" + std::to_string(m);
+        char opcode[3];
+        std::snprintf(opcode, sizeof opcode, "%02X", m);
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int pair = 0; pair < 300; ++pair)
+                table += Instr(name, pair == 0 ? OPT_NONE : 1000 + pair, pair % 7,
+                               {.opcode1 = copy == 0 ? opcode : "FF"});
+        }
+        body += name + "\n";
+        want += std::string(m == 0 ? "" : " ") + opcode;
+    }
+    // A new entry forgets the entries found so far: the second round looks them up again.
+    body += Instr("LAST", OPT_NONE, OPT_NONE, {.opcode1 = "FF"});
+    for (int m = mnemonics - 1; m >= 0; --m) body += "M" + std::to_string(m) + "\n";
+    for (int m = mnemonics - 1; m >= 0; --m) {
+        char opcode[4];
+        std::snprintf(opcode, sizeof opcode, " %02X", m);
+        want += opcode;
+    }
+    EngineRun r;
+    Assemble(r, table, body);
+    EXPECT_EQ(Errors(r), Lines{});
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(want));
 }
 
 TEST(Encoder, ProcessorLevelAndSelection) {
