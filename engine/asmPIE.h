@@ -164,9 +164,6 @@ class InstrList {
     EntryRecord& Record(std::size_t i) {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
     }
-    const char* Text(std::size_t i) const {
-        return blocks_[i >> BlockBits].texts[i & (BlockEntries - 1)];
-    }
     // Makes mnemonic the last entry's.
     void SelectMnemonic(std::string_view mnemonic);
     // Appends an entry of the last entry's mnemonic whose text is at text.
