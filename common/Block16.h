@@ -40,6 +40,10 @@ class PlainBlock16 {
     unsigned AtMost(unsigned char c) const {
         return MaskOf([c](unsigned char x) { return x <= c; });
     }
+    // Bit k set where byte k, unsigned, is from low to high (low <= high).
+    unsigned Between(unsigned char low, unsigned char high) const {
+        return MaskOf([low, high](unsigned char x) { return x >= low && x <= high; });
+    }
     // The block with its letters a to z upper-cased.
     PlainBlock16 Upper() const {
         PlainBlock16 b = *this;
@@ -72,6 +76,12 @@ class Block16 {
     unsigned AtMost(unsigned char c) const {
         const __m128i limit = _mm_set1_epi8(static_cast<char>(c));
         return Mask(_mm_cmpeq_epi8(_mm_min_epu8(v_, limit), v_));
+    }
+    // Bytes below low wrap round past high - low.
+    unsigned Between(unsigned char low, unsigned char high) const {
+        const __m128i x = _mm_sub_epi8(v_, _mm_set1_epi8(static_cast<char>(low)));
+        const __m128i limit = _mm_set1_epi8(static_cast<char>(high - low));
+        return Mask(_mm_cmpeq_epi8(_mm_min_epu8(x, limit), x));
     }
     // Bytes of 0x80 and above compare as negative, so only a to z are between the bounds.
     Block16 Upper() const {

@@ -914,88 +914,6 @@ InstrCode DecodeInstrData(std::string_view text) {
     };
 }
 
-namespace {
-
-// The InstrDataLength characters upper-cased, sixteen at a time and without a branch.
-[[gnu::always_inline]] inline void UpperData(const char* from, char* to) {
-    static_assert(InstrDataLength % 16 == 0);
-    for (std::size_t k = 0; k < InstrDataLength; k += 16)
-        zfs::Block16::Load(from + k).Upper().Store(to + k);
-}
-
-} // namespace
-
-void InstrList::clear() {
-    blocks_.clear();
-    size_ = 0;
-    names_.clear();
-    firstOf_.clear();
-    lastOf_.clear();
-    numbers_.clear();
-}
-
-void InstrList::Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
-                    std::string_view data) {
-    // Tables list a mnemonic's entries together: its number is mostly the last entry's.
-    if (size_ == 0 || names_[lastNumber_].size() != mnemonic.size() ||
-        std::memcmp(names_[lastNumber_].data(), mnemonic.data(), mnemonic.size()) != 0) {
-        auto it = numbers_.find(mnemonic);
-        if (it == numbers_.end()) {
-            it = numbers_.emplace(std::string(mnemonic), static_cast<std::uint32_t>(names_.size()))
-                     .first;
-            names_.emplace_back(mnemonic);
-            firstOf_.push_back(-1);
-            lastOf_.push_back(-1);
-        }
-        lastNumber_ = it->second;
-    }
-    AddAgain(type1, type2, data);
-}
-
-[[gnu::always_inline]] inline void InstrList::AddAgain(std::uint16_t type1, std::uint16_t type2,
-                                                       std::string_view data) {
-    const auto entry = static_cast<std::int32_t>(size_);
-    std::int32_t& last = lastOf_[lastNumber_];
-    if (last < 0)
-        firstOf_[lastNumber_] = entry;
-    else
-        Record(static_cast<std::size_t>(last)).next = entry;
-    last = entry;
-    const std::size_t k = size_ & (BlockEntries - 1);
-    if (k == 0) {
-        blocks_.push_back(
-            Block{std::make_unique_for_overwrite<EntryRecord[]>(BlockEntries),
-                  std::make_unique_for_overwrite<char[]>(BlockEntries * InstrDataLength)});
-        // A block is filled before the next is made: its pages are mapped at once.
-        zfs::PrefaultForWriting(blocks_.back().records.get(), BlockEntries * sizeof(EntryRecord),
-                                0);
-        zfs::PrefaultForWriting(blocks_.back().texts.get(), BlockEntries * InstrDataLength, 0);
-    }
-    Block& block = blocks_.back();
-    block.records[k] = EntryRecord{lastNumber_, type1, type2, -1};
-    UpperData(data.data(), block.texts.get() + k * InstrDataLength);
-    ++size_;
-}
-
-InstrEntryView InstrList::operator[](std::size_t i) const {
-    const Block& block = blocks_[i >> BlockBits];
-    const std::size_t k = i & (BlockEntries - 1);
-    const EntryRecord& r = block.records[k];
-    return {names_[r.mnemonic], r.type1, r.type2,
-            std::string_view(block.texts.get() + k * InstrDataLength, InstrDataLength)};
-}
-
-void InstrList::SetData(std::size_t i, std::string_view data) {
-    const Block& block = blocks_[i >> BlockBits];
-    std::copy_n(data.begin(), InstrDataLength,
-                block.texts.get() + (i & (BlockEntries - 1)) * InstrDataLength);
-}
-
-std::int64_t InstrList::FindMnemonic(std::string_view mnemonic) const {
-    const auto it = numbers_.find(mnemonic);
-    return it == numbers_.end() ? -1 : static_cast<std::int64_t>(it->second);
-}
-
 void InstrChainIndex::Clear() {
     slots_.clear();
     used_ = 0;
@@ -1004,55 +922,61 @@ void InstrChainIndex::Clear() {
 namespace {
 
 std::uint64_t EntryKey(const InstrList& table, std::int32_t entry) {
-    const InstrEntryView e = table[static_cast<std::size_t>(entry)];
-    return ChainKey(table.MnemonicNumber(static_cast<std::size_t>(entry)), e.type1, e.type2);
+    const auto i = static_cast<std::size_t>(entry);
+    return ChainKey(table.MnemonicNumber(i), table.Type1(i), table.Type2(i));
 }
 
-std::size_t HomeSlot(std::uint64_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+// The high half of the key's product with a large odd number: the slot's check value, whose
+// low bits give its home slot.
+std::uint32_t KeyHash(std::uint64_t key) {
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 } // namespace
 
 std::size_t InstrChainIndex::SlotOf(std::uint64_t key, const InstrList& table) const {
+    const std::uint32_t hash = KeyHash(key);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = HomeSlot(key, mask);
-    while (slots_[i] >= 0 && EntryKey(table, slots_[i]) != key) i = (i + 1) & mask;
+    std::size_t i = hash & mask;
+    // The entry's key is looked up only where the check values agree.
+    while (slots_[i].entry >= 0 &&
+           (slots_[i].hash != hash || EntryKey(table, slots_[i].entry) != key))
+        i = (i + 1) & mask;
     return i;
 }
 
-void InstrChainIndex::Rehash(std::size_t slots, const InstrList& table) {
-    std::vector<std::int32_t> old = std::move(slots_);
-    slots_.assign(slots, -1);
+void InstrChainIndex::Rehash(std::size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
     // The keys held are all different: an entry takes the first free slot from its home,
     // with no key compared on the way.
     const std::size_t mask = slots - 1;
-    for (const std::int32_t entry : old) {
-        if (entry < 0) continue;
-        std::size_t i = HomeSlot(EntryKey(table, entry), mask);
-        while (slots_[i] >= 0) i = (i + 1) & mask;
-        slots_[i] = entry;
+    for (const Slot& slot : old) {
+        if (slot.entry < 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].entry >= 0) i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 
-void InstrChainIndex::Reserve(std::size_t keys, const InstrList& table) {
+void InstrChainIndex::Reserve(std::size_t keys) {
     // At most three quarters full.
     std::size_t slots = slots_.empty() ? 64 : slots_.size();
     while (4 * keys > 3 * slots) slots *= 2;
-    if (slots != slots_.size()) Rehash(slots, table);
+    if (slots != slots_.size()) Rehash(slots);
 }
 
 void InstrChainIndex::AddFirst(std::uint64_t key, std::int32_t entry, const InstrList& table) {
-    Reserve(used_ + 1, table);
-    std::int32_t& slot = slots_[SlotOf(key, table)];
-    if (slot >= 0) return;
-    slot = entry;
+    Reserve(used_ + 1);
+    Slot& slot = slots_[SlotOf(key, table)];
+    if (slot.entry >= 0) return;
+    slot = Slot{entry, KeyHash(key)};
     ++used_;
 }
 
 std::int32_t InstrChainIndex::Find(std::uint64_t key, const InstrList& table) const {
     if (slots_.empty()) return -1;
-    return slots_[SlotOf(key, table)];
+    return slots_[SlotOf(key, table)].entry;
 }
 
 void ResetInstrs(InstrModule& m) {
@@ -1126,7 +1050,7 @@ void IndexMnemonic(InstrModule& m, std::uint32_t number) {
     // Room for them all first: the index grows once, not once for every doubling.
     std::size_t count = 0;
     for (std::int32_t entry = first; entry >= 0; entry = next(entry)) ++count;
-    m.Chains.Reserve(m.Chains.Size() + count, table);
+    m.Chains.Reserve(m.Chains.Size() + count);
     for (std::int32_t entry = first; entry >= 0; entry = next(entry)) {
         m.Chains.AddFirst(EntryKey(table, entry), entry, table);
         last = entry;
@@ -1276,285 +1200,6 @@ std::string InstrLine(std::string_view mnemonic, std::uint16_t type1, std::uint1
     line += "  ";
     line += data.substr(0, InstrDataLength);
     return line;
-}
-
-namespace {
-
-constexpr std::uint64_t EightSpaces = 0x2020202020202020ull;
-
-std::uint64_t EightAt(const char* text) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, text, 8);
-    return w;
-}
-
-// Whether the n bytes at a and b are the same, in two blocks of 16 (overlapping) or eight at a
-// time: the words of a table line's head are too short for a call to pay.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-    if (n < 8) return std::memcmp(a, b, n) == 0;
-    if (n >= 16 && n <= 32) {
-        using zfs::Block16;
-        return (Block16::Load(a).Same(Block16::Load(b)) &
-                Block16::Load(a + n - 16).Same(Block16::Load(b + n - 16))) == 0xFFFF;
-    }
-    for (std::size_t k = 0; k + 8 < n; k += 8)
-        if (EightAt(a + k) != EightAt(b + k)) return false;
-    return EightAt(a + n - 8) == EightAt(b + n - 8);
-}
-
-// Whether any of the InstrDataLength characters is a blank or a control character, sixteen at
-// a time.
-bool HoldsBlankOrControl(const char* text) {
-    static_assert(InstrDataLength % 16 == 0);
-    unsigned found = 0;
-    for (std::size_t k = 0; k < InstrDataLength; k += 16)
-        found |= zfs::Block16::Load(text + k).AtMost(' ');
-    return found != 0;
-}
-
-// The first position from i on (below end) that holds no blank: the runs between the
-// words of a table line are short.
-std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
-    while (i < end && IsBlank(text[i])) ++i;
-    return i;
-}
-
-// Nothing may read an INSTR line's words otherwise: no aliases of names or characters, no
-// definition being recorded, no skipped block, no failed statement.
-bool NothingRereadsTheLine(const InstrScope& in, const TSource& src) {
-    if (StatementFailed(in.errors) || !in.scan.Aliases.AliasTable.empty() ||
-        !in.scan.Aliases.CharAliasTable.empty() || OpenDefinitionKind(in.macros) != DEF_NONE)
-        return false;
-    const auto state = static_cast<std::size_t>(src.openBlockCount);
-    return state >= src.blockStates.size() || src.blockStates[state].active;
-}
-
-// With the case bit set, "INSTR" in any case reads "instr", and only it; the text holds at
-// least eight characters.
-bool IsInstrWordAt(const char* text) {
-    using Eight = std::array<char, 8>;
-    constexpr auto caseBits = std::bit_cast<std::uint64_t>(Eight{32, 32, 32, 32, 32, 0, 0, 0});
-    constexpr auto five = std::bit_cast<std::uint64_t>(Eight{-1, -1, -1, -1, -1, 0, 0, 0});
-    constexpr auto instr = std::bit_cast<std::uint64_t>(Eight{'i', 'n', 's', 't', 'r', 0, 0, 0});
-    std::uint64_t w = 0;
-    std::memcpy(&w, text, 8);
-    return ((w | caseBits) & five) == instr;
-}
-
-// An INSTR line of the plain shape as read.
-struct PlainInstrLine {
-    std::array<char, 32> name; // the mnemonic, upper-cased
-    std::size_t nameLength = 0;
-    std::uint16_t types[2] = {0, 0};
-    std::size_t codes = 0; // where the first type code begins
-    std::size_t data = 0;  // where the data word begins
-    std::size_t after = 0; // where it ends
-    bool dotted = false;
-};
-
-// The character at i, or NUL past the end; Terminated: the text holds a character that ends
-// every word of the shape at end (a line end, or a string's NUL), so no test is needed.
-template <bool Terminated> char CharAt(const char* text, std::size_t i, std::size_t end) {
-    return Terminated || i < end ? text[i] : '\0';
-}
-
-// Reads the plain shape from i on, up to the end of the data word; false for any other text.
-// What follows the word is the caller's to judge. The text may go on past the line's end,
-// whose characters end every word before the data word.
-//  - the mnemonic: plain name characters (no "@" first, no tilde: the reader may replace
-//    those), at most 32, upper-cased, not one the dispatcher could take for the end of a
-//    definition;
-//  - the type codes: decimal numbers of at most nine digits ending at a blank, as EvalFactor
-//    reads them there.
-// Moves i past the blanks from i on, c being the character there. Tables line their columns
-// up with runs of spaces: the spaces among the next eight characters at once, the first other
-// byte found by its lowest bit.
-template <typename At>
-void SkipTableBlanks(const char* text, std::size_t end, std::size_t& i, char& c, const At& at) {
-    if (!IsBlank(c)) return;
-    c = at(++i); // most runs are one blank
-    while (IsBlank(c)) {
-        std::size_t n = 1; // a tab
-        if (i + 8 <= end) {
-            const std::uint64_t other = EightAt(text + i) ^ EightSpaces;
-            n = other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other) >> 3);
-        }
-        i += n == 0 ? 1 : n;
-        c = at(i);
-    }
-}
-
-template <bool Terminated>
-inline bool ReadPlainCodesAndData(const char* text, std::size_t i, std::size_t end,
-                                  PlainInstrLine& p);
-
-template <bool Terminated>
-bool ReadPlainInstr(const char* text, std::size_t i, std::size_t end, PlainInstrLine& p) {
-    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
-    char c = '\0';
-    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
-    if (i >= end) return false;
-    p.dotted = text[i] == '.';
-    const std::size_t word = i + (p.dotted ? 1 : 0);
-    // The shortest plain line goes on for more than eight characters after the word's start.
-    if (word + 8 > end || !IsBlank(text[word + 5]) || !IsInstrWordAt(text + word)) return false;
-    i = word + 6;
-    c = at(i);
-    skipBlanks();
-    if (!IsNameStart(c) || !IsPlainNameCharacter(c) || c == '@') return false;
-    const std::size_t name = i;
-    do {
-        if (i - name == p.name.size()) return false;
-        p.name[i - name] = UpperChar(c);
-        c = at(++i);
-    } while (IsPlainNameCharacter(c));
-    p.nameLength = i - name;
-    if (!IsBlank(c) || (p.nameLength == 4 && (std::string_view(p.name.data(), 4) == "ENDM" ||
-                                              std::string_view(p.name.data(), 4) == "ENDO")))
-        return false;
-    skipBlanks();
-    p.codes = i;
-    return ReadPlainCodesAndData<Terminated>(text, i, end, p);
-}
-
-// The rest of ReadPlainInstr, from the first type code's first character at i.
-template <bool Terminated>
-[[gnu::always_inline]] inline bool ReadPlainCodesAndData(const char* text, std::size_t i,
-                                                         std::size_t end, PlainInstrLine& p) {
-    const auto at = [text, end](std::size_t k) { return CharAt<Terminated>(text, k, end); };
-    char c = at(i);
-    const auto skipBlanks = [text, end, &i, &c, &at] { SkipTableBlanks(text, end, i, c, at); };
-    for (std::uint16_t& code : p.types) {
-        skipBlanks();
-        const std::size_t first = i;
-        std::uint32_t v = 0;
-        for (auto digit = static_cast<unsigned char>(c - '0'); digit <= 9;
-             digit = static_cast<unsigned char>(c - '0')) {
-            if (i - first == 9) return false;
-            v = v * 10 + digit;
-            c = at(++i);
-        }
-        if (i == first || !IsBlank(c)) return false;
-        code = static_cast<std::uint16_t>(v & 0xFFFF);
-    }
-    skipBlanks();
-    p.data = i;
-    p.after = i + InstrDataLength;
-    // (A control character, which the word may hold, is left to the general reader.)
-    return p.after <= end && !HoldsBlankOrControl(text + p.data);
-}
-
-// What the dispatcher and the directive leave after a line read.
-void LeavePlainInstr(const InstrScope& in, bool dotted) {
-    const std::string_view directive = std::string_view(".INSTR").substr(dotted ? 0 : 1);
-    if (!WordIs(in.main.FirstWord, directive)) in.main.FirstWord.assign(directive);
-    in.main.SecondWord.clear();
-    ++in.instrs.MatchGeneration;
-}
-
-} // namespace
-
-bool TakePlainInstrLine(const InstrScope& in) {
-    TSource& src = CurrentSource(in.scan.Src);
-    if (src.position < 1 || src.length < 1) return false;
-    const std::string_view line = src.LineText().substr(0, static_cast<std::size_t>(src.length));
-    const char* const text = line.data();
-    const std::size_t end = line.size();
-    PlainInstrLine p;
-    if (!ReadPlainInstr<false>(text, static_cast<std::size_t>(src.position - 1), end, p) ||
-        (p.after < end && !IsBlank(text[p.after])))
-        return false;
-    // Nothing but blanks and a comment may follow.
-    const std::size_t after = SkipShortBlanks(text, p.after, end);
-    if ((after < end && text[after] != ';') || !NothingRereadsTheLine(in, src)) return false;
-    src.position = static_cast<std::int64_t>(after) + 1;
-    in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
-                             std::string_view(text + p.data, InstrDataLength));
-    LeavePlainInstr(in, p.dotted);
-    return true;
-}
-
-void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>& stop) {
-    SourceModule& s = in.scan.Src;
-    TSource& src = CurrentSource(s);
-    const std::int64_t first = src.firstLine + src.currentLine; // the next line's index
-    const SourceModule::LineStart start = s.CursorAt(first);
-    if (src.kind != SOURCE_FILE || start.file == nullptr || !NothingRereadsTheLine(in, src)) return;
-    // The lines are read where they are stored: each one is a byte counting its leading
-    // spaces, its text and an LF, so every word of the shape ends within its line.
-    const char* const text = start.file->bytes.get();
-    const std::size_t size = start.file->used;
-    const std::int64_t end = src.firstLine + src.lineCount; // past the source's last line
-    std::int64_t index = first;
-    std::size_t at = start.at;
-    // The last line taken: where it begins and ends, and the position after its words.
-    std::size_t lineStart = 0;
-    std::size_t lineEnd = 0;
-    std::size_t position = 0;
-    InstrList& table = in.instrs.InstrTable;
-    // The last entry's mnemonic, kept to spare its look-up: a table lists a mnemonic's entries
-    // together. Both names are padded with NULs.
-    std::array<char, 32> lastName{};
-    const std::string_view lastMnemonic =
-        table.empty() ? std::string_view() : table.back().mnemonic;
-    if (lastMnemonic.size() <= lastName.size())
-        std::copy(lastMnemonic.begin(), lastMnemonic.end(), lastName.begin());
-    PlainInstrLine p;
-    bool dotted = false; // the last line taken's
-    // The last line's characters before its first type code: a line that begins with them
-    // has the same words up to there (and maybe more blanks), so only the rest is read.
-    std::string_view head;
-    for (; index < end && !stop.load(std::memory_order_relaxed); ++index) {
-        const bool sameHead = !head.empty() && at + head.size() < size &&
-                              SameBytes(text + at, head.data(), head.size());
-        // (The head holds the line's count of leading spaces, which is none.)
-        if (sameHead) {
-            p.codes = at + head.size();
-            if (!ReadPlainCodesAndData<true>(text, p.codes, size, p)) break;
-        } else {
-            // A plain line begins in its first column: one indented goes the full way.
-            p.name = {};
-            if (text[at] != 0 || !ReadPlainInstr<true>(text, at + 1, size, p)) break;
-        }
-        // Blanks and a comment may follow the data word, or the line's end at once.
-        const bool blanks = p.after < size && IsBlank(text[p.after]);
-        const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
-        const char c = text[after];
-        std::size_t next = 0;
-        std::size_t ends = after;
-        if (c == '\n') {
-            next = after + 1;
-        } else if (c == ';' && blanks) {
-            const void* lf = std::memchr(text + after, '\n', size - after);
-            ends = static_cast<std::size_t>(static_cast<const char*>(lf) - text);
-            next = ends + 1;
-        } else {
-            break;
-        }
-        const std::string_view data(text + p.data, InstrDataLength);
-        if ((sameHead || p.name == lastName) && !table.empty()) {
-            table.AddAgain(p.types[0], p.types[1], data);
-        } else {
-            table.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1], data);
-            lastName = p.name;
-        }
-        head = std::string_view(text + at, p.codes - at);
-        dotted = p.dotted;
-        lineStart = at;
-        lineEnd = ends;
-        position = after;
-        at = next;
-    }
-    if (index == first) return;
-    LeavePlainInstr(in, dotted);
-    // The last line taken is the current line, read.
-    s.CursorPast(index - 1, at);
-    src.currentLine += index - first;
-    src.usesOwnText = false;
-    src.lineView = std::string_view(text + lineStart + 1, lineEnd - lineStart - 1);
-    src.indent = 0;
-    src.length = static_cast<std::int64_t>(src.lineView.size());
-    src.position = static_cast<std::int64_t>(position - lineStart);
 }
 
 void HandleInstr(const InstrScope& in) {

@@ -89,9 +89,11 @@ struct InstrCode {
 InstrCode DecodeInstrData(std::string_view text);
 
 // The instruction table. Tables of tens of thousands of entries are built at every run's
-// start, so an entry is a small record (its mnemonic by number, its type codes) and its data
-// text, both in fixed blocks: the table grows without copies, and without a string or an
-// allocation per entry.
+// start, so an entry is a small record (its mnemonic by number, its type codes) and where its
+// data text is, in fixed blocks: the table grows without copies, and without a string or an
+// allocation per entry. A text read from a loaded source, already upper case, is used where it
+// is (the source's bytes stay in place while the table holds them); any other is copied into
+// the table's own room.
 class InstrList {
   public:
     std::size_t size() const { return size_; }
@@ -100,16 +102,38 @@ class InstrList {
     // Appends an entry; data holds InstrDataLength characters, kept upper-cased.
     void Add(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
              std::string_view data);
-    // Add with the last entry's mnemonic (there is one). Inline where the tables are read.
-    inline void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
-    InstrEntryView operator[](std::size_t i) const;
+    // Add with the last entry's mnemonic (there is one).
+    void AddAgain(std::uint16_t type1, std::uint16_t type2, std::string_view data);
+    // Add and AddAgain for data (InstrDataLength characters) within a loaded source's bytes,
+    // which outlive the table's entries: used there when it needs no upper-casing. The second
+    // is inline where the tables are read, whose reader tells whether the data is upper case
+    // (holds no letter a to z).
+    void AddFromSource(std::string_view mnemonic, std::uint16_t type1, std::uint16_t type2,
+                       const char* data);
+    inline void AddAgainFromSource(std::uint16_t type1, std::uint16_t type2, const char* data,
+                                   bool upper);
+    InstrEntryView operator[](std::size_t i) const {
+        const Block& block = blocks_[i >> BlockBits];
+        const std::size_t k = i & (BlockEntries - 1);
+        const EntryRecord& r = block.records[k];
+        return {names_[r.mnemonic], r.type1, r.type2,
+                std::string_view(block.texts[k], InstrDataLength)};
+    }
     InstrEntryView back() const { return (*this)[size_ - 1]; }
     std::uint32_t MnemonicNumber(std::size_t i) const { return Record(i).mnemonic; }
+    std::uint16_t Type1(std::size_t i) const { return Record(i).type1; }
+    std::uint16_t Type2(std::size_t i) const { return Record(i).type2; }
     // The mnemonics, numbered from 0 in the order of their first entries.
     std::size_t MnemonicCount() const { return names_.size(); }
     // A mnemonic's entries in table order: its first, and the one after an entry (-1: none).
     std::int32_t FirstOfMnemonic(std::uint32_t number) const { return firstOf_[number]; }
-    std::int32_t NextOfMnemonic(std::size_t i) const { return Record(i).next; }
+    std::int32_t NextOfMnemonic(std::size_t i) const {
+        if (i + 1 < size_ && Record(i + 1).mnemonic == Record(i).mnemonic)
+            return static_cast<std::int32_t>(i + 1);
+        if (jumps_.empty()) return -1;
+        const auto it = jumps_.find(static_cast<std::int32_t>(i));
+        return it == jumps_.end() ? -1 : it->second;
+    }
     // Replaces an entry's data text (InstrDataLength characters).
     void SetData(std::size_t i, std::string_view data);
     // The number of a mnemonic, the high half of its chains' keys; -1 when no entry has it.
@@ -118,17 +142,21 @@ class InstrList {
 
   private:
     struct EntryRecord {
-        std::uint32_t mnemonic;
+        std::uint32_t mnemonic : 31; // entries are counted in 31 bits, mnemonics too
+        std::uint32_t ownText : 1;   // the text is in the table's room (else in a source's)
         std::uint16_t type1;
         std::uint16_t type2;
-        std::int32_t next; // the mnemonic's next entry
     };
-    static constexpr std::size_t BlockBits = 10;
+    static_assert(sizeof(EntryRecord) == 8);
+    // Blocks of 4096 entries: the initial data source's table takes ten, each mapped in two
+    // calls.
+    static constexpr std::size_t BlockBits = 12;
     static constexpr std::size_t BlockEntries = std::size_t{1} << BlockBits;
+    static constexpr std::size_t ChunkTexts = 1024; // own texts in a chunk
     // Room for BlockEntries entries, filled without being cleared first.
     struct Block {
         std::unique_ptr<EntryRecord[]> records;
-        std::unique_ptr<char[]> texts; // InstrDataLength characters an entry
+        std::unique_ptr<const char*[]> texts; // where each entry's data text is
     };
     const EntryRecord& Record(std::size_t i) const {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
@@ -136,13 +164,25 @@ class InstrList {
     EntryRecord& Record(std::size_t i) {
         return blocks_[i >> BlockBits].records[i & (BlockEntries - 1)];
     }
+    // Makes mnemonic the last entry's.
+    void SelectMnemonic(std::string_view mnemonic);
+    // Appends an entry of the last entry's mnemonic whose text is at text.
+    inline void Append(std::uint16_t type1, std::uint16_t type2, const char* text, bool own);
+    // Room in the table for one more text of InstrDataLength characters.
+    char* NewText();
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
     std::uint32_t lastNumber_ = 0; // the mnemonic of the last entry
+    // The texts copied, in chunks that never move; the last one has textsLeft texts unused.
+    std::vector<std::unique_ptr<char[]>> ownTexts_;
+    std::size_t textsLeft_ = 0;
     // Mnemonics by number, and their numbers.
     std::vector<std::string> names_;
     std::vector<std::int32_t> firstOf_; // by mnemonic number: its first entry, its last
     std::vector<std::int32_t> lastOf_;
+    // A mnemonic's next entry is mostly the one after: an entry whose next is further on is
+    // kept here with it.
+    std::unordered_map<std::int32_t, std::int32_t> jumps_;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> numbers_;
 };
 
@@ -398,7 +438,7 @@ class InstrChainIndex {
   public:
     void Clear();
     // Room for keys keys in all without growing.
-    void Reserve(std::size_t keys, const InstrList& table);
+    void Reserve(std::size_t keys);
     // The keys held.
     std::size_t Size() const { return used_; }
     // Records entry as the first of its key (never 0) unless the key has one already.
@@ -407,11 +447,16 @@ class InstrChainIndex {
     std::int32_t Find(std::uint64_t key, const InstrList& table) const;
 
   private:
-    // A slot holds an entry alone (-1: none), whose key the table gives back: a quarter of
-    // the room a slot with its key would take.
+    // A slot holds an entry (-1: none), whose key the table gives back, and a hash of the key:
+    // half the room a slot with its key would take, and a key is looked up only where the
+    // hashes agree (a rehash looks up none).
+    struct Slot {
+        std::int32_t entry = -1;
+        std::uint32_t hash = 0;
+    };
     std::size_t SlotOf(std::uint64_t key, const InstrList& table) const;
-    void Rehash(std::size_t slots, const InstrList& table);
-    std::vector<std::int32_t> slots_;
+    void Rehash(std::size_t slots);
+    std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
 

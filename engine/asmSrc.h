@@ -165,7 +165,8 @@ struct StoredLine {
 struct SourceModule {
     // Every file loaded in the run, in load order, its lines numbered on from the last one's;
     // a line ends before the next CR, LF or CR LF of its file, or at the file's end. Files
-    // never move, so views of their bytes stay valid.
+    // never move, so views of their bytes stay valid (the instruction table's entries keep
+    // such views until the next reset).
     std::deque<LoadedFile> Files;
     std::int64_t LineCount = 0;
     mutable std::size_t LastFile = 0; // the file of the line read last (a search hint)

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,13 @@ TEST(Block16, PlainAndBlockFormsAgree) {
         EXPECT_EQ(x.Same(y), px.Same(py));
         for (const unsigned char c : {0, 31, 32, 127, 128, 255})
             EXPECT_EQ(x.AtMost(c), px.AtMost(c));
+        for (const auto& [low, high] : {std::pair<unsigned char, unsigned char>{'0', '9'},
+                                        {0, 0},
+                                        {0, 255},
+                                        {'a', 'z'},
+                                        {127, 129},
+                                        {255, 255}})
+            EXPECT_EQ(x.Between(low, high), px.Between(low, high)) << +low << " " << +high;
         unsigned char upper[16];
         unsigned char plainUpper[16];
         x.Upper().Store(upper);

@@ -1,6 +1,7 @@
 // Registers, processors, models, the instruction table, the operand parser and the encoder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -449,6 +450,40 @@ TEST(Encoder, BytesStopAtTheSizeLimit) {
     }
 }
 
+// Each mnemonic's first entry of a type pair is found while the index of the entries grows
+// with each mnemonic first used, and again after it has grown: twenty mnemonics of 300 type
+// pairs each, every pair given twice.
+TEST(Encoder, FirstEntryOfAPairAsTheIndexGrows) {
+    constexpr int mnemonics = 20;
+    std::string table;
+    std::string body;
+    std::string want;
+    for (int m = 0; m < mnemonics; ++m) {
+        const std::string name = "M" + std::to_string(m);
+        char opcode[3];
+        std::snprintf(opcode, sizeof opcode, "%02X", m);
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int pair = 0; pair < 300; ++pair)
+                table += Instr(name, pair == 0 ? OPT_NONE : 1000 + pair, pair % 7,
+                               {.opcode1 = copy == 0 ? opcode : "FF"});
+        }
+        body += name + "\n";
+        want += std::string(m == 0 ? "" : " ") + opcode;
+    }
+    // A new entry forgets the entries found so far: the second round looks them up again.
+    body += Instr("LAST", OPT_NONE, OPT_NONE, {.opcode1 = "FF"});
+    for (int m = mnemonics - 1; m >= 0; --m) body += "M" + std::to_string(m) + "\n";
+    for (int m = mnemonics - 1; m >= 0; --m) {
+        char opcode[4];
+        std::snprintf(opcode, sizeof opcode, " %02X", m);
+        want += opcode;
+    }
+    EngineRun r;
+    Assemble(r, table, body);
+    EXPECT_EQ(Errors(r), Lines{});
+    EXPECT_EQ(r.engine.Segs.SegmentBytes, HexBytes(want));
+}
+
 TEST(Encoder, ProcessorLevelAndSelection) {
     const std::string table =
         Instr("CPUID", OPT_NONE, OPT_NONE, {.level = '3', .opcode1 = "0F", .opcode2 = "A2"});
@@ -510,7 +545,61 @@ TEST(InstrTable, DataIsUpperCasedByteForByte) {
         for (char& c : upper) c = zfs::UpperChar(c);
         t.Add("X", 1, 2, data);
         EXPECT_EQ(t.back().data, upper) << "bytes from " << first;
+        t.AddFromSource("X", 1, 2, data.data());
+        EXPECT_EQ(t.back().data, upper) << "bytes from " << first << ", a source's";
     }
+}
+
+// A mnemonic's entries in table order, whether they follow one another or not, and those
+// added after the chain was walked to its end.
+TEST(InstrTable, MnemonicChainsFollowTableOrder) {
+    engine::InstrList t;
+    const std::string data(engine::InstrDataLength, '0');
+    const auto chain = [&t](std::string_view mnemonic) {
+        std::vector<std::int32_t> entries;
+        const std::int64_t number = t.FindMnemonic(mnemonic);
+        if (number < 0) return entries;
+        for (std::int32_t i = t.FirstOfMnemonic(static_cast<std::uint32_t>(number)); i >= 0;
+             i = t.NextOfMnemonic(static_cast<std::size_t>(i)))
+            entries.push_back(i);
+        return entries;
+    };
+    for (const char* m : {"A", "A", "B", "A", "C", "C", "A", "A", "B"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{0, 1, 3, 6, 7}));
+    EXPECT_EQ(chain("B"), (std::vector<std::int32_t>{2, 8}));
+    EXPECT_EQ(chain("C"), (std::vector<std::int32_t>{4, 5}));
+    for (const char* m : {"C", "A", "D"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{0, 1, 3, 6, 7, 10}));
+    EXPECT_EQ(chain("C"), (std::vector<std::int32_t>{4, 5, 9}));
+    EXPECT_EQ(chain("D"), (std::vector<std::int32_t>{11}));
+    EXPECT_EQ(chain("E"), (std::vector<std::int32_t>{}));
+    t.clear();
+    for (const char* m : {"B", "A", "B"}) t.Add(m, 1, 2, data);
+    EXPECT_EQ(chain("A"), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(chain("B"), (std::vector<std::int32_t>{0, 2}));
+}
+
+// A source's text is used in place or copied, and replacing the entry's text never writes the
+// source's bytes.
+TEST(InstrTable, SourceTextsAreNeverWritten) {
+    const std::string upper = "AB3211111CDEF012345678901234567A";
+    const std::string lower = "ab3211111cdef012345678901234567a";
+    const std::string source = upper + lower;
+    std::string bytes = source;
+    engine::InstrList t;
+    t.AddFromSource("X", 1, 2, bytes.data());
+    t.AddFromSource("Y", 1, 2, bytes.data() + engine::InstrDataLength);
+    t.Add("Z", 1, 2, lower);
+    const std::string other = std::string(engine::InstrDataLength, '7');
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].data, upper) << i;
+        t.SetData(i, other);
+        EXPECT_EQ(t[i].data, other) << i;
+    }
+    EXPECT_EQ(bytes, source);
+    t.SetData(0, upper);
+    EXPECT_EQ(t[0].data, upper);
+    EXPECT_EQ(t[1].data, other);
 }
 
 TEST(InstrTable, RemovePrefixesTouchesOnlyExistingEntries) {
@@ -702,6 +791,10 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
     const std::string table = "INSTR MOV 8 61 " + d + "\n.INSTR  mov\t 9   62\t\t" + d +
                               "   ; note\ninstr M.V?_1 65535 0 " + d + "\t\nINSTR X 1 2 " + d +
                               ";no blank\nINSTR MOV 8 61 " + d + "\n";
+    // Data in lower case, and with the prefix flags that .REMOVEINSTRPREFIXES clears.
+    const std::string lower = "INSTR MOV 8 61 --0-11111--a0--0----000010000000\nINSTR MOV 8 62 "
+                              "--0-11111--A0--0----000010000000\nINSTR MOV 8 63 "
+                              "--0-11111--b0--0----000010000000\n";
     const std::string after = "INSTR MOV 8 61 SHORT\nINSTR MOV 3 4 " + d + "\nBADWORD\n";
     // Lines that begin as the line before them does, up to the type codes, and then do not.
     const std::string heads =
@@ -738,6 +831,8 @@ TEST(InstrTable, TableLinesReadOnInOneLoopAsOneAtATime) {
                                                 "MACRO M\n" + table + "ENDM\nM\n" + table +
                                                 "ALIAS MOV XMOV\n" + table + "BADWORD\n"},
         {"an included table", table + "INCLUDE \"part.zds\"\n" + table + "INCLUDE \"part.zds\"\n"},
+        {"lower case data, prefixes removed",
+         lower + ".REMOVEINSTRPREFIXES\n" + lower + table + ".REMOVEINSTRPREFIXES\n" + lower},
     };
     for (const Case& c : cases) {
         const TableRun loop = RunTable(c.init, false);
