@@ -1264,14 +1264,39 @@ void Assembler::ClearFitMemo() {
     fitMemoUsed_ = 0;
 }
 
+namespace {
+
+constexpr bool IsRegisterType(std::uint8_t type) {
+    return type >= kReg8 && type <= kTestReg;
+}
+
+// Whether the n characters at data hold a '[': sixteen at a time, the last block overlapping
+// the ones before.
+bool HasBracket(const char* data, std::size_t n) {
+    if (n < 16) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (data[i] == '[') return true;
+        }
+        return false;
+    }
+    for (std::size_t i = 0; n - i > 16; i += 16) {
+        if (zfs::Block16::Load(data + i).Equal('[') != 0) return true;
+    }
+    return zfs::Block16::Load(data + n - 16).Equal('[') != 0;
+}
+
+} // namespace
+
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
 inline void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
-    // Only a register operand's own few characters are looked at: a loop costs less than a
-    // search call.
+    if (!IsRegisterType(slots_[1].typeCode) && !IsRegisterType(slots_[2].typeCode)) return;
+    // Nearly every line has no bracket: the whole line is looked at once, in blocks. Only then
+    // is each register operand's own few characters looked at.
     const TSourceFrame& f = Frame();
+    if (!HasBracket(f.text.data(), f.length)) return;
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
-        if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
+        if (!IsRegisterType(slot.typeCode)) continue;
         const std::uint32_t to = std::min(spans.to[k], f.length + 1);
         for (std::uint32_t p = std::max(spans.from[k], 1u); p < to; ++p) {
             if (f.text[p - 1] == '[') {

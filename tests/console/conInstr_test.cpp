@@ -645,6 +645,29 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
     }
 }
 
+// Wherever a bracket stands in a line of any length (the line is looked at in blocks of
+// sixteen characters), it is found; a line without one never warns.
+TEST(ConInstr, BracketsWarnAtEveryPlaceInTheLine) {
+    for (std::size_t pad = 0; pad <= 34; ++pad) {
+        const std::string blanks(pad, ' ');
+        const struct {
+            std::string line;
+            unsigned warnings;
+        } cases[] = {
+            {blanks + "MOV [BX], AX", 1},
+            {blanks + "MOV AX, BX", 0},
+            {"MOV AX, BX" + blanks + "[", 1},          // the bracket is the last character
+            {"MOV [BX], AX ;" + blanks + "a note", 1}, // and in the first block
+            {"MOV AX," + blanks + "BX", 0},
+        };
+        for (const auto& c : cases) {
+            const Encoded e = Encode(c.line);
+            EXPECT_EQ(e.errors, 0u) << c.line << e.text;
+            EXPECT_EQ(e.warnings, c.warnings) << "[" << c.line << "]" << e.text;
+        }
+    }
+}
+
 // Lines read from the source file and from a macro expansion are looked at where they were
 // read: the warning sees their brackets too.
 TEST(ConInstr, BracketsWarnInFileAndMacroLines) {
