@@ -68,6 +68,8 @@ struct OperandSlot {
     // change while the line is assembled.
     static constexpr std::int32_t kIdentUnknown = -2;
     std::int32_t ident = kIdentUnknown;
+    // The register's number while the type is a register class (the name is the register's).
+    std::uint8_t regNumber = 0;
     void KeepName(std::string_view text) {
         kept.assign(text);
         name = kept;

@@ -105,7 +105,12 @@ const RegInfo* FindThreeLetterReg(std::string_view name) {
     }
 }
 
-// Called for nearly every operand, twice: the usual two letters are looked up in place.
+// A register class's type code: the slot holds a register, named by its own name.
+constexpr bool IsRegisterType(std::uint8_t type) {
+    return type >= kReg8 && type <= kTestReg;
+}
+
+// Called for nearly every operand: the usual two letters are looked up in place.
 inline const RegInfo* FindReg(std::string_view name) {
     if (name.size() == 2) {
         if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
@@ -646,6 +651,7 @@ void Assembler::ReadOperand(int k) {
     }
     slot.typeCode = reg->regClass;
     slot.regCode = reg->typeCode;
+    slot.regNumber = reg->number;
     SetSlotName(slot, w);
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
@@ -1129,10 +1135,15 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
     const bool use32 = code_.Segment(segment).Use32;
     const EncodePlan& plan = PlanOf(index, entry, use32);
     const bool addr32 = plan.addr32;
-    // The operands' registers, looked up once.
+    // The operands' registers: a register operand's from its reading, any other name's
+    // looked up (an index register after a size word).
     SlotRegisters regs;
     for (std::size_t k = 1; k <= 2; ++k) {
-        if (const RegInfo* r = FindReg(slots_[k].name)) {
+        const OperandSlot& slot = slots_[k];
+        if (IsRegisterType(slot.typeCode)) {
+            regs.number[k] = slot.regNumber;
+            regs.segment[k] = slot.typeCode == kSegReg;
+        } else if (const RegInfo* r = FindReg(slot.name)) {
             regs.number[k] = r->number;
             regs.segment[k] = r->regClass == kSegReg;
         }
@@ -1265,10 +1276,6 @@ void Assembler::ClearFitMemo() {
 }
 
 namespace {
-
-constexpr bool IsRegisterType(std::uint8_t type) {
-    return type >= kReg8 && type <= kTestReg;
-}
 
 // Whether the n characters at data hold a '[': sixteen at a time, the last block overlapping
 // the ones before.
