@@ -992,8 +992,8 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
 // a digit, '4'/'5' a register of operand 1/2 with a digit. False for memory to memory.
-bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
-                           std::uint8_t& byte) {
+inline bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32,
+                                  const SlotRegisters& regs, std::uint8_t& byte) {
     const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
     if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
         ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
