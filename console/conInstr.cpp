@@ -202,6 +202,8 @@ void InstrTable::Clear() {
     entries_.assign(1, TInstr{});
     count_ = 0;
     names_.Clear(512);
+    shortNames_.assign(512, ShortName{});
+    shortUsed_ = 0;
     groupNames_.clear();
     groupPlain_.clear();
     pairs_.assign(2048, PairSlot{});
@@ -266,9 +268,31 @@ void InstrTable::Reserve(std::size_t entries) {
     }
 }
 
+std::uint32_t& InstrTable::PlaceShort(std::string_view mnemonic) {
+    if ((shortUsed_ + 1) * 2 > shortNames_.size()) {
+        GrowTable(
+            shortNames_, [](const ShortName& n) { return n.group == zfs::NameIndex::kEmpty; },
+            [](const ShortName& n) { return ShortHome(n.key, n.length); });
+    }
+    const std::uint64_t key = PackName(mnemonic);
+    const std::size_t mask = shortNames_.size() - 1;
+    for (std::size_t i = ShortHome(key, mnemonic.size()) & mask;; i = (i + 1) & mask) {
+        ShortName& slot = shortNames_[i];
+        if (slot.group == zfs::NameIndex::kEmpty) {
+            slot.key = key;
+            slot.length = static_cast<std::uint32_t>(mnemonic.size());
+            ++shortUsed_;
+            return slot.group;
+        }
+        if (slot.key == key && slot.length == mnemonic.size()) return slot.group;
+    }
+}
+
 std::uint32_t InstrTable::Group(std::string_view mnemonic,
                                 bool (*statementWord)(std::string_view)) {
-    std::uint32_t& group = names_.Place(IndexHash(mnemonic), SameName(mnemonic));
+    std::uint32_t& group = IsShortName(mnemonic)
+                               ? PlaceShort(mnemonic)
+                               : names_.Place(IndexHash(mnemonic), SameName(mnemonic));
     if (group == zfs::NameIndex::kEmpty) {
         group = static_cast<std::uint32_t>(groupNames_.size());
         groupNames_.emplace_back(mnemonic);

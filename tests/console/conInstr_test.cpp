@@ -683,6 +683,37 @@ TEST(ConInstr, BracketsWarnInFileAndMacroLines) {
     EXPECT_EQ(r.output, std::string("\x89\xC3\x89\xF9\x89\xD8", 6));
 }
 
+// Mnemonics of every length up to twelve characters, alike but for one of them, and more of
+// them than the table's first room: each finds its own group, a name not defined none.
+TEST(ConInstr, MnemonicsFindTheirOwnGroups) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 12; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string word(n, 'Q');
+            word[at] = 'Z';
+            names.push_back(word);
+        }
+    }
+    for (int i = 0; i < 400; ++i) names.push_back("M" + std::to_string(i));
+    for (const std::string& name : names) {
+        f.Line(Entry(name, kOperandNone, kOperandNone, "12=90"));
+        a.ProcessLine();
+    }
+    ASSERT_EQ(a.Diag().ErrorCount(), 0u) << f.Text();
+    const con::InstrTable& table = a.Instrs();
+    ASSERT_EQ(table.Count(), names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(table.FindGroup(names[i]), table.Entry(i).group) << names[i];
+        EXPECT_EQ(table.Mnemonic(table.Entry(i)), names[i]);
+    }
+    for (const char* absent :
+         {"Q", "ZZ", "ZZQQ", "QQQQ", "QQQQQQQQ", "QQQQQQQQQ", "M400", "M4000", "ZQQQQQQQQQQQQ"}) {
+        EXPECT_EQ(table.FindGroup(absent), con::kNoEntry) << absent;
+    }
+}
+
 TEST(ConInstr, TableOrderAndClearing) {
     contest::LineFixture f;
     Assembler& a = f.assembler;
