@@ -622,6 +622,11 @@ class Assembler {
         std::uint32_t pos = f.position;
         if (pos - 1 >= length || !IsSeparatorFast(f.text[pos - 1])) return;
         const char* text = f.text.data();
+        // Between words there is mostly one blank.
+        if (pos >= length || !IsSeparatorFast(text[pos])) {
+            f.position = pos + 1;
+            return;
+        }
         // Indentation is mostly spaces: eight at a time.
         for (std::uint64_t w; pos + 7 <= length; pos += 8) {
             std::memcpy(&w, text + pos - 1, 8);
