@@ -68,6 +68,8 @@ struct OperandSlot {
     // change while the line is assembled.
     static constexpr std::int32_t kIdentUnknown = -2;
     std::int32_t ident = kIdentUnknown;
+    // The register's number while the type is a register class (the name is the register's).
+    std::uint8_t regNumber = 0;
     void KeepName(std::string_view text) {
         kept.assign(text);
         name = kept;
@@ -620,6 +622,11 @@ class Assembler {
         std::uint32_t pos = f.position;
         if (pos - 1 >= length || !IsSeparatorFast(f.text[pos - 1])) return;
         const char* text = f.text.data();
+        // Between words there is mostly one blank.
+        if (pos >= length || !IsSeparatorFast(text[pos])) {
+            f.position = pos + 1;
+            return;
+        }
         // Indentation is mostly spaces: eight at a time.
         for (std::uint64_t w; pos + 7 <= length; pos += 8) {
             std::memcpy(&w, text + pos - 1, 8);

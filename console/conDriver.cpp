@@ -276,7 +276,11 @@ void Assembler::OpenSources() {
     ClearLineState();
     BeginLineView("");
     OpenFileFrame(settings_.DatabasePath, true);
-    instrs_.Reserve(Frame().countPending ? Frame().file.LinesGuess() : Frame().lineCount);
+    // A database read in pieces is not counted: its size bounds the entries of its plain
+    // INSTR lines ("INSTR", a name, two types and 31 characters of data, blanks between).
+    constexpr std::size_t kInstrLineBytes = 44;
+    instrs_.Reserve(Frame().countPending ? Frame().file.FileSize() / kInstrLineBytes
+                                         : Frame().lineCount);
 }
 
 // A frame whose lines are done: an IF it left open is reported, and the frame it was

@@ -51,7 +51,7 @@ bool LineReader::Open(std::string_view name) {
     }
     fileSize_ = static_cast<std::size_t>(st.st_size);
     identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-    Resize(65536);
+    Resize(kWholeFile);
     return true;
 }
 

@@ -48,9 +48,11 @@ class LineReader {
     // False when the name is no readable regular file.
     bool Open(std::string_view name);
     // The same, and counts the file's lines: a file of at most kWholeFile bytes is read
-    // whole at once, so that its lines are read only once.
+    // whole at once, so that its lines are read only once. That is the size of the buffer
+    // a larger file is read through in pieces: read whole, it would take fresh pages for all
+    // of its bytes (the database too), where the pieces reuse the buffer's.
     bool Open(std::string_view name, std::uint32_t& count);
-    static constexpr std::size_t kWholeFile = std::size_t{1} << 20;
+    static constexpr std::size_t kWholeFile = std::size_t{1} << 16;
     // The same, but a larger file is left uncounted (pending true): a reader that meets its
     // end knows the count, and a pass of its own would read it twice.
     bool Open(std::string_view name, std::uint32_t& count, bool& pending);
@@ -58,6 +60,8 @@ class LineReader {
     std::uint32_t CountRest();
     // An estimate of the lines of the file opened, for reserving room.
     std::uint32_t LinesGuess() const;
+    // Its size when it was opened.
+    std::size_t FileSize() const { return fileSize_; }
     void Close();
     // The next line without its end, valid until the next call; false at the end.
     bool Next(std::string_view& line) {

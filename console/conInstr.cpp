@@ -105,7 +105,12 @@ const RegInfo* FindThreeLetterReg(std::string_view name) {
     }
 }
 
-// Called for nearly every operand, twice: the usual two letters are looked up in place.
+// A register class's type code: the slot holds a register, named by its own name.
+constexpr bool IsRegisterType(std::uint8_t type) {
+    return type >= kReg8 && type <= kTestReg;
+}
+
+// Called for nearly every operand: the usual two letters are looked up in place.
 inline const RegInfo* FindReg(std::string_view name) {
     if (name.size() == 2) {
         if (!(name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'A' && name[1] <= 'Z')) return nullptr;
@@ -197,6 +202,8 @@ void InstrTable::Clear() {
     entries_.assign(1, TInstr{});
     count_ = 0;
     names_.Clear(512);
+    shortNames_.assign(512, ShortName{});
+    shortUsed_ = 0;
     groupNames_.clear();
     groupPlain_.clear();
     pairs_.assign(2048, PairSlot{});
@@ -261,9 +268,31 @@ void InstrTable::Reserve(std::size_t entries) {
     }
 }
 
+std::uint32_t& InstrTable::PlaceShort(std::string_view mnemonic) {
+    if ((shortUsed_ + 1) * 2 > shortNames_.size()) {
+        GrowTable(
+            shortNames_, [](const ShortName& n) { return n.group == zfs::NameIndex::kEmpty; },
+            [](const ShortName& n) { return ShortHome(n.key, n.length); });
+    }
+    const std::uint64_t key = PackName(mnemonic);
+    const std::size_t mask = shortNames_.size() - 1;
+    for (std::size_t i = ShortHome(key, mnemonic.size()) & mask;; i = (i + 1) & mask) {
+        ShortName& slot = shortNames_[i];
+        if (slot.group == zfs::NameIndex::kEmpty) {
+            slot.key = key;
+            slot.length = static_cast<std::uint32_t>(mnemonic.size());
+            ++shortUsed_;
+            return slot.group;
+        }
+        if (slot.key == key && slot.length == mnemonic.size()) return slot.group;
+    }
+}
+
 std::uint32_t InstrTable::Group(std::string_view mnemonic,
                                 bool (*statementWord)(std::string_view)) {
-    std::uint32_t& group = names_.Place(IndexHash(mnemonic), SameName(mnemonic));
+    std::uint32_t& group = IsShortName(mnemonic)
+                               ? PlaceShort(mnemonic)
+                               : names_.Place(IndexHash(mnemonic), SameName(mnemonic));
     if (group == zfs::NameIndex::kEmpty) {
         group = static_cast<std::uint32_t>(groupNames_.size());
         groupNames_.emplace_back(mnemonic);
@@ -646,6 +675,7 @@ void Assembler::ReadOperand(int k) {
     }
     slot.typeCode = reg->regClass;
     slot.regCode = reg->typeCode;
+    slot.regNumber = reg->number;
     SetSlotName(slot, w);
     if (reg->regClass == kSegReg) {
         ParseSegmentOverride(slot, reg->number);
@@ -986,8 +1016,8 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
 
 // The ModR/M byte of an entry: modrm '1' register and register, '2'/'3' operand 1/2 with
 // a digit, '4'/'5' a register of operand 1/2 with a digit. False for memory to memory.
-bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32, const SlotRegisters& regs,
-                           std::uint8_t& byte) {
+inline bool Assembler::EntryModRM(char modrm, std::uint8_t digit, bool addr32,
+                                  const SlotRegisters& regs, std::uint8_t& byte) {
     const std::size_t own = modrm == '3' || modrm == '5' ? 2 : 1;
     if ((modrm == '1' && regs.number[2] == 8 && regs.number[1] == 8) ||
         ((modrm == '2' || modrm == '3') && digit == 8 && regs.number[own] == 8)) {
@@ -1129,10 +1159,15 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
     const bool use32 = code_.Segment(segment).Use32;
     const EncodePlan& plan = PlanOf(index, entry, use32);
     const bool addr32 = plan.addr32;
-    // The operands' registers, looked up once.
+    // The operands' registers: a register operand's from its reading, any other name's
+    // looked up (an index register after a size word).
     SlotRegisters regs;
     for (std::size_t k = 1; k <= 2; ++k) {
-        if (const RegInfo* r = FindReg(slots_[k].name)) {
+        const OperandSlot& slot = slots_[k];
+        if (IsRegisterType(slot.typeCode)) {
+            regs.number[k] = slot.regNumber;
+            regs.segment[k] = slot.typeCode == kSegReg;
+        } else if (const RegInfo* r = FindReg(slot.name)) {
             regs.number[k] = r->number;
             regs.segment[k] = r->regClass == kSegReg;
         }
@@ -1264,14 +1299,35 @@ void Assembler::ClearFitMemo() {
     fitMemoUsed_ = 0;
 }
 
+namespace {
+
+// Whether the n characters at data hold a '[': sixteen at a time, the last block overlapping
+// the ones before.
+bool HasBracket(const char* data, std::size_t n) {
+    if (n < 16) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (data[i] == '[') return true;
+        }
+        return false;
+    }
+    for (std::size_t i = 0; n - i > 16; i += 16) {
+        if (zfs::Block16::Load(data + i).Equal('[') != 0) return true;
+    }
+    return zfs::Block16::Load(data + n - 16).Equal('[') != 0;
+}
+
+} // namespace
+
 // Other assemblers read "[BX]" as memory at BX; here it is the register itself.
 inline void Assembler::WarnBracketedRegisters(const OperandSpans& spans) {
-    // Only a register operand's own few characters are looked at: a loop costs less than a
-    // search call.
+    if (!IsRegisterType(slots_[1].typeCode) && !IsRegisterType(slots_[2].typeCode)) return;
+    // Nearly every line has no bracket: the whole line is looked at once, in blocks. Only then
+    // is each register operand's own few characters looked at.
     const TSourceFrame& f = Frame();
+    if (!HasBracket(f.text.data(), f.length)) return;
     for (int k = 0; k < 2; ++k) {
         const OperandSlot& slot = slots_[static_cast<std::size_t>(k + 1)];
-        if (slot.typeCode < kReg8 || slot.typeCode > kTestReg) continue;
+        if (!IsRegisterType(slot.typeCode)) continue;
         const std::uint32_t to = std::min(spans.to[k], f.length + 1);
         for (std::uint32_t p = std::max(spans.from[k], 1u); p < to; ++p) {
             if (f.text[p - 1] == '[') {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,15 @@ class InstrTable {
     // The group of a mnemonic, or kNoEntry.
     std::uint32_t FindGroup(std::string_view mnemonic) const {
         if (count_ == 0) return kNoEntry;
+        if (IsShortName(mnemonic)) {
+            const std::uint64_t key = PackName(mnemonic);
+            const std::size_t mask = shortNames_.size() - 1;
+            for (std::size_t i = ShortHome(key, mnemonic.size()) & mask;; i = (i + 1) & mask) {
+                const ShortName& slot = shortNames_[i];
+                if (slot.group == zfs::NameIndex::kEmpty) return kNoEntry;
+                if (slot.key == key && slot.length == mnemonic.size()) return slot.group;
+            }
+        }
         const std::uint32_t group = names_.Find(IndexHash(mnemonic), SameName(mnemonic));
         return group == zfs::NameIndex::kEmpty ? kNoEntry : group;
     }
@@ -95,9 +105,40 @@ class InstrTable {
     std::uint32_t Group(std::string_view mnemonic, bool (*statementWord)(std::string_view));
     void Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
 
+    // Mnemonics of one to eight characters (every usual one) are found by their characters
+    // packed into a word, one compare a slot; longer ones by names_.
+    static bool IsShortName(std::string_view name) { return name.size() - 1 < 8; }
+    static std::uint64_t PackName(std::string_view name) {
+        const char* p = name.data();
+        const std::size_t n = name.size();
+        if (n >= 4) {
+            // Two loads that may overlap, the second one's bytes in their places.
+            std::uint32_t first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            return first | static_cast<std::uint64_t>(last) << (8 * (n - 4));
+        }
+        std::uint64_t key = static_cast<unsigned char>(p[0]);
+        if (n > 1) key |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[1])) << 8;
+        if (n > 2) key |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[2])) << 16;
+        return key;
+    }
+    static std::size_t ShortHome(std::uint64_t key, std::size_t length) {
+        return static_cast<std::size_t>(((key ^ length) * 0x9e3779b97f4a7c15ull) >> 40);
+    }
+    struct ShortName {
+        std::uint64_t key = 0;
+        std::uint32_t group = zfs::NameIndex::kEmpty; // kEmpty: a free slot
+        std::uint32_t length = 0;
+    };
+    // The group of a short mnemonic by reference, kEmpty when new (the caller stores it).
+    std::uint32_t& PlaceShort(std::string_view mnemonic);
+
     std::vector<TInstr> entries_;
     std::uint32_t count_ = 0;
-    zfs::NameIndex names_; // mnemonic -> group
+    std::vector<ShortName> shortNames_; // sizes are powers of two, at most half full
+    std::size_t shortUsed_ = 0;
+    zfs::NameIndex names_; // longer mnemonics -> group
     std::vector<std::string> groupNames_;
     // By group: the mnemonic is no statement word (of a conditional, directive, header
     // word, data definition or INSTR).

@@ -645,6 +645,29 @@ TEST(ConInstr, BracketsAroundARegisterWarn) {
     }
 }
 
+// Wherever a bracket stands in a line of any length (the line is looked at in blocks of
+// sixteen characters), it is found; a line without one never warns.
+TEST(ConInstr, BracketsWarnAtEveryPlaceInTheLine) {
+    for (std::size_t pad = 0; pad <= 34; ++pad) {
+        const std::string blanks(pad, ' ');
+        const struct {
+            std::string line;
+            unsigned warnings;
+        } cases[] = {
+            {blanks + "MOV [BX], AX", 1},
+            {blanks + "MOV AX, BX", 0},
+            {"MOV AX, BX" + blanks + "[", 1},          // the bracket is the last character
+            {"MOV [BX], AX ;" + blanks + "a note", 1}, // and in the first block
+            {"MOV AX," + blanks + "BX", 0},
+        };
+        for (const auto& c : cases) {
+            const Encoded e = Encode(c.line);
+            EXPECT_EQ(e.errors, 0u) << c.line << e.text;
+            EXPECT_EQ(e.warnings, c.warnings) << "[" << c.line << "]" << e.text;
+        }
+    }
+}
+
 // Lines read from the source file and from a macro expansion are looked at where they were
 // read: the warning sees their brackets too.
 TEST(ConInstr, BracketsWarnInFileAndMacroLines) {
@@ -658,6 +681,37 @@ TEST(ConInstr, BracketsWarnInFileAndMacroLines) {
     EXPECT_NE(r.text.find("Brackets are ignored: \"BX\""), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("Brackets are ignored: \"DI\""), std::string::npos) << r.text;
     EXPECT_EQ(r.output, std::string("\x89\xC3\x89\xF9\x89\xD8", 6));
+}
+
+// Mnemonics of every length up to twelve characters, alike but for one of them, and more of
+// them than the table's first room: each finds its own group, a name not defined none.
+TEST(ConInstr, MnemonicsFindTheirOwnGroups) {
+    contest::LineFixture f;
+    Assembler& a = f.assembler;
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 12; ++n) {
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string word(n, 'Q');
+            word[at] = 'Z';
+            names.push_back(word);
+        }
+    }
+    for (int i = 0; i < 400; ++i) names.push_back("M" + std::to_string(i));
+    for (const std::string& name : names) {
+        f.Line(Entry(name, kOperandNone, kOperandNone, "12=90"));
+        a.ProcessLine();
+    }
+    ASSERT_EQ(a.Diag().ErrorCount(), 0u) << f.Text();
+    const con::InstrTable& table = a.Instrs();
+    ASSERT_EQ(table.Count(), names.size());
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(table.FindGroup(names[i]), table.Entry(i).group) << names[i];
+        EXPECT_EQ(table.Mnemonic(table.Entry(i)), names[i]);
+    }
+    for (const char* absent :
+         {"Q", "ZZ", "ZZQQ", "QQQQ", "QQQQQQQQ", "QQQQQQQQQ", "M400", "M4000", "ZQQQQQQQQQQQQ"}) {
+        EXPECT_EQ(table.FindGroup(absent), con::kNoEntry) << absent;
+    }
 }
 
 TEST(ConInstr, TableOrderAndClearing) {

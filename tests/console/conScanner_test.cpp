@@ -50,6 +50,24 @@ TEST(ConScanner, WordsEndAtTheFirstSeparator) {
     }
 }
 
+// Runs of blanks of every length up to twenty, of each kind and mixed, before a word, between
+// words and at the line end: each word is read after its run, and the line ends after the last.
+TEST(ConScanner, BlankRunsOfEveryLength) {
+    const std::string mixed = " \t[] ]\t [ \t\t  ][ \t [ ] \t";
+    for (const std::string& kind : {std::string(24, ' '), std::string(24, '\t'),
+                                    std::string(24, '['), std::string(24, ']'), mixed}) {
+        for (std::size_t n = 0; n <= 20; ++n) {
+            const std::string run = kind.substr(0, n);
+            LineFixture f;
+            auto& a = f.Line(run + "AB" + (n == 0 ? " " : run) + "CD" + run);
+            EXPECT_EQ(a.GetToken(), "AB") << n;
+            EXPECT_EQ(a.GetToken(), "CD") << n;
+            EXPECT_EQ(a.GetToken(), "") << n;
+            EXPECT_TRUE(a.AtLineEnd()) << n;
+        }
+    }
+}
+
 TEST(ConScanner, CountersInNames) {
     LineFixture f;
     f.assembler.SetCounter(3, 12);
