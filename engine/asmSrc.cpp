@@ -366,8 +366,13 @@ FilePreload::FilePreload(std::string path, const std::atomic<bool>& buildStop)
     try {
         loading_ = std::make_unique<Loading>(path_);
         // A file of one piece is split when it is taken: a thread would cost about as much.
-        if (loading_->in->Opened() && loading_->in->SizeHint() > SourceModule::PieceSize)
-            thread_ = std::jthread([this](std::stop_token stop) { Load(stop); });
+        const std::uint64_t size = loading_->in->SizeHint();
+        if (!loading_->in->Opened() || size <= SourceModule::PieceSize) return;
+        // The kept starts of lines of 8 bytes and more, from the pass's heap: grown by the
+        // thread, their old blocks would stay in the thread's heap, unused.
+        loading_->file.samples.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(size, std::uint64_t{1} << 36) / (8 * LoadedFile::SampleLines)));
+        thread_ = std::jthread([this](std::stop_token stop) { Load(stop); });
     } catch (const std::exception&) {
         // No memory or thread to spare: the rest is loaded when the file is taken, or anew.
     }
