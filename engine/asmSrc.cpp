@@ -368,10 +368,13 @@ FilePreload::FilePreload(std::string path, const std::atomic<bool>& buildStop)
         // A file of one piece is split when it is taken: a thread would cost about as much.
         const std::uint64_t size = loading_->in->SizeHint();
         if (!loading_->in->Opened() || size <= SourceModule::PieceSize) return;
-        // The kept starts of lines of 8 bytes and more, from the pass's heap: grown by the
-        // thread, their old blocks would stay in the thread's heap, unused.
+        // The thread's memory is taken here, from the pass's heap: its calls to map memory
+        // would wait for the pass's and hold up the next, and blocks of a vector grown by the
+        // thread would stay in a heap of the thread's, unused. The kept starts are reserved
+        // for lines of 8 bytes and more.
         loading_->file.samples.reserve(static_cast<std::size_t>(
             std::min<std::uint64_t>(size, std::uint64_t{1} << 36) / (8 * LoadedFile::SampleLines)));
+        loading_->split.emplace(loading_->file, size, SourceModule::PieceSize, false);
         thread_ = std::jthread([this](std::stop_token stop) { Load(stop); });
     } catch (const std::exception&) {
         // No memory or thread to spare: the rest is loaded when the file is taken, or anew.
