@@ -355,7 +355,7 @@ struct FilePreload::Loading {
             if (!split->Step([&](char* to, std::size_t n) { return in->Read(to, n); }, populate))
                 failed = true;
         } catch (...) {
-            failed = true; // too large to hold is as unreadable as a failing disk
+            failed = true; // nothing leaves the thread: the pass loads the file anew
         }
         return !failed && !split->Ended();
     }
