@@ -517,10 +517,10 @@ void ResetEngine(Engine& e) {
 
 namespace {
 
-void OpenTopLevel(Engine& e, const std::string& name) {
+void OpenTopLevel(Engine& e, const std::string& name, FilePreload* preload = nullptr) {
     SourceModule& s = e.Src;
     OpenTopLevelSource(s, name);
-    LoadSourceFile(e, s, e.Main.WorkDir, 0);
+    LoadSourceFile(e, s, e.Main.WorkDir, 0, preload);
     ClearMacroArgStack(e.Macros);
     const TSource& src = s.SourceStack[0];
     AddSourceTreeEntry(s, TREE_FILE, zfs::FoldCase(name, e.Main.CaseSensitiveNames), src.lineCount,
@@ -565,8 +565,11 @@ void RunPass(Engine& e) {
     std::atomic<bool>& stop = e.Host.BuildStopFlag();
     bool mainPending = false;
     bool endPending = !m.EndSourceName.empty();
+    // The main source is read while the data source before it runs; joined on every way out.
+    std::optional<FilePreload> mainAhead;
     if (!m.InitSourceName.empty()) {
         mainPending = true;
+        mainAhead.emplace(RunPath(m.WorkDir, m.MainSourceName), stop);
         OpenTopLevel(e, m.InitSourceName);
     } else {
         OpenTopLevel(e, m.MainSourceName);
@@ -607,7 +610,7 @@ void RunPass(Engine& e) {
             ReportOpenBlocks(MacroScopeOf(e));
             if (mainPending) {
                 mainPending = false;
-                OpenTopLevel(e, m.MainSourceName);
+                OpenTopLevel(e, m.MainSourceName, &*mainAhead);
             } else {
                 endPending = false;
                 OpenTopLevel(e, m.EndSourceName);

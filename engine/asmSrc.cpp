@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "Block16.h"
 #include "DiskCmd.h"
@@ -213,49 +214,74 @@ class LineSplitter {
     LoadedFile& f_;
 };
 
-// Splits what read hands in pieces of at most pieceSize bytes (more for a longer line) into f:
-// read(to, n) stores up to n bytes and returns how many, 0 at the end, -1 on an error. False
-// on an error.
+// Splits what a reader hands in pieces of at most pieceSize bytes (more for a longer line) into
+// f, a piece a step, so that one thread may begin a file and another end it.
+class PieceSplitter {
+  public:
+    PieceSplitter(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, bool populate)
+        : f_(f), split_(f) {
+        // Room for the whole file as it stands, touched only as far as the lines fill it; a
+        // small file takes small pieces, so that it reserves little.
+        const std::uint64_t hint = std::min<std::uint64_t>(sizeHint, std::uint64_t{1} << 40);
+        size_ = static_cast<std::size_t>(
+            std::min<std::uint64_t>(pieceSize, std::max<std::uint64_t>(hint + 1, 4096)));
+        split_.Reserve(static_cast<std::size_t>(hint / 2 + hint / 16) + size_);
+        // The piece, and after it room the splitter may read, zeroed after each read. Not
+        // zero-filled as a whole: that would be a pass over it for every file.
+        piece_ = std::make_unique_for_overwrite<char[]>(size_ + LineSplitter::Slack);
+        if (populate) zfs::PrefaultForWriting(piece_.get(), size_); // the first read fills it
+    }
+
+    bool Ended() const { return ended_; }
+
+    // Reads and splits the next piece: read(to, n) stores up to n bytes and returns how many,
+    // 0 at the end, -1 on an error. False on an error. Populate maps the lines' pages in one
+    // call, holding the process's memory map meanwhile; a thread beside the pass faults them
+    // in one by one instead, and leaves the map to the pass.
+    template <typename Read> bool Step(Read&& read, bool populate) {
+        // A line longer than the piece: the piece grows.
+        if (held_ == size_) {
+            auto larger = std::make_unique_for_overwrite<char[]>(2 * size_ + LineSplitter::Slack);
+            std::memcpy(larger.get(), piece_.get(), held_);
+            piece_ = std::move(larger);
+            size_ *= 2;
+        }
+        const std::int64_t got = read(piece_.get() + held_, size_ - held_);
+        if (got < 0) return false;
+        const std::size_t n = held_ + static_cast<std::size_t>(got);
+        std::memset(piece_.get() + n, 0, LineSplitter::Slack);
+        split_.Reserve(n);
+        // The piece's lines take about its size (the last piece may map a few pages more).
+        if (populate) zfs::PrefaultForWriting(f_.bytes.get() + f_.used, n);
+        const std::size_t taken = split_.Take(piece_.get(), n, got == 0);
+        if (got > 0) {
+            held_ = n - taken;
+            std::memmove(piece_.get(), piece_.get() + taken, held_);
+            return true;
+        }
+        // Read past the last LF by LineEnd: Take left room for it.
+        std::memset(f_.bytes.get() + f_.used, 0, LineSplitter::Slack);
+        f_.samples.shrink_to_fit();
+        f_.wideSamples.shrink_to_fit();
+        ended_ = true;
+        return true;
+    }
+
+  private:
+    LoadedFile& f_;
+    LineSplitter split_;
+    std::size_t size_ = 0;
+    std::unique_ptr<char[]> piece_;
+    std::size_t held_ = 0; // bytes of a line begun in the last piece, at the front
+    bool ended_ = false;
+};
+
+// A whole file through a PieceSplitter; false on an error.
 template <typename Read>
 bool SplitPieces(LoadedFile& f, std::uint64_t sizeHint, std::size_t pieceSize, Read&& read) {
-    LineSplitter split(f);
-    // Room for the whole file as it stands, touched only as far as the lines fill it; a small
-    // file takes small pieces, so that it reserves little.
-    const std::uint64_t hint = std::min<std::uint64_t>(sizeHint, std::uint64_t{1} << 40);
-    pieceSize = static_cast<std::size_t>(
-        std::min<std::uint64_t>(pieceSize, std::max<std::uint64_t>(hint + 1, 4096)));
-    split.Reserve(static_cast<std::size_t>(hint / 2 + hint / 16) + pieceSize);
-    // The piece, and after it room the splitter may read, zeroed after each read. Not
-    // zero-filled as a whole: that would be a pass over it for every file.
-    std::size_t size = pieceSize;
-    auto piece = std::make_unique_for_overwrite<char[]>(size + LineSplitter::Slack);
-    zfs::PrefaultForWriting(piece.get(), size); // the first read fills it
-    std::size_t held = 0; // bytes of a line begun in the last piece, at the front
-    for (;;) {
-        // A line longer than the piece: the piece grows.
-        if (held == size) {
-            auto larger = std::make_unique_for_overwrite<char[]>(2 * size + LineSplitter::Slack);
-            std::memcpy(larger.get(), piece.get(), held);
-            piece = std::move(larger);
-            size *= 2;
-        }
-        const std::int64_t got = read(piece.get() + held, size - held);
-        if (got < 0) return false;
-        const std::size_t n = held + static_cast<std::size_t>(got);
-        std::memset(piece.get() + n, 0, LineSplitter::Slack);
-        split.Reserve(n);
-        // The piece's lines take about its size: their pages are mapped in one call, not
-        // faulted in one by one (the last piece may map a few pages more than it fills).
-        zfs::PrefaultForWriting(f.bytes.get() + f.used, n);
-        const std::size_t taken = split.Take(piece.get(), n, got == 0);
-        if (got == 0) break;
-        held = n - taken;
-        std::memmove(piece.get(), piece.get() + taken, held);
-    }
-    // Read past the last LF by LineEnd: Take left room for it.
-    std::memset(f.bytes.get() + f.used, 0, LineSplitter::Slack);
-    f.samples.shrink_to_fit();
-    f.wideSamples.shrink_to_fit();
+    PieceSplitter split(f, sizeHint, pieceSize, true);
+    while (!split.Ended())
+        if (!split.Step(read, true)) return false;
     return true;
 }
 
@@ -282,24 +308,110 @@ std::int64_t SourceModule::AddFile(std::string_view bytes, std::size_t pieceSize
                           at += n;
                           return static_cast<std::int64_t>(n);
                       });
+    return Append(std::move(f));
+}
+
+std::int64_t SourceModule::Append(LoadedFile&& f) {
     f.firstLine = LineCount;
     LineCount += f.lineCount;
     return Files.emplace_back(std::move(f)).lineCount;
 }
 
-bool SourceModule::AddFileAt(const std::string& path, std::int64_t& lineCount) try {
+bool LoadFile(const std::string& path, LoadedFile& f) try {
     zfs::FileReader in(path);
-    if (!in.Opened()) return false;
-    LoadedFile f;
-    if (!SplitPieces(f, in.SizeHint(), PieceSize,
-                     [&](char* to, std::size_t n) { return in.Read(to, n); }))
-        return false;
-    f.firstLine = LineCount;
-    LineCount += f.lineCount;
-    lineCount = Files.emplace_back(std::move(f)).lineCount;
-    return true;
+    return in.Opened() && SplitPieces(f, in.SizeHint(), SourceModule::PieceSize,
+                                      [&](char* to, std::size_t n) { return in.Read(to, n); });
 } catch (const std::bad_alloc&) {
     return false; // too large to hold is as unreadable as a failing disk
+}
+
+bool SourceModule::AddFileAt(const std::string& path, std::int64_t& lineCount) {
+    LoadedFile f;
+    if (!LoadFile(path, f)) return false;
+    lineCount = Append(std::move(f));
+    return true;
+}
+
+// A file being loaded by a preload. Whoever holds it splits pieces: the thread takes it for one
+// piece at a time, the pass takes it for good, without waiting for a thread that is not running.
+struct FilePreload::Loading {
+    enum Holder : int { Free, Thread, Pass };
+    std::atomic<int> holder{Free};
+    std::optional<zfs::FileReader> in;
+    LoadedFile file;
+    std::optional<PieceSplitter> split;
+    bool failed = false;
+
+    explicit Loading(const std::string& path) { in.emplace(path); }
+    bool Hold(Holder who) {
+        int was = Free;
+        return holder.compare_exchange_strong(was, who, std::memory_order_acquire);
+    }
+    // Splits a piece, the first making the splitter; false once the file ended or failed.
+    bool Step(bool populate) {
+        if (failed || (split && split->Ended())) return false;
+        try {
+            if (!split) split.emplace(file, in->SizeHint(), SourceModule::PieceSize, populate);
+            if (!split->Step([&](char* to, std::size_t n) { return in->Read(to, n); }, populate))
+                failed = true;
+        } catch (...) {
+            failed = true; // nothing leaves the thread: the pass loads the file anew
+        }
+        return !failed && !split->Ended();
+    }
+};
+
+FilePreload::FilePreload(std::string path, const std::atomic<bool>& buildStop)
+    : path_(std::move(path)), buildStop_(buildStop) {
+    try {
+        loading_ = std::make_unique<Loading>(path_);
+        // A file of one piece is split when it is taken: a thread would cost about as much.
+        const std::uint64_t size = loading_->in->SizeHint();
+        if (!loading_->in->Opened() || size <= SourceModule::PieceSize) return;
+        // The thread's memory is taken here, from the pass's heap: its calls to map memory
+        // would wait for the pass's and hold up the next, and blocks of a vector grown by the
+        // thread would stay in a heap of the thread's, unused. The kept starts are reserved
+        // for lines of 8 bytes and more.
+        loading_->file.samples.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(size, std::uint64_t{1} << 36) / (8 * LoadedFile::SampleLines)));
+        loading_->split.emplace(loading_->file, size, SourceModule::PieceSize, false);
+        thread_ = std::jthread([this](std::stop_token stop) { Load(stop); });
+    } catch (const std::exception&) {
+        // No memory or thread to spare: the rest is loaded when the file is taken, or anew.
+    }
+}
+
+FilePreload::~FilePreload() = default;
+
+void FilePreload::Load(const std::stop_token& stop) {
+    Loading& l = *loading_;
+    for (bool more = true; more;) {
+        if (stop.stop_requested() || buildStop_.load(std::memory_order_relaxed) ||
+            !l.Hold(Loading::Thread))
+            return;
+        more = l.Step(false); // faulted in page by page: the memory map stays the pass's
+        l.holder.store(Loading::Free, std::memory_order_release);
+        l.holder.notify_one();
+    }
+}
+
+std::optional<LoadedFile> FilePreload::Take() {
+    if (!loading_) return std::nullopt;
+    Loading& l = *loading_;
+    thread_.request_stop(); // the thread ends after the piece it may be on
+    while (!l.Hold(Loading::Pass)) {
+        if (l.holder.load(std::memory_order_relaxed) == Loading::Pass) return std::nullopt;
+        l.holder.wait(Loading::Thread, std::memory_order_relaxed);
+    }
+    std::optional<LoadedFile> f;
+    if (l.in->Opened()) {
+        while (l.Step(true)) {
+        }
+        if (!l.failed) f.emplace(std::move(l.file));
+    }
+    l.split.reset();
+    l.in.reset();
+    return f;
 }
 
 void SourceModule::SeekLine(std::int64_t index) const {
@@ -362,10 +474,18 @@ std::string RunPath(std::string_view workDir, std::string_view path) {
     return p;
 }
 
-void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot) {
+void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot,
+                    FilePreload* preload) {
     TSource& src = s.SourceStack[static_cast<std::size_t>(slot)];
+    const std::string path = RunPath(workDir, src.name);
+    if (preload != nullptr && preload->Path() == path) {
+        if (std::optional<LoadedFile> f = preload->Take()) {
+            src.lineCount = s.Append(std::move(*f));
+            return;
+        }
+    }
     std::int64_t lines = 0;
-    if (!s.AddFileAt(RunPath(workDir, src.name), lines)) {
+    if (!s.AddFileAt(path, lines)) {
         ReportAsmError(e, "Can not access file [" + src.name + "]!");
         return;
     }

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -199,9 +202,11 @@ struct SourceModule {
     // Adds a file's bytes, split into lines at CR LF, LF or a lone CR (a last line without
     // end counts), taking them in pieces as from a file; returns its number of lines.
     std::int64_t AddFile(std::string_view bytes, std::size_t pieceSize = PieceSize);
-    // The same for the file path names, read in pieces; false, adding nothing, when it cannot
-    // be opened or read.
+    // The same for the file path names, read in pieces (LoadFile); false, adding nothing,
+    // when it cannot be opened or read.
     bool AddFileAt(const std::string& path, std::int64_t& lineCount);
+    // Adds a file loaded apart, its lines numbered on from the last file's; returns their count.
+    std::int64_t Append(LoadedFile&& f);
     std::int64_t SourceTreeCount() const { return static_cast<std::int64_t>(SourceTree.size()); }
     // Where line index begins in its file when the cursor is on it (file null otherwise): a
     // reader may take the line from there and find its end itself.
@@ -224,11 +229,42 @@ struct SourceModule {
     void SeekLine(std::int64_t index) const;
 };
 
+// Loads the file path names into f as AddFileAt stores it; false when it cannot be opened or
+// read, or is too large to hold.
+bool LoadFile(const std::string& path, LoadedFile& f);
+
+// A file loaded on a thread of its own while the pass reads the sources before it: opened at
+// once, split by the thread unless it is one piece. The thread touches nothing but the file it
+// makes; it stops between two pieces once the build's stop flag is set, the file is taken or
+// the preload is dropped, and is joined then.
+class FilePreload {
+  public:
+    FilePreload(std::string path, const std::atomic<bool>& buildStop);
+    ~FilePreload();
+    FilePreload(const FilePreload&) = delete;
+    FilePreload& operator=(const FilePreload&) = delete;
+    const std::string& Path() const { return path_; }
+    // Loads what the thread has not (waiting for a piece it is on, if any); the file, or nothing
+    // when it could not be opened or read whole. Only the first call hands it over.
+    std::optional<LoadedFile> Take();
+
+  private:
+    struct Loading;
+    void Load(const std::stop_token& stop);
+
+    std::string path_;
+    const std::atomic<bool>& buildStop_;
+    std::unique_ptr<Loading> loading_;
+    std::jthread thread_; // last: joined before the members above go
+};
+
 void ResetSources(SourceModule& s);
 void SetupSource(SourceModule& s, std::string_view name, std::uint8_t kind, std::int64_t scope,
                  std::int64_t slot);
-// Loads the file the source in slot names (a path of the run, see RunPath).
-void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot);
+// Loads the file the source in slot names (a path of the run, see RunPath); a preload of that
+// path hands over its file instead, when it loaded it.
+void LoadSourceFile(Engine& e, SourceModule& s, std::string_view workDir, std::int64_t slot,
+                    FilePreload* preload = nullptr);
 void AddSourceTreeEntry(SourceModule& s, std::int32_t kind, std::string_view name,
                         std::int64_t lineCount, std::int64_t firstLine, std::int64_t level);
 // Opens a slot above the current source, set up with name and kind. False (and a fatal

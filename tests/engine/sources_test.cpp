@@ -1,7 +1,12 @@
 // The line store, INCLUDE and the source stack.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "FileSys.h"
 #include "RecordingHost_support.h"
@@ -201,4 +206,149 @@ TEST(Sources, EveryFileTheRunReadCountsAsAnInput) {
     EXPECT_TRUE(engine::IsRunInput(r.engine, bin));
     EXPECT_FALSE(engine::IsRunInput(r.engine, r.dir.path() + "/main"));
     EXPECT_FALSE(engine::IsRunInput(r.engine, r.dir.path() + "/out.bin"));
+}
+
+namespace {
+
+// Lines of every kind the store keeps (indents, CR LF, lone CRs, blank lines) until size bytes,
+// so that a file of several pieces has line ends of each kind across piece borders.
+std::string MixedLines(std::size_t size) {
+    std::string bytes;
+    const char* ends[] = {"\n", "\r\n", "\r", "\n\n"};
+    for (std::size_t i = 0; bytes.size() < size; ++i)
+        bytes += std::string(i % 13, ' ') + "; L" + std::to_string(i) + std::string(i % 41, 'x') +
+                 ends[i % 4];
+    return bytes;
+}
+
+std::vector<std::string> StoreLines(const engine::SourceModule& m) {
+    std::vector<std::string> out;
+    for (std::int64_t i = 0; i < m.SourceLineCount(); ++i) out.push_back(m.SourceLine(i));
+    return out;
+}
+
+} // namespace
+
+// A preload hands over the file LoadFile makes, byte for byte, whether its thread split all
+// of it, part of it or none (taken at once or after a while; a file of one piece has none).
+TEST(Sources, APreloadHandsOverTheFileLoadFileMakes) {
+    enginetest::TempDir dir;
+    // Last lines without an end: the rest of the last piece.
+    const std::string big = MixedLines(3 * engine::SourceModule::PieceSize + 1000) + "  end";
+    const std::vector<std::string> files = {
+        dir.Write("empty.asm", ""),
+        dir.Write("small.asm", "  a\r\nb\rc"),
+        dir.Write("big.asm", big),
+        // A line longer than a piece between others.
+        dir.Write("long.asm", "x\n" + std::string(engine::SourceModule::PieceSize + 77, 'q') +
+                                  "\r\n" + big + "\r"),
+    };
+    const std::atomic<bool> stop{false};
+    for (const std::string& path : files) {
+        engine::LoadedFile expected;
+        ASSERT_TRUE(engine::LoadFile(path, expected)) << path;
+        engine::SourceModule loaded;
+        loaded.Append(std::move(expected));
+        const engine::LoadedFile& want = loaded.Files.back();
+        for (const int waitMs : {0, 1, 30}) {
+            engine::FilePreload preload(path, stop);
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            std::optional<engine::LoadedFile> f = preload.Take();
+            ASSERT_TRUE(f.has_value()) << path << " after " << waitMs << " ms";
+            EXPECT_FALSE(preload.Take().has_value()) << "handed over once";
+            ASSERT_EQ(f->used, want.used) << path;
+            EXPECT_EQ(std::memcmp(f->bytes.get(), want.bytes.get(), want.used), 0) << path;
+            EXPECT_EQ(f->samples, want.samples) << path;
+            engine::SourceModule m;
+            m.AddFile("before\n");
+            EXPECT_EQ(m.Append(std::move(*f)), want.lineCount) << path;
+            EXPECT_EQ(m.Files.back().firstLine, 1);
+            std::vector<std::string> lines = StoreLines(loaded);
+            lines.insert(lines.begin(), "before");
+            EXPECT_EQ(StoreLines(m), lines) << path;
+        }
+    }
+    // What cannot be opened or read hands over nothing: the pass loads it anew and reports it.
+    std::filesystem::create_symlink("/proc/self/mem", dir.path() + "/mem.asm");
+    for (const std::string& path : {dir.path() + "/missing.asm", dir.path() + "/mem.asm"})
+        EXPECT_FALSE(engine::FilePreload(path, stop).Take().has_value()) << path;
+}
+
+// The main source read while the data source runs: the same messages, files and lines as a
+// store that loaded both files one after the other.
+TEST(Sources, TheMainSourceReadBesideTheDataSourceIsStoredAsLoadedAfterIt) {
+    const std::string init = "ECHO \"init\"\n\r\n  ; data\n";
+    std::string main = "ECHO \"first\"\n" + MixedLines(2 * engine::SourceModule::PieceSize);
+    main +=
+        "\nECHO \"middle\"\r\n" + MixedLines(engine::SourceModule::PieceSize) + "\nECHO \"last\"";
+    EngineRun r;
+    r.Assemble(main, init);
+    EXPECT_EQ(r.Body(), (Lines{"init", "first", "middle", "last"}));
+    engine::SourceModule expected;
+    const std::int64_t initLines = expected.AddFile(init);
+    const std::int64_t mainLines = expected.AddFile(main);
+    const auto& tree = r.engine.Src.SourceTree;
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].firstLine, 0);
+    EXPECT_EQ(tree[0].lineCount, initLines);
+    EXPECT_EQ(tree[1].firstLine, initLines);
+    EXPECT_EQ(tree[1].lineCount, mainLines);
+    const std::vector<std::string> lines = StoreLines(expected);
+    ASSERT_EQ(engine::TableEntryCount(r.engine, engine::EngineTable::SourceLines),
+              static_cast<std::int64_t>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        engine::AppendTableCells(r.engine, engine::EngineTable::SourceLines,
+                                 static_cast<std::int64_t>(i), cells);
+        ASSERT_EQ(cells, (Lines{lines[i]})) << i;
+    }
+}
+
+// A main source that cannot be read gives the message it gives without a data source first.
+TEST(Sources, AnUnreadableMainSourceIsReportedWithOrWithoutADataSource) {
+    for (const bool withInit : {false, true}) {
+        EngineRun r;
+        const std::string main = r.dir.path() + "/bad.asm";
+        std::filesystem::create_symlink("/proc/self/mem", main);
+        r.host.SetPath(engine::PathLabel::MainSource, main);
+        if (withInit)
+            r.host.SetPath(engine::PathLabel::InitSource, r.dir.Write("init.zds", "ECHO \"i\"\n"));
+        engine::AssembleAndBuild(r.engine);
+        Lines expected = {"ERROR: " + main + ": Can not access file [" + main + "]! Line: [1]"};
+        if (withInit) expected.insert(expected.begin(), "i");
+        EXPECT_EQ(r.Body(), expected) << withInit;
+        EXPECT_FALSE(r.Built());
+    }
+}
+
+// After Stop, or when the pass ends before the main source, the preload's thread ends after
+// the piece it is on: far sooner than the file would take to load.
+TEST(Sources, APreloadEndsSoonAfterStopOrWhenDropped) {
+    enginetest::TempDir dir;
+    const std::string path = dir.Write("huge.asm", MixedLines(std::size_t{32} << 20));
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    engine::LoadedFile whole;
+    ASSERT_TRUE(engine::LoadFile(path, whole));
+    const auto full = Clock::now() - start;
+    for (const bool stopFirst : {true, false}) {
+        auto fastest = Clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            std::atomic<bool> stop{false};
+            const auto begin = Clock::now();
+            {
+                engine::FilePreload preload(path, stop);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (stopFirst) stop = true;
+            }
+            fastest = std::min(fastest, Clock::now() - begin);
+        }
+        EXPECT_LT(fastest * 4, full) << (stopFirst ? "after Stop" : "dropped");
+    }
+    // A build stopped while its data source runs ends without the main source.
+    EngineRun r;
+    r.host.stop = true;
+    r.Assemble(MixedLines(std::size_t{4} << 20), "ECHO \"init\"\n");
+    EXPECT_TRUE(r.Body().empty());
+    EXPECT_FALSE(r.Built());
 }
