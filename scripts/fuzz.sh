@@ -25,7 +25,8 @@ seeds() { # name -> the folders of its seeds: its own, and the examples where th
 }
 
 if [[ "${1:-}" == --short ]]; then
-    harness=$2 seconds=$3
+    # Absolute: the run below changes into its scratch folder.
+    harness=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") seconds=$3
     name=$(basename "$harness" _fuzz)
     work=$(mktemp -d "${TMPDIR:-/tmp}/zelto-fuzz-short-XXXXXX")
     trap 'rm -rf "$work"' EXIT
