@@ -26,11 +26,8 @@ struct TInstr {
     // The next entry of the same group and low type bytes in table order; 0 = none (entry 0
     // is never a next one).
     std::uint32_t next = 0;
-    std::array<char, kInstrDataLength> data{}; // in upper case
-    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
-    // read once when the encoder can never find them invalid; otherwise it reads data.
-    bool decoded = false;
-    std::array<std::int16_t, 6> pairs{};
+    // In upper case; its hex pairs are read when an encoding plan is made from it.
+    std::array<char, kInstrDataLength> data{};
     std::string_view Data() const { return {data.data(), data.size()}; }
 };
 
