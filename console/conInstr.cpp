@@ -343,24 +343,13 @@ std::uint32_t Assembler::InstrTypeValue() {
 
 namespace {
 
-// The data in capitals, eight characters at a time (the last word overlaps the one before):
-// a byte from 'a' to 'z' loses bit 5.
+// The data in capitals, sixteen characters at a time (the second block overlaps the first).
 void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
-    static_assert(kInstrDataLength > 8);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    auto upper = [&](std::size_t at) {
-        std::uint64_t w;
-        std::memcpy(&w, data.data() + at, 8);
-        const std::uint64_t low7 = w & ~kHighs;
-        // High bit of each byte: at least 'a', above 'z' (in its low seven bits), below 128.
-        const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');
-        const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);
-        w ^= (fromA & ~pastZ & ~w & kHighs) >> 2;
-        std::memcpy(out.data() + at, &w, 8);
-    };
-    for (std::size_t at = 0; at + 8 <= kInstrDataLength; at += 8) upper(at);
-    upper(kInstrDataLength - 8);
+    static_assert(kInstrDataLength > 16 && kInstrDataLength <= 32);
+    const zfs::Block16 head = zfs::Block16::Load(data.data()).Upper();
+    const zfs::Block16 tail = zfs::Block16::Load(data.data() + kInstrDataLength - 16).Upper();
+    head.Store(out.data());
+    tail.Store(out.data() + kInstrDataLength - 16);
 }
 
 } // namespace
