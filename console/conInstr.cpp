@@ -302,8 +302,17 @@ std::uint32_t InstrTable::Group(std::string_view mnemonic,
     return lastGroup_;
 }
 
-// Adds the entry at the count to the list of its group and type pair.
-void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2) {
+// Indexes the spare entry by its group and the low bytes of its types, at the end of that
+// list; in one body with the rest, as a database calls it once a line.
+void InstrTable::Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
+                     bool (*statementWord)(std::string_view)) {
+    TInstr& spare = entries_[count_];
+    // A database lists the entries of a mnemonic together.
+    const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
+    const std::uint32_t group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
+    spare.group = group;
+    spare.type1 = type1;
+    spare.type2 = type2;
     const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
     std::size_t pair = PairSlotOf(key);
     const std::uint32_t entry = count_;
@@ -315,10 +324,12 @@ void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t t
             pair = PairSlotOf(key);
         }
         pairs_[pair] = PairSlot{key, entry + 1, entry};
-        return;
+    } else {
+        entries_[pairs_[pair].last].next = entry;
+        pairs_[pair].last = entry;
     }
-    entries_[pairs_[pair].last].next = entry;
-    pairs_[pair].last = entry;
+    ++count_;
+    entries_.emplace_back();
 }
 
 // A type is nearly always a short decimal number followed by a blank: read at once; any

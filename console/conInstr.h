@@ -72,17 +72,7 @@ class InstrTable {
     TInstr& Spare() { return entries_[count_]; }
     // statementWord tells whether a new group's mnemonic is a statement word.
     void Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
-             bool (*statementWord)(std::string_view)) {
-        TInstr& entry = entries_[count_];
-        // A database lists the entries of a mnemonic together.
-        const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
-        entry.group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
-        entry.type1 = type1;
-        entry.type2 = type2;
-        Index(entry.group, type1, type2);
-        ++count_;
-        entries_.emplace_back();
-    }
+             bool (*statementWord)(std::string_view));
 
     // The entries, with one spare entry beyond the count.
     const std::vector<TInstr>& Entries() const { return entries_; }
@@ -100,7 +90,6 @@ class InstrTable {
     std::size_t PairSlotOf(std::uint32_t key) const;
     // The group of a mnemonic, made when it has none.
     std::uint32_t Group(std::string_view mnemonic, bool (*statementWord)(std::string_view));
-    void Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
 
     // Mnemonics of one to eight characters (every usual one) are found by their characters
     // packed into a word, one compare a slot; longer ones by names_.

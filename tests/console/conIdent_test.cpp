@@ -35,12 +35,13 @@ TEST(ConIdent, NamesStayFoundAsTheirTextGrows) {
     auto nameOf = [](int i) {
         return "N" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7 * 5), 'x');
     };
-    for (int i = 0; i < 3000; ++i) a.Idents().AddLabelName(nameOf(i), static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 3000; ++i)
+        a.Idents().AddLabelName(nameOf(i), static_cast<std::uint32_t>(i));
     f.Line("");
     a.RemoveIdent(nameOf(1));
     a.RemoveIdent(nameOf(2));
     const std::string longName(300, 'L');
-    a.Idents().AddLabelName(longName, 7001);    // into the slot of name 1
+    a.Idents().AddLabelName(longName, 7001);   // into the slot of name 1
     a.Idents().AddLabelName("N2.SHORT", 7002); // into the slot of name 2
     const auto& slots = a.Idents().Slots();
     EXPECT_EQ(a.Idents().NameOf(slots[1]), std::string(255, 'L'));
