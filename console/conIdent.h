@@ -68,6 +68,7 @@ class IdentTable {
         const std::int32_t index = Find(name);
         return index < 0 ? nullptr : &records_[static_cast<std::size_t>(index)];
     }
+    // A slot's name, valid until the next name is added.
     std::string_view NameOf(const TIdent& ident) const {
         return {nameText_.data() + ident.nameAt, ident.nameLength};
     }
