@@ -727,14 +727,13 @@ class Assembler {
     };
     bool StoreInstrBytes(const InstrBytes& bytes);
     bool StoreInstrBytesOneByOne(const InstrBytes& bytes);
-    // Emits hex pair `index` of the entry (see EntryPair) when it holds a byte.
-    bool EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position);
+    // Emits the entry's hex pair at `position` (see EntryPair) when it holds a byte.
+    bool EmitEntryPair(const TInstr& entry, std::size_t position);
     bool EmitInstrByte(std::uint8_t byte);
     // Entry `index` of the table.
     bool EncodeInstr(std::uint32_t index, const TInstr& entry);
-    // Hex pair `index` of an entry (see TInstr::pairs) that begins at character `position`.
-    bool EntryPair(const TInstr& entry, std::size_t index, std::size_t position, std::uint8_t& byte,
-                   bool& present);
+    // The hex pair of an entry's data that begins at character `position`.
+    bool EntryPair(const TInstr& entry, std::size_t position, std::uint8_t& byte, bool& present);
     // Register numbers (8 = none) of the operand slots' names, and which are segment registers.
     struct SlotRegisters {
         std::array<std::uint8_t, 3> number{8, 8, 8};
@@ -747,6 +746,8 @@ class Assembler {
     // opcodes (decoded entries only), the opcodes and the rest of the layout.
     struct EncodePlan {
         std::uint64_t key = 0; // (entry << 1 | use32) + 1; 0 = empty
+        // The hex pairs are valid wherever the encoder reads them: head and opcodes are set.
+        bool decoded = false;
         std::array<std::uint8_t, 8> head{};
         std::uint8_t headCount = 0;
         std::int16_t op1 = -1; // -1 = none

@@ -16,6 +16,7 @@ constexpr const char* kKindNames[] = {"DEFINED NAME",   "LABEL/PROCEDURE", "MEMO
 
 void IdentTable::Clear() {
     slots_.assign(1, TIdent{});
+    nameText_.clear();
     records_.assign(1, TIdentData{});
     texts_.assign(1, std::string());
     keys_.Clear();
@@ -31,13 +32,15 @@ void IdentTable::Reserve(std::uint32_t lines) {
     const std::size_t n = std::min<std::size_t>(lines / 4, std::size_t{1} << 20) + 1;
     if (n <= slots_.capacity()) return;
     slots_.reserve(n);
+    // Room for the usual names; the pages are touched only as names come in.
+    nameText_.reserve(n * 16);
     records_.reserve(n);
     next_.reserve(n);
 }
 
 void IdentTable::IndexSlot(std::uint32_t slot) {
     while (next_.size() < slots_.size()) next_.push_back(kEnd);
-    const std::string& name = slots_[slot].name;
+    const std::string_view name = NameOf(slots_[slot]);
     // Into the chain in slot order, so the first slot of the name stays its head.
     std::uint32_t* link = &keys_.Place(KeyHash(name), SameName(name));
     while (*link != kEnd && *link < slot) link = &next_[*link];
@@ -46,7 +49,7 @@ void IdentTable::IndexSlot(std::uint32_t slot) {
 }
 
 void IdentTable::UnindexSlot(std::uint32_t slot) {
-    const std::string& name = slots_[slot].name;
+    const std::string_view name = NameOf(slots_[slot]);
     KeyIndex::Slot* key = keys_.FindSlot(KeyHash(name), SameName(name));
     if (key == nullptr) return;
     std::uint32_t* link = &key->entry;
@@ -69,10 +72,12 @@ void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t v
         slot = SlotCount();
         slots_.emplace_back(); // keep the spare entry
     }
-    slots_[slot].name = name;
-    CutShort(slots_[slot].name);
+    TIdent& ident = slots_[slot];
+    ident.nameAt = nameText_.size();
+    ident.nameLength = static_cast<std::uint32_t>(std::min(name.size(), kMaxShort));
+    nameText_.append(name, 0, ident.nameLength);
     const std::uint32_t record = RecordCount();
-    slots_[slot].dataIndex = static_cast<std::int32_t>(record);
+    ident.dataIndex = static_cast<std::int32_t>(record);
 
     TIdentData& d = records_[record];
     d.kind = kind;
@@ -88,9 +93,10 @@ void IdentTable::Add(const std::string& name, std::uint8_t kind, std::uint32_t v
     d.bodyLines = bodyLines;
     records_.emplace_back();
 
-    if (!slots_[slot].name.empty()) {
-        if (namesBuilt_ && FirstSlot(slots_[slot].name) < 0) names_.insert(slots_[slot].name);
-        ++filter_[FilterKey(slots_[slot].name)];
+    if (ident.nameLength != 0) {
+        const std::string_view stored = NameOf(ident);
+        if (namesBuilt_ && FirstSlot(stored) < 0) names_.emplace(stored);
+        ++filter_[FilterKey(stored)];
         IndexSlot(slot);
     }
 }
@@ -133,7 +139,7 @@ std::vector<std::uint32_t> IdentTable::SlotsToRemove(const std::string& name) {
         // The sorted names are made at the first removal and kept from then on.
         if (!namesBuilt_) {
             for (const KeyIndex::Slot& k : keys_.Slots()) {
-                if (k.entry < KeyIndex::kGone) names_.insert(slots_[k.entry].name);
+                if (k.entry < KeyIndex::kGone) names_.emplace(NameOf(slots_[k.entry]));
             }
             namesBuilt_ = true;
         }
@@ -149,13 +155,13 @@ std::vector<std::uint32_t> IdentTable::SlotsToRemove(const std::string& name) {
 
 void IdentTable::Release(std::uint32_t slot) {
     TIdent& ident = slots_[slot];
-    if (FirstSlot(ident.name) >= 0) {
+    const std::string_view name = NameOf(ident);
+    if (FirstSlot(name) >= 0) {
         UnindexSlot(slot);
-        --filter_[FilterKey(ident.name)];
-        if (FirstSlot(ident.name) < 0) names_.erase(ident.name);
+        --filter_[FilterKey(name)];
+        if (FirstSlot(name) < 0) names_.erase(std::string(name));
     }
-    ident.name.clear();
-    ident.dataIndex = 0;
+    ident = TIdent{};
     freeSlots_.insert(slot);
 }
 
@@ -171,10 +177,10 @@ void Assembler::DumpIdents(const std::string& fileName) {
     std::string out = PadRight("NAME", 40) + " TYPE\n";
     out += PadRight("--------", 40) + " --------\n";
     for (std::uint32_t slot = 0; slot < idents_.SlotCount(); ++slot) {
-        const TIdent& ident = idents_.Slots()[slot];
-        if (ident.name.empty()) continue;
-        const TIdentData* d = idents_.FindData(ident.name);
-        out += PadRight(ident.name, 40);
+        const std::string_view name = idents_.NameOf(idents_.Slots()[slot]);
+        if (name.empty()) continue;
+        const TIdentData* d = idents_.FindData(name);
+        out += PadRight(name, 40);
         out += ' ';
         if (d != nullptr && d->kind < std::size(kKindNames)) out += kKindNames[d->kind];
         out += '\n';

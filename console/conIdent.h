@@ -24,8 +24,11 @@ enum IdentKind : std::uint8_t {
     kSegmentName = 6,
 };
 
+// A name slot: its name lies in the table's name text (IdentTable::NameOf reads it), so a
+// large source's labels take few pages.
 struct TIdent {
-    std::string name; // empty = free slot
+    std::uint64_t nameAt = 0;
+    std::uint32_t nameLength = 0; // 0 = free slot
     std::int32_t dataIndex = 0;
 };
 
@@ -65,6 +68,10 @@ class IdentTable {
         const std::int32_t index = Find(name);
         return index < 0 ? nullptr : &records_[static_cast<std::size_t>(index)];
     }
+    // A slot's name, valid until the next name is added.
+    std::string_view NameOf(const TIdent& ident) const {
+        return {nameText_.data() + ident.nameAt, ident.nameLength};
+    }
     // The text of a string equate's record.
     std::string_view TextOf(const TIdentData& d) const { return texts_[d.text]; }
 
@@ -83,7 +90,7 @@ class IdentTable {
     template <typename Removed> bool Remove(const std::string& name, const Removed& removed) {
         const std::vector<std::uint32_t> doomed = SlotsToRemove(name);
         for (std::uint32_t slot : doomed) {
-            removed(std::string_view(slots_[slot].name), slots_[slot].dataIndex);
+            removed(NameOf(slots_[slot]), slots_[slot].dataIndex);
             Release(slot);
         }
         return !doomed.empty();
@@ -106,6 +113,8 @@ class IdentTable {
     void Release(std::uint32_t slot);
 
     std::vector<TIdent> slots_;
+    // The slots' names one after another; a freed slot's name stays until the table is cleared.
+    std::string nameText_;
     std::vector<TIdentData> records_;
     std::vector<std::string> texts_; // entry 0 is the empty text
 
@@ -122,7 +131,7 @@ class IdentTable {
     std::vector<std::uint32_t> next_; // kEnd ends a chain
     static constexpr std::uint32_t kEnd = KeyIndex::kEmpty;
     auto SameName(std::string_view name) const {
-        return [this, name](std::uint32_t slot) { return WordIs(slots_[slot].name, name); };
+        return [this, name](std::uint32_t slot) { return WordIs(NameOf(slots_[slot]), name); };
     }
     void IndexSlot(std::uint32_t slot);
     void UnindexSlot(std::uint32_t slot);

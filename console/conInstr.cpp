@@ -302,8 +302,17 @@ std::uint32_t InstrTable::Group(std::string_view mnemonic,
     return lastGroup_;
 }
 
-// Adds the entry at the count to the list of its group and type pair.
-void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2) {
+// Indexes the spare entry by its group and the low bytes of its types, at the end of that
+// list; in one body with the rest, as a database calls it once a line.
+void InstrTable::Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
+                     bool (*statementWord)(std::string_view)) {
+    TInstr& spare = entries_[count_];
+    // A database lists the entries of a mnemonic together.
+    const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
+    const std::uint32_t group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
+    spare.group = group;
+    spare.type1 = type1;
+    spare.type2 = type2;
     const auto key = group << 16 | (type1 & 0xFF) << 8 | (type2 & 0xFF);
     std::size_t pair = PairSlotOf(key);
     const std::uint32_t entry = count_;
@@ -315,10 +324,12 @@ void InstrTable::Index(std::uint32_t group, std::uint32_t type1, std::uint32_t t
             pair = PairSlotOf(key);
         }
         pairs_[pair] = PairSlot{key, entry + 1, entry};
-        return;
+    } else {
+        entries_[pairs_[pair].last].next = entry;
+        pairs_[pair].last = entry;
     }
-    entries_[pairs_[pair].last].next = entry;
-    pairs_[pair].last = entry;
+    ++count_;
+    entries_.emplace_back();
 }
 
 // A type is nearly always a short decimal number followed by a blank: read at once; any
@@ -343,26 +354,13 @@ std::uint32_t Assembler::InstrTypeValue() {
 
 namespace {
 
-void DecodeEntry(TInstr& entry);
-
-// The data in capitals, eight characters at a time (the last word overlaps the one before):
-// a byte from 'a' to 'z' loses bit 5.
+// The data in capitals, sixteen characters at a time (the second block overlaps the first).
 void UpperData(std::string_view data, std::array<char, kInstrDataLength>& out) {
-    static_assert(kInstrDataLength > 8);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    auto upper = [&](std::size_t at) {
-        std::uint64_t w;
-        std::memcpy(&w, data.data() + at, 8);
-        const std::uint64_t low7 = w & ~kHighs;
-        // High bit of each byte: at least 'a', above 'z' (in its low seven bits), below 128.
-        const std::uint64_t fromA = low7 + kOnes * (0x80 - 'a');
-        const std::uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);
-        w ^= (fromA & ~pastZ & ~w & kHighs) >> 2;
-        std::memcpy(out.data() + at, &w, 8);
-    };
-    for (std::size_t at = 0; at + 8 <= kInstrDataLength; at += 8) upper(at);
-    upper(kInstrDataLength - 8);
+    static_assert(kInstrDataLength > 16 && kInstrDataLength <= 32);
+    const zfs::Block16 head = zfs::Block16::Load(data.data()).Upper();
+    const zfs::Block16 tail = zfs::Block16::Load(data.data() + kInstrDataLength - 16).Upper();
+    head.Store(out.data());
+    tail.Store(out.data() + kInstrDataLength - 16);
 }
 
 } // namespace
@@ -399,7 +397,6 @@ void Assembler::StoreInstr(std::string_view name, std::uint32_t type1, std::uint
                            std::string_view data) {
     TInstr& entry = instrs_.Spare();
     UpperData(data, entry.data);
-    DecodeEntry(entry);
     instrs_.Add(name, type1, type2, &IsStatementWord);
     if (fitMemoUsed_ != 0) ClearFitMemo();
 }
@@ -846,8 +843,7 @@ int DecodeHexPair(char c1, char c2) {
         }
         return t;
     }();
-    // By the two digit values (from -2): the result, without a branch (a database decodes
-    // six pairs of each of its entries).
+    // By the two digit values (from -2): the result, without a branch.
     static constexpr std::array<std::int16_t, 18 * 18> kPairs = [] {
         std::array<std::int16_t, 18 * 18> t{};
         for (int d1 = -2; d1 < 16; ++d1) {
@@ -868,21 +864,22 @@ int DecodeHexPair(char c1, char c2) {
     return kPairs[static_cast<std::size_t>((d1 + 2) * 18 + d2 + 2)];
 }
 
-// Where the hex pairs of TInstr::pairs begin in the data.
+// Where the hex pairs an encoding reads begin in the data: prefix, opcode, the two
+// operand opcodes, the ModR/M digit and the tail byte.
 constexpr std::size_t kPairPositions[6] = {1, 10, 12, 14, 17, 19};
 
-// Fills the entry's decoded pairs from its data.
-void DecodeEntry(TInstr& entry) {
+// The entry's hex pairs (byte, or -1 for none); false when the encoder can find one invalid.
+bool DecodePairs(const TInstr& entry, std::array<std::int16_t, 6>& pairs) {
     const std::string_view d = entry.Data();
     // The ModR/M digit is read only with a ModR/M code.
     const bool digitRead = d[15] >= '1' && d[15] <= '5';
     bool decoded = true;
     for (std::size_t i = 0; i < 6; ++i) {
         const int value = DecodeHexPair(d[kPairPositions[i] - 1], d[kPairPositions[i]]);
-        entry.pairs[i] = static_cast<std::int16_t>(value);
+        pairs[i] = static_cast<std::int16_t>(value);
         decoded &= value != -2 || (i == 4 && !digitRead);
     }
-    entry.decoded = decoded;
+    return decoded;
 }
 
 } // namespace
@@ -896,14 +893,9 @@ void DecodeEntry(TInstr& entry) {
     return false;
 }
 
-inline bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::size_t position,
-                                 std::uint8_t& byte, bool& present) {
-    if (!entry.decoded)
-        return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
-    const int value = entry.pairs[index];
-    present = value >= 0;
-    byte = static_cast<std::uint8_t>(value >= 0 ? value : 0);
-    return true;
+inline bool Assembler::EntryPair(const TInstr& entry, std::size_t position, std::uint8_t& byte,
+                                 bool& present) {
+    return ReadHexPair(entry.data[position - 1], entry.data[position], byte, present);
 }
 
 [[gnu::noinline]] bool Assembler::EmitInstrByte(std::uint8_t byte) {
@@ -915,10 +907,10 @@ inline bool Assembler::EntryPair(const TInstr& entry, std::size_t index, std::si
     return true;
 }
 
-bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t index, std::size_t position) {
+bool Assembler::EmitEntryPair(const TInstr& entry, std::size_t position) {
     std::uint8_t byte;
     bool present;
-    if (!EntryPair(entry, index, position, byte, present)) return false;
+    if (!EntryPair(entry, position, byte, present)) return false;
     return !present || EmitInstrByte(byte);
 }
 
@@ -1059,19 +1051,21 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     plan.addr32 = use32 ? !flag(8) : flag(6);
     plan.narrow = flag(9);
     plan.headCount = 0;
-    if (entry.decoded) {
+    std::array<std::int16_t, 6> pairs;
+    plan.decoded = DecodePairs(entry, pairs);
+    if (plan.decoded) {
         auto put = [&](int value) {
             if (value >= 0) plan.head[plan.headCount++] = static_cast<std::uint8_t>(value);
         };
-        put(entry.pairs[0]);
+        put(pairs[0]);
         // The address-size and operand-size prefixes: the entry writes them for either width.
         if (flag(use32 ? 8 : 6)) put(0x67);
         if (flag(use32 ? 9 : 7)) put(0x66);
-        put(entry.pairs[1]);
-        plan.op1 = entry.pairs[2];
-        plan.op2 = entry.pairs[3];
-        plan.digit = static_cast<std::uint8_t>(entry.pairs[4] >= 0 ? entry.pairs[4] : 0);
-        plan.tail = entry.pairs[5];
+        put(pairs[1]);
+        plan.op1 = pairs[2];
+        plan.op2 = pairs[3];
+        plan.digit = static_cast<std::uint8_t>(pairs[4] >= 0 ? pairs[4] : 0);
+        plan.tail = pairs[5];
     }
     plan.add1 = flag(30);
     plan.add2 = flag(31);
@@ -1121,14 +1115,14 @@ void Assembler::ClearPlans() {
     const std::string_view d = entry.Data();
     auto at = [&](std::size_t position) { return d[position - 1]; };
     auto flag = [&](std::size_t position) { return at(position) == '1'; };
-    if (!EmitEntryPair(entry, 0, 1)) return false;
+    if (!EmitEntryPair(entry, 1)) return false;
     if (flag(use32 ? 8 : 6) && !EmitInstrByte(0x67)) return false;
     if (flag(use32 ? 9 : 7) && !EmitInstrByte(0x66)) return false;
-    if (!EmitEntryPair(entry, 1, 10)) return false;
+    if (!EmitEntryPair(entry, 10)) return false;
 
     std::uint8_t op1, op2;
     bool has1, has2;
-    if (!EntryPair(entry, 2, 12, op1, has1) || !EntryPair(entry, 3, 14, op2, has2)) return false;
+    if (!EntryPair(entry, 12, op1, has1) || !EntryPair(entry, 14, op2, has2)) return false;
     std::uint32_t add = 0;
     if (flag(30)) add += regs.number[1];
     if (flag(31)) add += regs.number[2];
@@ -1143,7 +1137,7 @@ void Assembler::ClearPlans() {
     if (const char modrm = at(16); modrm >= '1' && modrm <= '5') {
         std::uint8_t digit;
         bool present;
-        if (!EntryPair(entry, 4, 17, digit, present)) return false;
+        if (!EntryPair(entry, 17, digit, present)) return false;
         std::uint8_t byte = 0;
         if (!EntryModRM(modrm, digit, addr32, regs, byte)) {
             ReportError("Invalid ModR/M combination (memory-to-memory)!");
@@ -1151,7 +1145,7 @@ void Assembler::ClearPlans() {
         }
         if (!EmitInstrByte(byte)) return false;
     }
-    return EmitEntryPair(entry, 5, 19);
+    return EmitEntryPair(entry, 19);
 }
 
 bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
@@ -1175,7 +1169,7 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
 
     // The bytes before the operand fields are stored at once when nothing on their way can
     // fail.
-    if (entry.decoded &&
+    if (plan.decoded &&
         static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + InstrBytes{}.byte.size() <=
             kSizeLimit) {
         InstrBytes bytes;

@@ -26,11 +26,8 @@ struct TInstr {
     // The next entry of the same group and low type bytes in table order; 0 = none (entry 0
     // is never a next one).
     std::uint32_t next = 0;
-    std::array<char, kInstrDataLength> data{}; // in upper case
-    // The hex pairs of data at characters 1, 10, 12, 14, 17 and 19 (byte, or -1 for none),
-    // read once when the encoder can never find them invalid; otherwise it reads data.
-    bool decoded = false;
-    std::array<std::int16_t, 6> pairs{};
+    // In upper case; its hex pairs are read when an encoding plan is made from it.
+    std::array<char, kInstrDataLength> data{};
     std::string_view Data() const { return {data.data(), data.size()}; }
 };
 
@@ -75,17 +72,7 @@ class InstrTable {
     TInstr& Spare() { return entries_[count_]; }
     // statementWord tells whether a new group's mnemonic is a statement word.
     void Add(std::string_view mnemonic, std::uint32_t type1, std::uint32_t type2,
-             bool (*statementWord)(std::string_view)) {
-        TInstr& entry = entries_[count_];
-        // A database lists the entries of a mnemonic together.
-        const bool sameGroup = !groupNames_.empty() && WordIs(groupNames_[lastGroup_], mnemonic);
-        entry.group = sameGroup ? lastGroup_ : Group(mnemonic, statementWord);
-        entry.type1 = type1;
-        entry.type2 = type2;
-        Index(entry.group, type1, type2);
-        ++count_;
-        entries_.emplace_back();
-    }
+             bool (*statementWord)(std::string_view));
 
     // The entries, with one spare entry beyond the count.
     const std::vector<TInstr>& Entries() const { return entries_; }
@@ -103,7 +90,6 @@ class InstrTable {
     std::size_t PairSlotOf(std::uint32_t key) const;
     // The group of a mnemonic, made when it has none.
     std::uint32_t Group(std::string_view mnemonic, bool (*statementWord)(std::string_view));
-    void Index(std::uint32_t group, std::uint32_t type1, std::uint32_t type2);
 
     // Mnemonics of one to eight characters (every usual one) are found by their characters
     // packed into a word, one compare a slot; longer ones by names_.

@@ -20,11 +20,43 @@ TEST(ConIdent, FindAddAndSlotReuse) {
     EXPECT_EQ(a.Idents().Find(""), -1); // a free slot never matches
     a.Idents().AddLabelName("A", 9);
     // The freed first slot is taken again, with a new data record.
-    EXPECT_EQ(a.Idents().Slots()[0].name, "A");
+    EXPECT_EQ(a.Idents().NameOf(a.Idents().Slots()[0]), "A");
     EXPECT_EQ(a.Idents().Find("A"), 3);
     EXPECT_EQ(a.Idents().Records()[3].value1, 9u);
     EXPECT_EQ(a.Idents().SlotCount(), 3u);
     EXPECT_EQ(a.Idents().Slots().size(), 4u); // one spare entry
+}
+
+// The names live in one text that grows as they come in: each stays readable and found after
+// it has moved, a freed slot takes a name of another length, and a long one is kept cut.
+TEST(ConIdent, NamesStayFoundAsTheirTextGrows) {
+    contest::LineFixture f;
+    auto& a = f.assembler;
+    auto nameOf = [](int i) {
+        return "N" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7 * 5), 'x');
+    };
+    for (int i = 0; i < 3000; ++i)
+        a.Idents().AddLabelName(nameOf(i), static_cast<std::uint32_t>(i));
+    f.Line("");
+    a.RemoveIdent(nameOf(1));
+    a.RemoveIdent(nameOf(2));
+    const std::string longName(300, 'L');
+    a.Idents().AddLabelName(longName, 7001);   // into the slot of name 1
+    a.Idents().AddLabelName("N2.SHORT", 7002); // into the slot of name 2
+    const auto& slots = a.Idents().Slots();
+    EXPECT_EQ(a.Idents().NameOf(slots[1]), std::string(255, 'L'));
+    EXPECT_EQ(a.Idents().NameOf(slots[2]), "N2.SHORT");
+    EXPECT_EQ(a.Idents().FindData(std::string(255, 'L'))->value1, 7001u);
+    EXPECT_EQ(a.Idents().FindData("N2.SHORT")->value1, 7002u);
+    EXPECT_EQ(a.Idents().Find(nameOf(1)), -1);
+    EXPECT_EQ(a.Idents().Find(nameOf(2)), -1);
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1 || i == 2) continue;
+        ASSERT_EQ(a.Idents().NameOf(slots[static_cast<std::size_t>(i)]), nameOf(i));
+        const con::TIdentData* d = a.Idents().FindData(nameOf(i));
+        ASSERT_NE(d, nullptr) << i;
+        EXPECT_EQ(d->value1, static_cast<std::uint32_t>(i));
+    }
 }
 
 TEST(ConIdent, RemoveTakesDottedNames) {

@@ -304,8 +304,6 @@ TEST(ConInstr, PlainInstrLinesReadAsTheStatementPathReadsThem) {
             EXPECT_EQ(a.type1, b.type1) << c.line;
             EXPECT_EQ(a.type2, b.type2) << c.line;
             EXPECT_EQ(a.Data(), b.Data()) << c.line;
-            EXPECT_EQ(a.decoded, b.decoded) << c.line;
-            EXPECT_EQ(a.pairs, b.pairs) << c.line;
         }
     }
     // Line ends: LF, CR LF and CR end the line; one not yet read, or a CR inside the data,
