@@ -762,6 +762,7 @@ class Assembler {
         bool narrow = false;
         std::uint8_t fieldCount = 0;
         std::array<std::uint8_t, 6> fields{}; // field << 2 | operand, in emitting order
+        bool valuesOnly = false; // every field a value and no relocation: constant bytes
         std::array<char, 2> sizes{};          // size digit of operand 1 and 2
         std::array<char, 2> bases{};          // segment base codes (word, dword)
     };
@@ -774,6 +775,9 @@ class Assembler {
     void ClearPlans();
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
+    std::uint32_t FieldSize(int k, int field, char sizeDigit, bool use32, bool narrow,
+                            bool addr32) const;
+    bool AppendValueFields(const EncodePlan& plan, bool use32, InstrBytes& bytes) const;
     void ParseOperatorTail(OperandSlot& slot);
     const TIdentData* FindValueEquate(std::string_view name) const;
     void ParseEquateOperand(OperandSlot& slot, const TIdentData& equate);

@@ -953,14 +953,14 @@ std::uint8_t Assembler::BuildModRM(std::uint32_t r, bool segment, std::uint32_t 
     return static_cast<std::uint8_t>(192 + 8 * n + r);
 }
 
-bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow,
-                                 bool addr32) {
+// A field's size in bytes by the size digit and the segment width; 0 = no field.
+inline std::uint32_t Assembler::FieldSize(int k, int field, char sizeDigit, bool use32, bool narrow,
+                                          bool addr32) const {
     const OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     // An address value (seg:value, base or index plus value) written as an immediate.
     const bool addressValue =
         (slot.typeCode >= kOperandSegValue && slot.typeCode < kOperandSegValue + 6) ||
         (slot.typeCode >= kOperandBxSiValue && slot.typeCode <= kOperandBxValue);
-    // Field size in bytes by the size digit and the segment width; 0 = no field.
     std::uint32_t size = 0;
     switch (sizeDigit) {
     case '0':
@@ -979,10 +979,18 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         size = 2;
         break;
     default:
-        return true;
+        return 0;
     }
     // A displacement is as wide as the addressing its ModR/M byte selects.
     if (field == 1 || (field == 2 && addressValue)) size = addr32 ? 4 : 2;
+    return size;
+}
+
+bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow,
+                                 bool addr32) {
+    const std::uint32_t size = FieldSize(k, field, sizeDigit, use32, narrow, addr32);
+    if (size == 0) return true;
+    const OperandSlot& slot = slots_[static_cast<std::size_t>(k)];
     const std::uint8_t segment = code_.Current();
     if (!CheckGrowth(segment, size)) return false;
     const std::uint32_t width = size == 1 ? 0 : size == 2 ? 1 : 2;
@@ -1081,6 +1089,23 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     }
     plan.sizes = {at(4), at(5)};
     plan.bases = {at(28), at(29)};
+    plan.valuesOnly = !plan.reloc;
+    for (std::uint32_t i = 0; i < plan.fieldCount; ++i) plan.valuesOnly &= plan.fields[i] >> 2 == 2;
+}
+
+// The value fields' bytes after the instruction's own; false when they do not fit.
+inline bool Assembler::AppendValueFields(const EncodePlan& plan, bool use32,
+                                         InstrBytes& bytes) const {
+    for (std::uint32_t i = 0; i < plan.fieldCount; ++i) {
+        const int k = plan.fields[i] & 3;
+        const std::uint32_t size = FieldSize(k, 2, plan.sizes[static_cast<std::size_t>(k - 1)],
+                                             use32, plan.narrow, plan.addr32);
+        if (bytes.count + size > bytes.byte.size()) return false;
+        const std::uint32_t value = slots_[static_cast<std::size_t>(k)].value;
+        for (std::uint32_t b = 0; b < size; ++b)
+            bytes.byte[bytes.count++] = static_cast<std::uint8_t>(value >> (8 * b));
+    }
+    return true;
 }
 
 inline const Assembler::EncodePlan& Assembler::PlanOf(std::uint32_t index, const TInstr& entry,
@@ -1169,6 +1194,7 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
 
     // The bytes before the operand fields are stored at once when nothing on their way can
     // fail.
+    bool fieldsDone = false;
     if (plan.decoded &&
         static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + InstrBytes{}.byte.size() <=
             kSizeLimit) {
@@ -1196,12 +1222,20 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
             bytes.byte[bytes.count++] = byte;
         }
         if (plan.tail >= 0) bytes.byte[bytes.count++] = static_cast<std::uint8_t>(plan.tail);
-        if (!StoreInstrBytes(bytes)) return false;
+        // Values join the open run with the bytes before them, in one copy.
+        InstrBytes whole = bytes;
+        fieldsDone = plan.valuesOnly && AppendValueFields(plan, use32, whole) &&
+                     code_.AppendToOpenRun(segment, whole.byte, whole.count);
+        if (fieldsDone) {
+            code_.Advance(segment, whole.count);
+        } else if (!StoreInstrBytes(bytes)) {
+            return false;
+        }
     } else if (!EmitHeadOneByOne(entry, use32, addr32, regs)) {
         return false;
     }
     if (plan.reloc) code_.AddReloc(segment, code_.Segment(segment).ByteCount);
-    for (std::uint32_t i = 0; i < plan.fieldCount; ++i) {
+    for (std::uint32_t i = fieldsDone ? plan.fieldCount : 0; i < plan.fieldCount; ++i) {
         const int k = plan.fields[i] & 3;
         if (!EmitOperandField(k, plan.fields[i] >> 2, plan.sizes[static_cast<std::size_t>(k - 1)],
                               use32, plan.narrow, addr32)) {

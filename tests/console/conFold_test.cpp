@@ -87,4 +87,46 @@ TEST(ConFold, LongRunsAroundReferencesKeepTheirOrder) {
     EXPECT_EQ(r.output, code + "\x09\x08");
 }
 
+// Value fields join the instruction's bytes in the open run when all of them fit beside the
+// bytes before them; otherwise (too many bytes, a reference first, a relocation) they are
+// stored one by one. Every form keeps its bytes, in 16- and 32-bit segments.
+TEST(ConFold, ValueFieldsAfterTheInstructionBytes) {
+    using contest::InstrData;
+    const std::string database =
+        "INSTR MOVI " + std::to_string(con::kOperandReg16) + " " +
+        std::to_string(con::kOperandValue) + " " + InstrData("12=B8 30=1 5=1 27=1") +
+        "\nINSTR MOVB " + std::to_string(con::kOperandReg8) + " " +
+        std::to_string(con::kOperandValue) + " " + InstrData("12=B0 30=1 5=0 27=1") +
+        // Prefix, both size prefixes in a 32-bit segment, two opcodes, ModR/M and a dword:
+        // one byte past the room.
+        "\nINSTR LONGI " + std::to_string(con::kOperandReg16) + " " +
+        std::to_string(con::kOperandValue) + " " +
+        InstrData("1=F0 8=1 10=2E 12=0F 14=C7 16=4 17=C0 5=2 27=1") + "\nINSTR FAR " +
+        std::to_string(con::kOperandFarAddress) + " 0 " + InstrData("12=9A 4=1 26=1 5=3 27=1") +
+        "\nINSTR RELOC " + std::to_string(con::kOperandValue) + " 0 " +
+        InstrData("12=B8 21=1 4=1 26=1") + "\n";
+    struct Case {
+        const char* lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"DB 1\nMOVI CX, 1234h\nMOVB DL, 5\n", std::string("\x01\xB9\x34\x12\xB2\x05", 6)},
+        {".386\nUSE32\nDB 1\nMOVI CX, 12345678h\n", std::string("\x01\xB9\x78\x56\x34\x12", 6)},
+        {".386\nUSE32\nDB 1\nLONGI CX, 11223344h\n",
+         std::string("\x01\xF0\x67\x2E\x0F\xC7\xC8\x44\x33\x22\x11", 11)},
+        {"DB 1\nLONGI CX, 1122h\n", std::string("\x01\xF0\x2E\x0F\xC7\xC8\x22\x11\x00\x00", 10)},
+        {"DB 1\nFAR 1234h:5678h\n", std::string("\x01\x9A\x78\x56\x34\x12", 6)},
+        {".386\nUSE32\nDB 1\nFAR 1234h:5678h\n",
+         std::string("\x01\x9A\x78\x56\x00\x00\x34\x12", 8)},
+        {"DB 1\nRELOC 5\nMOVI AX, 7\n", std::string("\x01\xB8\x05\x00\xB8\x07\x00", 7)},
+        {"DW FWD\nMOVI BX, 0ABCDh\nFWD:\n", std::string("\x05\x00\xBB\xCD\xAB", 5)},
+        {"MOVI CX, 1\nMOVI CX, 2\n", std::string("\xB9\x01\x00\xB9\x02\x00", 6)},
+    };
+    for (const Case& c : cases) {
+        const auto r = contest::Assemble(c.lines, database);
+        ASSERT_EQ(r.status, 0) << c.lines << r.text;
+        EXPECT_EQ(r.output, c.bytes) << c.lines;
+    }
+}
+
 } // namespace
