@@ -668,6 +668,7 @@ class Assembler {
 
     // ---- data definitions
     void EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat = 1);
+    void EmitListValue(std::uint8_t sizeClass, std::uint32_t value);
     void EmitDataRef(std::uint8_t sizeClass, const std::string& name, std::uint32_t operand,
                      std::uint8_t op, std::uint32_t repeat = 1);
 

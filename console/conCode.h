@@ -250,6 +250,23 @@ class CodeStore {
         }
         return AppendToAnyRun(segment, kind, value, repeat);
     }
+    // Appends a constant of kind kCodeByte to kCodeDword to the last item when it is the open
+    // run of the segment.
+    bool AppendToOpenRun(std::uint8_t segment, std::uint32_t kind, std::uint32_t value) {
+        if (items_.empty()) return false;
+        TCode& last = items_.back();
+        if (last.Kind != kCodeRun || last.Segment != segment ||
+            last.Value + last.Value2 != bytes_.size()) {
+            return false;
+        }
+        const std::uint32_t size = kind == kCodeDword ? 4 : kind;
+        std::array<std::uint8_t, 8> bytes{};
+        for (std::uint32_t b = 0; b < 4; ++b)
+            bytes[b] = static_cast<std::uint8_t>(value >> (8 * b));
+        bytes_.AppendShort(bytes, size);
+        last.Value2 += size;
+        return true;
+    }
     // Appends n constant bytes to the last item when it is the open run of the segment.
     bool AppendToOpenRun(std::uint8_t segment, const std::array<std::uint8_t, 8>& bytes,
                          std::uint32_t n) {

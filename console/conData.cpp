@@ -29,6 +29,21 @@ std::uint8_t RangeOf(std::uint8_t sizeClass) {
 
 } // namespace
 
+// A list's value, stored in place when it is a plain byte, word or dword that joins the open
+// run (nearly every one); anything else as EmitDataValue stores it.
+inline void Assembler::EmitListValue(std::uint8_t sizeClass, std::uint32_t value) {
+    const ClassRow& row = kRows[sizeClass];
+    const std::uint8_t segment = code_.Current();
+    const std::uint32_t size = kClassBytes[sizeClass];
+    if (row.fillerCount == 0 &&
+        static_cast<std::uint64_t>(code_.Segment(segment).ByteCount) + size <= kSizeLimit &&
+        code_.AppendToOpenRun(segment, row.first, value)) {
+        code_.Advance(segment, size);
+        return;
+    }
+    EmitDataValue(sizeClass, value);
+}
+
 void Assembler::EmitDataValue(std::uint8_t sizeClass, std::uint32_t value, std::uint32_t repeat) {
     if (repeat == 0) return;
     const std::uint32_t size = kClassBytes[sizeClass];
@@ -105,7 +120,7 @@ void Assembler::ParseDataList(std::uint8_t sizeClass) {
         if (!aliases_.HasWords() && !AtLineEnd() && IsDigit(CurChar())) {
             std::uint32_t value = 0;
             if (!ParseRangedValue(range, value)) return;
-            EmitDataValue(sizeClass, value);
+            EmitListValue(sizeClass, value);
         } else if (const std::string_view token = ScanToken(); WordIs(token, "?")) {
             // (The token is valid until the next one: a reference keeps a copy.)
             EmitDataValue(sizeClass, 0);

@@ -54,6 +54,13 @@ TEST(ConData, FormsAndSizes) {
         {"S EQUS 'ab'\nDW DUP S:2", "baba"}, // the equate's value, last character lowest
         {"N EQU 3\nDB VALUE N, OFFSET N", Bytes({3, 0})},
         {"X DB 1, 2\nY DW OFFSET Y", Bytes({1, 2, 2, 0})},
+        // After bytes of the segment, each value joins them lowest byte first.
+        {"DB 9\nDW 0102h, 0A0Bh\nDD 12345678h, 1\nDQ 2\nDB 255",
+         Bytes({9, 2, 1, 0xB, 0xA, 0x78, 0x56, 0x34, 0x12, 1, 0, 0, 0, 2}) + Zeros(7) +
+             Bytes({0xFF})},
+        {"DB 9\nDW -32768, 65535\nDD -1", Bytes({9, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {".DATA\nWRITESEG ON\nDB 4\n.CODE\nDB 1\nDW 0203h\n.DATA\nDW 0506h",
+         Bytes({1, 3, 2, 4, 6, 5})},
     };
     for (const Case& c : cases) {
         const auto r = Assemble(c.source);
