@@ -764,6 +764,7 @@ class Assembler {
         std::uint8_t fieldCount = 0;
         std::array<std::uint8_t, 6> fields{}; // field << 2 | operand, in emitting order
         bool valuesOnly = false; // every field a value and no relocation: constant bytes
+        bool usesRegs = true;    // a ModR/M byte or an opcode plus a register number
         std::array<char, 2> sizes{};          // size digit of operand 1 and 2
         std::array<char, 2> bases{};          // segment base codes (word, dword)
     };

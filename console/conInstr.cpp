@@ -1089,6 +1089,8 @@ bool Assembler::EmitSegmentBase(char code, bool wide) {
     }
     plan.sizes = {at(4), at(5)};
     plan.bases = {at(28), at(29)};
+    // Without these the registers are read by neither way of storing the bytes.
+    plan.usesRegs = !plan.decoded || plan.modrm != '\0' || plan.add1 || plan.add2;
     plan.valuesOnly = !plan.reloc;
     for (std::uint32_t i = 0; i < plan.fieldCount; ++i) plan.valuesOnly &= plan.fields[i] >> 2 == 2;
 }
@@ -1181,7 +1183,7 @@ bool Assembler::EncodeInstr(std::uint32_t index, const TInstr& entry) {
     // The operands' registers: a register operand's from its reading, any other name's
     // looked up (an index register after a size word).
     SlotRegisters regs;
-    for (std::size_t k = 1; k <= 2; ++k) {
+    for (std::size_t k = 1; plan.usesRegs && k <= 2; ++k) {
         const OperandSlot& slot = slots_[k];
         if (IsRegisterType(slot.typeCode)) {
             regs.number[k] = slot.regNumber;
