@@ -777,6 +777,8 @@ class Assembler {
     void ClearPlans();
     bool EmitSegmentBase(char code, bool wide);
     bool EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow, bool addr32);
+    bool StoreKnownField(std::uint8_t segment, std::uint32_t kind, const OperandSlot& slot,
+                         std::uint32_t index);
     std::uint32_t FieldSize(int k, int field, char sizeDigit, bool use32, bool narrow,
                             bool addr32) const;
     bool AppendValueFields(const EncodePlan& plan, bool use32, InstrBytes& bytes) const;

@@ -986,6 +986,17 @@ inline std::uint32_t Assembler::FieldSize(int k, int field, char sizeDigit, bool
     return size;
 }
 
+// A reference to record index whose bytes join the open run at once, as EmitCode would
+// store them; false when they do not (EmitCode then takes it).
+inline bool Assembler::StoreKnownField(std::uint8_t segment, std::uint32_t kind,
+                                       const OperandSlot& slot, std::uint32_t index) {
+    std::uint32_t value = 0;
+    return index < idents_.RecordCount() &&
+           ReferenceField(kind, idents_.Record(index), slot.op, slot.value,
+                          code_.CurrentLocation(false), value) &&
+           code_.AppendToOpenRun(segment, kCodeByte + (kind - 1) % 3, value);
+}
+
 bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, bool narrow,
                                  bool addr32) {
     const std::uint32_t size = FieldSize(k, field, sizeDigit, use32, narrow, addr32);
@@ -1003,11 +1014,11 @@ bool Assembler::EmitOperandField(int k, int field, char sizeDigit, bool use32, b
         // Looked up already when the operand was read, in the same line.
         const std::int32_t index =
             slot.ident != OperandSlot::kIdentUnknown ? slot.ident : idents_.Find(slot.name);
-        if (index >= 0) {
+        if (index < 0) {
+            EmitCode(kCurrentSegment, byName, slot.name, slot.value, 0, slot.op);
+        } else if (!StoreKnownField(segment, byName + 3, slot, static_cast<std::uint32_t>(index))) {
             EmitCode(kCurrentSegment, byName + 3, slot.name, slot.value,
                      static_cast<std::uint32_t>(index), slot.op);
-        } else {
-            EmitCode(kCurrentSegment, byName, slot.name, slot.value, 0, slot.op);
         }
     }
     code_.Advance(segment, size);

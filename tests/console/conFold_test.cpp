@@ -129,4 +129,34 @@ TEST(ConFold, ValueFieldsAfterTheInstructionBytes) {
     }
 }
 
+// A reference to a name already defined joins the open run as its field's bytes: relative
+// fields of each width and an address with an operator; a short jump out of reach is still
+// refused.
+TEST(ConFold, KnownReferencesAfterTheInstructionBytes) {
+    using contest::InstrData;
+    const std::string memory = std::to_string(con::kOperandMemory);
+    const std::string database = "INSTR JMP " + memory + " 0 " + InstrData("12=E9 4=1 22=1") +
+                                 "\nINSTR JMPS " + memory + " 0 " + InstrData("12=EB 4=0 22=1") +
+                                 "\nINSTR LDM " + std::to_string(con::kOperandReg16) + " " +
+                                 memory + " " + InstrData("12=8B 16=1 25=1 5=1") + "\n";
+    struct Case {
+        const char* lines;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"L:\nDB 1\nJMP L\n", std::string("\x01\xE9\xFC\xFF", 4)},
+        {"L:\nDB 1\nJMPS L\n", std::string("\x01\xEB\xFD", 3)},
+        {".386\nUSE32\nL:\nDB 1\nJMP L\n", std::string("\x01\xE9\xFA\xFF\xFF\xFF", 6)},
+        {"V DW 7\nLDM AX, V+2\n", std::string("\x07\x00\x8B\x06\x02\x00", 6)},
+        {"DB 1\nJMPS L\nL:\n", std::string("\x01\xEB\x00", 3)},
+    };
+    for (const Case& c : cases) {
+        const auto r = contest::Assemble(c.lines, database);
+        ASSERT_EQ(r.status, 0) << c.lines << r.text;
+        EXPECT_EQ(r.output, c.bytes) << c.lines;
+    }
+    const auto far = contest::Assemble("L:\nDB DUP 1:200\nJMPS L\n", database);
+    EXPECT_NE(far.status, 0) << far.text;
+}
+
 } // namespace
