@@ -10,28 +10,25 @@
 
 namespace con {
 
+// The first and last sizeof(W) bytes of a and b, n long: equal or not. For n of sizeof(W) to
+// 2 * sizeof(W) the two loads, which may overlap, take in every character.
+template <typename W> bool EdgesEqual(const char* a, const char* b, std::size_t n) {
+    W a1, a2, b1, b2;
+    std::memcpy(&a1, a, sizeof(W));
+    std::memcpy(&b1, b, sizeof(W));
+    std::memcpy(&a2, a + n - sizeof(W), sizeof(W));
+    std::memcpy(&b2, b + n - sizeof(W), sizeof(W));
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
 // A word against a keyword: the length first, then the characters, all inline. Names are
-// short: two loads of each, which may overlap, take in the characters of up to eight.
+// short: two loads of each take in the characters of up to eight.
 constexpr bool WordIs(std::string_view word, std::string_view keyword) {
     const std::size_t n = keyword.size();
     if (word.size() != n) return false;
     if (!std::is_constant_evaluated() && n >= 2 && n <= 8) {
-        const char* a = word.data();
-        const char* b = keyword.data();
-        if (n >= 4) {
-            std::uint32_t a1, a2, b1, b2;
-            std::memcpy(&a1, a, 4);
-            std::memcpy(&b1, b, 4);
-            std::memcpy(&a2, a + n - 4, 4);
-            std::memcpy(&b2, b + n - 4, 4);
-            return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-        }
-        std::uint16_t a1, a2, b1, b2;
-        std::memcpy(&a1, a, 2);
-        std::memcpy(&b1, b, 2);
-        std::memcpy(&a2, a + n - 2, 2);
-        std::memcpy(&b2, b + n - 2, 2);
-        return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+        return n >= 4 ? EdgesEqual<std::uint32_t>(word.data(), keyword.data(), n)
+                      : EdgesEqual<std::uint16_t>(word.data(), keyword.data(), n);
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (word[i] != keyword[i]) return false;
