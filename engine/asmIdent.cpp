@@ -31,12 +31,8 @@ std::int64_t ScopeForDefinition(IdentScopes at, std::string_view name) {
     }
 }
 
-// The part of a key's hash that depends on the name alone, so that a lookup over three
-// scopes reads the name once.
-std::uint64_t NameHashOf(std::string_view name) {
-    return IdentNameHash(name);
-}
-
+// A key's hash from its name's (IdentNameHash), so that a lookup over three scopes reads the
+// name once.
 std::uint64_t KeyHashFrom(std::uint64_t nameHash, std::int64_t scope) {
     // The scope is spread over all bits, so that no (scope, name) pair of nearby scopes and
     // names one letter apart hashes alike (the wait lists keep keys as hashes alone).
@@ -51,7 +47,7 @@ std::uint64_t KeyHashFrom(std::uint64_t nameHash, std::int64_t scope) {
 }
 
 std::uint64_t KeyHashOf(std::int64_t scope, std::string_view name) {
-    return KeyHashFrom(NameHashOf(name), scope);
+    return KeyHashFrom(IdentNameHash(name), scope);
 }
 
 // Tells whether an entry is (scope, name).
@@ -71,10 +67,10 @@ void AddToFilter(IdentModule& m, std::uint64_t nameHash) {
 void RebuildFilter(IdentModule& m) {
     // Eight filter bits per slot: the filter stays small enough for the cache.
     m.NameFilter.assign(m.Slots.Slots().size() / 8, 0);
-    for (const TIdent& id : m.IdentTable) AddToFilter(m, NameHashOf(id.name));
+    for (const TIdent& id : m.IdentTable) AddToFilter(m, IdentNameHash(id.name));
 }
 
-// nameHash: NameHashOf of the entry's name, keyHash: KeyHashFrom of it and its scope.
+// nameHash: IdentNameHash of the entry's name, keyHash: KeyHashFrom of it and its scope.
 void IndexNew(IdentModule& m, std::int64_t index, std::uint64_t nameHash, std::uint64_t keyHash) {
     // Slots keep 32-bit entries; a table that large would not fit in memory anyway.
     if (index >= zfs::NameIndex::kGone) throw std::length_error("identifier table full");
@@ -128,7 +124,7 @@ std::string StripScopePrefix(std::string_view name) {
 
 std::int64_t FindIdentInScope(const IdentModule& m, std::int64_t scope, std::string_view stripped) {
     if (m.NameFilter.empty()) return -1;
-    const std::uint64_t h = NameHashOf(stripped);
+    const std::uint64_t h = IdentNameHash(stripped);
     return MayHaveIdentName(m, h) ? FindInScope(m, scope, stripped, h) : -1;
 }
 
@@ -152,7 +148,7 @@ std::int64_t LookupIdentFrom(const IdentModule& m, std::string_view name, std::i
                              std::int64_t outerScope) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    return LookupStripped(m, prefix, s, NameHashOf(s), scope, outerScope);
+    return LookupStripped(m, prefix, s, IdentNameHash(s), scope, outerScope);
 }
 
 std::int64_t LookupIdentHashedInFull(const IdentModule& m, const SourceModule& src,
@@ -165,7 +161,7 @@ std::int64_t LookupIdentHashedInFull(const IdentModule& m, const SourceModule& s
 std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_view name) {
     const int prefix = ScopePrefixCount(name);
     const std::string_view s = prefix == 0 ? name : StripView(name);
-    const std::uint64_t h = NameHashOf(s);
+    const std::uint64_t h = IdentNameHash(s);
     const std::int64_t scope = ScopeForDefinition(at, name);
     std::uint64_t key = KeyHashFrom(h, scope);
     // A new name's slot is mostly a cache miss in a large table: it is fetched while the name
@@ -184,7 +180,7 @@ std::int64_t DefineIdent(Engine& e, IdentModule& m, IdentScopes at, std::string_
     // An inner "~" is stripped too: the stored name hashes otherwise.
     std::uint64_t nameHash = h;
     if (id.name.size() != s.size()) {
-        nameHash = NameHashOf(id.name);
+        nameHash = IdentNameHash(id.name);
         key = KeyHashFrom(nameHash, scope);
     }
     IndexNew(m, index, nameHash, key);
@@ -360,7 +356,7 @@ bool DeleteIdents(Engine& e, IdentModule& m, IdentScopes at, std::string_view na
             }
         }
     } else {
-        const std::int64_t first = SlotEntry(m, scope, s, NameHashOf(s));
+        const std::int64_t first = SlotEntry(m, scope, s, IdentNameHash(s));
         if (first >= 0 && !m.IdentTable[static_cast<std::size_t>(first)].deleted) {
             remove(first);
             if (auto later = m.Later.find(first); later != m.Later.end()) {
