@@ -190,13 +190,6 @@ bool NoBlankOrControl(const char* text, bool& upper) {
     return found == 0;
 }
 
-// The first position from i on (below end) that holds no blank: the runs between the
-// words of a table line are short.
-std::size_t SkipShortBlanks(const char* text, std::size_t i, std::size_t end) {
-    while (i < end && IsBlank(text[i])) ++i;
-    return i;
-}
-
 // Nothing may read an INSTR line's words otherwise: no aliases of names or characters, no
 // definition being recorded, no skipped block, no failed statement.
 bool NothingRereadsTheLine(const InstrScope& in, const TSource& src) {
@@ -371,7 +364,7 @@ bool TakePlainInstrLine(const InstrScope& in) {
         (p.after < end && !IsBlank(text[p.after])))
         return false;
     // Nothing but blanks and a comment may follow.
-    const std::size_t after = SkipShortBlanks(text, p.after, end);
+    const std::size_t after = SkipBlanksIn(text, p.after, end);
     if ((after < end && text[after] != ';') || !NothingRereadsTheLine(in, src)) return false;
     src.position = static_cast<std::int64_t>(after) + 1;
     in.instrs.InstrTable.Add(std::string_view(p.name.data(), p.nameLength), p.types[0], p.types[1],
@@ -427,7 +420,7 @@ void TakeFollowingPlainInstrLines(const InstrScope& in, const std::atomic<bool>&
         }
         // Blanks and a comment may follow the data word, or the line's end at once.
         const bool blanks = p.after < size && IsBlank(text[p.after]);
-        const std::size_t after = blanks ? SkipShortBlanks(text, p.after, size) : p.after;
+        const std::size_t after = blanks ? SkipBlanksIn(text, p.after, size) : p.after;
         const char c = text[after];
         std::size_t next = 0;
         std::size_t ends = after;
